@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building, playing and testing the game need, from Debian's packages and npm.
+# Safe to run again: only what is missing is installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+      emscripten node-acorn nodejs npm chromium python3 gzip)
+if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
+  PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+fi
+
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Browser test tools (no browser download: the tests drive Debian's chromium).
+if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ -f web/package.json ]; then
+  if [ ! -d web/node_modules ] || [ web/package.json -nt web/node_modules ] || [ web/package-lock.json -nt web/node_modules ]; then
+    (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    touch web/node_modules
+  fi
+fi

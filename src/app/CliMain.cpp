@@ -1,0 +1,60 @@
+// mergeroll-cli: runs the real game headless from a script (see the README).
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace {
+int Usage() {
+    std::cerr << "usage: mergeroll-cli [--prefs FILE] [--seed N] [--script FILE]\n";
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string prefsPath, scriptPath;
+    uint64_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--prefs" || a == "--seed" || a == "--script") && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (a == "--prefs") prefsPath = v;
+            if (a == "--script") scriptPath = v;
+            if (a == "--seed") {
+                auto n = mr::ParseInt64(v);
+                if (!n || *n < 0) return Usage();
+                seed = static_cast<uint64_t>(*n);
+            }
+        } else if (a == "-h" || a == "--help") {
+            Usage();
+            return 0;
+        } else {
+            return Usage();
+        }
+    }
+
+    mr::HeadlessPlatform device;
+    mr::GameApp::Options opts;
+    if (!prefsPath.empty()) opts.prefs = std::make_unique<mr::FilePrefBackend>(prefsPath);
+    opts.platform = device.Services();
+    opts.seed = seed ? seed : 1;
+    opts.draw = false;
+    mr::GameApp app(std::move(opts));
+    app.Log().SetSink([](mr::LogLevel level, std::string_view text) {
+        if (level == mr::LogLevel::Warning) std::cerr << "warning: " << text << "\n";
+    });
+    mr::Driver driver(app, device, std::cout);
+
+    if (scriptPath.empty()) return driver.Run(std::cin, std::cerr);
+    std::ifstream script(scriptPath);
+    if (!script) {
+        std::cerr << "cannot open script " << scriptPath << "\n";
+        return 2;
+    }
+    return driver.Run(script, std::cerr);
+}

@@ -1,0 +1,181 @@
+#include "app/Driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace mr {
+
+bool ParseNumberArg(const std::string& text, double& out) {
+    auto v = ParseDouble(text);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+bool ParseIntArg(const std::string& text, int& out) {
+    auto v = ParseInt64(text);
+    if (!v || *v < -2147483647ll || *v > 2147483647ll) return false;
+    out = static_cast<int>(*v);
+    return true;
+}
+
+Driver::Driver(GameApp& app, HeadlessPlatform& device, std::ostream& out) : app_(app), device_(device), out_(out) {
+    AddCoreCommands();
+    AddGameCommands(*this);
+}
+
+void Driver::Wait(double seconds) {
+    // Whole frames only; a remainder is carried to the next wait so many short waits add up exactly.
+    frameDebt_ += seconds / kFrame;
+    const long frames = static_cast<long>(std::floor(frameDebt_ + 1e-6));
+    frameDebt_ -= static_cast<double>(frames);
+    for (long i = 0; i < frames; ++i) {
+        // The device clock moves with real time, to the millisecond.
+        clockCarryMs_ += kFrame * 1000.0;
+        const auto ms = static_cast<int64_t>(clockCarryMs_);
+        clockCarryMs_ -= static_cast<double>(ms);
+        device_.clock.AdvanceMs(ms);
+        app_.Tick(kFrame);
+    }
+}
+
+namespace {
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> w;
+    std::istringstream in(line);
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+// The text after the first `n` words.
+std::string RestAfter(const std::string& line, size_t n) {
+    size_t i = 0;
+    for (size_t k = 0; k < n; ++k) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    if (i < line.size()) ++i;  // the one separating space
+    return line.substr(std::min(i, line.size()));
+}
+}  // namespace
+
+void Driver::AddCoreCommands() {
+    AddCommand("wait", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        double s = 0;
+        if (a.size() != 1 || !ParseNumberArg(a[0], s) || s < 0 || s > 30 * 24 * 3600.0) {
+            err = "wait takes one number of seconds (0 to 2592000)";
+            return false;
+        }
+        Wait(s);
+        return true;
+    });
+    AddCommand("dump", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        if (!a.empty()) {
+            err = "dump takes no arguments";
+            return false;
+        }
+        out_ << app_.Dump().dump() << "\n";
+        return true;
+    });
+    AddCommand("get", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        if (a.size() != 1) {
+            err = "get takes one key";
+            return false;
+        }
+        if (auto v = app_.Prefs().GetRaw(a[0])) out_ << *v;
+        out_ << "\n";
+        return true;
+    });
+    AddCommand("set", [this](const std::vector<std::string>& a, const std::string& rest, std::string& err) {
+        if (a.empty()) {
+            err = "set takes a key and a value";
+            return false;
+        }
+        app_.Prefs().SetString(a[0], RestAfter(rest, 1));
+        app_.Prefs().Flush();
+        return true;
+    });
+    auto pointer = [this](PointerEvent::Type type) {
+        return [this, type](const std::vector<std::string>& a, const std::string&, std::string& err) {
+            double x = 0, y = 0;
+            if (a.size() != 2 || !ParseNumberArg(a[0], x) || !ParseNumberArg(a[1], y)) {
+                err = "pointer commands take X Y in screen pixels";
+                return false;
+            }
+            app_.PushPointer({type, static_cast<float>(x), static_cast<float>(y)});
+            Wait(kFrame);
+            return true;
+        };
+    };
+    AddCommand("press", pointer(PointerEvent::Type::Down));
+    AddCommand("move", pointer(PointerEvent::Type::Move));
+    AddCommand("release", pointer(PointerEvent::Type::Up));
+    AddCommand("background", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        double s = 0;
+        if (a.size() != 1 || !ParseNumberArg(a[0], s) || s < 0 || s > 3650 * 86400.0) {
+            err = "background takes one number of seconds";
+            return false;
+        }
+        app_.SetForeground(false);
+        device_.clock.AdvanceMs(static_cast<int64_t>(std::llround(s * 1000.0)));
+        app_.SetForeground(true);
+        return true;
+    });
+    AddCommand("reload", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        if (!a.empty()) {
+            err = "reload takes no arguments";
+            return false;
+        }
+        app_.ReloadNow();
+        Wait(kFrame);
+        return true;
+    });
+}
+
+Driver::Result Driver::Execute(const std::string& rawLine, std::string& error) {
+    std::string line = rawLine;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto words = Words(line);
+    if (words.empty() || words[0][0] == '#') return Result::Ok;
+    const std::string& name = words[0];
+    if (name == "quit") {
+        if (words.size() != 1) {
+            error = "quit takes no arguments";
+            return Result::Error;
+        }
+        app_.Quit();
+        return Result::Quit;
+    }
+    auto it = commands_.find(name);
+    if (it == commands_.end()) {
+        error = "unknown command '" + name + "'";
+        return Result::Error;
+    }
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    return it->second(args, RestAfter(line, 0), error) ? Result::Ok : Result::Error;
+}
+
+int Driver::Run(std::istream& in, std::ostream& err) {
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string error;
+        switch (Execute(line, error)) {
+            case Result::Ok: break;
+            case Result::Quit: out_.flush(); return 0;
+            case Result::Error:
+                err << "line " << lineNo << ": " << error << "\n";
+                out_.flush();
+                app_.Prefs().Flush();
+                return 2;
+        }
+    }
+    // End of script: leave the foreground like a player closing the app.
+    app_.Quit();
+    out_.flush();
+    return 0;
+}
+
+}  // namespace mr

@@ -1,0 +1,7 @@
+#include "app/Driver.h"
+
+namespace mr {
+
+void AddGameCommands(Driver& /*driver*/) {}
+
+}  // namespace mr

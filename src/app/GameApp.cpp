@@ -1,0 +1,93 @@
+#include "app/GameApp.h"
+
+namespace mr {
+
+namespace {
+std::unique_ptr<PrefBackend> OrMemory(std::unique_ptr<PrefBackend> b) {
+    return b ? std::move(b) : std::make_unique<MemoryPrefBackend>();
+}
+}  // namespace
+
+GameApp::GameApp(Options o)
+    : platform_(std::move(o.platform)),
+      prefs_(OrMemory(std::move(o.prefs)), log_),
+      engine_(log_),
+      random_(o.seed ? o.seed : static_cast<uint64_t>(platform_.deviceClock ? platform_.deviceClock->NowMs() : 1)),
+      loc_(log_),
+      draw_(o.draw) {
+    loc_.LoadBuiltIn();
+    ctx_ = std::make_unique<GameContext>(engine_, log_, prefs_, random_, loc_, platform_, process_);
+    ctx_->requestReload = [this] { reloadPending_ = true; };
+    engine_.onInput.Add([this] {
+        auto events = std::move(pointerQueue_);
+        pointerQueue_.clear();
+        for (const auto& e : events)
+            if (ctx_->scene.onPointer) ctx_->scene.onPointer(e);
+    });
+    engine_.onDraw.Add([this] {
+        if (!draw_) return;
+        canvas_.BeginFrame();
+        canvas_.Clear({24, 28, 44, 255});
+        ctx_->scene.onDraw.Invoke(canvas_);
+    });
+    BuildScene();
+}
+
+GameApp::~GameApp() {
+    TearDownScene();
+    prefs_.Flush();
+}
+
+void GameApp::BuildScene() {
+    ++sceneLoads_;
+    BuildGameScene(*ctx_);
+}
+
+void GameApp::TearDownScene() {
+    ctx_->scene.onApplicationPause.Clear();
+    ctx_->scene.onApplicationQuit.Clear();
+    ctx_->scene.onDraw.Clear();
+    ctx_->scene.onPointer = nullptr;
+    engine_.ClearScene();
+}
+
+void GameApp::Tick(double dt) {
+    engine_.Tick(dt);
+    if (reloadPending_) {
+        reloadPending_ = false;
+        ReloadNow();
+    }
+}
+
+void GameApp::ReloadNow() {
+    TearDownScene();
+    pointerQueue_.clear();
+    engine_.SetTimeScale(1);
+    BuildScene();
+}
+
+void GameApp::SetForeground(bool foreground) {
+    if (foreground == foreground_) return;
+    foreground_ = foreground;
+    ctx_->scene.onApplicationPause.Invoke(!foreground);
+    prefs_.Flush();
+}
+
+void GameApp::Quit() {
+    SetForeground(false);
+    ctx_->scene.onApplicationQuit.Invoke();
+    prefs_.Flush();
+}
+
+nlohmann::json GameApp::Dump() {
+    nlohmann::json j = nlohmann::json::object();
+    j["frame"] = engine_.Time().frameCount;
+    j["gameTime"] = engine_.Time().gameTime;
+    j["timeScale"] = engine_.TimeScale();
+    j["sceneLoads"] = sceneLoads_;
+    j["language"] = loc_.Language();
+    DumpGameScene(*ctx_, j);
+    return j;
+}
+
+}  // namespace mr

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/ProcessState.h"
+#include "engine/Random.h"
+#include "game/GameContext.h"
+#include "gfx/Canvas.h"
+
+namespace mr {
+
+// One running game: the application's lifetime objects (log, preference store, process state, data
+// stores) and the current scene built on them. The native driver, the browser and the tests all
+// drive it the same way: input in, Tick(dt), draw commands out.
+class GameApp {
+public:
+    struct Options {
+        std::unique_ptr<PrefBackend> prefs;  // memory when null
+        PlatformServices platform;
+        uint64_t seed = 0;   // 0: taken from the device clock
+        bool draw = true;    // record draw commands each frame (off for fast headless runs)
+    };
+    explicit GameApp(Options options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // One frame.
+    void Tick(double dt);
+    // Queues a pointer event for the next frame's input phase.
+    void PushPointer(const PointerEvent& e) { pointerQueue_.push_back(e); }
+    // The app leaves or returns to the foreground.
+    void SetForeground(bool foreground);
+    bool Foreground() const { return foreground_; }
+    // Reloads the scene now (between frames): the scene is rebuilt from the stored state.
+    void ReloadNow();
+    // The app is about to close: leave the foreground (which saves) and flush.
+    void Quit();
+
+    GameContext& Context() { return *ctx_; }
+    Engine& GetEngine() { return engine_; }
+    PrefStore& Prefs() { return prefs_; }
+    Logger& Log() { return log_; }
+    gfx::Canvas& Canvas() { return canvas_; }
+    int SceneLoads() const { return sceneLoads_; }
+
+    // The state the driver's dump prints.
+    nlohmann::json Dump();
+
+private:
+    void BuildScene();
+    void TearDownScene();
+
+    Logger log_;
+    PlatformServices platform_;
+    PrefStore prefs_;
+    Engine engine_;
+    Random random_;
+    Localization loc_;
+    ProcessState process_;
+    gfx::Canvas canvas_;
+    std::unique_ptr<GameContext> ctx_;
+    std::vector<PointerEvent> pointerQueue_;
+    bool foreground_ = true;
+    bool draw_ = true;
+    bool reloadPending_ = false;
+    int sceneLoads_ = 0;
+};
+
+// Builds the objects of the game scene on the context (app/Scene.cpp).
+void BuildGameScene(GameContext& ctx);
+// Adds the scene's fields to the driver's dump (app/Scene.cpp).
+void DumpGameScene(GameContext& ctx, nlohmann::json& out);
+
+}  // namespace mr

@@ -1,0 +1,121 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Tween.h"
+
+namespace mr {
+
+Engine::Engine(Logger& log) : log_(log), root_(std::make_unique<Node>("Root")) { root_->Attach(this); }
+
+Engine::~Engine() {
+    root_->Teardown();
+    root_.reset();
+}
+
+void Engine::UnregisterTween(Tween* t) {
+    auto it = std::find(tweens_.begin(), tweens_.end(), t);
+    if (it != tweens_.end()) tweens_.erase(it);
+    std::replace(tweenScratch_.begin(), tweenScratch_.end(), t, static_cast<Tween*>(nullptr));
+}
+
+void Engine::Collect(Node* n, std::vector<Node*>& out) {
+    for (auto& c : n->Children()) {
+        if (!c->ActiveSelf()) continue;
+        out.push_back(c.get());
+        Collect(c.get(), out);
+    }
+}
+
+void Engine::Tick(double dtIn) {
+    const double dt = std::clamp(dtIn, 0.0, maxDeltaTime);
+    time_.unscaledDeltaTime = static_cast<float>(dt);
+    time_.deltaTime = static_cast<float>(dt * time_.timeScale);
+    time_.realTime += dt;
+    time_.gameTime += dt * time_.timeScale;
+    ++time_.frameCount;
+
+    onInput.Invoke();
+    physics_.UpdateContacts();
+
+    // Nodes made during this frame are updated from the next one.
+    frameNodes_.clear();
+    Collect(root_.get(), frameNodes_);
+    for (Node* n : frameNodes_) {
+        if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
+        if (!n->started_) {
+            n->started_ = true;
+            n->Start();
+            if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
+        }
+        n->Update(time_.deltaTime);
+    }
+
+    scheduler_.Advance(time_.gameTime, time_.realTime);
+
+    tweenScratch_ = tweens_;
+    for (Tween* t : tweenScratch_)
+        if (t) t->Advance(time_.deltaTime, time_.unscaledDeltaTime);
+
+    for (Node* n : frameNodes_)
+        if (n->started_ && !n->IsDestroying() && n->ActiveInHierarchy()) n->LateUpdate(time_.deltaTime);
+    frameNodes_.clear();
+
+    // Deferred work may queue more deferred work; it all runs before the frame ends.
+    for (size_t guard = 0; !deferred_.empty() && guard < 16; ++guard) {
+        auto work = std::move(deferred_);
+        deferred_.clear();
+        for (auto& f : work) f();
+    }
+    onEndOfFrame.Invoke();
+    FlushDestroys();
+    onDraw.Invoke();
+}
+
+void Engine::FlushDestroys() {
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (Node* n : batch) {
+            // A parent destroyed in the same batch takes its children with it.
+            bool underDestroyed = false;
+            for (Node* p = n->Parent(); p; p = p->Parent())
+                if (p->IsDestroying()) underDestroyed = true;
+            if (underDestroyed) continue;
+            n->Teardown();
+            if (Node* parent = n->Parent()) {
+                auto& sib = parent->children_;
+                auto it = std::find_if(sib.begin(), sib.end(), [n](auto& p) { return p.get() == n; });
+                if (it != sib.end()) sib.erase(it);
+            }
+        }
+    }
+}
+
+void Engine::ClearScene() {
+    for (auto& c : root_->children_) c->Teardown();
+    root_->children_.clear();
+    pendingDestroy_.clear();
+    deferred_.clear();
+    scheduler_.Clear();
+}
+
+std::vector<Node*> Engine::FindAllWithTag(const std::string& tag) const {
+    std::vector<Node*> out;
+    root_->FindAllWithTag(tag, out);
+    return out;
+}
+
+size_t Engine::NodeCount() const {
+    size_t n = 0;
+    std::vector<const Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        const Node* x = stack.back();
+        stack.pop_back();
+        ++n;
+        for (auto& c : x->Children()) stack.push_back(c.get());
+    }
+    return n;
+}
+
+}  // namespace mr

@@ -1,0 +1,114 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Math.h"
+#include "engine/Scheduler.h"
+
+namespace mr {
+
+class Engine;
+struct Collider;
+
+// An object of the scene tree: name, tag, active flag, transform, children. Game classes derive
+// from it. Destroy() is deferred to the end of the frame; until then the node stays in the tree.
+class Node {
+public:
+    explicit Node(std::string name = {});
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    std::string name;
+    std::string tag;
+    Vec3 localPosition;
+    Vec3 localScale = Vec3::One();
+    Vec3 localRotation;  // Euler angles in degrees
+
+    // --- tree
+    Node* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Node* Child(int i) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    // Constructs a child of type T in place.
+    template <class T, class... A>
+    T* Add(A&&... args) {
+        auto p = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = p.get();
+        Adopt(std::move(p));
+        return raw;
+    }
+    // Takes ownership of a node made elsewhere (a template instance) as the last child.
+    Node* Adopt(std::unique_ptr<Node> child);
+    // Moves this node under another parent; with keepWorld its world position stays where it is.
+    void SetParent(Node* newParent, bool keepWorld = false);
+    // First descendant (depth first) with this name; a path "a/b" walks children by name.
+    Node* Find(const std::string& nameOrPath) const;
+    Node* FindWithTag(const std::string& tag) const;
+    void FindAllWithTag(const std::string& tag, std::vector<Node*>& out) const;
+    bool IsAncestorOf(const Node* n) const;
+
+    // --- activity
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool on);
+
+    // --- transform (rotation is visual only; positions compose by translation and scale)
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(const Vec3& p);
+    Vec3 WorldScale() const;
+
+    // --- lifecycle
+    void Destroy();
+    bool IsDestroying() const { return destroying_; }
+    Engine* GetEngine() const { return engine_; }
+    bool Started() const { return started_; }
+
+    // Called once before the node's first update.
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    // Called when the node is removed from the scene (end of frame or scene teardown).
+    virtual void OnDestroy() {}
+    virtual void OnActiveChanged(bool /*active*/) {}
+    // A trigger contact with another collider began.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+    // --- timers owned by this node (game clock unless said otherwise)
+    TimerId DelayActoin(double seconds, std::function<void()> fn, ClockKind clock = ClockKind::Game);
+    TimerId InvokeRepeating(const std::string& name, double first, double interval, std::function<void()> fn,
+                            ClockKind clock = ClockKind::Game);
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+    TimerId StartSequence(std::unique_ptr<Sequence> seq, ClockKind clock = ClockKind::Game);
+    void StopTimer(TimerId id);
+    void StopAllTimers();
+
+    // --- physics
+    Collider& AddCollider(const Vec3& center, const Vec3& size, bool isTrigger = false);
+    Collider* GetCollider() const { return collider_.get(); }
+    void RemoveCollider();
+
+private:
+    friend class Engine;
+    void Attach(Engine* e);
+    void Teardown();  // OnDestroy of the subtree, cancel timers, drop colliders
+
+    Engine* engine_ = nullptr;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::unique_ptr<Collider> collider_;
+    bool active_ = true;
+    bool destroying_ = false;
+    bool started_ = false;
+    bool tornDown_ = false;
+};
+
+}  // namespace mr

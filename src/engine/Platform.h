@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Clock.h"
+
+namespace mr {
+
+namespace gfx {
+class Canvas;
+}
+
+// One pointer event in logical screen pixels (720 × 1280). Touch, pen and mouse all map to one
+// primary pointer.
+struct PointerEvent {
+    enum class Type { Down, Move, Up, Cancel };
+    Type type = Type::Down;
+    float x = 0, y = 0;
+};
+
+// Sound output. Effects are fire-and-forget; one music track loops at a time.
+class AudioOut {
+public:
+    virtual ~AudioOut() = default;
+    virtual void PlayEffect(const std::string& name, float volume) = 0;
+    virtual void PlayMusic(const std::string& name, float volume) = 0;
+    virtual void StopMusic() = 0;
+};
+
+// Vibration of the device.
+class Haptics {
+public:
+    virtual ~Haptics() = default;
+    virtual void LightImpact() = 0;  // a short tick
+    virtual void Vibrate() = 0;      // the device's standard buzz
+};
+
+// Everything the game asks of the device besides drawing and saves.
+struct PlatformServices {
+    const DeviceClock* deviceClock = nullptr;
+    const UnbiasedClock* unbiasedClock = nullptr;  // falls back to the device clock when null
+    AudioOut* audio = nullptr;
+    Haptics* haptics = nullptr;
+    std::function<bool()> networkReachable = [] { return true; };
+    std::function<void(const std::string&)> openUrl = [](const std::string&) {};
+    std::string platformKind = "web";  // "web", "headless", "android", "ios"
+    std::string deviceModel = "unknown";
+    std::string osText = "unknown";
+    std::string systemLanguage = "en";
+    bool reducedMotion = false;
+};
+
+}  // namespace mr

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+namespace mr {
+
+// The game's class-level state: one object per module, made on first use, kept across scene reloads
+// and dropped only when the application (the GameApp) ends. Each module keeps its statics in a plain
+// struct of its own and reaches it with Get<T>().
+class ProcessState {
+public:
+    template <class T>
+    T& Get() {
+        auto& slot = slots_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    template <class T>
+    bool Has() const {
+        return slots_.count(std::type_index(typeid(T))) != 0;
+    }
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+};
+
+}  // namespace mr

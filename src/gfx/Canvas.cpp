@@ -1,0 +1,129 @@
+#include "gfx/Canvas.h"
+
+#include <algorithm>
+
+namespace mr::gfx {
+
+Color Color::Mix(Color o, float t) const {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto m = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * t + 0.5f); };
+    return {m(r, o.r), m(g, o.g), m(b, o.b), m(a, o.a)};
+}
+
+int OpArgCount(Op op) {
+    switch (op) {
+        case Op::Save: case Op::Restore: case Op::BeginPath: case Op::ClosePath: case Op::Fill: case Op::Stroke:
+        case Op::Clip: return 0;
+        case Op::Rotate: case Op::Alpha: case Op::LineWidth: case Op::LineCap: return 1;
+        case Op::Translate: case Op::Scale: case Op::MoveTo: case Op::LineTo: return 2;
+        case Op::FillColor: case Op::StrokeColor: case Op::QuadTo: case Op::Rect: case Op::FillRect: case Op::Clear: return 4;
+        case Op::RoundRect: return 5;
+        case Op::BezierTo: case Op::Arc: case Op::SetTransform: return 6;
+        case Op::Ellipse: case Op::Shadow: return 7;
+        case Op::Text: case Op::StrokeText: return 8;
+        case Op::LinearGradient: case Op::RadialGradient: return 12;
+    }
+    return -1;
+}
+
+void Canvas::BeginFrame() {
+    cmd_.clear();
+    text_.clear();
+    commands_ = 0;
+}
+
+int Canvas::CountOf(Op op) const {
+    int n = 0;
+    for (size_t i = 0; i < cmd_.size();) {
+        const Op o = static_cast<Op>(static_cast<int>(cmd_[i]));
+        if (o == op) ++n;
+        i += 1 + static_cast<size_t>(std::max(0, OpArgCount(o)));
+    }
+    return n;
+}
+
+std::vector<std::string> Canvas::DrawnTexts() const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < cmd_.size();) {
+        const Op o = static_cast<Op>(static_cast<int>(cmd_[i]));
+        if (o == Op::Text) out.push_back(text_.substr(static_cast<size_t>(cmd_[i + 1]), static_cast<size_t>(cmd_[i + 2])));
+        i += 1 + static_cast<size_t>(std::max(0, OpArgCount(o)));
+    }
+    return out;
+}
+
+void Canvas::LinearGradient(float x0, float y0, float x1, float y1, Color a, Color b) {
+    Put(Op::LinearGradient, {x0, y0, x1, y1, float(a.r), float(a.g), float(a.b), float(a.a), float(b.r), float(b.g),
+                             float(b.b), float(b.a)});
+}
+
+void Canvas::RadialGradient(float x, float y, float r0, float r1, Color a, Color b) {
+    Put(Op::RadialGradient, {x, y, r0, r1, float(a.r), float(a.g), float(a.b), float(a.a), float(b.r), float(b.g),
+                             float(b.b), float(b.a)});
+}
+
+void Canvas::Shadow(float blur, float ox, float oy, Color c) {
+    Put(Op::Shadow, {blur, ox, oy, float(c.r), float(c.g), float(c.b), float(c.a)});
+}
+
+void Canvas::PutText(Op op, std::string_view s, float x, float y, float size, TextAlign align, bool bold,
+                     float maxWidth) {
+    const float offset = static_cast<float>(text_.size());
+    text_.append(s);
+    Put(op, {offset, static_cast<float>(s.size()), x, y, size, static_cast<float>(align), bold ? 1.0f : 0.0f, maxWidth});
+}
+
+void Canvas::Text(std::string_view s, float x, float y, float size, TextAlign align, bool bold, float maxWidth) {
+    PutText(Op::Text, s, x, y, size, align, bold, maxWidth);
+}
+
+void Canvas::StrokeText(std::string_view s, float x, float y, float size, TextAlign align, bool bold, float maxWidth) {
+    PutText(Op::StrokeText, s, x, y, size, align, bold, maxWidth);
+}
+
+void Canvas::FillCircle(float x, float y, float r, Color c) {
+    FillColor(c);
+    BeginPath();
+    Arc(x, y, r, 0, 6.2831853f);
+    Fill();
+}
+
+void Canvas::FillRoundRect(float x, float y, float w, float h, float r, Color c) {
+    FillColor(c);
+    BeginPath();
+    RoundRect(x, y, w, h, r);
+    Fill();
+}
+
+void Canvas::StrokeRoundRect(float x, float y, float w, float h, float r, Color c, float width) {
+    StrokeColor(c);
+    LineWidth(width);
+    BeginPath();
+    RoundRect(x, y, w, h, r);
+    Stroke();
+}
+
+void Canvas::Polygon(const float* xy, int points) {
+    if (points <= 0) return;
+    MoveTo(xy[0], xy[1]);
+    for (int i = 1; i < points; ++i) LineTo(xy[2 * i], xy[2 * i + 1]);
+    ClosePath();
+}
+
+float Canvas::MeasureText(std::string_view s, float size, bool bold) {
+    float w = 0;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            w += (c == ' ' ? 0.28f : (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? 0.62f : 0.54f);
+            ++i;
+        } else {
+            // Multi-byte (CJK and the like): about one em wide.
+            w += 1.0f;
+            i += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        }
+    }
+    return w * size * (bold ? 1.05f : 1.0f);
+}
+
+}  // namespace mr::gfx
