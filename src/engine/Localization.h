@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -39,7 +41,8 @@ private:
     mutable std::unordered_set<std::string> missing_;
 };
 
-// Language tables compiled into the game (generated from assets/lang at build time).
-const std::map<std::string, std::string>& BuiltInLanguageTables();
+// Language tables compiled into the game, as (code, JSON) pairs; a language may come in several
+// files (generated from assets/lang/<code>/*.json at build time).
+const std::vector<std::pair<std::string, std::string>>& BuiltInLanguageTables();
 
 }  // namespace mr
