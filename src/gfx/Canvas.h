@@ -24,7 +24,8 @@ enum class TextAlign : uint8_t { Left = 0, Center = 1, Right = 2 };
 // Draw command codes of the frame buffer. The browser backend's replayer reads the same codes
 // (web/canvas-replay.js); keep the two in step. Each command is its code followed by its arguments,
 // all as 32-bit floats; colours are four floats 0–255; texts are byte offset and length into the
-// frame's text buffer (UTF-8).
+// frame's text buffer (UTF-8); a text's y is its vertical middle (the replayer draws with textBaseline
+// "middle") and maxWidth squeezes it horizontally to fit.
 enum class Op : uint8_t {
     Save = 1,           //
     Restore = 2,        //
