@@ -153,7 +153,7 @@ Driver::Result Driver::Execute(const std::string& rawLine, std::string& error) {
         return Result::Error;
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
-    return it->second(args, RestAfter(line, 0), error) ? Result::Ok : Result::Error;
+    return it->second(args, RestAfter(line, 1), error) ? Result::Ok : Result::Error;
 }
 
 int Driver::Run(std::istream& in, std::ostream& err) {

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the real mergeroll-cli binary on a script.
+CliRun RunCli(const std::string& script, const std::string& extraArgs = "") {
+    const fs::path dir = fs::temp_directory_path() / "mr-cli-test";
+    fs::create_directories(dir);
+    const std::string id = std::to_string(::getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path scriptFile = dir / (id + ".mrs"), errFile = dir / (id + ".err");
+    std::ofstream(scriptFile) << script;
+    const std::string cmd = std::string(MR_CLI_PATH) + " " + extraArgs + " --script " + scriptFile.string() +
+                            " 2>" + errFile.string();
+    CliRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream e(errFile);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+TEST(CliTest, ErrorsNameTheLineAndExitWithStatusTwo) {
+    struct Case {
+        const char* script;
+        const char* expectedError;
+    } cases[] = {
+        {"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
+        {"# comment\n\nwait\n", "line 3: wait takes one number"},
+        {"wait -1\n", "line 1: wait takes"},
+        {"background soon\n", "line 1: background takes"},
+        {"press 10\n", "line 1: pointer commands take X Y"},
+        {"dump now\n", "line 1: dump takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = RunCli(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.err.find(c.expectedError), std::string::npos) << c.script << " -> " << r.err;
+    }
+}
+
+TEST(CliTest, SetAndGetPersistThroughThePrefsFileAndErrorsLoseNothing) {
+    const fs::path prefs = fs::temp_directory_path() / "mr-cli-test" / "persist.json";
+    fs::remove(prefs);
+    const std::string args = "--prefs " + prefs.string();
+    CliRun r = RunCli("set SomeKey hello world  \nget SomeKey\nget Absent\nbogus\n", args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "hello world  \n\n");
+    r = RunCli("get SomeKey\nquit\nget SomeKey\n", args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "hello world  \n") << "nothing runs after quit";
+}
+
+TEST(CliTest, WaitBackgroundAndReloadShowInDump) {
+    const CliRun r = RunCli("wait 1\ndump\nbackground 600\nreload\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    const auto a = nlohmann::json::parse(first), b = nlohmann::json::parse(second);
+    EXPECT_EQ(a["frame"], 60);
+    EXPECT_NEAR(a["gameTime"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(b["sceneLoads"].get<int>(), a["sceneLoads"].get<int>() + 1);
+    EXPECT_NEAR(b["gameTime"].get<double>(), 1.0 + 1.0 / 60, 1e-6) << "no game time passes in the background";
+}
+
+TEST(CliTest, UnreadableArgumentsPrintUsage) {
+    const std::string cmd = std::string(MR_CLI_PATH) + " --seed x 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 512> buf{};
+    std::string out;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int raw = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(out.find("usage: mergeroll-cli"), std::string::npos);
+}
+
+}  // namespace
