@@ -11,6 +11,8 @@ std::unique_ptr<PrefBackend> OrMemory(std::unique_ptr<PrefBackend> b) {
 GameApp::GameApp(Options o)
     : platform_(std::move(o.platform)),
       prefs_(OrMemory(std::move(o.prefs)), log_),
+      mergeData_(prefs_, log_),
+      levelData_(prefs_, log_),
       engine_(log_),
       random_(o.seed ? o.seed : static_cast<uint64_t>(platform_.deviceClock ? platform_.deviceClock->NowMs() : 1)),
       loc_(log_),
@@ -18,6 +20,8 @@ GameApp::GameApp(Options o)
     loc_.LoadBuiltIn();
     ctx_ = std::make_unique<GameContext>(engine_, log_, prefs_, random_, loc_, platform_, process_);
     ctx_->requestReload = [this] { reloadPending_ = true; };
+    ctx_->mergeData = &mergeData_;
+    ctx_->levelData = &levelData_;
     engine_.onInput.Add([this] {
         auto events = std::move(pointerQueue_);
         pointerQueue_.clear();

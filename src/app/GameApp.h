@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -48,6 +50,8 @@ public:
     Engine& GetEngine() { return engine_; }
     PrefStore& Prefs() { return prefs_; }
     Logger& Log() { return log_; }
+    MergeDataManager& MergeData() { return mergeData_; }
+    LevelDataManager& LevelData() { return levelData_; }
     gfx::Canvas& Canvas() { return canvas_; }
     int SceneLoads() const { return sceneLoads_; }
 
@@ -61,6 +65,9 @@ private:
     Logger log_;
     PlatformServices platform_;
     PrefStore prefs_;
+    // The two economy stores live as long as the app: their in-memory values outlive scene reloads.
+    MergeDataManager mergeData_;
+    LevelDataManager levelData_;
     Engine engine_;
     Random random_;
     Localization loc_;

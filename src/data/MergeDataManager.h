@@ -295,7 +295,8 @@ class MergeDataManager {
     void ApplyPurchase(int level, int64_t paid, bool paidWithGems);
     // Gift-box unit level at the current highest level.
     int GetDropPlaneLevel() const;
-    // Experience needed to reach player level `level` from level 1 (clamped at the table's end).
+    // Experience needed to reach player level `level` from level 1 (the 64-bit maximum past the
+    // table's last level, which cannot be reached).
     int64_t GetExpForPlayerLevel(int level) const;
 
     // --- Run-time counters: live for the process, never stored ---------------------------------
@@ -312,7 +313,8 @@ class MergeDataManager {
     PrefStore& Prefs() { return prefs_; }
 
   private:
-    // A level index inside 0..34; out-of-range indexes are logged and clamped.
+    // A level index inside 0..34; out-of-range indexes are logged and clamped (reads only: writes
+    // to an index outside the table are logged and refused).
     int CheckIndex(int index, const char* what) const;
     // Reads a stored decimal text; text that is not a number reads as `def` and is logged.
     int64_t GetDecimal(const std::string& key, int64_t def) const;

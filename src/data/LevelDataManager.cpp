@@ -1,0 +1,120 @@
+#include "data/LevelDataManager.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace mr {
+
+LevelDataManager::LevelDataManager(PrefStore& prefs, Logger& log) : prefs_(prefs), log_(log) {}
+
+void LevelDataManager::Set(const char* key, int v) {
+    prefs_.SetInt(key, v);
+    prefs_.Flush();
+}
+
+int LevelDataManager::GameLevel() const {
+    return Get(KEY_GAME_LEVEL, 1);
+}
+void LevelDataManager::SetGameLevel(int v) {
+    Set(KEY_GAME_LEVEL, v);
+}
+int LevelDataManager::SkillPoint() const {
+    return Get(KEY_SKILL_POINT, 0);
+}
+void LevelDataManager::SetSkillPoint(int v) {
+    Set(KEY_SKILL_POINT, v);
+}
+int LevelDataManager::SkillSpeedLevel() const {
+    return Get(KEY_SKILL_SPEED_LEVEL, 1);
+}
+void LevelDataManager::SetSkillSpeedLevel(int v) {
+    Set(KEY_SKILL_SPEED_LEVEL, v);
+}
+int LevelDataManager::SkillFillLevel() const {
+    return Get(KEY_SKILL_FILL_LEVEL, 1);
+}
+void LevelDataManager::SetSkillFillLevel(int v) {
+    Set(KEY_SKILL_FILL_LEVEL, v);
+}
+int LevelDataManager::SkillCoinLevel() const {
+    return Get(KEY_SKILL_COIN_LEVEL, 1);
+}
+void LevelDataManager::SetSkillCoinLevel(int v) {
+    Set(KEY_SKILL_COIN_LEVEL, v);
+}
+int LevelDataManager::TodayEndlessPlayNum() const {
+    return Get(KEY_ENDLESS_PLAY_NUM, ENDLESS_MAX_PLAY_NUM);
+}
+void LevelDataManager::SetTodayEndlessPlayNum(int v) {
+    Set(KEY_ENDLESS_PLAY_NUM, v);
+}
+int LevelDataManager::TodayBattlePlayNum() const {
+    return Get(KEY_BATTLE_PLAY_NUM, BATTLE_MAX_PLAY_NUM);
+}
+void LevelDataManager::SetTodayBattlePlayNum(int v) {
+    Set(KEY_BATTLE_PLAY_NUM, v);
+}
+int LevelDataManager::PlayerBattleLevel() const {
+    return Get(KEY_BATTLE_PLAY_LEVEL, 1);
+}
+void LevelDataManager::SetPlayerBattleLevel(int v) {
+    Set(KEY_BATTLE_PLAY_LEVEL, v);
+}
+int LevelDataManager::PlayerBattleLevelStarNum() const {
+    return Get(KEY_BATTLE_PLAY_LEVEL_STAR, 1);
+}
+void LevelDataManager::SetPlayerBattleLevelStarNum(int v) {
+    Set(KEY_BATTLE_PLAY_LEVEL_STAR, v);
+}
+int LevelDataManager::PlayerBattleStarNum() const {
+    return Get(KEY_BATTLE_STAR_NUM, 1);
+}
+void LevelDataManager::SetPlayerBattleStarNum(int v) {
+    Set(KEY_BATTLE_STAR_NUM, v);
+}
+
+void LevelDataManager::AddPlayerStar(int add) {
+    // A stored rank outside 1..21 (an edited save) would index past the thresholds.
+    int rank = PlayerBattleLevel();
+    if (rank < 1 || rank > BATTLE_MAX_PLAYERLEVEL) {
+        log_.Warn("Battle rank " + std::to_string(rank) + " is outside 1-21; clamping it");
+        rank = std::clamp(rank, 1, BATTLE_MAX_PLAYERLEVEL);
+        SetPlayerBattleLevel(rank);
+    }
+    int stars = PlayerBattleStarNum();
+    if (add >= 1) {
+        if (stars < std::numeric_limits<int>::max()) ++stars;
+        SetPlayerBattleStarNum(stars);
+        if (rank < BATTLE_MAX_PLAYERLEVEL && stars > LEVEL_STAR_NUM[rank]) SetPlayerBattleLevel(++rank);
+    } else if (rank >= 7) {
+        if (stars > std::numeric_limits<int>::min()) --stars;
+        SetPlayerBattleStarNum(stars);
+        // The upper threshold of the current rank: from Gold_4 on every loss drops one rank.
+        if (stars < LEVEL_STAR_NUM[rank]) SetPlayerBattleLevel(--rank);
+    } else if (PlayerBattleLevelStarNum() >= 1 && stars >= 2) {
+        --stars;
+        SetPlayerBattleStarNum(stars);
+    }
+    SetPlayerBattleLevelStarNum(stars - LEVEL_STAR_NUM[rank - 1]);
+}
+
+int LevelDataManager::LevelTargetLength(int level) {
+    const int n = static_cast<int>(LEVEL_TARGET_LENGTH.size());
+    return LEVEL_TARGET_LENGTH[std::clamp(level, 1, n) - 1];
+}
+
+int LevelDataManager::BattleTargetLength(int stars) {
+    const int n = static_cast<int>(BATTLE_TARGET_LENGTH.size());
+    return BATTLE_TARGET_LENGTH[std::clamp(stars, 1, n) - 1];
+}
+
+int LevelDataManager::SkillPointByLevel(int unitLevel) {
+    if (unitLevel < 1 || unitLevel > static_cast<int>(SKILL_POINT_BY_LEVEL.size())) return 0;
+    return SKILL_POINT_BY_LEVEL[unitLevel - 1];
+}
+
+const char* LevelDataManager::BattleLevelKey(int rank) {
+    return Battle_Player_Level[std::clamp(rank, 1, BATTLE_MAX_PLAYERLEVEL) - 1];
+}
+
+}  // namespace mr
