@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Event.h"
+#include "gfx/Canvas.h"
+#include "ui/Widget.h"
+
+namespace mr::ui {
+
+class Label;
+class Sprite;
+
+// A pressable widget. `handler` names what it does (the screen's method name, "BuyPlaneClick");
+// the driver's `tap` finds buttons by it. A click plays `clickSound` (when set) and calls onClick,
+// then raises onClicked. While pressed it shrinks a little; while not interactable it is drawn grey
+// and ignores clicks.
+class Button : public Widget {
+public:
+    Button(GameContext& ctx, std::string handler, std::string face = "btn_green");
+
+    std::string handler;
+    std::string face;        // sprite drawn as the button's background; empty for none
+    std::string clickSound;  // sound effect name played on click; empty for none
+    std::function<void()> onClicked;
+    Event<> clicked;         // for behaviours attached to the button (ButtonOnClick)
+
+    // Convenience children: a caption and an icon (either may be absent).
+    Label* AddCaption(const std::string& key, float fontSize = 40);
+    Sprite* AddIcon(const std::string& sprite, float w, float h);
+    Label* Caption() const { return caption_; }
+    bool Pressed() const { return pressed_; }
+
+    void Draw(gfx::Canvas& canvas) override;
+    bool ReceivesPointer() const override { return true; }
+    void OnPress(const PointerInfo& p) override;
+    void OnRelease(const PointerInfo& p) override;
+    void OnClick(const PointerInfo& p) override;
+    void Update(float dt) override;
+
+    static constexpr float kPressedScale = 0.92f;
+
+private:
+    Label* caption_ = nullptr;
+    bool pressed_ = false;
+};
+
+}  // namespace mr::ui

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "gfx/Canvas.h"
+#include "ui/UiTween.h"
+#include "ui/Widget.h"
+
+namespace mr::ui {
+
+// A screen or dialog: a group of widgets shown and hidden together. A panel is its own drawing
+// layer: its children are sorted by depth among themselves and drawn after what lies below it;
+// of two panels at the same depth, the one shown last is on top (the dialog stack). A panel with a
+// dim background covers the whole screen and takes every press, so nothing below it reacts.
+class Panel : public Widget {
+public:
+    Panel(GameContext& ctx, std::string name, bool isDialog = true);
+    ~Panel() override;
+
+    bool isDialog;             // listed as an open dialog or screen (the driver's "dialogs")
+    bool dim = false;          // darkens the screen behind it and blocks input below it
+    uint8_t dimAlpha = 150;
+    bool openTween = false;    // pops in (scale and alpha) when shown
+    std::string background;    // sprite drawn over the panel's rectangle; empty for none
+    std::function<void()> onShown, onHidden;
+
+    void Show();
+    void Hide();
+    bool IsShown() const { return ActiveSelf(); }
+    // Order among panels shown so far (later shows are on top at equal depth).
+    uint64_t ShowSerial() const { return showSerial_; }
+
+    void Draw(gfx::Canvas& canvas) override;
+    bool ReceivesPointer() const override { return dim || raycastTarget; }
+    bool HitTest(Vec2 screen) const override { return dim || Contains(screen); }
+
+private:
+    uint64_t showSerial_ = 0;
+    std::unique_ptr<UiTween> popScale_, popAlpha_;
+};
+
+}  // namespace mr::ui

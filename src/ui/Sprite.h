@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "gfx/Canvas.h"
+#include "ui/Widget.h"
+
+namespace mr::ui {
+
+// A picture by sprite name, drawn by the procedural art (gfx::Art) into the widget's rectangle.
+class Sprite : public Widget {
+public:
+    enum class FillDirection { Horizontal, Vertical, Radial };
+
+    Sprite(GameContext& ctx, std::string name = {}, std::string sprite = {});
+
+    std::string spriteName;
+    gfx::Color tint{255, 255, 255, 255};  // multiplies the picture's colours
+    bool grey = false;                    // drawn without colour (locked, disabled)
+    float fillAmount = 1;                 // part of the picture shown, 0..1
+    FillDirection fillDirection = FillDirection::Horizontal;
+
+    void Draw(gfx::Canvas& canvas) override;
+};
+
+}  // namespace mr::ui

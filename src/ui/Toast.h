@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/Label.h"
+#include "ui/UiTween.h"
+
+namespace mr::ui {
+
+// A short message over the screen: a label on a dark pill that rises and fades out, then hides.
+// The text is a localisation key; the UiRoot keeps the last key shown (the driver's "toast").
+class Toast : public Label {
+public:
+    Toast(GameContext& ctx, std::string name = "toastTip");
+
+    // Sets the text, shows the toast and restarts both tweens.
+    void ShowKey(const std::string& key);
+    // Hides it (the tweens' end).
+    void End();
+
+    UiTween& PositionTween() { return *position_; }
+    UiTween& AlphaTween() { return *fade_; }
+    std::function<void()> onEnd;  // after End()
+
+    void Draw(gfx::Canvas& canvas) override;
+
+private:
+    std::unique_ptr<UiTween> position_, fade_;
+};
+
+}  // namespace mr::ui

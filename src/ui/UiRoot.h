@@ -1,0 +1,98 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "ui/Geometry.h"
+#include "ui/Widget.h"
+
+namespace mr {
+struct GameContext;
+namespace gfx {
+class Canvas;
+}
+}  // namespace mr
+
+namespace mr::ui {
+
+class Button;
+class Panel;
+
+// The scene's UI: draws every visible widget of the scene tree (panel by panel, then by depth,
+// then in tree order) and routes the pointer to them. One per scene; it sets `ctx.ui` while it
+// lives. Widgets may sit anywhere in the tree; the UiRoot itself is a handy parent for screens.
+//
+// Pointer rules: a press goes to the topmost widget under it that takes presses; moving more than
+// kDragThreshold pixels turns it into a drag, which goes to that widget when it is draggable and
+// otherwise to the nearest scroll view around it; a release on the pressed widget without a drag
+// is a click.
+class UiRoot : public Node {
+public:
+    explicit UiRoot(GameContext& ctx);
+    ~UiRoot() override;
+
+    static constexpr float kDragThreshold = 14;
+
+    // The logical rectangle of what `tap NAME` presses: the visible, interactable button with that
+    // handler that a press at its centre would reach, else the visible widget with that name.
+    std::optional<Rect> TapTarget(const std::string& name) const;
+    // Why TapTarget(name) has nothing (for the driver's error), or empty when it has a target.
+    std::string TapProblem(const std::string& name) const;
+    // Names of the shown panels flagged as dialogs or screens, bottom to top.
+    std::vector<std::string> OpenDialogs() const;
+
+    // The last toast key shown in this scene, if any.
+    const std::optional<std::string>& LastToast() const { return lastToast_; }
+    void NoteToast(const std::string& key) { lastToast_ = key; }
+
+    // Plays a named sound effect for the widgets (button clicks); set by the game.
+    std::function<void(const std::string& sound)> playSound;
+    void PlaySound(const std::string& sound) const {
+        if (playSound && !sound.empty()) playSound(sound);
+    }
+
+    // Topmost widget taking presses at a screen point, or null.
+    Widget* HitTarget(Vec2 screen) const;
+    // Every visible widget in drawing order (bottom first).
+    std::vector<Widget*> DrawOrder() const;
+    // The widget holding the pointer, if any.
+    Widget* PointerOwner() const { return pressed_; }
+
+    // Draws the frame's widgets.
+    void DrawAll(gfx::Canvas& canvas);
+    // One pointer event in screen pixels.
+    void HandlePointer(const PointerEvent& e);
+
+    // A widget is going away: drop any hold of the pointer on it.
+    void Forget(const Widget* w);
+
+    // Next value of the panels' show order.
+    uint64_t NextShowSerial() { return ++showSerial_; }
+
+    void OnDestroy() override;
+
+private:
+    struct Item {
+        Widget* widget;
+        Widget* clip;  // the nearest clipping scroll view around it, or null
+    };
+    void Collect(std::vector<Item>& out) const;
+    void CollectLayer(Node* layer, Widget* clip, std::vector<Item>& out) const;
+    void ReleasePointer(Vec2 at, bool cancelled);
+    static bool Reaches(const Widget* hit, const Widget* target);
+
+    GameContext& ctx_;
+    Event<gfx::Canvas&>::Id drawHandler_ = 0;
+    Widget* pressed_ = nullptr;      // pressed widget
+    Widget* dragTarget_ = nullptr;   // who gets the drag (the widget or its scroll view)
+    Vec2 pressAt_, lastAt_;
+    bool dragging_ = false;
+    uint64_t showSerial_ = 0;
+    std::optional<std::string> lastToast_;
+};
+
+}  // namespace mr::ui

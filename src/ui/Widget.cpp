@@ -1,0 +1,82 @@
+#include "ui/Widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/GameContext.h"
+#include "gfx/Canvas.h"
+#include "ui/UiRoot.h"
+
+namespace mr::ui {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+}
+
+Widget::Widget(GameContext& ctx, std::string name) : Node(std::move(name)), ctx_(ctx) {}
+
+Widget::~Widget() {
+    if (ctx_.ui) ctx_.ui->Forget(this);
+}
+
+Widget* Widget::ParentWidget() const {
+    for (Node* p = Parent(); p; p = p->Parent())
+        if (auto* w = dynamic_cast<Widget*>(p)) return w;
+    return nullptr;
+}
+
+float Widget::EffectiveAlpha() const {
+    float a = alpha;
+    for (Node* p = Parent(); p; p = p->Parent())
+        if (auto* w = dynamic_cast<Widget*>(p)) a *= w->alpha;
+    return std::clamp(a, 0.0f, 1.0f);
+}
+
+Affine Widget::WorldMatrix() const {
+    Widget* parent = ParentWidget();
+    const Affine parentMatrix = parent ? parent->WorldMatrix() : Affine{};
+    const Vec2 parentSize = parent ? parent->size : Vec2{gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    const bool yUp = parent && parent->childrenYUp;
+    const float px = anchor.x * parentSize.x + localPosition.x;
+    const float py = anchor.y * parentSize.y + (yUp ? -localPosition.y : localPosition.y);
+    // Spins about the vertical/horizontal axes look like a squeeze when drawn flat.
+    const float sx = localScale.x * feedbackScale * std::cos(localRotation.y * kDegToRad);
+    const float sy = localScale.y * feedbackScale * std::cos(localRotation.x * kDegToRad);
+    return parentMatrix * Affine::Translate(px, py) * Affine::Rotate(localRotation.z * kDegToRad) *
+           Affine::Scale(sx, sy) * Affine::Translate(-pivot.x * size.x, -pivot.y * size.y);
+}
+
+Rect Widget::ScreenRect() const {
+    const Affine m = WorldMatrix();
+    const Vec2 corners[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}), m.Apply({size.x, size.y})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 Widget::ScreenPosition() const { return WorldMatrix().Apply({pivot.x * size.x, pivot.y * size.y}); }
+
+void Widget::SetScreenPosition(Vec2 p) {
+    // Solve in the parent's frame: the pivot's screen point moves 1:1 with the parent-space
+    // position once the parent's own map is undone.
+    Widget* parent = ParentWidget();
+    const Affine parentInv = parent ? parent->WorldMatrix().Inverse() : Affine{};
+    const Vec2 parentSize = parent ? parent->size : Vec2{gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    const Vec2 local = parentInv.Apply(p);
+    const bool yUp = parent && parent->childrenYUp;
+    localPosition.x = local.x - anchor.x * parentSize.x;
+    const float y = local.y - anchor.y * parentSize.y;
+    localPosition.y = yUp ? -y : y;
+}
+
+bool Widget::Contains(Vec2 screen) const {
+    const Vec2 local = WorldMatrix().Inverse().Apply(screen);
+    return local.x >= 0 && local.y >= 0 && local.x <= size.x && local.y <= size.y;
+}
+
+}  // namespace mr::ui
