@@ -12,18 +12,20 @@ class Label;
 class Sprite;
 
 // A pressable widget. `handler` names what it does (the screen's method name, "BuyPlaneClick");
-// the driver's `tap` finds buttons by it. A click plays `clickSound` (when set) and calls onClick,
-// then raises onClicked. While pressed it shrinks a little; while not interactable it is drawn grey
-// and ignores clicks.
+// the driver's `tap` finds buttons by it. A click plays `clickSound` (when set), calls onClicked,
+// then raises the widget's onClick event (behaviours attached to the button listen there). While
+// pressed it shrinks a little; while not interactable it is drawn grey and ignores clicks.
 class Button : public Widget {
-public:
+  public:
     Button(GameContext& ctx, std::string handler, std::string face = "btn_green");
 
     std::string handler;
     std::string face;        // sprite drawn as the button's background; empty for none
     std::string clickSound;  // sound effect name played on click; empty for none
     std::function<void()> onClicked;
-    Event<> clicked;         // for behaviours attached to the button (ButtonOnClick)
+
+    // Acts as if clicked (tutorial hands, keyboard shortcuts); nothing when not interactable.
+    void Click();
 
     // Convenience children: a caption and an icon (either may be absent).
     Label* AddCaption(const std::string& key, float fontSize = 40);
@@ -40,7 +42,7 @@ public:
 
     static constexpr float kPressedScale = 0.92f;
 
-private:
+  private:
     Label* caption_ = nullptr;
     bool pressed_ = false;
 };

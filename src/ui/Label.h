@@ -13,7 +13,7 @@ namespace mr::ui {
 // Number formatting is the caller's; replacements ("XXX" → "12") are kept and re-applied to the
 // new language's text.
 class Label : public Widget {
-public:
+  public:
     using Replacements = std::vector<std::pair<std::string, std::string>>;
 
     Label(GameContext& ctx, std::string name = {});
@@ -31,14 +31,14 @@ public:
     gfx::Color color{255, 255, 255, 255};
     gfx::TextAlign align = gfx::TextAlign::Center;
     bool bold = true;
-    float outlineWidth = 0;                 // 0: no outline
+    float outlineWidth = 0;  // 0: no outline
     gfx::Color outlineColor{40, 30, 60, 255};
-    bool shadow = false;                    // a soft drop shadow
-    bool shrinkToFit = true;                // squeeze texts wider than the rectangle
+    bool shadow = false;      // a soft drop shadow
+    bool shrinkToFit = true;  // squeeze texts wider than the rectangle
 
     void Draw(gfx::Canvas& canvas) override;
 
-private:
+  private:
     void Refresh();
     std::string key_;
     Replacements replace_;

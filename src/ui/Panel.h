@@ -13,15 +13,15 @@ namespace mr::ui {
 // of two panels at the same depth, the one shown last is on top (the dialog stack). A panel with a
 // dim background covers the whole screen and takes every press, so nothing below it reacts.
 class Panel : public Widget {
-public:
+  public:
     Panel(GameContext& ctx, std::string name, bool isDialog = true);
     ~Panel() override;
 
-    bool isDialog;             // listed as an open dialog or screen (the driver's "dialogs")
-    bool dim = false;          // darkens the screen behind it and blocks input below it
+    bool isDialog;     // listed as an open dialog or screen (the driver's "dialogs")
+    bool dim = false;  // darkens the screen behind it and blocks input below it
     uint8_t dimAlpha = 150;
-    bool openTween = false;    // pops in (scale and alpha) when shown
-    std::string background;    // sprite drawn over the panel's rectangle; empty for none
+    bool openTween = false;  // pops in (scale and alpha) when shown
+    std::string background;  // sprite drawn over the panel's rectangle; empty for none
     std::function<void()> onShown, onHidden;
 
     void Show();
@@ -34,7 +34,7 @@ public:
     bool ReceivesPointer() const override { return dim || raycastTarget; }
     bool HitTest(Vec2 screen) const override { return dim || Contains(screen); }
 
-private:
+  private:
     uint64_t showSerial_ = 0;
     std::unique_ptr<UiTween> popScale_, popAlpha_;
 };

@@ -6,7 +6,7 @@ namespace mr::ui {
 
 // A horizontal bar filled to `value` (0..1): a dark rounded track and a glossy fill.
 class ProgressBar : public Widget {
-public:
+  public:
     ProgressBar(GameContext& ctx, std::string name = {});
 
     float value = 0;

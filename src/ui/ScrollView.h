@@ -12,7 +12,7 @@ namespace mr::ui {
 // `Offset()` is how far the content is scrolled: 0 shows its start, positive values move it up
 // (vertical) or left (horizontal). Runs on real time so it works while the game is paused.
 class ScrollView : public Widget {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
 
     ScrollView(GameContext& ctx, std::string name = {}, Direction dir = Direction::Vertical);
@@ -39,7 +39,7 @@ public:
     void OnRelease(const PointerInfo& p) override;
     void Update(float dt) override;
 
-private:
+  private:
     float ContentLength() const;
     float ViewLength() const;
     void Apply();

@@ -8,7 +8,7 @@ namespace mr::ui {
 
 // A picture by sprite name, drawn by the procedural art (gfx::Art) into the widget's rectangle.
 class Sprite : public Widget {
-public:
+  public:
     enum class FillDirection { Horizontal, Vertical, Radial };
 
     Sprite(GameContext& ctx, std::string name = {}, std::string sprite = {});

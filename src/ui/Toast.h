@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Math.h"
 #include "ui/Label.h"
 #include "ui/UiTween.h"
 
@@ -11,7 +12,7 @@ namespace mr::ui {
 // A short message over the screen: a label on a dark pill that rises and fades out, then hides.
 // The text is a localisation key; the UiRoot keeps the last key shown (the driver's "toast").
 class Toast : public Label {
-public:
+  public:
     Toast(GameContext& ctx, std::string name = "toastTip");
 
     // Sets the text, shows the toast and restarts both tweens.
@@ -25,8 +26,10 @@ public:
 
     void Draw(gfx::Canvas& canvas) override;
 
-private:
+  private:
     std::unique_ptr<UiTween> position_, fade_;
+    Vec3 home_;  // where it starts rising from: its position when first shown
+    bool homeSet_ = false;
 };
 
 }  // namespace mr::ui

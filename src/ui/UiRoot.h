@@ -29,9 +29,14 @@ class Panel;
 // Pointer rules: a press goes to the topmost widget under it that takes presses; moving more than
 // kDragThreshold pixels turns it into a drag, which goes to that widget when it is draggable and
 // otherwise to the nearest scroll view around it; a release on the pressed widget without a drag
-// is a click.
+// is a click. A drag that no scroll view takes still lets a release on the widget count as a click,
+// so a finger that wobbles on a button is not refused. Presses that no widget takes go to
+// onBackgroundPointer (the run's field listens there).
+//
+// Depth: a widget's drawing depth counts from its parent widget's, so raising a widget raises what
+// it holds; equal depths keep tree order (parents before children).
 class UiRoot : public Node {
-public:
+  public:
     explicit UiRoot(GameContext& ctx);
     ~UiRoot() override;
 
@@ -48,6 +53,11 @@ public:
     // The last toast key shown in this scene, if any.
     const std::optional<std::string>& LastToast() const { return lastToast_; }
     void NoteToast(const std::string& key) { lastToast_ = key; }
+
+    // Pointer events that no widget took (a press on empty space, its moves and its release).
+    Event<const PointerEvent&> onBackgroundPointer;
+    // Drawn before the widgets each frame: what lies behind the UI (the run's field).
+    Event<gfx::Canvas&> onDrawBackground;
 
     // Plays a named sound effect for the widgets (button clicks); set by the game.
     std::function<void(const std::string& sound)> playSound;
@@ -75,7 +85,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     struct Item {
         Widget* widget;
         Widget* clip;  // the nearest clipping scroll view around it, or null
@@ -87,10 +97,11 @@ private:
 
     GameContext& ctx_;
     Event<gfx::Canvas&>::Id drawHandler_ = 0;
-    Widget* pressed_ = nullptr;      // pressed widget
-    Widget* dragTarget_ = nullptr;   // who gets the drag (the widget or its scroll view)
+    Widget* pressed_ = nullptr;     // pressed widget
+    Widget* dragTarget_ = nullptr;  // who gets the drag (the widget or its scroll view)
     Vec2 pressAt_, lastAt_;
     bool dragging_ = false;
+    bool backgroundPress_ = false;  // the current press went to onBackgroundPointer
     uint64_t showSerial_ = 0;
     std::optional<std::string> lastToast_;
 };

@@ -12,7 +12,7 @@ class Widget;
 // A restartable tween of one property of a widget: its local position, scale, rotation (Euler
 // degrees) or alpha (from.x → to.x). It runs only while enabled and while the widget is active.
 class UiTween {
-public:
+  public:
     enum class Property { Position, Scale, Rotation, Alpha };
 
     UiTween(Widget& target, Property property);
@@ -39,7 +39,7 @@ public:
     Widget& Target() const { return target_; }
     Property GetProperty() const { return property_; }
 
-private:
+  private:
     void Sync();
     Widget& target_;
     Property property_;

@@ -48,7 +48,8 @@ Affine Widget::WorldMatrix() const {
 
 Rect Widget::ScreenRect() const {
     const Affine m = WorldMatrix();
-    const Vec2 corners[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}), m.Apply({size.x, size.y})};
+    const Vec2 corners[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}),
+                             m.Apply({size.x, size.y})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -59,7 +60,9 @@ Rect Widget::ScreenRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Vec2 Widget::ScreenPosition() const { return WorldMatrix().Apply({pivot.x * size.x, pivot.y * size.y}); }
+Vec2 Widget::ScreenPosition() const {
+    return WorldMatrix().Apply({pivot.x * size.x, pivot.y * size.y});
+}
 
 void Widget::SetScreenPosition(Vec2 p) {
     // Solve in the parent's frame: the pivot's screen point moves 1:1 with the parent-space

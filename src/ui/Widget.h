@@ -36,17 +36,17 @@ struct PointerInfo {
 // its children with it; localRotation.y and .x spin it about the vertical and horizontal axes,
 // seen flat as a squeeze. Visible = active in the hierarchy.
 class Widget : public Node {
-public:
+  public:
     Widget(GameContext& ctx, std::string name = {});
     ~Widget() override;
 
     GameContext& Ctx() const { return ctx_; }
 
-    Vec2 size{100, 100};     // rectangle size in pixels, before scale
-    Vec2 anchor{0.5f, 0.5f};  // point of the parent's rectangle the position counts from
-    Vec2 pivot{0.5f, 0.5f};   // point of this rectangle placed at the position
-    float alpha = 1;          // multiplied with the parents' alpha
-    int depth = 0;            // drawing depth within its panel; higher is drawn later (on top)
+    Vec2 size{100, 100};         // rectangle size in pixels, before scale
+    Vec2 anchor{0.5f, 0.5f};     // point of the parent's rectangle the position counts from
+    Vec2 pivot{0.5f, 0.5f};      // point of this rectangle placed at the position
+    float alpha = 1;             // multiplied with the parents' alpha
+    int depth = 0;               // drawing depth within its panel; higher is drawn later (on top)
     bool interactable = true;    // buttons: clickable; false gives the disabled look
     bool raycastTarget = false;  // takes pointer presses (and so blocks what lies below)
     bool draggable = false;      // keeps its own drags instead of handing them to a scroll view
@@ -103,7 +103,7 @@ public:
     // Extra scale for press feedback, kept apart from localScale so tweens of the scale still work.
     float feedbackScale = 1;
 
-protected:
+  protected:
     GameContext& ctx_;
 };
 

@@ -1,0 +1,49 @@
+#include "ui/Panel.h"
+
+#include "game/GameContext.h"
+#include "gfx/Art.h"
+#include "ui/UiRoot.h"
+
+namespace mr::ui {
+
+Panel::Panel(GameContext& ctx, std::string name, bool dialog)
+    : Widget(ctx, std::move(name)), isDialog(dialog) {
+    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+}
+
+Panel::~Panel() = default;
+
+void Panel::Show() {
+    SetActive(true);
+    if (ctx_.ui) showSerial_ = ctx_.ui->NextShowSerial();
+    if (openTween) {
+        if (!popScale_) {
+            popScale_ = std::make_unique<UiTween>(*this, UiTween::Property::Scale);
+            popScale_->from = {0.85f, 0.85f, 1};
+            popScale_->to = {1, 1, 1};
+            popScale_->duration = 0.25f;
+            popScale_->ease = Ease::OutBack;
+            popAlpha_ = std::make_unique<UiTween>(*this, UiTween::Property::Alpha);
+            popAlpha_->from = {0, 0, 0};
+            popAlpha_->to = {1, 0, 0};
+            popAlpha_->duration = 0.15f;
+            popAlpha_->ease = Ease::Linear;
+        }
+        popScale_->Restart();
+        popAlpha_->Restart();
+    }
+    if (onShown) onShown();
+}
+
+void Panel::Hide() {
+    SetActive(false);
+    if (popScale_ && popScale_->Playing()) popScale_->Finish();
+    if (popAlpha_ && popAlpha_->Playing()) popAlpha_->Finish();
+    if (onHidden) onHidden();
+}
+
+void Panel::Draw(gfx::Canvas& c) {
+    if (!background.empty()) gfx::Art::Draw(c, background, 0, 0, size.x, size.y, 1, {}, &ctx_.log);
+}
+
+}  // namespace mr::ui

@@ -1,0 +1,285 @@
+#include "ui/UiRoot.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "game/GameContext.h"
+#include "gfx/Canvas.h"
+#include "ui/Button.h"
+#include "ui/Panel.h"
+#include "ui/ScrollView.h"
+
+namespace mr::ui {
+
+UiRoot::UiRoot(GameContext& ctx) : Node("UiRoot"), ctx_(ctx) {
+    ctx_.ui = this;
+    drawHandler_ = ctx_.scene.onDraw.Add([this](gfx::Canvas& c) { DrawAll(c); });
+    ctx_.scene.onPointer = [this](const PointerEvent& e) { HandlePointer(e); };
+}
+
+UiRoot::~UiRoot() {
+    if (ctx_.ui == this) ctx_.ui = nullptr;
+}
+
+void UiRoot::OnDestroy() {
+    if (ctx_.ui == this) ctx_.ui = nullptr;
+    ctx_.scene.onDraw.Remove(drawHandler_);
+    ctx_.scene.onPointer = nullptr;
+    pressed_ = dragTarget_ = nullptr;
+}
+
+void UiRoot::Forget(const Widget* w) {
+    if (pressed_ == w) pressed_ = nullptr;
+    if (dragTarget_ == w) dragTarget_ = nullptr;
+}
+
+// ---------------------------------------------------------------- order
+
+void UiRoot::CollectLayer(Node* layer, Widget* clip, std::vector<Item>& out) const {
+    struct Entry {
+        Widget* widget;
+        Widget* clip;
+        int depth;
+        uint64_t serial;
+        size_t order;
+        Panel* panel;
+    };
+    std::vector<Entry> entries;
+    std::function<void(Node*, Widget*, int)> walk = [&](Node* n, Widget* clipper, int baseDepth) {
+        for (const auto& child : n->Children()) {
+            if (!child->ActiveSelf() || child->IsDestroying()) continue;
+            auto* w = dynamic_cast<Widget*>(child.get());
+            if (!w) {
+                walk(child.get(), clipper, baseDepth);
+                continue;
+            }
+            const int depth = baseDepth + w->depth;
+            if (auto* p = dynamic_cast<Panel*>(w)) {
+                entries.push_back({w, clipper, depth, p->ShowSerial(), entries.size(), p});
+                continue;  // its own layer
+            }
+            entries.push_back({w, clipper, depth, 0, entries.size(), nullptr});
+            walk(w, dynamic_cast<ScrollView*>(w) ? w : clipper, depth);
+        }
+    };
+    walk(layer, clip, 0);
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        if (a.serial != b.serial) return a.serial < b.serial;
+        return a.order < b.order;
+    });
+    for (const Entry& e : entries) {
+        out.push_back({e.widget, e.clip});
+        if (e.panel) CollectLayer(e.panel, e.clip, out);
+    }
+}
+
+void UiRoot::Collect(std::vector<Item>& out) const {
+    CollectLayer(&ctx_.engine.Root(), nullptr, out);
+}
+
+std::vector<Widget*> UiRoot::DrawOrder() const {
+    std::vector<Item> items;
+    Collect(items);
+    std::vector<Widget*> out;
+    out.reserve(items.size());
+    for (const Item& i : items) out.push_back(i.widget);
+    return out;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void UiRoot::DrawAll(gfx::Canvas& c) {
+    onDrawBackground.Invoke(c);
+    std::vector<Item> items;
+    Collect(items);
+    for (const Item& item : items) {
+        Widget* w = item.widget;
+        const float a = w->EffectiveAlpha();
+        if (a <= 0.004f) continue;
+        auto* panel = dynamic_cast<Panel*>(w);
+        if (panel && panel->dim) {
+            c.Save();
+            c.SetTransform(1, 0, 0, 1, 0, 0);
+            c.Alpha(a);
+            c.FillColor({0, 0, 0, panel->dimAlpha});
+            c.FillRect(0, 0, gfx::Canvas::kWidth, gfx::Canvas::kHeight);
+            c.Restore();
+        }
+        c.Save();
+        if (item.clip) {
+            const Affine m = item.clip->WorldMatrix();
+            c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+            c.BeginPath();
+            c.Rect(0, 0, item.clip->size.x, item.clip->size.y);
+            c.Clip();
+        }
+        const Affine m = w->WorldMatrix();
+        c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+        if (a < 1) c.Alpha(a);
+        w->Draw(c);
+        c.Restore();
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+Widget* UiRoot::HitTarget(Vec2 p) const {
+    std::vector<Item> items;
+    Collect(items);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Widget* w = it->widget;
+        if (!w->ReceivesPointer() || w->EffectiveAlpha() <= 0.01f) continue;
+        if (it->clip && !it->clip->Contains(p)) continue;
+        if (w->HitTest(p)) return w;
+    }
+    return nullptr;
+}
+
+namespace {
+ScrollView* ScrollViewAround(Widget* w) {
+    for (Node* n = w; n; n = n->Parent())
+        if (auto* s = dynamic_cast<ScrollView*>(n)) return s;
+    return nullptr;
+}
+}  // namespace
+
+void UiRoot::HandlePointer(const PointerEvent& e) {
+    const Vec2 at{e.x, e.y};
+    PointerInfo info;
+    info.position = at;
+    info.pressPosition = pressAt_;
+    info.delta = at - lastAt_;
+    info.dragging = dragging_;
+    switch (e.type) {
+        case PointerEvent::Type::Down: {
+            if (pressed_ || dragTarget_) ReleasePointer(lastAt_, true);
+            pressAt_ = lastAt_ = at;
+            dragging_ = false;
+            pressed_ = HitTarget(at);
+            backgroundPress_ = pressed_ == nullptr;
+            if (backgroundPress_) {
+                onBackgroundPointer.Invoke(e);
+                return;
+            }
+            info.pressPosition = at;
+            info.delta = {};
+            pressed_->OnPress(info);
+            return;
+        }
+        case PointerEvent::Type::Move: {
+            if (backgroundPress_) {
+                onBackgroundPointer.Invoke(e);
+                return;
+            }
+            if (!pressed_ && !dragTarget_) return;
+            if (!dragging_ && (at - pressAt_).Length() > kDragThreshold) {
+                dragging_ = true;
+                info.dragging = true;
+                info.delta = at - pressAt_;  // the whole way, so what is dragged stays under the finger
+                dragTarget_ = pressed_ && pressed_->draggable ? pressed_
+                              : pressed_                      ? ScrollViewAround(pressed_)
+                                                              : nullptr;
+                if (dragTarget_ && dragTarget_ != pressed_) {
+                    // The scroll view takes over: the pressed button lets go without a click.
+                    pressed_->OnRelease(info);
+                    pressed_ = nullptr;
+                    PointerInfo start = info;
+                    start.position = pressAt_;
+                    start.delta = {};
+                    dragTarget_->OnPress(start);
+                }
+                if (!dragTarget_) dragTarget_ = pressed_;
+            }
+            lastAt_ = at;
+            if (dragging_ && dragTarget_) dragTarget_->OnDrag(info);
+            return;
+        }
+        case PointerEvent::Type::Up:
+        case PointerEvent::Type::Cancel: {
+            if (backgroundPress_) {
+                backgroundPress_ = false;
+                onBackgroundPointer.Invoke(e);
+                return;
+            }
+            lastAt_ = at;
+            ReleasePointer(at, e.type == PointerEvent::Type::Cancel);
+            return;
+        }
+    }
+}
+
+void UiRoot::ReleasePointer(Vec2 at, bool cancelled) {
+    PointerInfo info;
+    info.position = at;
+    info.pressPosition = pressAt_;
+    info.dragging = dragging_;
+    Widget* pressed = pressed_;
+    Widget* dragTarget = dragTarget_;
+    pressed_ = dragTarget_ = nullptr;
+    const bool dragged = dragging_;
+    dragging_ = false;
+    if (dragTarget && dragTarget != pressed) dragTarget->OnRelease(info);
+    if (!pressed) return;
+    pressed->OnRelease(info);
+    // A draggable widget that was dragged was moved, not clicked.
+    const bool clicked = !cancelled && !(dragged && pressed->draggable) && pressed->Visible() &&
+                         pressed->HitTest(at) && HitTarget(at) == pressed;
+    if (clicked) pressed->OnClick(info);
+}
+
+// ---------------------------------------------------------------- queries
+
+bool UiRoot::Reaches(const Widget* hit, const Widget* target) {
+    return hit == target;
+}
+
+std::optional<Rect> UiRoot::TapTarget(const std::string& name) const {
+    const auto order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto* b = dynamic_cast<Button*>(*it);
+        if (!b || b->handler != name || !b->interactable || b->EffectiveAlpha() <= 0.01f) continue;
+        const Vec2 centre = b->WorldMatrix().Apply({b->size.x / 2, b->size.y / 2});
+        if (Reaches(HitTarget(centre), b)) return b->ScreenRect();
+    }
+    // Buttons with that handler exist but none can be reached: no falling back to their names.
+    for (Widget* w : order)
+        if (auto* b = dynamic_cast<Button*>(w); b && b->handler == name) return std::nullopt;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->name == name && (*it)->EffectiveAlpha() > 0.01f) return (*it)->ScreenRect();
+    return std::nullopt;
+}
+
+std::string UiRoot::TapProblem(const std::string& name) const {
+    if (TapTarget(name)) return {};
+    const auto order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto* b = dynamic_cast<Button*>(*it);
+        if (!b || b->handler != name) continue;
+        if (!b->interactable) return "button " + name + " is not interactable";
+        if (b->EffectiveAlpha() <= 0.01f) return "button " + name + " is transparent";
+        const Vec2 centre = b->WorldMatrix().Apply({b->size.x / 2, b->size.y / 2});
+        Widget* hit = HitTarget(centre);
+        return "button " + name + " is covered by " + (hit ? "'" + hit->name + "'" : std::string("nothing"));
+    }
+    // Not among the visible widgets: hidden or unknown?
+    std::function<bool(const Node*)> exists = [&](const Node* n) {
+        for (const auto& c : n->Children()) {
+            if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->handler == name) return true;
+            if (c->name == name && dynamic_cast<const Widget*>(c.get())) return true;
+            if (exists(c.get())) return true;
+        }
+        return false;
+    };
+    if (exists(&ctx_.engine.Root())) return "'" + name + "' is hidden";
+    return "no button or widget called '" + name + "'";
+}
+
+std::vector<std::string> UiRoot::OpenDialogs() const {
+    std::vector<std::string> out;
+    for (Widget* w : DrawOrder())
+        if (auto* p = dynamic_cast<Panel*>(w); p && p->isDialog) out.push_back(p->name);
+    return out;
+}
+
+}  // namespace mr::ui
