@@ -1,0 +1,132 @@
+#include "merge/MergePanel.h"
+
+#include "data/MergeDataManager.h"
+#include "game/GameContext.h"
+#include "gfx/Art.h"
+#include "merge/FlyBox.h"
+#include "merge/GiftBox.h"
+#include "merge/ParkingPlace.h"
+
+namespace mr {
+
+namespace {
+
+// The recycle spot: units dropped on it are sold back.
+class RecycleSpot : public ui::Widget {
+public:
+    explicit RecycleSpot(GameContext& ctx) : ui::Widget(ctx, "recycleObj") { size = {120, 120}; }
+    void Draw(gfx::Canvas& c) override {
+        c.FillCircle(60, 60, 58, gfx::Color::Hex(0x2A1F3D, 200));
+        c.FillCircle(60, 60, 50, gfx::Color::Hex(0xC0392B));
+        // A bin: lid and body.
+        c.FillRoundRect(34, 34, 52, 8, 3, gfx::Color::Hex(0xFFFFFF));
+        c.FillRoundRect(52, 28, 16, 8, 3, gfx::Color::Hex(0xFFFFFF));
+        c.FillRoundRect(38, 46, 44, 46, 6, gfx::Color::Hex(0xFFFFFF));
+        for (int i = 0; i < 3; ++i)
+            c.FillRoundRect(47 + 11 * static_cast<float>(i), 53, 4, 32, 2, gfx::Color::Hex(0xC0392B));
+    }
+};
+
+}  // namespace
+
+MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDialog=*/true) {
+    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    anchor = {0, 0};
+    pivot = {0, 0};
+
+    placeAnchor = Add<ui::Widget>(ctx, "placeAnchor");
+    placeAnchor->size = {0, 0};
+    placeAnchor->anchor = {0, 0};
+    placeAnchor->localPosition = {kBoardTop.x, kBoardTop.y, 0};
+    placeAnchor->childrenYUp = true;
+
+    recycleObj = Add<RecycleSpot>(ctx);
+    recycleObj->anchor = {0, 0};
+    recycleObj->localPosition = {kRecycleAt.x, kRecycleAt.y, 0};
+    recycleObj->depth = 1;
+
+    flyBox = Add<FlyBox>(ctx);
+    flyBox->anchor = {0, 0};
+    flyBox->localPosition = {kBoardTop.x, kBoardTop.y - 170, 0};
+}
+
+MergePanel::~MergePanel() = default;
+
+void MergePanel::Show() {
+    ui::Panel::Show();
+    DelayActoin(0.1, [this] { DelayOpenGift(); });
+}
+
+void MergePanel::Hide() { ui::Panel::Hide(); }
+
+void MergePanel::SpawnPlaces() {
+    const int n = ctx_.mergeData ? ctx_.mergeData->NumOfPlaces() : MergeDataManager::BASE_PLACE_MIN;
+    for (int i = 0; i < n; ++i) SpawnNewPlace();
+    UpdatePlacePosition();
+}
+
+ParkingPlace* MergePanel::SpawnNewPlace() {
+    auto* place = placeAnchor->Add<ParkingPlace>(ctx_);
+    place->localPosition = {};
+    place->localRotation = {};
+    place->localScale = Vec3::One();
+    places.push_back(place);
+    return place;
+}
+
+void MergePanel::SpawnPlaceByLevelUp() {
+    SpawnNewPlace();
+    UpdatePlacePosition();
+    if (ctx_.mergeData) ctx_.mergeData->SetNumOfPlaces(ctx_.mergeData->NumOfPlaces() + 1);
+}
+
+int MergePanel::ColumnsFor(int count) { return count <= 6 ? 2 : count <= 9 ? 3 : 4; }
+
+Vec3 MergePanel::PlacePosition(int i, int count) {
+    const int n = ColumnsFor(count);
+    const int rows = (count + n - 1) / n;
+    const int row = i / n;
+    const int j = i % n;
+    const int k = row == rows - 1 && count % n != 0 ? count % n : n;
+    return {(static_cast<float>(j) - static_cast<float>(k - 1) / 2) * kPlaceSpacing,
+            -kPlaceSpacing * static_cast<float>(row), 0};
+}
+
+void MergePanel::UpdatePlacePosition() {
+    const int count = static_cast<int>(places.size());
+    for (int i = 0; i < count; ++i) places[static_cast<size_t>(i)]->localPosition = PlacePosition(i, count);
+}
+
+ParkingPlace* MergePanel::GetPlace(int index) const {
+    if (index < 0 || index >= static_cast<int>(places.size())) return nullptr;
+    return places[static_cast<size_t>(index)];
+}
+
+ParkingPlace* MergePanel::GetEmptyPlace() const {
+    for (ParkingPlace* p : places)
+        if (p->IsEmpty()) return p;
+    return nullptr;
+}
+
+ParkingPlace* MergePanel::GetNearestPlace(ui::Vec2 boardPoint) const {
+    const Vec3 at{boardPoint.x, boardPoint.y, 0};
+    for (ParkingPlace* p : places)
+        if (Distance(p->BoardPosition(), at) < kNearestPlaceDistance) return p;
+    return nullptr;
+}
+
+void MergePanel::OpenGiftBoxes() {
+    for (ParkingPlace* p : places) p->CheckAutoOpenGift();
+}
+
+void MergePanel::DelayOpenGift() {
+    for (ParkingPlace* p : places)
+        if (!p->IsEmpty())
+            if (GiftBox* box = p->GetBox()) box->StartAutoOpen();
+}
+
+void MergePanel::StartFlyGiftBox() {
+    if (flyBox) flyBox->StartFly();
+}
+
+}  // namespace mr

@@ -1,0 +1,302 @@
+#include "merge/MergePlane.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/MergeDataManager.h"
+#include "game/GameContext.h"
+#include "gfx/Canvas.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/MergeStatics.h"
+#include "merge/ParkingPlace.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+
+namespace mr {
+
+namespace {
+
+// The round badge behind the level digits.
+class LevelBadge : public ui::Widget {
+public:
+    explicit LevelBadge(GameContext& ctx) : ui::Widget(ctx, "levelTag") { size = {44, 44}; }
+    void Draw(gfx::Canvas& canvas) override {
+        canvas.FillCircle(22, 22, 22, gfx::Color::Hex(0x2B2F5E));
+        canvas.FillCircle(22, 22, 18, gfx::Color::Hex(0xF2A93B));
+    }
+};
+
+std::string ThreeDigits(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03d", v);
+    return buf;
+}
+
+}  // namespace
+
+MergePlane::MergePlane(GameContext& ctx, int lvl)
+    : ui::Widget(ctx, "Plane_Name_" + ThreeDigits(lvl)), level(lvl), serial_(++ctx.process.Get<MergeStatics>().planeSerial) {
+    tag = kTag;
+    size = {150, 150};
+    depth = kDepthRest;
+
+    sprite = Add<ui::Sprite>(ctx, "sprite", "char_" + ThreeDigits(lvl));
+    sprite->size = {140, 140};
+    sprite->depth = kDepthRest;
+
+    levelTag = Add<LevelBadge>(ctx);
+    levelTag->anchor = {0, 0};
+    levelTag->localPosition = {26, 26, 0};
+    levelTag->depth = kDepthRest + 1;
+    levelTag->SetActive(false);  // shown when the unit first becomes active
+    levelLabel = levelTag->Add<ui::Label>(ctx, "levelLabel");
+    levelLabel->size = {44, 44};
+    levelLabel->fontSize = 24;
+    levelLabel->depth = kDepthRest + 2;
+
+    earnObj = Add<ui::Widget>(ctx, "earnObj");
+    earnObj->size = {0, 0};
+    earnObj->SetActive(false);
+    earnLabel = earnObj->Add<ui::Label>(ctx, "earnLabel");
+    earnLabel->size = {220, 44};
+    earnLabel->fontSize = 34;
+    earnLabel->color = gfx::Color::Hex(0xFFE066);
+    earnLabel->outlineWidth = 4;
+    earnLabel->depth = 9;
+
+    // The coin figure floats up and fades; both restart from their beginning at every tick.
+    earnMove_ = std::make_unique<Tween>(ctx.engine, earnLabel);
+    earnMove_->from = -40;
+    earnMove_->to = -120;
+    earnMove_->duration = 1.0f;
+    earnMove_->ease = Ease::OutCubic;
+    earnMove_->apply = [this](float y) { earnLabel->localPosition.y = y; };
+    earnFade_ = std::make_unique<Tween>(ctx.engine, earnLabel);
+    earnFade_->from = 1;
+    earnFade_->to = 0;
+    earnFade_->duration = 1.0f;
+    earnFade_->ease = Ease::InQuad;
+    earnFade_->apply = [this](float a) { earnLabel->alpha = a; };
+    earnFade_->onFinished = [this] { earnObj->SetActive(false); };
+
+    anim_ = std::make_unique<Tween>(ctx.engine, this);
+    anim_->duration = 0.3f;
+    anim_->ease = Ease::Linear;
+    anim_->apply = [this](float t) { ApplyAnimation(t); };
+}
+
+MergePlane::~MergePlane() = default;
+
+MergeManager* MergePlane::Manager() const { return ctx_.mergeManager; }
+
+int64_t MergePlane::EarnPerTick() const {
+    return MergeDataManager::BASE_PLANE_EARN[static_cast<size_t>(std::clamp(level, 1, 35) - 1)] * 5;
+}
+
+void MergePlane::Start() {
+    levelLabel->SetText(std::to_string(level));
+    levelTag->SetActive(true);
+}
+
+void MergePlane::EnableEarnCoin() {
+    const int first = ctx_.random.Range(kFirstEarnMin, kFirstEarnMax + 1);
+    InvokeRepeating("AddEarnCoin", first, kEarnInterval, [this] { AddEarnCoin(); });
+}
+
+void MergePlane::DisableEarnCoin() { CancelInvoke("AddEarnCoin"); }
+
+void MergePlane::AddEarnCoin() {
+    const int64_t amount = EarnPerTick();
+    if (MergeManager* m = Manager()) m->UpdateCoin(amount);
+    if (earnObj) {
+        earnObj->SetActive(true);
+        earnLabel->SetText("+" + std::to_string(amount));
+        earnMove_->Restart();
+        earnFade_->Restart();
+    }
+}
+
+void MergePlane::OnDestroy() {
+    DisableEarnCoin();
+    // A unit removed under the finger must not leave the board thinking a drag goes on.
+    if (mPressed) ctx_.process.Get<MergeStatics>().IsDragging = false;
+}
+
+void MergePlane::OnPress(const ui::PointerInfo& p) {
+    ui::Widget::OnPress(p);
+    OnPressed(true, p.BoardPoint());
+}
+
+void MergePlane::OnDrag(const ui::PointerInfo& p) {
+    ui::Widget::OnDrag(p);
+    OnDragged(p.BoardPoint());
+}
+
+void MergePlane::OnRelease(const ui::PointerInfo& p) {
+    ui::Widget::OnRelease(p);
+    OnPressed(false, p.BoardPoint());
+}
+
+void MergePlane::OnPressed(bool pressed, const Vec3& boardPoint) {
+    if (!enabled || !ActiveInHierarchy() || IsDestroying()) return;
+    auto& statics = ctx_.process.Get<MergeStatics>();
+    if (pressed && !statics.IsDragging) {
+        mMomentum = {};
+        mPressed = true;
+        statics.IsDragging = true;
+        mStarted = false;
+        mScroll = 0;
+        mLastPos = boardPoint;
+        if (slide_) slide_->Stop();
+        return;
+    }
+    if (!pressed && !mPressed) return;  // a release that belongs to another unit's drag
+    // A release, or a second unit touched while another is dragged: drop this one where it is.
+    mPressed = false;
+    statics.IsDragging = false;
+    OnMyDragOver();
+}
+
+void MergePlane::OnDragged(const Vec3& boardPoint) {
+    if (!mPressed || !enabled || !ActiveInHierarchy() || IsDestroying()) return;
+    depth = kDepthDragged;
+    sprite->depth = kDepthDragged;
+    levelTag->SetActive(false);
+
+    Vec3 movement = boardPoint - mLastPos;
+    mLastPos = boardPoint;
+    if (!mStarted) {
+        mStarted = true;
+        movement = {};
+    }
+    if (movement.x != 0 || movement.y != 0) movement = movement.Scaled(scale);
+    Vec3 next = BoardPosition() + movement;
+    if (restrictWithinPanel) {
+        const ui::Vec2 s = ui::BoardSpace::WorldToScreen(next);
+        const ui::Vec2 c{std::clamp(s.x, 0.0f, gfx::Canvas::kWidth), std::clamp(s.y, 0.0f, gfx::Canvas::kHeight)};
+        if (!(c == s)) {
+            mMomentum = {};
+            mScroll = 0;
+        }
+        next = ui::BoardSpace::ScreenToWorld(c);
+    }
+    SetScreenPosition(ui::BoardSpace::WorldToScreen(next));
+}
+
+void MergePlane::LateUpdate(float) {
+    // No spring may pull a unit back while a finger holds it.
+    if (mPressed && slide_) slide_->Stop();
+}
+
+void MergePlane::ReturnHome() { localPosition = {0, 0, 0}; }
+
+void MergePlane::OnMyDragOver() {
+    MergeManager* m = Manager();
+    if (m && m->tutorial) m->tutorial->HideMergeTutorialHand();
+    depth = kDepthRest;
+    sprite->depth = kDepthRest;
+    levelTag->SetActive(true);
+    MergePanel* panel = m ? m->mergePanel : nullptr;
+    if (!panel || !parkingPlace) {
+        ReturnHome();
+        return;
+    }
+
+    const Vec3 here = BoardPosition();
+    ParkingPlace* found = panel->GetNearestPlace({here.x, here.y});
+    if (found && found != parkingPlace) {
+        if (found->IsEmpty()) {
+            MoveToPlace(found);
+            return;
+        }
+        MergePlane* other = found->GetPlane();
+        if (!other) {  // a box (or something on its way out) stands there
+            ReturnHome();
+            return;
+        }
+        SetScreenPosition(found->childAnchor->ScreenPosition());
+        if (other->level == level && level < MergeManager::kPlaneTemplateCount) {
+            MergeInto(other, found);
+        } else {
+            ParkingPlace* former = parkingPlace;
+            MoveToPlace(found);
+            other->MoveToPlace(former);
+        }
+        return;
+    }
+    if (panel->recycleObj && Distance(here, panel->recycleObj->BoardPosition()) < MergePanel::kRecycleDistance) {
+        DismantlePlane();
+        return;
+    }
+    ReturnHome();
+}
+
+void MergePlane::MoveToPlace(ParkingPlace* newPlace) {
+    parkingPlace = newPlace;
+    SetParent(newPlace->childAnchor);
+    ReturnHome();
+}
+
+void MergePlane::DismantlePlane() {
+    MergeManager* m = Manager();
+    if (m) m->UpdateCoin(MergeDataManager::BASE_PRICE_ALL[static_cast<size_t>(level - 1)]);
+    if (m) m->PlaySound("watchAdsToCoin");
+    Destroy();
+    if (m) m->UpdateIncome();
+}
+
+void MergePlane::MergeInto(MergePlane* other, ParkingPlace* target) {
+    MergeManager* m = Manager();
+    if (!m) return;
+    PlayAnimation("Merge");
+    levelTag->SetActive(false);
+    other->Destroy();
+    const int next = level + 1;
+    MergePlane* merged = m->SpawnAPlane(next, target, true);
+    if (merged) merged->SetActive(false);
+    const uint64_t mergedSerial = merged ? merged->Serial() : 0;
+    DelayActoin(0.1, [m, target] {
+        m->PlaySound("mergeNew");
+        target->StartMergeParticle();
+    });
+    DelayActoin(0.3, [this, m, next, mergedSerial] {
+        // Look the merged unit up again: while hidden it may have been swapped to another place.
+        if (MergePlane* c = m->FindPlane(mergedSerial)) c->SetActive(true);
+        m->OnMergeProduced(level, next);
+        Destroy();
+        m->UpdateIncome();
+    });
+}
+
+void MergePlane::PlayAnimation(const std::string& state) {
+    animState_ = state;
+    anim_->Restart();
+}
+
+void MergePlane::ApplyAnimation(float t) {
+    // "Merge" shrinks the unit away; "MergeDone" pops the new unit in with a small overshoot.
+    if (animState_ == "Merge") {
+        const float s = 1 - 0.7f * t;
+        localScale = {s, s, 1};
+    } else if (animState_ == "MergeDone") {
+        const float s = 0.5f + 0.5f * ApplyEase(Ease::OutBack, t);
+        localScale = {s, s, 1};
+    }
+}
+
+void MergePlane::SlideBy(ui::Vec2 offset, float seconds, std::function<void()> done) {
+    slide_ = std::make_unique<Tween>(ctx_.engine, this);
+    slide_->from = 0;
+    slide_->to = 1;
+    slide_->duration = seconds;
+    slide_->ease = Ease::Linear;
+    const Vec3 start = localPosition;
+    slide_->apply = [this, start, offset](float t) {
+        localPosition = {start.x + (offset.x - start.x) * t, start.y + (offset.y - start.y) * t, 0};
+    };
+    slide_->onFinished = std::move(done);
+    slide_->Restart();
+}
+
+}  // namespace mr

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Tween.h"
+#include "ui/Widget.h"
+
+namespace mr {
+
+class ParkingPlace;
+class MergeManager;
+namespace ui {
+class Label;
+class Sprite;
+}  // namespace ui
+
+// A unit on the board (levels 1..35). Earns coins on its own tick, follows a finger while dragged,
+// and on release moves, swaps, merges with an equal unit or is sold on the recycle spot.
+class MergePlane : public ui::Widget {
+public:
+    static constexpr const char* kTag = "Plane";
+    // Drawing depths of the picture at rest and while dragged.
+    static constexpr int kDepthRest = 3;
+    static constexpr int kDepthDragged = 6;
+    // Seconds between income ticks, and the range of the first wait (whole seconds).
+    static constexpr double kEarnInterval = 5;
+    static constexpr int kFirstEarnMin = 1, kFirstEarnMax = 3;
+
+    MergePlane(GameContext& ctx, int level);
+    ~MergePlane() override;
+
+    // The unit's level, fixed when it is made.
+    const int level;
+    // Localisation key of the display name (the node's name).
+    const std::string& NameKey() const { return name; }
+    // The place the unit belongs to.
+    ParkingPlace* parkingPlace = nullptr;
+    // The picture ("char_" + three-digit level); raised while dragged.
+    ui::Sprite* sprite = nullptr;
+    // The level badge and its digits.
+    ui::Widget* levelTag = nullptr;
+    ui::Label* levelLabel = nullptr;
+    // The coin pop of the income tick and its figure.
+    ui::Widget* earnObj = nullptr;
+    ui::Label* earnLabel = nullptr;
+    // Per-axis factor on the drag movement.
+    Vec3 scale = Vec3::One();
+    // Keep the dragged unit inside the screen.
+    bool restrictWithinPanel = false;
+    // The unit takes touches only while enabled.
+    bool enabled = true;
+
+    // Starts and stops the income tick.
+    void EnableEarnCoin();
+    void DisableEarnCoin();
+    // One income tick: coins to the balance and the pop.
+    void AddEarnCoin();
+    // Touch down (true) and up (false), with the finger's point on the board plane.
+    void OnPressed(bool pressed, const Vec3& boardPoint);
+    // A movement of the touch that pressed the unit.
+    void OnDragged(const Vec3& boardPoint);
+    // Decides where a released unit goes.
+    void OnMyDragOver();
+    // Moves the unit onto another place.
+    void MoveToPlace(ParkingPlace* newPlace);
+    // Sells the unit back for its level's first price.
+    void DismantlePlane();
+    // Merges this unit into `other` (same level) on `target`: `other` goes at once, the next
+    // level appears there and is revealed 0.3 s later, when this unit goes too.
+    void MergeInto(MergePlane* other, ParkingPlace* target);
+    // Plays an animation state by name ("Merge", "MergeDone").
+    void PlayAnimation(const std::string& state);
+    const std::string& AnimationState() const { return animState_; }
+
+    // Slides the unit by an offset (pixels, from its place) in `seconds`, then calls `done`.
+    void SlideBy(ui::Vec2 offset, float seconds, std::function<void()> done);
+
+    bool Pressed() const { return mPressed; }
+    // Distinguishes units even when one is made where another was freed.
+    uint64_t Serial() const { return serial_; }
+    // Coin figure of one income tick.
+    int64_t EarnPerTick() const;
+
+    void Start() override;
+    void LateUpdate(float dt) override;
+    void OnDestroy() override;
+    bool ReceivesPointer() const override { return true; }
+    void OnPress(const ui::PointerInfo& p) override;
+    void OnDrag(const ui::PointerInfo& p) override;
+    void OnRelease(const ui::PointerInfo& p) override;
+
+private:
+    MergeManager* Manager() const;
+    // Back to the middle of its own place.
+    void ReturnHome();
+    void ApplyAnimation(float t);
+
+    // Drag state.
+    Vec3 mLastPos;
+    bool mPressed = false;
+    Vec3 mMomentum;
+    float mScroll = 0;
+    bool mStarted = false;
+
+    std::unique_ptr<Tween> earnMove_, earnFade_, anim_, slide_;
+    std::string animState_;
+    uint64_t serial_;
+};
+
+}  // namespace mr
