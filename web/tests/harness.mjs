@@ -1,0 +1,166 @@
+// Shared set-up of the browser tests: a static server over the built page and Debian's Chromium
+// driven by playwright-core (no browser is ever downloaded).
+import { createServer } from "node:http";
+import { readFile, stat, mkdir } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, "..", "..");
+export const siteDir = process.env.MR_SITE_DIR || path.join(repoRoot, "build", "web", "site");
+export const shotDir = path.join(repoRoot, "artifacts", "screenshots");
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+};
+
+// Serves siteDir on a free local port; resolves to { url, close }.
+export async function serve(root = siteDir) {
+  if (!existsSync(path.join(root, "index.html"))) throw new Error(`no built page in ${root}; run scripts/build-web.sh`);
+  const server = createServer(async (req, res) => {
+    try {
+      const u = new URL(req.url, "http://x");
+      let p = decodeURIComponent(u.pathname);
+      if (p.endsWith("/")) p += "index.html";
+      const file = path.join(root, path.normalize(p).replace(/^(\.\.[/\\])+/, ""));
+      if (!file.startsWith(root) || !(await stat(file)).isFile()) throw new Error("not found");
+      const body = await readFile(file);
+      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+      res.end(body);
+    } catch {
+      res.writeHead(404, { "Content-Type": "text/plain" });
+      res.end("not found");
+    }
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// The Chromium binary: $MR_CHROMIUM, Debian's real binary behind its launcher script, or PATH.
+export function chromiumPath() {
+  if (process.env.MR_CHROMIUM) return process.env.MR_CHROMIUM;
+  for (const p of ["/usr/lib/chromium/chromium", "/usr/lib/chromium-browser/chromium-browser"]) if (existsSync(p)) return p;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch { /* try the next name */ }
+  }
+  throw new Error("no Chromium found; install Debian's chromium package");
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ["--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
+      "--disable-background-networking", "--disable-extensions", "--mute-audio"],
+  });
+}
+
+// A phone-like page (touch, device pixel ratio 3) that records console errors and page errors.
+export async function openGame(browser, url, options = {}) {
+  const context = options.context || await browser.newContext({
+    viewport: options.viewport || { width: 390, height: 844 },
+    deviceScaleFactor: options.dpr || 3,
+    hasTouch: options.touch !== false,
+    isMobile: options.mobile !== false,
+    locale: options.locale || "en-US",
+  });
+  const page = await context.newPage();
+  const errors = [];
+  const warnings = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+    if (m.type() === "warning") warnings.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  if (options.beforeLoad) await options.beforeLoad(page);
+  await page.goto(url);
+  await waitForFrames(page, 2);
+  return { context, page, errors, warnings };
+}
+
+export async function waitForFrames(page, n = 1) {
+  await page.waitForFunction((k) => window.mergeroll && window.mergeroll.frames() >= k, n, { timeout: 15000 });
+}
+
+// Waits until the game's frame counter has moved on by n (so queued input has been handled).
+export async function nextFrames(page, n = 3) {
+  const start = await page.evaluate(() => window.mergeroll.frames());
+  await page.waitForFunction((k) => window.mergeroll.frames() >= k, start + n, { timeout: 10000 });
+}
+
+export async function dump(page) {
+  return page.evaluate(() => window.mergeroll.dump());
+}
+
+// A real touch (or mouse click) at the centre of the named button or widget.
+export async function tapWidget(page, name) {
+  const r = await page.evaluate((n) => window.mergeroll.widgetRect(n), name);
+  if (!r) throw new Error(`widget ${name} is not on screen`);
+  await tapAt(page, r.cx, r.cy);
+  return r;
+}
+
+export async function tapAt(page, x, y) {
+  if (await page.evaluate(() => navigator.maxTouchPoints > 0)) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+  await nextFrames(page, 3);
+}
+
+// Sends the page to the background and back, as switching apps on a phone does.
+export async function hideAndShow(page, back = true) {
+  await page.evaluate((b) => {
+    const set = (v) => Object.defineProperty(document, "visibilityState", { value: v, configurable: true });
+    set("hidden");
+    document.dispatchEvent(new Event("visibilitychange"));
+    if (b) {
+      set("visible");
+      document.dispatchEvent(new Event("visibilitychange"));
+    }
+  }, back);
+}
+
+// Colour statistics of the canvas: the share of pixels unlike the letterbox colour and the number
+// of distinct (coarsely quantised) colours inside the game's area.
+export async function canvasStats(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const g = c.getContext("2d");
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const v = window.mergeroll.view();
+    let game = 0, bars = 0, total = 0;
+    const colours = new Set();
+    const step = 4;
+    for (let y = 0; y < c.height; y += step) {
+      for (let x = 0; x < c.width; x += step) {
+        const i = (y * c.width + x) * 4;
+        const inside = x >= v.ox && x < c.width - v.ox && y >= v.oy && y < c.height - v.oy;
+        const isBar = Math.abs(d[i] - 12) < 3 && Math.abs(d[i + 1] - 14) < 3 && Math.abs(d[i + 2] - 24) < 3;
+        total++;
+        if (inside) {
+          if (!isBar) game++;
+          colours.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+        } else if (isBar) bars++;
+      }
+    }
+    return { game, bars, total, colours: colours.size, width: c.width, height: c.height, view: v };
+  });
+}
+
+export async function screenshot(page, name) {
+  await mkdir(shotDir, { recursive: true });
+  const file = path.join(shotDir, `${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}

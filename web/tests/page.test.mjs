@@ -1,0 +1,244 @@
+// The page itself: loading, drawing, letterboxing, input mapping, saves and sound.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, openGame, waitForFrames, nextFrames, canvasStats, hideAndShow, screenshot, tapAt } from "./harness.mjs";
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// CSS position of a logical point, from the page's own screen transform.
+async function cssOf(page, x, y) {
+  return page.evaluate(([lx, ly]) => {
+    const v = window.mergeroll.view();
+    const k = 1 / v.dpr;
+    return [(v.ox + lx * v.scale) * k, (v.oy + ly * v.scale) * k];
+  }, [x, y]);
+}
+
+test("the page loads without console errors and draws its first frame", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    await nextFrames(page, 5);
+    const s = await canvasStats(page);
+    const v = s.view;
+    const insideSamples = Math.ceil((s.width - 2 * v.ox) / 4) * Math.ceil((s.height - 2 * v.oy) / 4);
+    assert.ok(s.game > insideSamples * 0.9, `game area mostly drawn (${s.game} of ${insideSamples})`);
+    assert.deepEqual(errors, []);
+    const d = await page.evaluate(() => window.mergeroll.dump());
+    assert.ok(d.frame > 0, "the game has run frames");
+    assert.equal(await page.locator("#loading").count(), 0, "the loading text is gone");
+    await screenshot(page, "first-frame");
+  } finally {
+    await context.close();
+  }
+});
+
+test("the portrait screen is letterboxed at device resolution in any window", async () => {
+  const cases = [
+    { name: "phone", viewport: { width: 390, height: 844 }, dpr: 3, bars: "top-bottom" },
+    { name: "tablet-landscape", viewport: { width: 1024, height: 600 }, dpr: 2, bars: "left-right" },
+    { name: "desktop", viewport: { width: 1280, height: 720 }, dpr: 1, bars: "left-right" },
+  ];
+  for (const c of cases) {
+    const { context, page, errors } = await openGame(browser, server.url, { viewport: c.viewport, dpr: c.dpr, mobile: c.dpr > 1, touch: c.dpr > 1 });
+    try {
+      const s = await canvasStats(page);
+      assert.equal(s.width, c.viewport.width * c.dpr, `${c.name}: one canvas pixel per device pixel`);
+      assert.equal(s.height, c.viewport.height * c.dpr, `${c.name}: one canvas pixel per device pixel`);
+      const scale = Math.min(s.width / 720, s.height / 1280);
+      assert.ok(Math.abs(s.view.scale - scale) < 1e-6, `${c.name}: fit scale`);
+      if (c.bars === "left-right") assert.ok(s.view.ox > 0 && s.view.oy === 0, `${c.name}: bars at the sides`);
+      else assert.ok(s.view.oy > 0 && s.view.ox === 0, `${c.name}: bars above and below`);
+      assert.ok(s.bars > 0, `${c.name}: the bars keep the page colour`);
+      assert.deepEqual(errors, []);
+      await screenshot(page, `letterbox-${c.name}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("a resized window refits the screen", async () => {
+  const { context, page } = await openGame(browser, server.url, { viewport: { width: 400, height: 800 }, dpr: 2 });
+  try {
+    await page.setViewportSize({ width: 800, height: 500 });
+    await nextFrames(page, 3);
+    const s = await canvasStats(page);
+    assert.equal(s.width, 1600);
+    assert.equal(s.height, 1000);
+    assert.ok(s.view.ox > 0, "now pillarboxed");
+  } finally {
+    await context.close();
+  }
+});
+
+test("touch and mouse presses reach the game in logical pixels", async () => {
+  const points = [[360, 640], [40, 60], [700, 1250]];
+  for (const touch of [true, false]) {
+    const { context, page } = await openGame(browser, server.url, touch ? {} : { touch: false, mobile: false, dpr: 1, viewport: { width: 900, height: 700 } });
+    try {
+      for (const [x, y] of points) {
+        const before = await page.evaluate(() => window.mergeroll.inputStats());
+        const [cx, cy] = await cssOf(page, x, y);
+        await tapAt(page, cx, cy);
+        const st = await page.evaluate(() => window.mergeroll.inputStats());
+        assert.ok(st.count >= before.count + 2, `${touch ? "touch" : "mouse"}: a press and a release arrived`);
+        assert.equal(st.type, 2, "the last event is the release");
+        assert.ok(Math.abs(st.x - x) < 1.5 && Math.abs(st.y - y) < 1.5, `(${x},${y}) arrived as (${st.x},${st.y})`);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("a drag arrives as press, moves and release, and the page does not scroll", async () => {
+  const { context, page } = await openGame(browser, server.url, { touch: false, mobile: false, dpr: 1, viewport: { width: 500, height: 900 } });
+  try {
+    const [x0, y0] = await cssOf(page, 200, 300);
+    const [x1, y1] = await cssOf(page, 500, 900);
+    const before = await page.evaluate(() => window.mergeroll.inputStats());
+    await page.mouse.move(x0, y0);
+    await page.mouse.down();
+    await page.mouse.move(x1, y1, { steps: 12 });
+    await nextFrames(page, 2);
+    const mid = await page.evaluate(() => window.mergeroll.inputStats());
+    assert.equal(mid.type, 1, "moves arrive while pressed");
+    assert.ok(Math.abs(mid.x - 500) < 1.5 && Math.abs(mid.y - 900) < 1.5);
+    await page.mouse.up();
+    await page.mouse.wheel(0, 400);
+    await nextFrames(page, 2);
+    const st = await page.evaluate(() => window.mergeroll.inputStats());
+    assert.ok(st.count >= before.count + 3);
+    assert.equal(st.type, 2);
+    const scroll = await page.evaluate(() => [window.scrollX, window.scrollY, getComputedStyle(document.getElementById("canvas")).touchAction,
+      getComputedStyle(document.body).userSelect, document.querySelector('meta[name=viewport]').content]);
+    assert.deepEqual(scroll.slice(0, 2), [0, 0]);
+    assert.equal(scroll[2], "none");
+    assert.equal(scroll[3], "none");
+    assert.match(scroll[4], /user-scalable=no/);
+  } finally {
+    await context.close();
+  }
+});
+
+test("an unreadable save is kept aside and the game starts from defaults", async () => {
+  const { context, page, errors, warnings } = await openGame(browser, server.url, {
+    beforeLoad: (p) => p.addInitScript(() => {
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem("mergeroll.prefs", "{not json");
+      }
+    }),
+  });
+  try {
+    const kept = await page.evaluate(() => localStorage.getItem("mergeroll.prefs.corrupt-1"));
+    assert.equal(kept, "{not json");
+    assert.ok(warnings.some((w) => /unreadable/.test(w)), "the player's console says why");
+    assert.deepEqual(errors, []);
+    const d = await page.evaluate(() => window.mergeroll.dump());
+    assert.ok(d.frame > 0);
+  } finally {
+    await context.close();
+  }
+});
+
+test("stored values survive going to the background and a reload", async () => {
+  const { context, page, errors } = await openGame(browser, server.url, {
+    beforeLoad: (p) => p.addInitScript(() => {
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem("mergeroll.prefs", JSON.stringify({ "mergeroll.test.marker": "kept 保存" }));
+      }
+      const real = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (k, v) {
+        if (k === "mergeroll.prefs") sessionStorage.setItem("writes", String(+(sessionStorage.getItem("writes") || 0) + 1));
+        return real.call(this, k, v);
+      };
+    }),
+  });
+  try {
+    await hideAndShow(page);
+    await page.reload();
+    await waitForFrames(page, 2);
+    await hideAndShow(page);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("mergeroll.prefs")));
+    assert.ok(+(await page.evaluate(() => sessionStorage.getItem("writes"))) >= 1, "the game saved");
+    assert.equal(stored["mergeroll.test.marker"], "kept 保存", "a value loaded at start is written back whole");
+    assert.equal(await page.evaluate(() => localStorage.getItem("mergeroll.prefs.corrupt-1")), null);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a refused save is logged, the game goes on and the last good save stays", async () => {
+  const good = JSON.stringify({ "mergeroll.test.marker": "good" });
+  const { context, page, errors, warnings } = await openGame(browser, server.url, {
+    beforeLoad: (p) => p.addInitScript((g) => {
+      localStorage.setItem("mergeroll.prefs", g);
+      const real = Storage.prototype.setItem;
+      window.refusedWrites = 0;
+      Storage.prototype.setItem = function (k, v) {
+        if (k === "mergeroll.prefs") { window.refusedWrites++; throw new DOMException("full", "QuotaExceededError"); }
+        return real.call(this, k, v);
+      };
+    }, good),
+  });
+  try {
+    // Make the store dirty through the game's own path: leaving the foreground saves, and the
+    // stored marker plus whatever the game keeps must be written; the write is refused.
+    await hideAndShow(page);
+    await nextFrames(page, 3);
+    assert.ok(await page.evaluate(() => window.refusedWrites) >= 1, "the game tried to save");
+    assert.ok(warnings.some((w) => /refused the write/.test(w)), "the refusal is logged");
+    assert.equal(await page.evaluate(() => localStorage.getItem("mergeroll.prefs")), good);
+    const d = await page.evaluate(() => window.mergeroll.dump());
+    assert.ok(d.frame > 0, "frames keep coming");
+    assert.deepEqual(errors, []);
+    if (warnings.length) assert.ok(warnings.every((w) => !/abort|exception/i.test(w)));
+  } finally {
+    await context.close();
+  }
+});
+
+test("sound starts on the first touch and every named effect and world tune is synthesised", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    assert.equal((await page.evaluate(() => window.mergeroll.audio())).context, "none", "no audio before a gesture");
+    const [cx, cy] = await cssOf(page, 360, 1200);
+    await tapAt(page, cx, cy);
+    await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 5000 });
+    const names = ["button", "button1", "button2", "button3", "buttonWrong", "item", "invincible", "coin", "jump",
+      "thornTrap", "trap", "falling", "prize", "opengift", "scrolltap", "banner", "watchAdsToChar", "watchAdsToCoin",
+      "levelWin", "levelUp", "unlockNewChar", "screenWin", "screenFail", "getBigGem", "getBigCoin", "newTipSound",
+      "mergeNew", "mergeBuy", "gachaButton", "gachaWheel", "gachaOK"];
+    const have = await page.evaluate(() => MRAudio.effectNames());
+    assert.deepEqual(names.filter((n) => !have.includes(n)), [], "every effect has a synth");
+    await page.evaluate((list) => { for (const n of list) MRAudio.effect(n, 0.5); }, names);
+    const tunes = [["background_Snow", "Snow"], ["background_Christmas", "Christmas"], ["background_Halloween", "Halloween"],
+      ["background_DuChang", "DuChang"], ["background_Jungle", "Jungle"], ["background_Japan", "Japan"],
+      ["background", "default"], ["background_Moon", "default"]];
+    for (const [name, tune] of tunes) {
+      await page.evaluate((n) => MRAudio.music(n, 0.4), name);
+      await nextFrames(page, 2);
+      const a = await page.evaluate(() => window.mergeroll.audio());
+      assert.equal(a.tune, tune, name);
+      assert.equal(a.music, name);
+    }
+    await page.evaluate(() => MRAudio.musicVolume(0));
+    assert.equal((await page.evaluate(() => window.mergeroll.audio())).musicVolume, 0);
+    await page.evaluate(() => MRAudio.stopMusic());
+    assert.equal((await page.evaluate(() => window.mergeroll.audio())).music, null);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
