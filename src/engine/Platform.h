@@ -25,6 +25,9 @@ public:
     virtual void PlayEffect(const std::string& name, float volume) = 0;
     virtual void PlayMusic(const std::string& name, float volume) = 0;
     virtual void StopMusic() = 0;
+    // Changes the playing track's volume; the game steps its fades through this once a frame.
+    // A backend without volume control keeps the track at its starting volume.
+    virtual void SetMusicVolume(float /*volume*/) {}
 };
 
 // Vibration of the device.

@@ -22,6 +22,7 @@ public:
         ++musicStarts;
     }
     void StopMusic() override { music.clear(); }
+    void SetMusicVolume(float volume) override { musicVolume = volume; }
     int CountOf(const std::string& name) const {
         int n = 0;
         for (auto& e : effects) n += e.name == name;

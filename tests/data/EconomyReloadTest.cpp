@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
+#include "game/ScoreManager.h"
+#include "game/SoundManager.h"
+
+namespace mr {
+namespace {
+
+// A whole game on the headless device, driven by script lines like mergeroll-cli.
+struct Game {
+    HeadlessPlatform device;
+    std::unique_ptr<GameApp> app;
+    std::ostringstream out;
+    std::unique_ptr<Driver> driver;
+
+    Game() {
+        GameApp::Options o;
+        o.platform = device.Services();
+        o.seed = 5;
+        o.draw = false;
+        app = std::make_unique<GameApp>(std::move(o));
+        driver = std::make_unique<Driver>(*app, device, out);
+        AddGameCommands(*driver);
+    }
+    void Do(const std::string& line) {
+        std::string err;
+        ASSERT_NE(driver->Execute(line, err), Driver::Result::Error) << line << ": " << err;
+    }
+    std::string Get(const std::string& key) {
+        out.str("");
+        Do("get " + key);
+        std::string s = out.str();
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    nlohmann::json Dump() {
+        out.str("");
+        Do("dump");
+        return nlohmann::json::parse(out.str());
+    }
+};
+
+TEST(EconomyReloadTest, FreshInstallDump) {
+    Game g;
+    const auto d = g.Dump();
+    EXPECT_EQ(d.at("gems"), 1);
+    EXPECT_EQ(d.at("exp"), 0);
+    EXPECT_EQ(d.at("playerLevel"), 1);
+    EXPECT_EQ(d.at("unlockLevel"), 1);
+    EXPECT_EQ(d.at("numPlaces"), 4);
+    EXPECT_EQ(d.at("buyLevel"), 1);
+    EXPECT_EQ(d.at("buyPrice"), 100);
+    EXPECT_EQ(d.at("gameLevel"), 1);
+    EXPECT_EQ(d.at("score"), 0);
+    EXPECT_TRUE(d.contains("coins"));
+}
+
+TEST(EconomyReloadTest, StoredValuesAndProcessCountersSurviveAReload) {
+    Game g;
+    MergeDataManager& md = g.app->MergeData();
+    md.InitPlayerCoin();
+    md.AddPlayerCoin(1000000000000LL);
+    md.SavePlayerCoin();
+    md.SetUnlockPlaneLevel(10);
+    md.ApplyPurchase(2, md.GetPriceCoin(1), false);
+    md.COIN_SPEED_UP = 120;
+    md.DROP_BATTLE_GIFTBOX = 2;
+    md.IS_AIR_DROP_EFFECT = true;
+    g.app->LevelData().SetGameLevel(7);
+    g.app->LevelData().OtherPlayerBattleLevel = 9;
+    g.app->Context().soundManager->ToggleMute();
+    g.Do("set QIM_PLAYER_GEM 33");
+
+    g.Do("reload");
+    EXPECT_EQ(g.app->Context().mergeData, &md);
+    EXPECT_EQ(md.COIN_SPEED_UP, 120);
+    EXPECT_EQ(md.DROP_BATTLE_GIFTBOX, 2);
+    EXPECT_TRUE(md.IS_AIR_DROP_EFFECT);
+    EXPECT_EQ(g.app->LevelData().OtherPlayerBattleLevel, 9);
+    ASSERT_NE(g.app->Context().soundManager, nullptr);
+    EXPECT_TRUE(g.app->Context().soundManager->IsMuted());
+    ASSERT_NE(g.app->Context().scoreManager, nullptr);
+    ASSERT_NE(g.app->Context().coinManager, nullptr);
+
+    const auto d = g.Dump();
+    EXPECT_EQ(d.at("gems"), 33);
+    EXPECT_EQ(d.at("unlockLevel"), 10);
+    EXPECT_EQ(d.at("gameLevel"), 7);
+    EXPECT_EQ(d.at("buyLevel"), 2);  // 1610 × 16 still beats 4800 × 8
+    EXPECT_EQ(d.at("buyPrice"), 1610);
+    EXPECT_EQ(g.Get("QIM_PLAYER_COIN"), "1000000000200");
+    EXPECT_EQ(g.Get("QIM_PLANE_PRICE_1"), "1610");
+    EXPECT_EQ(g.Get("QIM_PLANE_PRICE_COUNT1"), "1");
+    EXPECT_EQ(g.Get("MutePreference"), "1");
+}
+
+TEST(EconomyReloadTest, GarbageInTheStoreReadsAsDefaultsThroughTheDriver) {
+    Game g;
+    g.Do("set QIM_PLAYER_COIN a lot");
+    g.Do("set QIM_PLANE_PRICE_0 cheap");
+    g.Do("reload");
+    g.app->MergeData().InitPlayerCoin();
+    EXPECT_EQ(g.app->MergeData().PlayerCoin(), 200);
+    EXPECT_EQ(g.Dump().at("buyPrice"), 100);
+    EXPECT_TRUE(g.app->Log().Contains("QIM_PLAYER_COIN"));
+    EXPECT_TRUE(g.app->Log().Contains("QIM_PLANE_PRICE_0"));
+}
+
+}  // namespace
+}  // namespace mr
