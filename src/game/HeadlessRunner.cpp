@@ -1,0 +1,35 @@
+#include "game/HeadlessRunner.h"
+
+#include "game/GameManager.h"
+#include "game/SoundManager.h"
+
+namespace mr {
+
+HeadlessRunner::HeadlessRunner(GameContext& ctx, std::string id)
+    : IRunner("Runner_" + id), characterId(std::move(id)), ctx_(ctx) {
+    tag = "Player";
+}
+
+void HeadlessRunner::SetPlayerAI(bool ai) {
+    isAI = ai;
+}
+
+void HeadlessRunner::PayerRevive() {
+    // Stands up again where it fell.
+    if (ctx_.gameManager) ctx_.gameManager->AddPlayer(WorldPosition());
+}
+
+void HeadlessRunner::PayerDie() {
+    isDie = true;
+    GameManager* gm = ctx_.gameManager;
+    if (!gm || gm->GetGameState() != GameState::Playing) return;
+    if (ctx_.soundManager) ctx_.soundManager->StopMusic();
+    ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
+}
+
+Vec3 HeadlessRunner::FollowChildSpwanPos() const {
+    // One tile behind along the start direction.
+    return WorldPosition() - Vec3{1, 0, 0};
+}
+
+}  // namespace mr

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace mr {
+
+class IRunner;
+
+// The runners' class-level events (process state, reached with ctx.process.Get<RunnerEvents>()).
+// They outlive the scene, so every scene object that subscribes removes its handler when it is
+// destroyed.
+struct RunnerEvents {
+    // A lead runner made its first step.
+    Event<IRunner*> PlayerStarted;
+    // A side's final death: the run is over for that side.
+    Event<IRunner*> PlayerDied;
+};
+
+// What the game manager needs of a runner (a lead runner or a follower). The runner behaviour
+// proper implements it; HeadlessRunner is the minimal one that lets a run start, win and lose.
+class IRunner : public Node {
+  public:
+    using Node::Node;
+
+    // Makes this runner the opponent's (true) or the player's (false).
+    virtual void SetPlayerAI(bool isAI) = 0;
+    // The revive was granted: work out where to stand again and ask the game manager for a new
+    // lead runner there (GameManager::AddPlayer).
+    virtual void PayerRevive() = 0;
+    // The revive failed or was skipped: the final death of this side.
+    virtual void PayerDie() = 0;
+    // Starts the short invincibility after a revive.
+    virtual void StartCountDownTime() = 0;
+    // The visual effect of a helper joining the chain.
+    virtual void AddFollowerEffect() = 0;
+    // Where a follower of this runner appears (world position).
+    virtual Vec3 FollowChildSpwanPos() const = 0;
+
+    bool isAI = false;                // the opponent's side
+    bool isDie = false;               // this runner has died
+    bool isFollower = false;          // trails a lead runner instead of leading
+    float movingTime = 0.3f;          // seconds per step
+    IRunner* followParent = nullptr;  // the runner this one trails
+    IRunner* followChild = nullptr;   // the runner trailing this one
+};
+
+// A runner template: makes a fresh runner of one character, not yet in the scene.
+using RunnerTemplate = std::function<std::unique_ptr<IRunner>()>;
+
+}  // namespace mr

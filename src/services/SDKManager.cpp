@@ -1,0 +1,217 @@
+#include "services/SDKManager.h"
+
+#include "game/GameManagerStatics.h"
+#include "services/BackupVedioAdsManager.h"
+#include "services/MainVedioAdsManager.h"
+#include "services/SimulatedAdPlugin.h"
+#include "services/SimulatedBackupAdNetwork.h"
+#include "services/SimulatedMainAdNetwork.h"
+
+namespace mr {
+
+SDKManager::SDKManager(GameContext& ctx) : SDKManager(ctx, Options{}) {}
+
+SDKManager::SDKManager(GameContext& ctx, Options options)
+    : Node("SDKManager"), ctx_(ctx), options_(std::move(options)) {
+    ctx_.sdk = this;
+    // The ad networks of this build are simulated; the back-ends live beside them on this object.
+    mainNetwork_ = Add<SimulatedMainAdNetwork>(ctx_);
+    backupNetwork_ = Add<SimulatedBackupAdNetwork>(ctx_);
+    backup_ = Add<BackupVedioAdsManager>(ctx_, *backupNetwork_);
+    main_ = Add<MainVedioAdsManager>(ctx_, *mainNetwork_);
+    simulatedPlugin_ = Add<SimulatedAdPlugin>(ctx_);
+    SetProvider(simulatedPlugin_);
+    notifications_ = &ctx_.process.Get<RecordedNotifications>();
+}
+
+SDKManager::~SDKManager() {
+    if (ctx_.sdk == this) ctx_.sdk = nullptr;
+}
+
+void SDKManager::Start() {
+    if (!ctx_.process.Get<SdkStatics>().Inited) InitSDK();
+}
+
+void SDKManager::SetProvider(RewardedVideoProvider* provider) {
+    if (provider_) provider_->SetResultHandler(nullptr);
+    provider_ = provider;
+    pluginCreated_ = false;
+    if (provider_) provider_->SetResultHandler([this](const std::string& r) { PlayAdCallback(r); });
+}
+
+void SDKManager::InitSDK() {
+    ctx_.process.Get<SdkStatics>().Inited = true;
+    if (!options_.DoAndroidSdk) return;
+    if (options_.DoAndroidCNSdk) {
+        pluginCreated_ = provider_ && provider_->Initialize();
+        if (!pluginCreated_) {
+            ctx_.log.Warn("SDKManager: the ad plug-in could not be created");
+            return;
+        }
+    }
+    auto& analytics = ctx_.process.Get<AnalyticsLog>();
+    analytics.started = true;
+    analytics.appKey = options_.analyticsAppKey;
+    analytics.channel = options_.analyticsChannel;
+    backup_->Initialise();
+    main_->Initialise();
+}
+
+bool SDKManager::CanPlayVideoAd() {
+    if (!options_.DoAndroidSdk) return false;
+    if (PluginReady() && provider_->CanPlayAd()) return true;
+    return backup_->CanPlayAd() || main_->CanPlayAd();
+}
+
+void SDKManager::PlayVideoAd(int type) {
+    ctx_.process.Get<SdkStatics>().showAdsType = type;
+    if (!CanPlayVideoAd()) {
+        ctx_.log.Info("SDKManager: no rewarded video ready for type " + std::to_string(type));
+        return;
+    }
+    if (!options_.DoAndroidSdk) return;
+    // The plug-in plays even when only a back-end reported a ready video; without a plug-in the
+    // back-ends play themselves rather than leave the request unanswered.
+    if (PluginReady()) {
+        provider_->PlayAd();
+        return;
+    }
+    auto callback = [this](const std::string& r) { PlayAdCallback(r); };
+    if (backup_->CanPlayAd())
+        backup_->PlayAd(callback);
+    else if (main_->CanPlayAd())
+        main_->PlayAd(callback);
+}
+
+void SDKManager::PlayAdCallback(const std::string& result) {
+    const int type = ctx_.process.Get<SdkStatics>().showAdsType;
+    ctx_.log.Info("SDKManager: video result " + result + " for type " + std::to_string(type));
+    ctx_.process.Get<GameManagerStatics>().TimeLastAdFinished = GameNow();
+    const bool known = type >= 0 && type < kAdTypeCount;
+    if (result != "success") {
+        const bool told =
+            type == static_cast<int>(AdType::EndDoubleReward) || type == static_cast<int>(AdType::Revive);
+        if (told && known && handlers_[static_cast<size_t>(type)].onFailure) {
+            auto fn = handlers_[static_cast<size_t>(type)].onFailure;
+            fn();
+        }
+        return;
+    }
+    if (!known || !handlers_[static_cast<size_t>(type)].onSuccess) {
+        ctx_.log.Warn("SDKManager: no screen takes the reward of type " + std::to_string(type));
+        return;
+    }
+    // A copy: the handler may re-register or close its screen while it runs.
+    auto fn = handlers_[static_cast<size_t>(type)].onSuccess;
+    fn();
+}
+
+bool SDKManager::ShowInterstitial() {
+    auto& gm = ctx_.process.Get<GameManagerStatics>();
+    const double now = GameNow();
+    if (now < gm.TimeLastAdFinished + gm.MinTimeToAllowNewAd) return false;
+    GameEvent("ShowInterstitial");
+    if (!options_.DoAndroidSdk) return true;
+    if (PluginReady()) {
+        provider_->ShowInterstitialAds();
+    } else {
+        if (backup_->CanShowInterstitial())
+            backup_->ShowInterstitial();
+        else if (main_->CanShowInterstitial())
+            main_->ShowInterstitial();
+    }
+    gm.TimeLastAdFinished = now;
+    return true;
+}
+
+void SDKManager::ShowBanner() {
+    if (ctx_.process.Get<GameManagerStatics>().GameCount > 0 && options_.DoAndroidSdk && PluginReady()) {
+        provider_->ShowBannerAds();
+        bannerVisible_ = true;
+    }
+}
+
+void SDKManager::HideBanner() {
+    if (options_.DoAndroidSdk && PluginReady()) {
+        provider_->HideBannerAds();
+        bannerVisible_ = false;
+    }
+}
+
+SDKManager::AdHandlerToken SDKManager::SetAdHandlers(int type, std::function<void()> onSuccess,
+                                                     std::function<void()> onFailure) {
+    if (type < 0 || type >= kAdTypeCount) {
+        ctx_.log.Warn("SDKManager: no ad type " + std::to_string(type));
+        return 0;
+    }
+    auto& h = handlers_[static_cast<size_t>(type)];
+    h.token = nextToken_++;
+    h.onSuccess = std::move(onSuccess);
+    h.onFailure = std::move(onFailure);
+    return h.token;
+}
+
+void SDKManager::ClearAdHandlers(int type, AdHandlerToken token) {
+    if (type < 0 || type >= kAdTypeCount || token == 0) return;
+    auto& h = handlers_[static_cast<size_t>(type)];
+    if (h.token == token) h = Handlers{};
+}
+
+void SDKManager::GameEvent(const std::string& eventKey) {
+    if (!options_.DoAndroidSdk) return;
+    auto& analytics = ctx_.process.Get<AnalyticsLog>();
+    if (!analytics.started) {
+        ctx_.log.Info("SDKManager: analytics not started, event " + eventKey + " dropped");
+        return;
+    }
+    analytics.events.push_back(eventKey);
+    ctx_.log.Info("GameEvent: " + eventKey);
+}
+
+bool SDKManager::GameServerIsConnected() const {
+    return leaderboard && leaderboard->IsSignedIn();
+}
+
+void SDKManager::GameCenterConnect() {
+    if (leaderboard) leaderboard->SignIn();
+}
+
+void SDKManager::ShowLeaderboards() {
+    if (!leaderboard) {
+        ctx_.log.Info("SDKManager: no leaderboard service");
+        return;
+    }
+    if (!leaderboard->IsSignedIn()) leaderboard->SignIn();
+    leaderboard->ShowLeaderboardView();
+}
+
+void SDKManager::SendLeaderboard(const std::string& leaderboardKey, int64_t score) {
+    if (leaderboard) leaderboard->ReportScore(leaderboardKey, score);
+}
+
+void SDKManager::RateGame() {
+    OpenNewGame(options_.storeUrl);
+}
+
+void SDKManager::OpenNewGame(const std::string& url) {
+    if (ctx_.platform.openUrl) ctx_.platform.openUrl(url);
+}
+
+bool SDKManager::IsNetworkReachable() const {
+    return !ctx_.platform.networkReachable || ctx_.platform.networkReachable();
+}
+
+void SDKManager::RegisterLocalNotifications(const std::string& name, const std::string& msg,
+                                            std::chrono::seconds timeSpan) {
+    if (notifications_) notifications_->SetLocalNotifications(name, msg, timeSpan);
+}
+
+void SDKManager::ClearLocalNotifications() {
+    if (notifications_) notifications_->ClearLocalNotifications();
+}
+
+double SDKManager::GameNow() const {
+    return ctx_.engine.Time().gameTime;
+}
+
+}  // namespace mr

@@ -1,0 +1,160 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Node.h"
+#include "game/GameContext.h"
+#include "services/AnalyticsLog.h"
+#include "services/LeaderboardService.h"
+#include "services/LocalNotifications.h"
+#include "services/RewardedVideoProvider.h"
+
+namespace mr {
+
+class MainVedioAdsManager;
+class BackupVedioAdsManager;
+class SimulatedMainAdNetwork;
+class SimulatedBackupAdNetwork;
+class SimulatedAdPlugin;
+
+// Rewarded-video type codes: which screen asked, and so whose reward a "success" pays.
+enum class AdType : int {
+    OfflineTriple = 0,    // offline-earnings dialog, triple reward
+    MergeItem = 1,        // catalogue ad row
+    SpeedUp = 2,          // speed-up dialog
+    EndDoubleReward = 3,  // run-end screen, double reward (also told of failures)
+    UpgradeChar = 4,      // ad-upgrade dialog
+    GetTicket = 5,        // ticket dialog
+    NewLevel = 6,         // level-up dialog
+    NewPlane = 7,         // new-unit dialog
+    AirDrop = 8,          // air-drop dialog
+    Skill = 9,            // skill screen
+    AutoMerge = 10,       // auto-merge dialog
+    Revive = 11,          // revive offer (also told of failures)
+    LuckyRoller = 12,     // lucky roller spin
+    OpenGift = 13,        // gift reward pop-up
+};
+inline constexpr int kAdTypeCount = 14;
+
+// The facade's class-level fields (process state).
+struct SdkStatics {
+    bool Inited = false;  // InitSDK has run at least once
+    int showAdsType = 0;  // type code of the rewarded video requested last
+};
+
+// The one place through which the game shows ads, sends analytics events and reaches
+// leaderboards, links and local notifications. Scene single instance (ctx.sdk).
+//
+// Rewarded videos: a screen calls PlayVideoAd(code); the result of the video is routed by the
+// code of the latest request to the handlers registered for that code:
+//
+//     auto token = ctx.sdk->SetAdHandlers(3, [this] { PlayAdsSuccess(); }, [this] { PlayAdsFailure(); });
+//     …                                      // in the screen's OnDestroy:
+//     if (ctx.sdk) ctx.sdk->ClearAdHandlers(3, token);
+//
+// A code has one registration at a time (the last one wins). The success handler runs on
+// "success"; the failure handler runs on any other result, and only for codes 3 (run-end double
+// reward) and 11 (revive); other codes simply get no call. Handlers run on the main thread
+// inside a frame.
+class SDKManager : public Node {
+  public:
+    // Build settings.
+    struct Options {
+        bool DoAndroidSdk = true;    // ads and analytics at all
+        bool DoAndroidCNSdk = true;  // ads through the plug-in rather than the two back-ends
+        std::string analyticsAppKey = "mergeroll";
+        std::string analyticsChannel = "web";
+        std::string storeUrl = "https://mergeroll.example/";  // the game's store page
+    };
+    using AdHandlerToken = uint64_t;
+
+    explicit SDKManager(GameContext& ctx);
+    SDKManager(GameContext& ctx, Options options);
+    ~SDKManager() override;
+
+    // Sets up the plug-in, analytics and both back-ends; safe to repeat.
+    void InitSDK();
+    // A rewarded video can be shown now.
+    bool CanPlayVideoAd();
+    // Requests a rewarded video for a type code (0 to 13). Nothing is reported when none is ready.
+    void PlayVideoAd(int type);
+    void PlayVideoAd(AdType type) { PlayVideoAd(static_cast<int>(type)); }
+    // The result of the current rewarded video; "success" earns the reward.
+    void PlayAdCallback(const std::string& result);
+    // Shows an interstitial unless the last ad was less than MinTimeToAllowNewAd game seconds
+    // ago. True when the cool-down let it through.
+    bool ShowInterstitial();
+    void ShowBanner();
+    void HideBanner();
+    bool BannerVisible() const { return bannerVisible_; }
+
+    // Registers the handlers of a type code; see the class comment.
+    AdHandlerToken SetAdHandlers(int type, std::function<void()> onSuccess,
+                                 std::function<void()> onFailure = {});
+    // Drops a registration, unless a later one has replaced it.
+    void ClearAdHandlers(int type, AdHandlerToken token);
+
+    // Sends one analytics event.
+    void GameEvent(const std::string& eventKey);
+
+    // Leaderboard through the platform's service (null: not available).
+    bool GameServerIsConnected() const;
+    void GameCenterConnect();
+    void ShowLeaderboards();
+    void SendLeaderboard(const std::string& leaderboardKey, int64_t score);
+    LeaderboardService* leaderboard = nullptr;
+
+    // Opens the game's store page, or another address.
+    void RateGame();
+    void OpenNewGame(const std::string& url);
+    // The device can reach the network.
+    bool IsNetworkReachable() const;
+
+    // Local notifications (the reminder schedule).
+    void RegisterLocalNotifications(const std::string& name, const std::string& msg,
+                                    std::chrono::seconds timeSpan);
+    void ClearLocalNotifications();
+
+    // Replaces the ad plug-in (the web's sponsor break, a test double). Not owned.
+    void SetProvider(RewardedVideoProvider* provider);
+    RewardedVideoProvider* Provider() const { return provider_; }
+    // Replaces where notifications go. Not owned.
+    void SetNotifications(LocalNotifications* n) { notifications_ = n; }
+
+    const Options& Settings() const { return options_; }
+    MainVedioAdsManager& MainBackend() { return *main_; }
+    BackupVedioAdsManager& BackupBackend() { return *backup_; }
+    SimulatedMainAdNetwork& MainNetwork() { return *mainNetwork_; }
+    SimulatedBackupAdNetwork& BackupNetwork() { return *backupNetwork_; }
+    // The built-in headless plug-in (in use unless SetProvider replaced it).
+    SimulatedAdPlugin& SimulatedPlugin() { return *simulatedPlugin_; }
+
+    void Start() override;
+
+  private:
+    struct Handlers {
+        AdHandlerToken token = 0;
+        std::function<void()> onSuccess, onFailure;
+    };
+    bool PluginReady() const { return options_.DoAndroidCNSdk && provider_ && pluginCreated_; }
+    double GameNow() const;
+
+    GameContext& ctx_;
+    Options options_;
+    SimulatedMainAdNetwork* mainNetwork_ = nullptr;
+    SimulatedBackupAdNetwork* backupNetwork_ = nullptr;
+    MainVedioAdsManager* main_ = nullptr;
+    BackupVedioAdsManager* backup_ = nullptr;
+    SimulatedAdPlugin* simulatedPlugin_ = nullptr;
+    RewardedVideoProvider* provider_ = nullptr;
+    LocalNotifications* notifications_ = nullptr;
+    bool pluginCreated_ = false;
+    bool bannerVisible_ = false;
+    std::array<Handlers, kAdTypeCount> handlers_{};
+    AdHandlerToken nextToken_ = 1;
+};
+
+}  // namespace mr

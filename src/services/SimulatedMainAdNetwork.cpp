@@ -1,0 +1,111 @@
+#include "services/SimulatedMainAdNetwork.h"
+
+#include "services/SimulatedAdStatics.h"
+
+namespace mr {
+
+class SimulatedMainAdNetwork::Video : public RewardedVideo {
+  public:
+    explicit Video(SimulatedMainAdNetwork& net) : net_(net) {}
+
+    void LoadAd(const AdRequest&, const std::string& adUnitId) override {
+        ++net_.videoLoads;
+        net_.ctx_.log.Info("SimulatedMainAdNetwork: loading rewarded video " + adUnitId);
+        net_.DelayActoin(
+            kLoadSeconds,
+            [this] {
+                if (net_.HasFill()) {
+                    loaded_ = true;
+                    OnAdLoaded.Raise();
+                } else {
+                    OnAdFailedToLoad.Raise("No fill");
+                }
+            },
+            ClockKind::Real);
+    }
+    // A loaded video is only good while the network still has fill.
+    bool IsLoaded() const override { return loaded_ && net_.HasFill(); }
+    void Show() override {
+        if (!IsLoaded()) {
+            net_.ctx_.log.Info("SimulatedMainAdNetwork: show asked with no video loaded");
+            return;
+        }
+        loaded_ = false;
+        ++net_.videoShows;
+        OnAdOpening.Raise();
+        OnAdStarted.Raise();
+        if (!net_.autoPlay) return;
+        const bool rewarded =
+            net_.ctx_.process.Get<SimulatedAdStatics>().next == SimulatedAdStatics::Outcome::Success;
+        net_.DelayActoin(
+            kVideoSeconds,
+            [this, rewarded] {
+                if (rewarded) OnAdRewarded.Raise(1.0, "coins");
+                OnAdClosed.Raise();
+            },
+            ClockKind::Real);
+    }
+
+  private:
+    SimulatedMainAdNetwork& net_;
+    bool loaded_ = false;
+};
+
+class SimulatedMainAdNetwork::Unit : public Interstitial {
+  public:
+    Unit(SimulatedMainAdNetwork& net, std::string id) : net_(net), id_(std::move(id)) {}
+
+    void LoadAd(const AdRequest&) override {
+        net_.DelayActoin(
+            kLoadSeconds,
+            [this] {
+                if (net_.HasFill()) {
+                    loaded_ = true;
+                    OnAdLoaded.Raise();
+                } else {
+                    OnAdFailedToLoad.Raise("No fill");
+                }
+            },
+            ClockKind::Real);
+    }
+    bool IsLoaded() const override { return loaded_; }
+    void Show() override {
+        if (!loaded_) return;
+        loaded_ = false;
+        ++net_.interstitialShows;
+        OnAdOpening.Raise();
+        net_.DelayActoin(
+            kVideoSeconds, [this] { OnAdClosed.Raise(); }, ClockKind::Real);
+    }
+
+  private:
+    SimulatedMainAdNetwork& net_;
+    std::string id_;
+    bool loaded_ = false;
+};
+
+SimulatedMainAdNetwork::SimulatedMainAdNetwork(GameContext& ctx)
+    : Node("SimulatedMainAdNetwork"), ctx_(ctx), video_(std::make_unique<Video>(*this)) {}
+
+SimulatedMainAdNetwork::~SimulatedMainAdNetwork() = default;
+
+void SimulatedMainAdNetwork::Initialize(const std::string& id) {
+    ++initializeCount;
+    appId = id;
+}
+
+MainAdNetworkClient::RewardedVideo& SimulatedMainAdNetwork::GetRewardedVideo() {
+    return *video_;
+}
+
+MainAdNetworkClient::Interstitial& SimulatedMainAdNetwork::CreateInterstitial(const std::string& adUnitId) {
+    interstitials_.push_back(std::make_unique<Unit>(*this, adUnitId));
+    return *interstitials_.back();
+}
+
+bool SimulatedMainAdNetwork::HasFill() const {
+    const bool online = !ctx_.platform.networkReachable || ctx_.platform.networkReachable();
+    return online && ctx_.process.Get<SimulatedAdStatics>().next != SimulatedAdStatics::Outcome::None;
+}
+
+}  // namespace mr
