@@ -5,13 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-      emscripten node-acorn nodejs npm chromium python3 gzip)
+      emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei)
 if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
   PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 fi
 
 missing=()
 for p in "${PKGS[@]}"; do
+  # Some node builds ship npm inside their nodejs package (and conflict with Debian's npm).
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

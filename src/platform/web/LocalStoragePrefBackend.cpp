@@ -17,7 +17,7 @@ EM_JS(int, mr_js_storage_get, (const char* key, char** out), {
     } catch (e) {
         return -1;
     }
-    if (s == = null) return 0;
+    if (s == null) return 0;
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
     if (!p) return -1;
@@ -46,7 +46,7 @@ EM_JS(int, mr_js_storage_set, (const char* key, const char* value), {
 // True when a key exists (a failed lookup counts as present, so nothing is overwritten blindly).
 EM_JS(int, mr_js_storage_has, (const char* key), {
     try {
-        return window.localStorage.getItem(UTF8ToString(key)) == = null ? 0 : 1;
+        return window.localStorage.getItem(UTF8ToString(key)) == null ? 0 : 1;
     } catch (e) {
         return 1;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-EM_JS(int, mr_js_online, (), { return navigator.onLine == = false ? 0 : 1; });
+EM_JS(int, mr_js_online, (), { return navigator.onLine == false ? 0 : 1; });
 EM_JS(void, mr_js_open_url, (const char* url), {
     try {
         window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
