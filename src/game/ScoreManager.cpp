@@ -1,5 +1,7 @@
 #include "game/ScoreManager.h"
 
+#include "game/GameManager.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -49,7 +51,9 @@ void ScoreManager::SetHighScore(int v) {
 void ScoreManager::AddScore(int amount) {
     SetScore(ClampToInt(static_cast<int64_t>(score_) + amount));
     ScoreUpdated.Invoke(score_);
-    const GameMode mode = currentMode ? currentMode() : GameMode::Level;
+    const GameMode mode = currentMode        ? currentMode()
+                          : ctx_.gameManager ? ctx_.gameManager->currentGameMode
+                                             : GameMode::Level;
     if (score_ > highScore_ && mode == GameMode::Endless) {
         UpdateHighScore(score_);
         hasNewHighScore_ = true;

@@ -40,7 +40,7 @@ class ScoreManager : public Node {
     const std::string& AIScoreLabel() const { return aiScoreLabel_; }
     const std::string& TopScoreLabel() const { return topScoreLabel_; }
 
-    // Mode of the run in progress; the game manager sets it (Level when unset).
+    // Mode of the run in progress; when unset, the game manager's mode (Level without one).
     std::function<GameMode()> currentMode;
 
     Event<int> ScoreUpdated;
