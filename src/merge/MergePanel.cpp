@@ -59,6 +59,11 @@ void MergePanel::Show() {
 
 void MergePanel::Hide() { ui::Panel::Hide(); }
 
+void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string& battle) {
+    endlessPlayNumText = endless;
+    battlePlayNumText = battle;
+}
+
 void MergePanel::SpawnPlaces() {
     const int n = ctx_.mergeData ? ctx_.mergeData->NumOfPlaces() : MergeDataManager::BASE_PLACE_MIN;
     for (int i = 0; i < n; ++i) SpawnNewPlace();

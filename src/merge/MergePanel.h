@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "game/GameScreens.h"
 #include "merge/MergeHooks.h"
 #include "ui/Panel.h"
 
@@ -11,7 +12,7 @@ class FlyBox;
 
 // The merge screen: the board of parking places, the recycle spot and the air drop. It owns the
 // places, lays them out and answers the place queries of the units and the merge manager.
-class MergePanel : public ui::Panel {
+class MergePanel : public ui::Panel, public IMergePanel {
 public:
     // Places stand this many pixels apart (their anchor's local units).
     static constexpr float kPlaceSpacing = 180;
@@ -38,8 +39,11 @@ public:
     MergeDialogs* dialogs = nullptr;
 
     // Shows the board; 0.1 s later every box on it starts opening by itself.
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
+    // Keeps the daily ticket counts ("2/3", "5/5") for the Endless and Battle buttons.
+    void SetPlayNumLabels(const std::string& endless, const std::string& battle) override;
+    std::string endlessPlayNumText, battlePlayNumText;
 
     // Creates the stored number of places and lays them out.
     void SpawnPlaces();

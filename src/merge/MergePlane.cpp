@@ -38,6 +38,7 @@ std::string ThreeDigits(int v) {
 MergePlane::MergePlane(GameContext& ctx, int lvl)
     : ui::Widget(ctx, "Plane_Name_" + ThreeDigits(lvl)), level(lvl), serial_(++ctx.process.Get<MergeStatics>().planeSerial) {
     tag = kTag;
+    draggable = true;
     size = {150, 150};
     depth = kDepthRest;
 

@@ -1,0 +1,437 @@
+#include "merge/BoardFixture.h"
+
+#include "merge/FlyBox.h"
+
+#include <set>
+
+#include "engine/Clock.h"
+#include "game/GameManagerStatics.h"
+#include "merge/MergeParticle.h"
+#include "ui/Label.h"
+
+namespace mr::testing {
+namespace {
+
+using MergeBoardTest = BoardFixture;
+
+// ---------------------------------------------------------------- start and restore
+
+TEST_F(MergeBoardTest, FreshInstallShowsOneLevelOneUnitAndStartingBalances) {
+    Build();
+    EXPECT_EQ(static_cast<int>(panel->places.size()), 4);
+    EXPECT_EQ(LevelAt(0), 1);
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(Place(i)->IsEmpty());
+    EXPECT_EQ(D().PlayerCoin(), 200);
+    EXPECT_EQ(D().PlayerGem(), 1);
+    EXPECT_EQ(mm->spanMinutes, 0);
+    EXPECT_EQ(mm->coinLabel, "200");
+    EXPECT_EQ(mm->gemLabel, "1");
+    EXPECT_EQ(mm->incomeLabel, "4/s");
+    EXPECT_TRUE(dialogs.offline.empty());
+    EXPECT_TRUE(mm->loadData);
+}
+
+TEST_F(MergeBoardTest, RestoreSkipsFarIndexesAndUnknownBoxKindsAndStacksSharedIndexes) {
+    Build(R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":5,"parkingIndex":4},{"level":3,"parkingIndex":1}],)"
+          R"("listBoxes":[{"planeLevel":1,"boxType":7,"parkingIndex":0},{"planeLevel":2,"boxType":3,"parkingIndex":2}]})");
+    EXPECT_TRUE(mm->loadData);
+    EXPECT_TRUE(Place(0)->IsEmpty()) << "a box of type 7 is skipped";
+    EXPECT_EQ(Place(1)->childAnchor->ChildCount(), 2) << "both records of index 1 spawn";
+    EXPECT_EQ(LevelAt(1), 2) << "only the first child is the occupant";
+    ASSERT_TRUE(Place(2)->GetBox());
+    EXPECT_EQ(Place(2)->GetBox()->giftBoxType, GiftBoxType::BattleBox);
+    EXPECT_EQ(Place(2)->GetBox()->planeIndex, 2);
+    EXPECT_TRUE(Place(3)->IsEmpty()) << "index 4 is beyond 4 places and skipped";
+    EXPECT_FALSE(D().IS_AIR_DROP_EFFECT);
+}
+
+TEST_F(MergeBoardTest, RestoredAirDropBoxBlocksNewAirDrops) {
+    D().SetUnlockPlaneLevel(8);
+    Build(R"({"listPlanes":[],"listBoxes":[{"planeLevel":2,"boxType":2,"parkingIndex":3}]})");
+    EXPECT_TRUE(D().IS_AIR_DROP_EFFECT);
+    for (int i = 0; i < 20; ++i) mm->RepeatFlyBox();
+    EXPECT_FALSE(panel->flyBox->IsFlying());
+    EXPECT_EQ(Place(3)->GetBox()->giftBoxType, GiftBoxType::FlyBox);
+}
+
+TEST_F(MergeBoardTest, UnrestorableBoardIsNeverOverwrittenAndShowsWhatWasRestored) {
+    struct Case {
+        const char* text;
+        int restoredUnits;
+    } cases[] = {
+        {"{\"listPlanes\":[{\"level\":1,", 0},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":36,"parkingIndex":1},{"level":2,"parkingIndex":2}]})", 1},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"parkingIndex":1}]})", 1},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":4,"parkingIndex":-1}]})", 1},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[{"planeLevel":0,"boxType":0,"parkingIndex":1}]})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        t.ctx->scene.onApplicationQuit.Clear();
+        Build(c.text);
+        EXPECT_FALSE(mm->loadData);
+        int units = 0;
+        for (ParkingPlace* p : panel->places) units += p->GetPlane() != nullptr;
+        EXPECT_EQ(units, c.restoredUnits);
+        t.ctx->scene.onApplicationPause.Invoke(true);  // leaving the app saves
+        mm->SaveGame();
+        EXPECT_EQ(t.Saved(MergeManager::KEY_LIST_PLANES), c.text);
+        EXPECT_TRUE(t.log.Contains("board save not restored"));
+        t.ctx->scene.onApplicationPause.Invoke(false);
+    }
+}
+
+TEST_F(MergeBoardTest, SaveWritesUnitsAndBoxesInBoardOrder) {
+    Build(R"({"listPlanes":[{"level":3,"parkingIndex":2},{"level":1,"parkingIndex":0}],)"
+          R"("listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":3}]})");
+    t.ctx->scene.onApplicationPause.Invoke(true);
+    EXPECT_EQ(t.Saved(MergeManager::KEY_LIST_PLANES),
+              R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":3,"parkingIndex":2}],)"
+              R"("listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":3}]})");
+    EXPECT_EQ(t.Saved("QIM_PLAYER_COIN"), "200") << "the save also writes the coin balance";
+}
+
+// ---------------------------------------------------------------- dragging
+
+TEST_F(MergeBoardTest, DropDecisions) {
+    struct Case {
+        const char* name;
+        const char* board;
+        int from, to;
+        std::vector<int> expect;  // levels on places 0..3 afterwards (0: no unit)
+    } cases[] = {
+        {"move to an empty place", R"({"listPlanes":[{"level":2,"parkingIndex":0}]})", 0, 3, {0, 0, 0, 2}},
+        {"swap different levels", R"({"listPlanes":[{"level":2,"parkingIndex":0},{"level":5,"parkingIndex":1}]})", 0, 1, {5, 2, 0, 0}},
+        {"two level-35 units swap",
+         R"({"listPlanes":[{"level":35,"parkingIndex":0},{"level":35,"parkingIndex":2}]})", 0, 2, {35, 0, 35, 0}},
+        {"back on its own place", R"({"listPlanes":[{"level":2,"parkingIndex":1}]})", 1, 1, {0, 2, 0, 0}},
+        {"onto a box returns", R"({"listPlanes":[{"level":2,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"boxType":1,"parkingIndex":1}]})",
+         0, 1, {2, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        Build(c.board);
+        const int boxesBefore = Place(1)->GetBox() ? 1 : 0;
+        Drag(c.from, c.to);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(LevelAt(i), c.expect[static_cast<size_t>(i)]) << "place " << i;
+        for (int i = 0; i < 4; ++i)
+            if (MergePlane* u = Unit(i)) {
+                EXPECT_EQ(u->parkingPlace, Place(i));
+                EXPECT_NEAR(u->ScreenPosition().x, Place(i)->ScreenPosition().x, 0.01);
+                EXPECT_NEAR(u->ScreenPosition().y, Place(i)->ScreenPosition().y, 0.01);
+                EXPECT_EQ(u->depth, MergePlane::kDepthRest);
+            }
+        EXPECT_EQ(Place(1)->GetBox() ? 1 : 0, boxesBefore) << "a box stays where it is";
+        EXPECT_FALSE(Statics().IsDragging);
+    }
+}
+
+TEST_F(MergeBoardTest, UnitDroppedFarFromPlacesAndRecycleReturns) {
+    Build();
+    DragTo(0, {600, 1200});
+    EXPECT_EQ(LevelAt(0), 1);
+    EXPECT_EQ(D().PlayerCoin(), 200);
+}
+
+TEST_F(MergeBoardTest, DraggedUnitFollowsTheFingerAboveTheOthers) {
+    Build(R"({"listPlanes":[{"level":2,"parkingIndex":0}]})");
+    MergePlane* u = Unit(0);
+    const ui::Vec2 a = u->ScreenPosition();
+    Pointer(PointerEvent::Type::Down, a);
+    Pointer(PointerEvent::Type::Move, {a.x, a.y - 24});
+    EXPECT_NEAR(u->ScreenPosition().y, a.y, 0.01) << "a drag's first movement is ignored";
+    Pointer(PointerEvent::Type::Move, {a.x + 100, a.y + 76});
+    EXPECT_NEAR(u->ScreenPosition().x, a.x + 100, 0.01);
+    EXPECT_NEAR(u->ScreenPosition().y, a.y + 100, 0.01);
+    EXPECT_EQ(u->depth, MergePlane::kDepthDragged);
+    EXPECT_FALSE(u->levelTag->ActiveSelf());
+    EXPECT_TRUE(Statics().IsDragging);
+    Pointer(PointerEvent::Type::Up, {a.x + 100, a.y + 76});
+    EXPECT_TRUE(u->levelTag->ActiveSelf());
+}
+
+TEST_F(MergeBoardTest, TouchingASecondUnitDuringADragLeavesItWhereItWas) {
+    Build(R"({"listPlanes":[{"level":2,"parkingIndex":0},{"level":4,"parkingIndex":1}]})");
+    MergePlane* first = Unit(0);
+    MergePlane* second = Unit(1);
+    first->OnPressed(true, first->BoardPosition());
+    ASSERT_TRUE(Statics().IsDragging);
+    second->OnPressed(true, second->BoardPosition());
+    EXPECT_FALSE(Statics().IsDragging) << "the second touch drops it and clears the flag";
+    EXPECT_EQ(LevelAt(1), 4);
+    EXPECT_EQ(second->localPosition, Vec3());
+    second->OnDragged(Place(3)->BoardPosition());
+    EXPECT_EQ(second->localPosition, Vec3()) << "the second unit is not being dragged";
+}
+
+TEST_F(MergeBoardTest, RecycleSellsForTheLevelsFirstPrice) {
+    Build(R"({"listPlanes":[{"level":3,"parkingIndex":0},{"level":1,"parkingIndex":1}]})");
+    D().SetPriceCoin(2, 99999);  // the current price is higher; the refund is the first price
+    const int64_t before = D().PlayerCoin();
+    DragTo(0, panel->recycleObj->ScreenPosition());
+    EXPECT_TRUE(Place(0)->IsEmpty() || Place(0)->childAnchor->Child(0)->IsDestroying());
+    t.Run(1.0 / 60);
+    EXPECT_TRUE(Place(0)->IsEmpty());
+    EXPECT_EQ(D().PlayerCoin(), before + MergeDataManager::BASE_PRICE_ALL[2]);
+    EXPECT_EQ(t.device.audio.CountOf("watchAdsToCoin"), 1);
+    EXPECT_EQ(mm->incomeLabel, "4/s") << "the income no longer counts the sold unit";
+}
+
+TEST_F(MergeBoardTest, RecycleNeedsTheUnitWithinATenthOfAUnitOfTheSpot) {
+    Build(R"({"listPlanes":[{"level":3,"parkingIndex":0}]})");
+    const ui::Vec2 spot = panel->recycleObj->ScreenPosition();
+    DragTo(0, {spot.x + ui::BoardSpace::ToPixels(0.1f) + 2, spot.y});
+    EXPECT_EQ(LevelAt(0), 3) << "just outside 0.1 world units: back home";
+    DragTo(0, {spot.x + ui::BoardSpace::ToPixels(0.1f) - 2, spot.y});
+    t.Run(1.0 / 60);
+    EXPECT_TRUE(Place(0)->IsEmpty());
+}
+
+TEST_F(MergeBoardTest, NearestPlaceIsTheFirstWithinFifteenHundredths) {
+    Build();
+    const Vec3 p0 = Place(0)->BoardPosition(), p1 = Place(1)->BoardPosition();
+    EXPECT_EQ(panel->GetNearestPlace({p0.x + 0.149f, p0.y}), Place(0));
+    EXPECT_EQ(panel->GetNearestPlace({p0.x, p0.y + 0.151f}), nullptr);
+    // Halfway between two places both are closer than 0.15: the one created first wins.
+    EXPECT_EQ(panel->GetNearestPlace({(p0.x + p1.x) / 2, p0.y}), Place(0));
+    EXPECT_NEAR(Distance(p0, p1), ui::BoardSpace::ToWorld(180), 1e-5) << "places stand 180 px apart";
+}
+
+// ---------------------------------------------------------------- merging
+
+TEST_F(MergeBoardTest, FirstMergeToANewLevelUnlocksItWithoutExperience) {
+    Build(R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2},{"level":1,"parkingIndex":3}]})");
+    Drag(0, 1);
+    MergePlane* merged = Unit(1);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->level, 2);
+    EXPECT_FALSE(merged->ActiveSelf()) << "hidden until 0.3 s after the drop";
+    EXPECT_EQ(LevelAt(0), 1) << "the dragged unit still holds its place meanwhile";
+    t.Run(0.12);
+    EXPECT_EQ(t.device.audio.CountOf("mergeNew"), 1);
+    EXPECT_EQ(Place(1)->mergeParticle->Plays(), 1);
+    t.Run(0.25);
+    EXPECT_TRUE(merged->ActiveSelf());
+    EXPECT_TRUE(Place(0)->IsEmpty());
+    EXPECT_EQ(D().UnlockPlaneLevel(), 2);
+    EXPECT_EQ(dialogs.newPlaneTips, std::vector<int>{2});
+    EXPECT_EQ(D().PlayerEXP(), 0) << "the new-unit dialog grants this merge's experience";
+    EXPECT_EQ(mm->incomeLabel, "17/s") << "9 for the new level 2 and 4 + 4 for the other two";
+
+    Drag(2, 3);
+    t.Run(0.4);
+    EXPECT_EQ(LevelAt(3), 2);
+    EXPECT_EQ(dialogs.newPlaneTips.size(), 1u) << "level 2 is no longer new";
+    EXPECT_EQ(D().PlayerEXP(), MergeDataManager::BASE_PLANE_EXP[1]);
+    EXPECT_EQ(D().UnlockPlaneLevel(), 2);
+}
+
+TEST_F(MergeBoardTest, MergeWithADialogOpenPlaysNoParticle) {
+    Build(R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}]})");
+    dialogs.open = true;
+    Drag(0, 1);
+    t.Run(0.4);
+    EXPECT_EQ(LevelAt(1), 2);
+    EXPECT_EQ(Place(1)->mergeParticle->Plays(), 0);
+}
+
+TEST_F(MergeBoardTest, ExperienceRaisesAtMostOnePlayerLevelPerCall) {
+    Build();
+    D().SetPlayerEXP(2);
+    mm->AddPlayerEXP(1);
+    EXPECT_EQ(D().PlayerEXP(), 6);
+    EXPECT_EQ(D().PlayerLevel(), 2);
+    EXPECT_EQ(dialogs.newLevelTips, std::vector<int>{2});
+    EXPECT_EQ(mm->playerLevelLabel, t.loc.Get("LABEL_Grade") + " 2");
+    mm->AddPlayerEXP(9);  // 2048 more: enough for several levels, but one per call
+    EXPECT_EQ(D().PlayerLevel(), 3);
+    D().SetPlayerLevel(31);
+    mm->AddPlayerEXP(9);
+    EXPECT_EQ(D().PlayerLevel(), 31) << "no threshold after the table's end";
+}
+
+// ---------------------------------------------------------------- income
+
+TEST_F(MergeBoardTest, UnitIncomeTicksEveryFiveSecondsFirstAfterOneToThree) {
+    Build(R"({"listPlanes":[{"level":3,"parkingIndex":0}]})");
+    const int64_t start = D().PlayerCoin();
+    t.Run(0.9);
+    EXPECT_EQ(D().PlayerCoin(), start);
+    t.Run(2.2);
+    EXPECT_EQ(D().PlayerCoin(), start + 95) << "first tick within 1 to 3 s";
+    MergePlane* u = Unit(0);
+    EXPECT_EQ(u->earnLabel->Text(), "+95");
+    t.Run(5);
+    EXPECT_EQ(D().PlayerCoin(), start + 190);
+    t.Run(10);
+    EXPECT_EQ(D().PlayerCoin(), start + 380);
+}
+
+TEST_F(MergeBoardTest, FirstTickDrawsEachOfOneTwoAndThreeSeconds) {
+    std::set<int> firsts;
+    for (uint64_t seed = 1; seed <= 40 && firsts.size() < 3; ++seed) {
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        t.random.Seed(seed);
+        Build(R"({"listPlanes":[{"level":1,"parkingIndex":0}]})");
+        const int64_t start = D().PlayerCoin();
+        int at = 0;
+        t.Run(0.5);
+        for (int s = 1; s <= 4 && !at; ++s) {
+            t.Run(1);
+            if (D().PlayerCoin() != start) at = s;
+        }
+        ASSERT_GE(at, 1);
+        ASSERT_LE(at, 3);
+        firsts.insert(at);
+    }
+    EXPECT_EQ(firsts.size(), 3u);
+}
+
+TEST_F(MergeBoardTest, IncomeFigure) {
+    struct Case {
+        const char* board;
+        int speedUp, speedUp5x;
+        int64_t income;
+    } cases[] = {
+        {R"({"listPlanes":[]})", 0, 0, 0},
+        {R"({"listPlanes":[{"level":1,"parkingIndex":0}]})", 0, 0, 4},
+        {R"({"listPlanes":[{"level":2,"parkingIndex":0}]})", 0, 0, 9},
+        {R"({"listPlanes":[{"level":10,"parkingIndex":0}]})", 0, 0, 3815},
+        {R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}]})", 10, 10, 80},
+        {R"({"listPlanes":[{"level":3,"parkingIndex":0}]})", 10, 10, 190},
+        {R"({"listPlanes":[{"level":3,"parkingIndex":0}]})", 10, 0, 38},
+        {R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[{"planeLevel":9,"boxType":1,"parkingIndex":1}]})", 0, 0, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        D().COIN_SPEED_UP = 0;
+        D().COIN_SPEED_UP_5X = 0;
+        Build(c.board);
+        D().COIN_SPEED_UP = c.speedUp;
+        D().COIN_SPEED_UP_5X = c.speedUp5x;
+        EXPECT_EQ(mm->GetCurrentRewardBySecond(), c.income);
+        EXPECT_EQ(mm->speedUpCoinEffectVisible, c.speedUp > 0 || c.speedUp5x > 0);
+        mm->UpdateIncome();
+        EXPECT_EQ(mm->incomeLabel, MergeDataManager::GetPriceFormat(c.income) + "/s");
+    }
+}
+
+TEST_F(MergeBoardTest, OfflineRewardPaysAtMostEightyMinutes) {
+    Build(R"({"listPlanes":[{"level":2,"parkingIndex":0}]})");
+    EXPECT_EQ(mm->GetOfflineReward(200), 80 * 60 * 9);
+    EXPECT_EQ(mm->GetOfflineReward(30.5), static_cast<int64_t>(30.5 * 60 * 9));
+}
+
+// ---------------------------------------------------------------- time away
+
+TEST_F(MergeBoardTest, ComingBackAfterAMinuteOpensTheOfflineDialogOnce) {
+    Build();
+    LeaveFor(59);
+    t.Run(0.3);
+    EXPECT_TRUE(dialogs.offline.empty()) << "59 seconds away: no dialog";
+    LeaveFor(200 * 60);
+    EXPECT_TRUE(mm->isShowingOffline);
+    t.Run(0.1);
+    EXPECT_TRUE(dialogs.offline.empty()) << "the dialog opens 0.15 s later";
+    t.Run(0.1);
+    ASSERT_EQ(dialogs.offline.size(), 1u);
+    EXPECT_NEAR(dialogs.offline[0], 200, 1e-6);
+    mm->CheckAndShowOfflineEarning();
+    t.Run(0.3);
+    EXPECT_EQ(dialogs.offline.size(), 1u) << "once per return";
+}
+
+TEST_F(MergeBoardTest, EmptyBoardStillOffersOfflineDialog) {
+    Build(R"({"listPlanes":[]})");
+    LeaveFor(120);
+    t.Run(0.3);
+    ASSERT_EQ(dialogs.offline.size(), 1u);
+    EXPECT_EQ(mm->GetOfflineReward(dialogs.offline[0]), 0);
+    EXPECT_EQ(mm->incomeLabel, "0/s");
+}
+
+TEST_F(MergeBoardTest, LeavingCountsAndStampsEveryTime) {
+    Build();
+    t.ctx->scene.onApplicationPause.Invoke(true);
+    t.ctx->scene.onApplicationPause.Invoke(false);
+    const std::string once = t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT);
+    t.ctx->scene.onApplicationPause.Invoke(true);
+    EXPECT_EQ(std::stoll(t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT)), std::stoll(once) + 1);
+    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE), std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
+    EXPECT_EQ(mm->spanMinutes, 0);
+    EXPECT_FALSE(Statics().ShowOfflineReward);
+}
+
+TEST_F(MergeBoardTest, UnreadableCountAndDateAndAClockSetBack) {
+    t.prefs->SetString(MergeManager::KEY_TOTAL_GIFTS_COUNT, "lots");
+    t.prefs->SetString(MergeManager::KEY_LAST_FREE_GIFT_DATE, "yesterday");
+    Build();
+    EXPECT_EQ(mm->spanMinutes, 359) << "an unreadable date counts as 359 minutes";
+    EXPECT_EQ(t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT), "1") << "an unreadable count starts again";
+    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE), std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
+
+    t.ctx->scene.onApplicationPause.Invoke(true);
+    t.device.clock.AdvanceMs(-3 * 3600 * 1000);
+    t.ctx->scene.onApplicationPause.Invoke(false);
+    EXPECT_EQ(mm->spanMinutes, 0) << "a clock set back by hours counts nothing";
+    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE), std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
+    t.device.clock.AdvanceMs(90 * 1000);
+    EXPECT_NEAR(mm->GetTimeToLastSpin(), 1.5, 1e-9) << "measured again from the moment it went back";
+}
+
+TEST_F(MergeBoardTest, ColdStartDropsOneFreeBoxPerWholeMinuteAway) {
+    struct Case {
+        int places;
+        int boxes;
+    } cases[] = {{4, 3}, {11, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.places);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        Statics() = MergeStatics{};
+        const int64_t away = t.device.clock.NowMs() - (5 * 60 + 50) * 1000;
+        t.prefs->SetString(MergeManager::KEY_LAST_FREE_GIFT_DATE, std::to_string(UnixMsToFileTime(away)));
+        Build(R"({"listPlanes":[{"level":1,"parkingIndex":0}]})", c.places);
+        int boxes = 0;
+        for (ParkingPlace* p : panel->places)
+            if (GiftBox* b = p->GetBox()) {
+                ++boxes;
+                EXPECT_EQ(b->giftBoxType, GiftBoxType::FreeBox);
+            }
+        EXPECT_EQ(boxes, c.boxes);
+    }
+    // A later start in the same process drops nothing.
+    t.engine.ClearScene();
+    t.ctx->scene.onApplicationPause.Clear();
+    t.prefs->SetString(MergeManager::KEY_LAST_FREE_GIFT_DATE,
+                       std::to_string(UnixMsToFileTime(t.device.clock.NowMs() - 10 * 60 * 1000)));
+    Build(R"({"listPlanes":[]})");
+    EXPECT_EQ(mm->GetEmptyPlaceNum(), 11);
+}
+
+TEST_F(MergeBoardTest, SiblingGameReturnPaysThirtyGemsAfterMoreThanSixSeconds) {
+    Build();
+    auto& gm = t.process.Get<GameManagerStatics>();
+    gm.IsDownLoadingNewGame = true;
+    gm.HasDownLoadNewGameType = 1;
+    LeaveFor(5);
+    EXPECT_EQ(D().PlayerGem(), 1);
+    EXPECT_FALSE(gm.IsDownLoadingNewGame);
+    gm.IsDownLoadingNewGame = true;
+    LeaveFor(7);
+    EXPECT_EQ(D().PlayerGem(), 31);
+    EXPECT_EQ(t.prefs->GetInt("QIM_DOWNLOAD_OSQUEN"), 1);
+    EXPECT_EQ(t.device.audio.CountOf("getBigGem"), 1);
+    LeaveFor(7);
+    EXPECT_EQ(D().PlayerGem(), 31) << "once";
+}
+
+}  // namespace
+}  // namespace mr::testing
