@@ -23,11 +23,11 @@ struct ArtStyle {
 // "btn_green" / "btn_yellow" / "btn_blue" / "btn_red" / "btn_grey", "icon_<name>", and a few
 // others (see Names()).
 class Art {
-public:
+  public:
     // Draws `name` fitted into the rectangle. Unknown names draw a striped placeholder and log a
     // warning once per name (when a logger is given).
-    static void Draw(Canvas& canvas, const std::string& name, float x, float y, float w, float h, float alpha = 1,
-                     const ArtStyle& style = {}, Logger* log = nullptr);
+    static void Draw(Canvas& canvas, const std::string& name, float x, float y, float w, float h,
+                     float alpha = 1, const ArtStyle& style = {}, Logger* log = nullptr);
     static bool Has(const std::string& name);
     // Every sprite name, sorted.
     static std::vector<std::string> Names();

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "gfx/Art.h"
+#include "gfx/Canvas.h"
+
+namespace mr::gfx {
+namespace {
+
+std::vector<float> Render(const std::string& name, Logger* log = nullptr) {
+    Canvas c;
+    c.BeginFrame();
+    Art::Draw(c, name, 10, 10, 120, 120, 1, {}, log);
+    return c.Commands();
+}
+
+TEST(ArtTest, EveryNameTheGameUsesHasItsOwnPicture) {
+    std::vector<std::string> required = {"coin",    "gem",       "juan",       "juan_battle",
+                                         "place",   "btn_green", "btn_yellow", "btn_blue",
+                                         "btn_red", "btn_grey",  "hecheng_en", "hecheng_cn",
+                                         "star_on", "star_off",  "loading_en", "loading_cn"};
+    for (int i = 0; i <= 35; ++i) required.push_back(Art::CharacterSprite(i));
+    for (const char* box : {"box_free", "box_purchase", "box_fly", "box_battle"}) {
+        required.push_back(box);
+        required.push_back(std::string(box) + "_open");
+    }
+    for (const char* theme : {"Snow", "Christmas", "Halloween", "DuChang", "Jungle", "Japan"}) {
+        required.push_back(std::string("theme_") + theme);
+        required.push_back(std::string("bg_") + theme);
+        required.push_back(std::string("tile_") + theme);
+    }
+    for (const char* icon :
+         {"settings", "sound", "music", "vibration", "battery", "language", "close", "lock", "video",
+          "speedup", "automerge", "recycle", "catalogue", "character", "skill", "wheel"})
+        required.push_back(std::string("icon_") + icon);
+    for (const auto& name : required) EXPECT_TRUE(Art::Has(name)) << name;
+}
+
+TEST(ArtTest, EveryPictureDrawsBalancedAndWithoutTheFallback) {
+    for (const auto& name : Art::Names()) {
+        Logger log;
+        Canvas c;
+        c.BeginFrame();
+        Art::Draw(c, name, 0, 0, 200, 120, 0.8f, {}, &log);
+        EXPECT_FALSE(log.Contains("no picture")) << name;
+        const int marks =
+            c.CountOf(Op::Fill) + c.CountOf(Op::Stroke) + c.CountOf(Op::FillRect) + c.CountOf(Op::Text);
+        if (name != "white") {
+            EXPECT_GE(marks, 2) << name << " is too plain";
+        }
+        EXPECT_EQ(c.CountOf(Op::Save), c.CountOf(Op::Restore)) << name;
+    }
+}
+
+TEST(ArtTest, EachCharacterLevelLooksDifferent) {
+    std::set<std::vector<float>> looks;
+    for (int level = 0; level <= 35; ++level) looks.insert(Render(Art::CharacterSprite(level)));
+    EXPECT_EQ(looks.size(), 36u);
+}
+
+TEST(ArtTest, CharacterShowsItsLevelNumber) {
+    for (int level : {1, 9, 35}) {
+        Canvas c;
+        c.BeginFrame();
+        Art::Draw(c, Art::CharacterSprite(level), 0, 0, 100, 100);
+        const auto texts = c.DrawnTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(level)), texts.end()) << level;
+    }
+}
+
+TEST(ArtTest, UnknownNameDrawsAPlaceholderAndLogsOnce) {
+    Logger log;
+    const auto first = Render("no_such_sprite", &log);
+    Render("no_such_sprite", &log);
+    EXPECT_GT(first.size(), 10u);
+    int warnings = 0;
+    for (const auto& l : log.Lines()) warnings += l.text.find("no_such_sprite") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(Art::Has("no_such_sprite"));
+}
+
+TEST(ArtTest, GreyStyleDrainsColour) {
+    Canvas c;
+    c.BeginFrame();
+    ArtStyle grey;
+    grey.grey = true;
+    Art::Draw(c, "btn_red", 0, 0, 200, 80, 1, grey);
+    const auto& f = c.Commands();
+    for (size_t i = 0; i < f.size();) {
+        const Op op = static_cast<Op>(static_cast<int>(f[i]));
+        if (op == Op::FillColor) {
+            EXPECT_TRUE(f[i + 1] == f[i + 2] && f[i + 2] == f[i + 3]) << "colour left in grey";
+        }
+        i += 1 + static_cast<size_t>(OpArgCount(op));
+    }
+}
+
+// Writes contact sheets of every picture for web/tools/art-sheet.html:
+//   MR_ART_SHEET_DIR=/tmp/sheets mergeroll_tests --gtest_also_run_disabled_tests
+//       --gtest_filter=ArtTest.DISABLED_WriteContactSheets
+TEST(ArtTest, DISABLED_WriteContactSheets) {
+    const char* dir = std::getenv("MR_ART_SHEET_DIR");
+    ASSERT_NE(dir, nullptr) << "set MR_ART_SHEET_DIR";
+    const auto names = Art::Names();
+    constexpr int kCols = 5, kRows = 8, kCell = 144;
+    const int perSheet = kCols * kRows;
+    for (int sheet = 0; sheet * perSheet < static_cast<int>(names.size()); ++sheet) {
+        Canvas c;
+        c.BeginFrame();
+        c.Clear({60, 52, 92, 255});
+        for (int k = 0; k < perSheet; ++k) {
+            const size_t idx = static_cast<size_t>(sheet * perSheet + k);
+            if (idx >= names.size()) break;
+            const float x = 0 + (k % kCols) * kCell, y = 16 + (k / kCols) * (kCell + 10);
+            const bool wide = names[idx].rfind("btn_", 0) == 0 || names[idx].rfind("hecheng", 0) == 0 ||
+                              names[idx].rfind("toggle", 0) == 0 || names[idx] == "plate";
+            if (wide)
+                Art::Draw(c, names[idx], x + 8, y + 36, kCell - 16, (kCell - 16) * 0.45f);
+            else
+                Art::Draw(c, names[idx], x + 12, y, kCell - 24, kCell - 24);
+            c.FillColor({255, 255, 255, 255});
+            c.Text(names[idx], x + kCell / 2, y + kCell - 10, 15, TextAlign::Center, false, kCell - 8);
+        }
+        std::ofstream out(std::string(dir) + "/sheet" + std::to_string(sheet) + ".js");
+        out << "window.SHEETS = window.SHEETS || []; window.SHEETS[" << sheet << "] = {cmd: [";
+        for (size_t i = 0; i < c.Commands().size(); ++i) out << (i ? "," : "") << c.Commands()[i];
+        out << "], text: \"";
+        for (unsigned char ch : c.Texts()) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", ch);
+            out << buf;
+        }
+        out << "\"};\n";
+    }
+}
+
+}  // namespace
+}  // namespace mr::gfx
