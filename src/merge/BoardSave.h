@@ -25,7 +25,8 @@ struct SaveObject {
 };
 
 // The board text of a fresh install: one level-1 unit on place 0.
-inline constexpr const char* kDefaultBoardJson = R"({"listPlanes":[{"level":1,"parkingIndex":0}],"listBoxes":[]})";
+inline constexpr const char* kDefaultBoardJson =
+    R"({"listPlanes":[{"level":1,"parkingIndex":0}],"listBoxes":[]})";
 
 // The compact text the board is stored as: keys in record order, no white space, both arrays always
 // present. Older saves and other builds read it, so the form must not drift.

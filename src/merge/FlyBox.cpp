@@ -13,7 +13,7 @@ namespace {
 
 // The aircraft that carries the box: a small drawn glider with the box hanging under it.
 class Carrier : public ui::Widget {
-public:
+  public:
     explicit Carrier(GameContext& ctx) : ui::Widget(ctx, "giftBoxTrans") { size = {160, 90}; }
     void Draw(gfx::Canvas& c) override {
         c.FillColor(gfx::Color::Hex(0xE8F1FF));
@@ -92,7 +92,9 @@ void FlyBox::DirectStopFly(bool success) {
     DropCarriedBox();
 }
 
-void FlyBox::HideFly() { giftBoxTrans->SetActive(false); }
+void FlyBox::HideFly() {
+    giftBoxTrans->SetActive(false);
+}
 
 void FlyBox::Update(float dt) {
     if (!isFly || !giftBoxTrans->ActiveSelf()) return;

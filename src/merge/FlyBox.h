@@ -8,7 +8,7 @@ class GiftBox;
 
 // The air drop: a carrier that crosses the board with an air-drop box the player can catch.
 class FlyBox : public ui::Widget {
-public:
+  public:
     // Seconds a crossing lasts before the box is gone.
     static constexpr double kFlyTime = 74;
     // Seconds of one pass from the left edge to the right; the carrier passes again until caught
@@ -39,7 +39,7 @@ public:
     void Start() override;
     void Update(float dt) override;
 
-private:
+  private:
     void SetAirDrop(bool on);
     void DropCarriedBox();
 

@@ -19,15 +19,21 @@ GiftBox::GiftBox(GameContext& ctx, GiftBoxType type) : ui::Widget(ctx, "GiftBox"
 
 const char* GiftBox::SpriteName(GiftBoxType type) {
     switch (type) {
-        case GiftBoxType::FreeBox: return "box_free";
-        case GiftBoxType::PurchaseBox: return "box_purchase";
-        case GiftBoxType::FlyBox: return "box_fly";
-        case GiftBoxType::BattleBox: return "box_battle";
+        case GiftBoxType::FreeBox:
+            return "box_free";
+        case GiftBoxType::PurchaseBox:
+            return "box_purchase";
+        case GiftBoxType::FlyBox:
+            return "box_fly";
+        case GiftBoxType::BattleBox:
+            return "box_battle";
     }
     return "box_free";
 }
 
-MergeManager* GiftBox::Manager() const { return ctx_.mergeManager; }
+MergeManager* GiftBox::Manager() const {
+    return ctx_.mergeManager;
+}
 
 void GiftBox::SetUpBox(int index, ParkingPlace* place) {
     planeIndex = index;

@@ -13,7 +13,7 @@ class MergeManager;
 // A gift box standing on a place (or carried across the board by the air drop). It opens into a
 // unit of `planeIndex`; an air-drop box instead opens the air-drop offer.
 class GiftBox : public ui::Widget {
-public:
+  public:
     static constexpr const char* kTag = "Box";
     // Seconds from a press to the unit, and the wait of the automatic opening.
     static constexpr double kOpenToUnit = 0.5;
@@ -50,7 +50,7 @@ public:
     // Sprite name of the closed box of a kind.
     static const char* SpriteName(GiftBoxType type);
 
-private:
+  private:
     MergeManager* Manager() const;
     // The unit comes out and the box goes.
     void SpawnAndRemove();

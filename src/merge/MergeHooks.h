@@ -8,7 +8,7 @@ class GiftBox;
 // The merge screen's dialogs as the board rules need them. The dialogs implement it and hand it to
 // the merge screen (MergePanel::dialogs); until then the board runs without them.
 class MergeDialogs {
-public:
+  public:
     virtual ~MergeDialogs() = default;
     // One of the dialogs that pause the board is open: offline earnings, new unit, new level, shop,
     // speed-up, ad upgrade, ad ticket, air-drop offer, auto-merge.
@@ -34,7 +34,7 @@ public:
 // The tutorials' part in the board. The tutorial manager implements it and hands it to the merge
 // manager (MergeManager::tutorial).
 class MergeTutorial {
-public:
+  public:
     virtual ~MergeTutorial() = default;
     virtual bool IsMergeTutorialEnd() const = 0;
     virtual void ShowMergeTutorialHand(bool show) = 0;

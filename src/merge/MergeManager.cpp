@@ -60,8 +60,12 @@ void MergeManager::OnDestroy() {
     ctx_.scene.onApplicationQuit.Remove(quitHandler_);
 }
 
-MergeDataManager& MergeManager::Data() const { return *ctx_.mergeData; }
-MergeStatics& MergeManager::Statics() const { return ctx_.process.Get<MergeStatics>(); }
+MergeDataManager& MergeManager::Data() const {
+    return *ctx_.mergeData;
+}
+MergeStatics& MergeManager::Statics() const {
+    return ctx_.process.Get<MergeStatics>();
+}
 
 void MergeManager::PlaySound(const std::string& name) const {
     if (ctx_.soundManager)
@@ -70,7 +74,9 @@ void MergeManager::PlaySound(const std::string& name) const {
         ctx_.platform.audio->PlayEffect(name, 1);
 }
 
-void MergeManager::GameEvent(const std::string& key) const { ctx_.log.Info("event " + key); }
+void MergeManager::GameEvent(const std::string& key) const {
+    ctx_.log.Info("event " + key);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start
@@ -147,7 +153,8 @@ MergePlane* MergeManager::FindPlane(uint64_t serial) const {
     if (!mergePanel) return nullptr;
     for (ParkingPlace* p : mergePanel->places)
         for (const auto& c : p->childAnchor->Children())
-            if (c->tag == MergePlane::kTag && !c->IsDestroying() && static_cast<MergePlane*>(c.get())->Serial() == serial)
+            if (c->tag == MergePlane::kTag && !c->IsDestroying() &&
+                static_cast<MergePlane*>(c.get())->Serial() == serial)
                 return static_cast<MergePlane*>(c.get());
     return nullptr;
 }
@@ -160,10 +167,13 @@ SaveObject MergeManager::CurrentBoard() const {
     if (!mergePanel) return board;
     for (ParkingPlace* p : mergePanel->places) {
         if (MergePlane* plane = p->GetPlane())
-            board.listPlanes.push_back({plane->level, plane->parkingPlace ? plane->parkingPlace->GetPlaceIndex() : p->GetPlaceIndex()});
+            board.listPlanes.push_back({plane->level, plane->parkingPlace
+                                                          ? plane->parkingPlace->GetPlaceIndex()
+                                                          : p->GetPlaceIndex()});
         else if (GiftBox* box = p->GetBox())
-            board.listBoxes.push_back({box->planeIndex, static_cast<int>(box->giftBoxType),
-                                       box->parkPlace ? box->parkPlace->GetPlaceIndex() : p->GetPlaceIndex()});
+            board.listBoxes.push_back(
+                {box->planeIndex, static_cast<int>(box->giftBoxType),
+                 box->parkPlace ? box->parkPlace->GetPlaceIndex() : p->GetPlaceIndex()});
     }
     return board;
 }
@@ -188,7 +198,8 @@ bool MergeManager::LoadGame() {
     if (!board) return fail(error);
     for (const PlaneObject& p : board->listPlanes) {
         if (p.parkingIndex < 0) return fail("negative place index " + std::to_string(p.parkingIndex));
-        if (p.level < 1 || p.level > kPlaneTemplateCount) return fail("no unit of level " + std::to_string(p.level));
+        if (p.level < 1 || p.level > kPlaneTemplateCount)
+            return fail("no unit of level " + std::to_string(p.level));
         if (ParkingPlace* place = mergePanel ? mergePanel->GetPlace(p.parkingIndex) : nullptr)
             SpawnAPlane(p.level, place, false);
     }
@@ -201,13 +212,19 @@ bool MergeManager::LoadGame() {
         if (b.planeLevel < 1 || b.planeLevel > kPlaneTemplateCount)
             return fail("box of unit level " + std::to_string(b.planeLevel));
         switch (static_cast<GiftBoxType>(b.boxType)) {
-            case GiftBoxType::FreeBox: SpawnAFreeBox(b.planeLevel, place); break;
-            case GiftBoxType::PurchaseBox: SpawnABox(b.planeLevel, place); break;
+            case GiftBoxType::FreeBox:
+                SpawnAFreeBox(b.planeLevel, place);
+                break;
+            case GiftBoxType::PurchaseBox:
+                SpawnABox(b.planeLevel, place);
+                break;
             case GiftBoxType::FlyBox:
                 SpawnAdsBox(b.planeLevel, place);
                 Data().IS_AIR_DROP_EFFECT = true;
                 break;
-            case GiftBoxType::BattleBox: SpawnABattleBox(b.planeLevel, place); break;
+            case GiftBoxType::BattleBox:
+                SpawnABattleBox(b.planeLevel, place);
+                break;
         }
     }
     loadData = true;
@@ -250,7 +267,8 @@ bool MergeManager::IsLevelUp() const {
     const int level = Data().PlayerLevel();
     if (level < 1 || level > static_cast<int>(MergeDataManager::BASE_LEVEL_EXP.size())) return false;
     int64_t need = 0;
-    for (int i = 0; i < level; ++i) need = SatAdd(need, MergeDataManager::BASE_LEVEL_EXP[static_cast<size_t>(i)]);
+    for (int i = 0; i < level; ++i)
+        need = SatAdd(need, MergeDataManager::BASE_LEVEL_EXP[static_cast<size_t>(i)]);
     return Data().PlayerEXP() >= need;
 }
 
@@ -294,7 +312,9 @@ void MergeManager::OnMergeProduced(int mergedLevel, int newLevel) {
 // ---------------------------------------------------------------------------------------------
 // Time away
 
-int64_t MergeManager::getNowTime() const { return ctx_.UnbiasedNowMs(); }
+int64_t MergeManager::getNowTime() const {
+    return ctx_.UnbiasedNowMs();
+}
 
 void MergeManager::SetLastFreeSpinDateAsNow() {
     const std::string countText = ctx_.prefs.GetString(KEY_TOTAL_GIFTS_COUNT, "0");
@@ -311,7 +331,8 @@ void MergeManager::SetLastFreeSpinDateAsNow() {
 }
 
 double MergeManager::GetTimeToLastSpin() {
-    if (lastFreeSpinDate == kNullGiftDate) lastFreeSpinDate = ctx_.prefs.GetString(KEY_LAST_FREE_GIFT_DATE, "");
+    if (lastFreeSpinDate == kNullGiftDate)
+        lastFreeSpinDate = ctx_.prefs.GetString(KEY_LAST_FREE_GIFT_DATE, "");
     if (lastFreeSpinDate.empty()) {
         SetLastFreeSpinDateAsNow();
         return 0;
@@ -346,8 +367,10 @@ int64_t MergeManager::GetCurrentRewardBySecond() {
             if (!plane) continue;
             const int l = plane->level;
             // Single precision on purpose: the figures players know (9 for level 2) come from it.
-            const float bonus = 1.0f + static_cast<float>((l - 1) * LevelDataManager::SKILL_COIN_TIME_LEVEL_RATE) * 0.01f;
-            const float earn = static_cast<float>(MergeDataManager::BASE_PLANE_EARN[static_cast<size_t>(l - 1)]);
+            const float bonus =
+                1.0f + static_cast<float>((l - 1) * LevelDataManager::SKILL_COIN_TIME_LEVEL_RATE) * 0.01f;
+            const float earn =
+                static_cast<float>(MergeDataManager::BASE_PLANE_EARN[static_cast<size_t>(l - 1)]);
             sum = SatAdd(sum, SatFromDouble(static_cast<double>(bonus * earn)));
         }
     }
@@ -403,8 +426,8 @@ void MergeManager::CheckAndShowOfflineEarning() {
 
 void MergeManager::RepeatDropAFreeBox() {
     MergeDataManager& d = Data();
-    if (!d.IS_AIR_DROP_EFFECT && d.UnlockPlaneLevel() >= MergeDataManager::GEM_PLANE_NEED && GetEmptyPlaceNum() >= 1 &&
-        ctx_.random.Below(10) == 0) {
+    if (!d.IS_AIR_DROP_EFFECT && d.UnlockPlaneLevel() >= MergeDataManager::GEM_PLANE_NEED &&
+        GetEmptyPlaceNum() >= 1 && ctx_.random.Below(10) == 0) {
         DropAdsBox(1);
         return;
     }
@@ -413,8 +436,8 @@ void MergeManager::RepeatDropAFreeBox() {
 
 void MergeManager::RepeatFlyBox() {
     MergeDataManager& d = Data();
-    if (!d.IS_AIR_DROP_EFFECT && d.UnlockPlaneLevel() >= MergeDataManager::GEM_PLANE_NEED && GetEmptyPlaceNum() >= 1 &&
-        ctx_.random.Below(10) <= 7 && mergePanel && mergePanel->flyBox)
+    if (!d.IS_AIR_DROP_EFFECT && d.UnlockPlaneLevel() >= MergeDataManager::GEM_PLANE_NEED &&
+        GetEmptyPlaceNum() >= 1 && ctx_.random.Below(10) <= 7 && mergePanel && mergePanel->flyBox)
         mergePanel->flyBox->StartFly();
 }
 
@@ -507,7 +530,8 @@ void MergeManager::UpdateAotoMergeTime() {
 
 void MergeManager::StartSpeedUp(int time) {
     MergeDataManager& d = Data();
-    d.COIN_SPEED_UP = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(d.COIN_SPEED_UP) + time, kSpeedUpCap));
+    d.COIN_SPEED_UP =
+        static_cast<int>(std::min<int64_t>(static_cast<int64_t>(d.COIN_SPEED_UP) + time, kSpeedUpCap));
     UpdateSpeedUpTime();
     UpdateIncome();
     SetSpeedUpEffect(false);
@@ -520,20 +544,21 @@ void MergeManager::StartSpeedUpSequence() {
     SetSpeedUpEffect(true);
     const int generation = d.IS_COIN_SPEED_UP;
     bool waited = false;
-    StartSequence(std::make_unique<FunctionSequence>([this, generation, waited]() mutable -> std::optional<double> {
-        MergeDataManager& dd = Data();
-        if (waited) {
-            --dd.COIN_SPEED_UP;
-            UpdateSpeedUpTime();
-        }
-        if (generation < dd.IS_COIN_SPEED_UP || dd.COIN_SPEED_UP <= 0) {
-            SetSpeedUpEffect(false);
-            UpdateIncome();
-            return std::nullopt;
-        }
-        waited = true;
-        return 1.0;
-    }));
+    StartSequence(
+        std::make_unique<FunctionSequence>([this, generation, waited]() mutable -> std::optional<double> {
+            MergeDataManager& dd = Data();
+            if (waited) {
+                --dd.COIN_SPEED_UP;
+                UpdateSpeedUpTime();
+            }
+            if (generation < dd.IS_COIN_SPEED_UP || dd.COIN_SPEED_UP <= 0) {
+                SetSpeedUpEffect(false);
+                UpdateIncome();
+                return std::nullopt;
+            }
+            waited = true;
+            return 1.0;
+        }));
 }
 
 void MergeManager::StartSpeedUp5X() {
@@ -562,7 +587,8 @@ void MergeManager::StartSpeedUp5xSequence() {
 
 void MergeManager::StartAutoMerge(int time) {
     MergeDataManager& d = Data();
-    d.PLANE_AUTO_MERGE = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(d.PLANE_AUTO_MERGE) + time, INT32_MAX));
+    d.PLANE_AUTO_MERGE =
+        static_cast<int>(std::min<int64_t>(static_cast<int64_t>(d.PLANE_AUTO_MERGE) + time, INT32_MAX));
     existPlanes.clear();
     UpdateAotoMergeTime();
     UpdateIncome();
@@ -577,7 +603,8 @@ void MergeManager::StartAutoMergeSequence() {
     // slide a pair, wait 0.6), then one second off the counter.
     enum class Next { Check, Pick, CountDown };
     Next next = Next::Check;
-    StartSequence(std::make_unique<FunctionSequence>([this, generation, next]() mutable -> std::optional<double> {
+    StartSequence(std::make_unique<FunctionSequence>([this, generation,
+                                                      next]() mutable -> std::optional<double> {
         MergeDataManager& dd = Data();
         for (;;) {
             switch (next) {
@@ -614,7 +641,8 @@ void MergeManager::AutoMergeStep() {
     existPlanes.clear();
     if (!mergePanel) return;
     for (ParkingPlace* p : mergePanel->places)
-        if (MergePlane* plane = p->GetPlane(); plane && !plane->Pressed() && plane->ActiveSelf()) existPlanes.push_back(plane);
+        if (MergePlane* plane = p->GetPlane(); plane && !plane->Pressed() && plane->ActiveSelf())
+            existPlanes.push_back(plane);
     if (existPlanes.size() < 2 || !mergePanel->IsShown()) return;
     auto pair = GetTheSmallPlaneInArrary(existPlanes);
     if (!pair) return;
@@ -641,8 +669,10 @@ void MergeManager::AutoMergePlane(MergePlane* movePlane, MergePlane* targetPlane
     movePlane->MergeInto(targetPlane, q);
 }
 
-std::optional<std::pair<MergePlane*, MergePlane*>> MergeManager::GetTheSmallPlaneInArrary(std::vector<MergePlane*> planes) {
-    std::stable_sort(planes.begin(), planes.end(), [](const MergePlane* x, const MergePlane* y) { return x->level < y->level; });
+std::optional<std::pair<MergePlane*, MergePlane*>> MergeManager::GetTheSmallPlaneInArrary(
+    std::vector<MergePlane*> planes) {
+    std::stable_sort(planes.begin(), planes.end(),
+                     [](const MergePlane* x, const MergePlane* y) { return x->level < y->level; });
     for (size_t i = 0; i + 1 < planes.size(); ++i)
         for (size_t j = i + 1; j < planes.size(); ++j)
             if (planes[j]->level == planes[i]->level && planes[i]->level < kPlaneTemplateCount)
@@ -686,7 +716,8 @@ void MergeManager::CheckNewTheme(int level) {
     GameManager* gm = ctx_.gameManager;
     if (!gm || !mergePanel || !mergePanel->dialogs) return;
     const E_WorldTheme theme = gm->GetWorldThemeByCharID(ThreeDigits(level));
-    if (!gm->IsThemeUnLockById(WorldThemeName(theme))) mergePanel->dialogs->ShowNewThemePanel(static_cast<int>(theme));
+    if (!gm->IsThemeUnLockById(WorldThemeName(theme)))
+        mergePanel->dialogs->ShowNewThemePanel(static_cast<int>(theme));
 #else
     (void)level;
 #endif
@@ -698,7 +729,8 @@ void MergeManager::RewardSiblingGameReturn() {
     gm.IsDownLoadingNewGame = false;
     if (GetTimeToLastSpin() * 60.0 <= 6.0) return;
     UpdateGem(30);
-    static constexpr const char* kKeys[] = {"QIM_DOWNLOAD_VARNOLY", "QIM_DOWNLOAD_OSQUEN", "QIM_DOWNLOAD_KELTRIM"};
+    static constexpr const char* kKeys[] = {"QIM_DOWNLOAD_VARNOLY", "QIM_DOWNLOAD_OSQUEN",
+                                            "QIM_DOWNLOAD_KELTRIM"};
     if (gm.HasDownLoadNewGameType >= 0 && gm.HasDownLoadNewGameType < 3) {
         ctx_.prefs.SetInt(kKeys[gm.HasDownLoadNewGameType], 1);
         ctx_.prefs.Flush();

@@ -25,7 +25,7 @@ class ParkingPlace;
 // saves and restores the board, measures the time away, keeps the balances and their labels, grants
 // experience and player levels, and runs the board's timers: income figure, drops, boosts.
 class MergeManager : public Node {
-public:
+  public:
     // Number of unit templates, one per level; also the merge limit.
     static constexpr int kPlaneTemplateCount = 35;
     // Stored keys owned here.
@@ -52,10 +52,10 @@ public:
     MergeTutorial* tutorial = nullptr;
 
     // --- Own state
-    bool isShowingOffline = false;   // the offline dialog is pending or open
-    bool loadData = false;           // the board was restored in this scene; saving needs it
+    bool isShowingOffline = false;         // the offline dialog is pending or open
+    bool loadData = false;                 // the board was restored in this scene; saving needs it
     std::vector<MergePlane*> existPlanes;  // auto-merge work list
-    double spanMinutes = 0;          // minutes away, measured at creation and each return
+    double spanMinutes = 0;                // minutes away, measured at creation and each return
     std::string lastFreeSpinDate = kNullGiftDate;
 
     // --- Labels (texts the merge screen shows; each change raises onLabelsChanged)
@@ -134,7 +134,8 @@ public:
     // Merges `movePlane` into `targetPlane` as a manual merge would.
     void AutoMergePlane(MergePlane* movePlane, MergePlane* targetPlane);
     // The lowest-level pair below 35, in board order within the level; none without one.
-    static std::optional<std::pair<MergePlane*, MergePlane*>> GetTheSmallPlaneInArrary(std::vector<MergePlane*> planes);
+    static std::optional<std::pair<MergePlane*, MergePlane*>> GetTheSmallPlaneInArrary(
+        std::vector<MergePlane*> planes);
 
     // --- App notifications
     void OnLeaveForeground();
@@ -148,7 +149,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     MergeDataManager& Data() const;
     MergeStatics& Statics() const;
     GiftBox* SpawnBoxOf(GiftBoxType type, int planeIndex, ParkingPlace* place);

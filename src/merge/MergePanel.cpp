@@ -13,7 +13,7 @@ namespace {
 
 // The recycle spot: units dropped on it are sold back.
 class RecycleSpot : public ui::Widget {
-public:
+  public:
     explicit RecycleSpot(GameContext& ctx) : ui::Widget(ctx, "recycleObj") { size = {120, 120}; }
     void Draw(gfx::Canvas& c) override {
         c.FillCircle(60, 60, 58, gfx::Color::Hex(0x2A1F3D, 200));
@@ -57,7 +57,9 @@ void MergePanel::Show() {
     DelayActoin(0.1, [this] { DelayOpenGift(); });
 }
 
-void MergePanel::Hide() { ui::Panel::Hide(); }
+void MergePanel::Hide() {
+    ui::Panel::Hide();
+}
 
 void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string& battle) {
     endlessPlayNumText = endless;
@@ -85,7 +87,9 @@ void MergePanel::SpawnPlaceByLevelUp() {
     if (ctx_.mergeData) ctx_.mergeData->SetNumOfPlaces(ctx_.mergeData->NumOfPlaces() + 1);
 }
 
-int MergePanel::ColumnsFor(int count) { return count <= 6 ? 2 : count <= 9 ? 3 : 4; }
+int MergePanel::ColumnsFor(int count) {
+    return count <= 6 ? 2 : count <= 9 ? 3 : 4;
+}
 
 Vec3 MergePanel::PlacePosition(int i, int count) {
     const int n = ColumnsFor(count);

@@ -13,7 +13,7 @@ class FlyBox;
 // The merge screen: the board of parking places, the recycle spot and the air drop. It owns the
 // places, lays them out and answers the place queries of the units and the merge manager.
 class MergePanel : public ui::Panel, public IMergePanel {
-public:
+  public:
     // Places stand this many pixels apart (their anchor's local units).
     static constexpr float kPlaceSpacing = 180;
     // A dropped unit takes a place closer than this (world units, see ui::BoardSpace).

@@ -5,7 +5,7 @@ namespace mr {
 
 // The burst of sparks played on a place when a merge or a box opening completes.
 class MergeParticle : public ui::Widget {
-public:
+  public:
     explicit MergeParticle(GameContext& ctx);
 
     // Starts the burst from the beginning.
@@ -19,7 +19,7 @@ public:
 
     static constexpr float kDuration = 0.6f;
 
-private:
+  private:
     float elapsed_ = 0;
     bool playing_ = false;
     int plays_ = 0;

@@ -19,7 +19,7 @@ namespace {
 
 // The round badge behind the level digits.
 class LevelBadge : public ui::Widget {
-public:
+  public:
     explicit LevelBadge(GameContext& ctx) : ui::Widget(ctx, "levelTag") { size = {44, 44}; }
     void Draw(gfx::Canvas& canvas) override {
         canvas.FillCircle(22, 22, 22, gfx::Color::Hex(0x2B2F5E));
@@ -36,7 +36,9 @@ std::string ThreeDigits(int v) {
 }  // namespace
 
 MergePlane::MergePlane(GameContext& ctx, int lvl)
-    : ui::Widget(ctx, "Plane_Name_" + ThreeDigits(lvl)), level(lvl), serial_(++ctx.process.Get<MergeStatics>().planeSerial) {
+    : ui::Widget(ctx, "Plane_Name_" + ThreeDigits(lvl)),
+      level(lvl),
+      serial_(++ctx.process.Get<MergeStatics>().planeSerial) {
     tag = kTag;
     draggable = true;
     size = {150, 150};
@@ -89,7 +91,9 @@ MergePlane::MergePlane(GameContext& ctx, int lvl)
 
 MergePlane::~MergePlane() = default;
 
-MergeManager* MergePlane::Manager() const { return ctx_.mergeManager; }
+MergeManager* MergePlane::Manager() const {
+    return ctx_.mergeManager;
+}
 
 int64_t MergePlane::EarnPerTick() const {
     return MergeDataManager::BASE_PLANE_EARN[static_cast<size_t>(std::clamp(level, 1, 35) - 1)] * 5;
@@ -105,7 +109,9 @@ void MergePlane::EnableEarnCoin() {
     InvokeRepeating("AddEarnCoin", first, kEarnInterval, [this] { AddEarnCoin(); });
 }
 
-void MergePlane::DisableEarnCoin() { CancelInvoke("AddEarnCoin"); }
+void MergePlane::DisableEarnCoin() {
+    CancelInvoke("AddEarnCoin");
+}
 
 void MergePlane::AddEarnCoin() {
     const int64_t amount = EarnPerTick();
@@ -175,7 +181,8 @@ void MergePlane::OnDragged(const Vec3& boardPoint) {
     Vec3 next = BoardPosition() + movement;
     if (restrictWithinPanel) {
         const ui::Vec2 s = ui::BoardSpace::WorldToScreen(next);
-        const ui::Vec2 c{std::clamp(s.x, 0.0f, gfx::Canvas::kWidth), std::clamp(s.y, 0.0f, gfx::Canvas::kHeight)};
+        const ui::Vec2 c{std::clamp(s.x, 0.0f, gfx::Canvas::kWidth),
+                         std::clamp(s.y, 0.0f, gfx::Canvas::kHeight)};
         if (!(c == s)) {
             mMomentum = {};
             mScroll = 0;
@@ -190,7 +197,9 @@ void MergePlane::LateUpdate(float) {
     if (mPressed && slide_) slide_->Stop();
 }
 
-void MergePlane::ReturnHome() { localPosition = {0, 0, 0}; }
+void MergePlane::ReturnHome() {
+    localPosition = {0, 0, 0};
+}
 
 void MergePlane::OnMyDragOver() {
     MergeManager* m = Manager();
@@ -226,7 +235,8 @@ void MergePlane::OnMyDragOver() {
         }
         return;
     }
-    if (panel->recycleObj && Distance(here, panel->recycleObj->BoardPosition()) < MergePanel::kRecycleDistance) {
+    if (panel->recycleObj &&
+        Distance(here, panel->recycleObj->BoardPosition()) < MergePanel::kRecycleDistance) {
         DismantlePlane();
         return;
     }

@@ -18,7 +18,7 @@ class Sprite;
 // A unit on the board (levels 1..35). Earns coins on its own tick, follows a finger while dragged,
 // and on release moves, swaps, merges with an equal unit or is sold on the recycle spot.
 class MergePlane : public ui::Widget {
-public:
+  public:
     static constexpr const char* kTag = "Plane";
     // Drawing depths of the picture at rest and while dragged.
     static constexpr int kDepthRest = 3;
@@ -90,7 +90,7 @@ public:
     void OnDrag(const ui::PointerInfo& p) override;
     void OnRelease(const ui::PointerInfo& p) override;
 
-private:
+  private:
     MergeManager* Manager() const;
     // Back to the middle of its own place.
     void ReturnHome();

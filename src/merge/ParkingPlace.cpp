@@ -36,7 +36,9 @@ GiftBox* ParkingPlace::GetBox() const {
     return n && n->tag == GiftBox::kTag ? static_cast<GiftBox*>(n) : nullptr;
 }
 
-bool ParkingPlace::IsEmpty() const { return childAnchor->ChildCount() == 0; }
+bool ParkingPlace::IsEmpty() const {
+    return childAnchor->ChildCount() == 0;
+}
 
 void ParkingPlace::CheckAutoOpenGift() {
     if (GiftBox* box = GetBox()) box->StartAutoOpen();
@@ -44,7 +46,8 @@ void ParkingPlace::CheckAutoOpenGift() {
 
 void ParkingPlace::StartMergeParticle() {
     if (!mergeParticle) return;
-    if (ctx_.mergeManager && ctx_.mergeManager->mergePanel && ctx_.mergeManager->mergePanel->IsAnyBoardDialogOpen())
+    if (ctx_.mergeManager && ctx_.mergeManager->mergePanel &&
+        ctx_.mergeManager->mergePanel->IsAnyBoardDialogOpen())
         return;
     mergeParticle->Play();
 }

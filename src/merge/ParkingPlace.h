@@ -11,7 +11,7 @@ class MergeParticle;
 // child of `childAnchor`; its index is its position among the places under the merge screen's
 // place anchor, which is the index the board save stores.
 class ParkingPlace : public ui::Widget {
-public:
+  public:
     explicit ParkingPlace(GameContext& ctx);
 
     // Holds the occupant.
@@ -37,7 +37,7 @@ public:
     // Side of the drawn slot in pixels (places stand 180 px apart).
     static constexpr float kSize = 164;
 
-private:
+  private:
     // The occupant: the first child that is not already on its way out.
     Node* Occupant() const;
 };

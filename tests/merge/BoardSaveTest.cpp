@@ -9,8 +9,9 @@ TEST(BoardSaveTest, WritesTheCompactStoredForm) {
     SaveObject board;
     board.listPlanes.push_back({3, 0});
     board.listBoxes.push_back({1, 0, 2});
-    EXPECT_EQ(BoardToJson(board),
-              R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":2}]})");
+    EXPECT_EQ(
+        BoardToJson(board),
+        R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":2}]})");
     EXPECT_EQ(BoardToJson({}), R"({"listPlanes":[],"listBoxes":[]})") << "both arrays are always present";
 }
 

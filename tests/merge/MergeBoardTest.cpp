@@ -32,8 +32,9 @@ TEST_F(MergeBoardTest, FreshInstallShowsOneLevelOneUnitAndStartingBalances) {
 }
 
 TEST_F(MergeBoardTest, RestoreSkipsFarIndexesAndUnknownBoxKindsAndStacksSharedIndexes) {
-    Build(R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":5,"parkingIndex":4},{"level":3,"parkingIndex":1}],)"
-          R"("listBoxes":[{"planeLevel":1,"boxType":7,"parkingIndex":0},{"planeLevel":2,"boxType":3,"parkingIndex":2}]})");
+    Build(
+        R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":5,"parkingIndex":4},{"level":3,"parkingIndex":1}],)"
+        R"("listBoxes":[{"planeLevel":1,"boxType":7,"parkingIndex":0},{"planeLevel":2,"boxType":3,"parkingIndex":2}]})");
     EXPECT_TRUE(mm->loadData);
     EXPECT_TRUE(Place(0)->IsEmpty()) << "a box of type 7 is skipped";
     EXPECT_EQ(Place(1)->childAnchor->ChildCount(), 2) << "both records of index 1 spawn";
@@ -60,10 +61,12 @@ TEST_F(MergeBoardTest, UnrestorableBoardIsNeverOverwrittenAndShowsWhatWasRestore
         int restoredUnits;
     } cases[] = {
         {"{\"listPlanes\":[{\"level\":1,", 0},
-        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":36,"parkingIndex":1},{"level":2,"parkingIndex":2}]})", 1},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":36,"parkingIndex":1},{"level":2,"parkingIndex":2}]})",
+         1},
         {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"parkingIndex":1}]})", 1},
         {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":4,"parkingIndex":-1}]})", 1},
-        {R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[{"planeLevel":0,"boxType":0,"parkingIndex":1}]})", 1},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[{"planeLevel":0,"boxType":0,"parkingIndex":1}]})",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,12 +106,22 @@ TEST_F(MergeBoardTest, DropDecisions) {
         std::vector<int> expect;  // levels on places 0..3 afterwards (0: no unit)
     } cases[] = {
         {"move to an empty place", R"({"listPlanes":[{"level":2,"parkingIndex":0}]})", 0, 3, {0, 0, 0, 2}},
-        {"swap different levels", R"({"listPlanes":[{"level":2,"parkingIndex":0},{"level":5,"parkingIndex":1}]})", 0, 1, {5, 2, 0, 0}},
+        {"swap different levels",
+         R"({"listPlanes":[{"level":2,"parkingIndex":0},{"level":5,"parkingIndex":1}]})",
+         0,
+         1,
+         {5, 2, 0, 0}},
         {"two level-35 units swap",
-         R"({"listPlanes":[{"level":35,"parkingIndex":0},{"level":35,"parkingIndex":2}]})", 0, 2, {35, 0, 35, 0}},
+         R"({"listPlanes":[{"level":35,"parkingIndex":0},{"level":35,"parkingIndex":2}]})",
+         0,
+         2,
+         {35, 0, 35, 0}},
         {"back on its own place", R"({"listPlanes":[{"level":2,"parkingIndex":1}]})", 1, 1, {0, 2, 0, 0}},
-        {"onto a box returns", R"({"listPlanes":[{"level":2,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"boxType":1,"parkingIndex":1}]})",
-         0, 1, {2, 0, 0, 0}},
+        {"onto a box returns",
+         R"({"listPlanes":[{"level":2,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"boxType":1,"parkingIndex":1}]})",
+         0,
+         1,
+         {2, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +217,8 @@ TEST_F(MergeBoardTest, NearestPlaceIsTheFirstWithinFifteenHundredths) {
 // ---------------------------------------------------------------- merging
 
 TEST_F(MergeBoardTest, FirstMergeToANewLevelUnlocksItWithoutExperience) {
-    Build(R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2},{"level":1,"parkingIndex":3}]})");
+    Build(
+        R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2},{"level":1,"parkingIndex":3}]})");
     Drag(0, 1);
     MergePlane* merged = Unit(1);
     ASSERT_TRUE(merged);
@@ -305,7 +319,8 @@ TEST_F(MergeBoardTest, IncomeFigure) {
         {R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}]})", 10, 10, 80},
         {R"({"listPlanes":[{"level":3,"parkingIndex":0}]})", 10, 10, 190},
         {R"({"listPlanes":[{"level":3,"parkingIndex":0}]})", 10, 0, 38},
-        {R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[{"planeLevel":9,"boxType":1,"parkingIndex":1}]})", 0, 0, 19},
+        {R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[{"planeLevel":9,"boxType":1,"parkingIndex":1}]})",
+         0, 0, 19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board);
@@ -364,7 +379,8 @@ TEST_F(MergeBoardTest, LeavingCountsAndStampsEveryTime) {
     const std::string once = t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT);
     t.ctx->scene.onApplicationPause.Invoke(true);
     EXPECT_EQ(std::stoll(t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT)), std::stoll(once) + 1);
-    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE), std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
+    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE),
+              std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
     EXPECT_EQ(mm->spanMinutes, 0);
     EXPECT_FALSE(Statics().ShowOfflineReward);
 }
@@ -375,13 +391,15 @@ TEST_F(MergeBoardTest, UnreadableCountAndDateAndAClockSetBack) {
     Build();
     EXPECT_EQ(mm->spanMinutes, 359) << "an unreadable date counts as 359 minutes";
     EXPECT_EQ(t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT), "1") << "an unreadable count starts again";
-    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE), std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
+    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE),
+              std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
 
     t.ctx->scene.onApplicationPause.Invoke(true);
     t.device.clock.AdvanceMs(-3 * 3600 * 1000);
     t.ctx->scene.onApplicationPause.Invoke(false);
     EXPECT_EQ(mm->spanMinutes, 0) << "a clock set back by hours counts nothing";
-    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE), std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
+    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE),
+              std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
     t.device.clock.AdvanceMs(90 * 1000);
     EXPECT_NEAR(mm->GetTimeToLastSpin(), 1.5, 1e-9) << "measured again from the moment it went back";
 }
