@@ -245,6 +245,7 @@ var MRCanvas = (function () {
     toLogical: toLogical,
     toCss: toCss,
     frames: function () { return frames; },
+    argCounts: ARGS,
     view: view,
     W: W,
     H: H

@@ -1,0 +1,125 @@
+// The canvas replayer against the C++ command buffer's contract, without a browser: the op table
+// must match gfx::Op / OpArgCount, and a recorded frame must turn into the right 2D calls.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import vm from "node:vm";
+import { repoRoot } from "./harness.mjs";
+
+const header = readFileSync(path.join(repoRoot, "src/gfx/Canvas.h"), "utf8");
+const source = readFileSync(path.join(repoRoot, "src/gfx/Canvas.cpp"), "utf8");
+
+// Op name -> code, from the enum in Canvas.h.
+function opCodes() {
+  const body = header.slice(header.indexOf("enum class Op"));
+  const codes = {};
+  for (const m of body.slice(0, body.indexOf("};")).matchAll(/(\w+)\s*=\s*(\d+)/g)) codes[m[1]] = Number(m[2]);
+  return codes;
+}
+
+// Op name -> argument count, from the switch of OpArgCount in Canvas.cpp.
+function argCounts() {
+  const body = source.slice(source.indexOf("int OpArgCount"));
+  const fn = body.slice(0, body.indexOf("\n}\n"));
+  const counts = {};
+  let pending = [];
+  for (const m of fn.matchAll(/case Op::(\w+):|return (-?\d+);/g)) {
+    if (m[1]) pending.push(m[1]);
+    else { for (const n of pending) counts[n] = Number(m[2]); pending = []; }
+  }
+  return counts;
+}
+
+// A 2D context that records every call and property write.
+function recordingContext() {
+  const calls = [];
+  const state = { globalAlpha: 1 };
+  const ctx = new Proxy(state, {
+    get(t, k) {
+      if (k in t) return t[k];
+      if (k === "getTransform") return () => ({ m: "saved" });
+      return (...args) => { calls.push([k, ...args]); return k.startsWith("create") ? { addColorStop: (...a) => calls.push(["stop", ...a]) } : undefined; };
+    },
+    set(t, k, v) { t[k] = v; calls.push(["set " + String(k), v]); return true; },
+  });
+  return { ctx, calls };
+}
+
+function loadReplayer(viewport, dpr) {
+  const rec = recordingContext();
+  const canvas = { width: 0, height: 0, style: {}, getContext: () => rec.ctx,
+    getBoundingClientRect: () => ({ left: 0, top: 0, width: viewport[0], height: viewport[1] }) };
+  const warnings = [];
+  const sandbox = {
+    window: { innerWidth: viewport[0], innerHeight: viewport[1], devicePixelRatio: dpr },
+    console: { warn: (w) => warnings.push(w), info() {}, log() {} },
+    TextDecoder, Map, Math, String,
+    HEAPF32: new Float32Array(1024), HEAPU8: new Uint8Array(4096),
+  };
+  vm.createContext(sandbox);
+  vm.runInContext(readFileSync(path.join(repoRoot, "web/js/canvas-replay.js"), "utf8") + "\nthis.MRCanvas = MRCanvas;", sandbox);
+  sandbox.MRCanvas.init(canvas);
+  return { R: sandbox.MRCanvas, heap: sandbox, calls: rec.calls, warnings, canvas };
+}
+
+test("the replayer's argument table matches the command buffer's", () => {
+  const codes = opCodes(), counts = argCounts();
+  assert.ok(Object.keys(codes).length >= 31, "enum parsed");
+  const { R } = loadReplayer([360, 640], 2);
+  for (const [name, code] of Object.entries(codes)) {
+    assert.ok(name in counts, `${name} has an argument count`);
+    assert.equal(R.argCounts[code], counts[name], `${name} (${code})`);
+  }
+  assert.equal(R.argCounts.length, Math.max(...Object.values(codes)) + 1, "no codes the game does not have");
+});
+
+test("a recorded frame becomes the right canvas calls", () => {
+  // A 400 x 640 window at ratio 2: 800 x 1280 device pixels, scale 1, 40-pixel bars at the sides.
+  const { R, heap, calls, warnings, canvas } = loadReplayer([400, 640], 2);
+  assert.equal(canvas.width, 800);
+  assert.equal(canvas.height, 1280);
+  const codes = opCodes();
+  const text = new TextEncoder().encode("金币 100");
+  heap.HEAPU8.set(text, 100);
+  const cmds = [
+    codes.Save,
+    codes.SetTransform, 2, 0, 0, 2, 10, 20,
+    codes.Shadow, 4, 1, 2, 0, 0, 0, 255,
+    codes.Text, 0, text.length, 50, 60, 30, 2, 1, 0,
+    codes.Restore,
+    codes.Restore, // one too many: must not pop the screen transform
+    codes.FillColor, 255, 0, 0, 128,
+    codes.FillRect, 1, 2, 3, 4,
+    99, 1, 2, // unknown: the rest of the frame is skipped
+    codes.FillRect, 9, 9, 9, 9,
+  ];
+  heap.HEAPF32.set(cmds, 16);
+  R.replay(16, cmds.length, 100, text.length);
+  const names = calls.map((c) => c[0]);
+  const s = R.view.scale;
+  assert.equal(R.view.ox, 40, "pillarbox offset in device pixels");
+  const st = calls.filter((c) => c[0] === "setTransform").at(-1);
+  assert.deepEqual(st.slice(1), [2 * s, 0, 0, 2 * s, 10 * s + 40, 20 * s], "game transform after the screen transform");
+  const fill = calls.find((c) => c[0] === "fillText");
+  assert.deepEqual(fill.slice(1), ["金币 100", 50, 60]);
+  assert.ok(calls.some((c) => c[0] === "set textAlign" && c[1] === "right"));
+  assert.ok(calls.some((c) => c[0] === "set font" && /^700 30px /.test(c[1])));
+  assert.ok(calls.some((c) => c[0] === "set shadowOffsetY" && c[1] === 2 * s));
+  assert.equal(names.filter((n) => n === "save").length, names.filter((n) => n === "restore").length, "saves and restores balance");
+  assert.ok(calls.some((c) => c[0] === "fillRect" && c[1] === 1 && c[4] === 4), "drawing goes on after a stray Restore");
+  assert.ok(!calls.some((c) => c[0] === "fillRect" && c[1] === 9), "nothing after an unknown command");
+  assert.equal(warnings.length, 1);
+  assert.equal(R.frames(), 1);
+});
+
+test("a point on the page maps back to logical pixels through the letterbox", () => {
+  const { R } = loadReplayer([1000, 640], 1); // scale 0.5, bars of 320 px each side
+  const cases = [[[320, 0], [0, 0]], [[680, 640], [720, 1280]], [[500, 320], [360, 640]], [[0, 0], [-640, 0]]];
+  for (const [[cx, cy], [lx, ly]] of cases) {
+    const [x, y] = R.toLogical(cx, cy);
+    assert.ok(Math.abs(x - lx) < 1e-6 && Math.abs(y - ly) < 1e-6, `${cx},${cy} -> ${x},${y}`);
+    const [rx, ry] = R.toCss(lx, ly, 0, 0);
+    assert.ok(Math.abs(rx - cx) < 1e-6 && Math.abs(ry - cy) < 1e-6);
+  }
+});
