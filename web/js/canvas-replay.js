@@ -26,6 +26,8 @@ var MRCanvas = (function () {
   var decoder = typeof TextDecoder !== "undefined" ? new TextDecoder("utf-8") : null;
   var warnedOps = {};
   var frames = 0;
+  // Texts of the last frame, kept only once someone asks (the browser tests read what is on screen).
+  var keepTexts = false, lastTexts = [], texts = [];
 
   function color(r, g, b, a) {
     var key = ((r & 255) << 24 | (g & 255) << 16 | (b & 255) << 8 | (a & 255)) >>> 0;
@@ -129,6 +131,7 @@ var MRCanvas = (function () {
     c.textBaseline = "middle";
     // The game's own save/restore depth: a stray Restore never pops the screen transform above.
     var depth = 0, curFont = "";
+    texts = [];
     var end = cmdIndex + cmdCount, i = cmdIndex;
     while (i < end) {
       var op = f[i] | 0;
@@ -163,6 +166,7 @@ var MRCanvas = (function () {
           var off = f[a] | 0, len = f[a + 1] | 0;
           if (off < 0 || len <= 0 || off + len > textLen) break;
           var str = text(u8, textPtr, off, len);
+          if (keepTexts && op === 23) texts.push(str);
           var fnt = font(f[a + 4], f[a + 6] !== 0);
           if (fnt !== curFont) { c.font = fnt; curFont = fnt; }
           c.textAlign = ALIGNS[f[a + 5] | 0] || "center";
@@ -214,6 +218,7 @@ var MRCanvas = (function () {
     while (depth-- > 0) c.restore();
     c.restore();
     frames++;
+    if (keepTexts) lastTexts = texts;
   }
 
   // Logical pixels of a point in CSS pixels of the page (undoes the letterbox).
@@ -246,6 +251,7 @@ var MRCanvas = (function () {
     toCss: toCss,
     frames: function () { return frames; },
     argCounts: ARGS,
+    texts: function () { keepTexts = true; return lastTexts.slice(); },
     view: view,
     W: W,
     H: H

@@ -80,6 +80,7 @@ var MRPage = (function () {
       dump: dump,
       widgetRect: widgetRect,
       frames: MRCanvas.frames,
+      texts: MRCanvas.texts,
       presses: MRInput.presses,
       inputStats: inputStats,
       audio: MRAudio.state,

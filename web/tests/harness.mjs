@@ -164,3 +164,15 @@ export async function screenshot(page, name) {
   await page.screenshot({ path: file });
   return file;
 }
+
+// The texts drawn in the latest frame (turns the replayer's text log on at the first call).
+export async function screenTexts(page) {
+  await page.evaluate(() => window.mergeroll.texts());
+  await nextFrames(page, 2);
+  return page.evaluate(() => window.mergeroll.texts());
+}
+
+// Waits until a widget or button is on screen (or gone, with present = false).
+export async function waitForWidget(page, name, present = true, timeout = 5000) {
+  await page.waitForFunction(([n, p]) => (window.mergeroll.widgetRect(n) !== null) === p, [name, present], { timeout });
+}

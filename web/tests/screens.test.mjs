@@ -1,0 +1,91 @@
+// What the player sees and touches on the start and settings screens, pressed with real touch
+// events at the places the game reports for its buttons.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, openGame, dump, tapWidget, waitForFrames, waitForWidget, screenTexts, screenshot, canvasStats } from "./harness.mjs";
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openSettings(page) {
+  await waitForWidget(page, "ButtonSetting");
+  await tapWidget(page, "ButtonSetting");
+  await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("SettingPanel"), null, { timeout: 5000 });
+}
+
+test("the start screen leads to the settings and back to the board, each screen captured", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    const d = await dump(page);
+    assert.ok(d.dialogs.includes("StartPanel"), `the start screen is up (dialogs ${JSON.stringify(d.dialogs)})`);
+    assert.ok((await canvasStats(page)).colours > 8, "the start screen is drawn, not a blank fill");
+    await screenshot(page, "screen-start");
+    await openSettings(page);
+    const s = await dump(page);
+    assert.ok(!s.dialogs.includes("StartPanel"), "the start screen made way");
+    await screenshot(page, "screen-settings");
+    await tapWidget(page, "ButtonClose");
+    await page.waitForFunction(() => !window.mergeroll.dump().dialogs.includes("SettingPanel"), null, { timeout: 5000 });
+    await screenshot(page, "screen-merge");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the language button switches the visible texts between English and Chinese", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    await openSettings(page);
+    assert.equal((await dump(page)).language, "en");
+    const english = await screenTexts(page);
+    assert.ok(english.length > 0, "the settings screen shows texts");
+    await tapWidget(page, "ButtonLanguage");
+    assert.equal((await dump(page)).language, "zh");
+    const chinese = await screenTexts(page);
+    assert.notDeepEqual(chinese, english, "the texts on screen changed");
+    assert.ok(chinese.some((t) => /[\u4e00-\u9fff]/.test(t)), `Chinese is on screen: ${JSON.stringify(chinese)}`);
+    await screenshot(page, "screen-settings-zh");
+    await tapWidget(page, "ButtonLanguage");
+    assert.equal((await dump(page)).language, "en");
+    assert.deepEqual(await screenTexts(page), english, "and back to the same English texts");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the sound and vibration switches survive a reload", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    await openSettings(page);
+    // A first start: music and vibration on.
+    await waitForWidget(page, "SoundIcon");
+    await waitForWidget(page, "VibrationIcon");
+    await tapWidget(page, "ButtonSound");
+    await tapWidget(page, "ButtonVibration");
+    await waitForWidget(page, "SoundIcon", false);
+    await waitForWidget(page, "VibrationIcon", false);
+    await page.reload();
+    await waitForFrames(page, 2);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("mergeroll.prefs")));
+    assert.equal(stored.MusicPreference, "0");
+    assert.equal(stored.QIM_VIBRATION, "1");
+    await openSettings(page);
+    await waitForWidget(page, "SoundIcon", false);
+    await waitForWidget(page, "VibrationIcon", false);
+    // And on again.
+    await tapWidget(page, "ButtonSound");
+    await waitForWidget(page, "SoundIcon");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
