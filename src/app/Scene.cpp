@@ -1,7 +1,10 @@
 #include "app/GameApp.h"
 #include "game/CoinManager.h"
+#include "game/GameManager.h"
+#include "game/HeadlessRunner.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "services/SDKManager.h"
 
 namespace mr {
 
@@ -10,6 +13,11 @@ void BuildGameScene(GameContext& ctx) {
     root.Add<SoundManager>(ctx);
     root.Add<ScoreManager>(ctx);
     root.Add<CoinManager>(ctx);
+    // The facade first: the game manager sets it up when it is created.
+    root.Add<SDKManager>(ctx);
+    root.Add<GameManager>(ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
+                              return std::make_unique<HeadlessRunner>(ctx, id);
+                          }));
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -25,6 +33,10 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         out["buyPrice"] = md->GetPriceCoin(buyLevel - 1);
     }
     if (LevelDataManager* ld = ctx.levelData) out["gameLevel"] = ld->GameLevel();
+    if (GameManager* gm = ctx.gameManager) {
+        out["state"] = GameStateName(gm->GetGameState());
+        out["mode"] = GameModeName(gm->currentGameMode);
+    }
     if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
 }
 
