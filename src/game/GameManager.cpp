@@ -223,7 +223,8 @@ void GameManager::CRRestart(double delay) {
 // Runners
 
 std::string GameManager::ChosenCharacterId() {
-    if (CurrentCharacterIndex().empty()) SetCurrentCharacterIndex("001");
+    // Stored on a first start too, so every later reader finds the chosen character.
+    if (ctx_.prefs.GetString(CURRENT_CHARACTER_KEY).empty()) SetCurrentCharacterIndex("001");
     return CurrentCharacterIndex();
 }
 
