@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
+#include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 
@@ -71,8 +72,7 @@ TEST(EconomyReloadTest, StoredValuesAndProcessCountersSurviveAReload) {
     md.SetUnlockPlaneLevel(10);
     md.ApplyPurchase(2, md.GetPriceCoin(1), false);
     md.COIN_SPEED_UP = 120;
-    md.DROP_BATTLE_GIFTBOX = 2;
-    md.IS_AIR_DROP_EFFECT = true;
+    md.SHOW_AIR_DROP_TIMES = 3;
     g.app->LevelData().SetGameLevel(7);
     g.app->LevelData().OtherPlayerBattleLevel = 9;
     g.app->Context().soundManager->ToggleMute();
@@ -81,8 +81,7 @@ TEST(EconomyReloadTest, StoredValuesAndProcessCountersSurviveAReload) {
     g.Do("reload");
     EXPECT_EQ(g.app->Context().mergeData, &md);
     EXPECT_EQ(md.COIN_SPEED_UP, 120);
-    EXPECT_EQ(md.DROP_BATTLE_GIFTBOX, 2);
-    EXPECT_TRUE(md.IS_AIR_DROP_EFFECT);
+    EXPECT_EQ(md.SHOW_AIR_DROP_TIMES, 3);
     EXPECT_EQ(g.app->LevelData().OtherPlayerBattleLevel, 9);
     ASSERT_NE(g.app->Context().soundManager, nullptr);
     EXPECT_TRUE(g.app->Context().soundManager->IsMuted());
@@ -111,6 +110,26 @@ TEST(EconomyReloadTest, GarbageInTheStoreReadsAsDefaultsThroughTheDriver) {
     EXPECT_EQ(g.Dump().at("buyPrice"), 100);
     EXPECT_TRUE(g.app->Log().Contains("QIM_PLAYER_COIN"));
     EXPECT_TRUE(g.app->Log().Contains("QIM_PLANE_PRICE_0"));
+}
+
+TEST(EconomyReloadTest, BestScoreFollowsTheGameManagersModeAndOutlivesTheScene) {
+    Game g;
+    GameContext& ctx = g.app->Context();
+    ASSERT_NE(ctx.gameManager, nullptr);
+    ASSERT_NE(ctx.scoreManager, nullptr);
+    ctx.gameManager->currentGameMode = GameMode::Battle;
+    ctx.scoreManager->AddScore(4);
+    EXPECT_EQ(ctx.scoreManager->HighScore(), 0);
+    ctx.gameManager->currentGameMode = GameMode::Endless;
+    ctx.scoreManager->AddScore(3);
+    EXPECT_TRUE(ctx.scoreManager->HasNewHighScore());
+    EXPECT_EQ(g.Get("HIGHSCORE"), "7");
+
+    g.Do("reload");
+    ASSERT_NE(ctx.scoreManager, nullptr);
+    EXPECT_EQ(ctx.scoreManager->Score(), 0);
+    EXPECT_EQ(ctx.scoreManager->HighScore(), 7);
+    EXPECT_EQ(g.Dump().at("score"), 0);
 }
 
 }  // namespace
