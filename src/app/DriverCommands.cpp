@@ -1,21 +1,99 @@
 #include "app/Driver.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
+#include "merge/ParkingPlace.h"
 #include "services/SimulatedAdStatics.h"
 
 namespace mr {
 
+namespace {
+
+// Drags whatever stands under `from` to `to` with real pointer events: press, a first move past
+// the drag threshold (the board ignores a drag's first movement), the way to the target, release.
+void DragOnBoard(Driver& d, ui::Vec2 from, ui::Vec2 to) {
+    constexpr float kLift = 24;
+    auto send = [&d](PointerEvent::Type t, ui::Vec2 p) {
+        d.App().PushPointer({t, p.x, p.y});
+        d.Wait(Driver::kFrame);
+    };
+    send(PointerEvent::Type::Down, from);
+    send(PointerEvent::Type::Move, {from.x, from.y - kLift});
+    send(PointerEvent::Type::Move, {to.x, to.y - kLift});
+    send(PointerEvent::Type::Up, {to.x, to.y - kLift});
+}
+
+// The unit on board place `arg`, or an error.
+MergePlane* BoardUnit(Driver& d, const std::string& arg, std::string& err) {
+    MergeManager* mm = d.App().Context().mergeManager;
+    int index = 0;
+    if (!ParseIntArg(arg, index)) {
+        err = "a place index is a whole number";
+        return nullptr;
+    }
+    if (!mm || !mm->mergePanel || !mm->mergePanel->Visible()) {
+        err = "the board is not shown";
+        return nullptr;
+    }
+    ParkingPlace* place = mm->mergePanel->GetPlace(index);
+    if (!place) {
+        err = "no place " + arg;
+        return nullptr;
+    }
+    MergePlane* unit = place->GetPlane();
+    if (!unit || !unit->Visible()) {
+        err = "no unit on place " + arg;
+        return nullptr;
+    }
+    return unit;
+}
+
+}  // namespace
+
 void AddGameCommands(Driver& driver) {
     // How the next rewarded videos end, in every simulated ad network and plug-in.
-    driver.AddCommand("ad", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
-        using Outcome = SimulatedAdStatics::Outcome;
-        const std::string word = a.size() == 1 ? a[0] : "";
-        if (word != "success" && word != "fail" && word != "none") {
-            err = "ad takes success, fail or none";
+    driver.AddCommand(
+        "ad", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+            using Outcome = SimulatedAdStatics::Outcome;
+            const std::string word = a.size() == 1 ? a[0] : "";
+            if (word != "success" && word != "fail" && word != "none") {
+                err = "ad takes success, fail or none";
+                return false;
+            }
+            driver.App().Context().process.Get<SimulatedAdStatics>().next =
+                word == "success" ? Outcome::Success : (word == "fail" ? Outcome::Fail : Outcome::None);
+            return true;
+        });
+    driver.AddCommand("drag", [&driver](const std::vector<std::string>& a, const std::string&,
+                                        std::string& err) {
+        if (a.size() != 2) {
+            err = "drag takes two place indexes";
             return false;
         }
-        driver.App().Context().process.Get<SimulatedAdStatics>().next =
-            word == "success" ? Outcome::Success : (word == "fail" ? Outcome::Fail : Outcome::None);
+        MergePlane* unit = BoardUnit(driver, a[0], err);
+        if (!unit) return false;
+        int to = 0;
+        ParkingPlace* target =
+            ParseIntArg(a[1], to) ? driver.App().Context().mergeManager->mergePanel->GetPlace(to) : nullptr;
+        if (!target) {
+            err = "no place " + a[1];
+            return false;
+        }
+        DragOnBoard(driver, unit->ScreenPosition(), target->ScreenPosition());
         return true;
     });
+    driver.AddCommand(
+        "recycle", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+            if (a.size() != 1) {
+                err = "recycle takes one place index";
+                return false;
+            }
+            MergePlane* unit = BoardUnit(driver, a[0], err);
+            if (!unit) return false;
+            DragOnBoard(driver, unit->ScreenPosition(),
+                        driver.App().Context().mergeManager->mergePanel->recycleObj->ScreenPosition());
+            return true;
+        });
 }
 
 }  // namespace mr

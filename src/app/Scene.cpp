@@ -4,6 +4,7 @@
 #include "game/HeadlessRunner.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "merge/MergeBoardScene.h"
 #include "services/SDKManager.h"
 
 namespace mr {
@@ -18,6 +19,7 @@ void BuildGameScene(GameContext& ctx) {
     root.Add<GameManager>(ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
                               return std::make_unique<HeadlessRunner>(ctx, id);
                           }));
+    BuildMergeBoard(ctx);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -38,6 +40,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         out["mode"] = GameModeName(gm->currentGameMode);
     }
     if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
+    DumpMergeBoard(ctx, out);
 }
 
 }  // namespace mr

@@ -1,6 +1,7 @@
 #include "merge/MergeBoardScene.h"
 
 #include "game/GameContext.h"
+#include "game/GameManager.h"
 #include "merge/GiftBox.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
@@ -14,6 +15,7 @@ MergeManager* BuildMergeBoard(GameContext& ctx) {
     Node& root = ctx.engine.Root();
     Node* uiParent = ctx.ui ? static_cast<Node*>(ctx.ui) : root.Add<ui::UiRoot>(ctx);
     auto* panel = uiParent->Add<MergePanel>(ctx);
+    if (ctx.gameManager) ctx.gameManager->mergePanel = panel;
     return root.Add<MergeManager>(ctx, panel);
 }
 

@@ -8,10 +8,8 @@
 #include "data/MergeDataManager.h"
 #include "data/SaturatingMath.h"
 #include "game/GameContext.h"
-#include "game/GameManagerStatics.h"
-#if __has_include("game/GameManager.h")
 #include "game/GameManager.h"
-#endif
+#include "game/GameManagerStatics.h"
 #include "game/SoundManager.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
@@ -45,6 +43,11 @@ MergeManager::MergeManager(GameContext& ctx, MergePanel* panel)
         else
             OnEnterForeground();
     });
+    // A run may end in anything from a crash to a closed tab; the board is written as it begins.
+    stateHandler_ =
+        ctx_.process.Get<GameManagerStatics>().GameStateChanged.Add([this](GameState now, GameState) {
+            if (now == GameState::Playing) SaveGame();
+        });
     quitHandler_ = ctx_.scene.onApplicationQuit.Add([this] {
         // Quitting from the foreground saves like leaving it; after a pause it is already saved.
         if (inForeground_) OnLeaveForeground();
@@ -58,6 +61,7 @@ MergeManager::~MergeManager() {
 void MergeManager::OnDestroy() {
     ctx_.scene.onApplicationPause.Remove(pauseHandler_);
     ctx_.scene.onApplicationQuit.Remove(quitHandler_);
+    ctx_.process.Get<GameManagerStatics>().GameStateChanged.Remove(stateHandler_);
 }
 
 MergeDataManager& MergeManager::Data() const {
@@ -701,14 +705,10 @@ void MergeManager::OnEnterForeground() {
 }
 
 void MergeManager::UnlockCharacter(const std::string& id) {
-#if __has_include("game/GameManager.h")
     if (GameManager* gm = ctx_.gameManager) {
         gm->SetCurrentCharacterIndex(id);
         gm->UnLockCharacterById(id);
     }
-#else
-    ctx_.log.Info("character " + id + " reached");
-#endif
 }
 
 void MergeManager::CheckNewTheme(int level) {

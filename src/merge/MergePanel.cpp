@@ -2,6 +2,7 @@
 
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
+#include "game/GameManager.h"
 #include "gfx/Art.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
@@ -50,7 +51,9 @@ MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDial
     flyBox->localPosition = {kBoardTop.x, kBoardTop.y - 170, 0};
 }
 
-MergePanel::~MergePanel() = default;
+MergePanel::~MergePanel() {
+    if (ctx_.gameManager && ctx_.gameManager->mergePanel == this) ctx_.gameManager->mergePanel = nullptr;
+}
 
 void MergePanel::Show() {
     ui::Panel::Show();

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "data/MergeDataManager.h"
+#include "game/GameManager.h"
+#include "merge/MergeManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace mr {
+namespace {
+
+// A save that outlives one app: the next GameApp made on it starts where the last one stopped.
+struct SharedSave : PrefBackend {
+    explicit SharedSave(PrefMap* store) : store_(store) {}
+    std::optional<PrefMap> Load(Logger&) override {
+        if (store_->empty()) return std::nullopt;
+        return *store_;
+    }
+    bool Save(const PrefMap& values, Logger&) override {
+        *store_ = values;
+        return true;
+    }
+    PrefMap* store_;
+};
+
+// One launch of the game, driven through the headless driver's commands.
+struct Launch {
+    HeadlessPlatform device;
+    std::ostringstream out;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Driver> driver;
+
+    explicit Launch(PrefMap* save, int64_t clockMs = 0) {
+        if (clockMs) device.clock.SetMs(clockMs);
+        GameApp::Options o;
+        o.prefs = std::make_unique<SharedSave>(save);
+        o.platform = device.Services();
+        o.seed = 11;
+        o.draw = false;
+        app = std::make_unique<GameApp>(std::move(o));
+        driver = std::make_unique<Driver>(*app, device, out);
+        Do("wait 0.1");
+    }
+    ~Launch() {
+        driver.reset();
+        app.reset();
+    }
+    void Do(const std::string& line) {
+        std::string error;
+        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
+    }
+    std::string Fails(const std::string& line) {
+        std::string error;
+        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
+        return error;
+    }
+    nlohmann::json Dump() {
+        out.str("");
+        Do("dump");
+        return nlohmann::json::parse(out.str());
+    }
+    std::string Get(const std::string& key) {
+        out.str("");
+        Do("get " + key);
+        std::string s = out.str();
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    MergeManager& Board() { return *app->Context().mergeManager; }
+};
+
+TEST(MergeBoardScenarioTest, FreshGameShowsTheStartingBoard) {
+    PrefMap save;
+    Launch game(&save);
+    const auto d = game.Dump();
+    EXPECT_EQ(d["places"], nlohmann::json::parse(R"([{"unit":1},null,null,null])"));
+    EXPECT_EQ(d["income"], 4);
+    EXPECT_EQ(d["coins"], 200);
+    EXPECT_EQ(d["gems"], 1);
+    EXPECT_EQ(d["numPlaces"], 4);
+}
+
+TEST(MergeBoardScenarioTest, DragMergesMovesAndSellsAndTheBoardIsSavedOnLeaving) {
+    PrefMap save;
+    Launch game(&save);
+    game.Do(
+        R"(set QIM_LIST_PLANES {"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":3,"parkingIndex":3}],"listBoxes":[]})");
+    game.Do("reload");
+    game.Do("drag 0 1");
+    game.Do("wait 0.5");
+    auto d = game.Dump();
+    EXPECT_EQ(d["places"], nlohmann::json::parse(R"([null,{"unit":2},null,{"unit":3}])"));
+    EXPECT_EQ(d["unlockLevel"], 2);
+    EXPECT_EQ(d["income"], 9 + 19);
+
+    game.Do("drag 1 2");
+    game.Do("drag 3 2");  // different levels swap
+    d = game.Dump();
+    EXPECT_EQ(d["places"], nlohmann::json::parse(R"([null,null,{"unit":3},{"unit":2}])"));
+
+    const int64_t before = game.Dump()["coins"];
+    game.Do("recycle 2");
+    const int64_t gained = static_cast<int64_t>(game.Dump()["coins"]) - before;
+    // The sale pays the first price of level 3; a unit's income tick may land in the same frames.
+    EXPECT_TRUE(gained == 4800 || gained == 4800 + 45 || gained == 4800 + 95) << gained;
+    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,null,{"unit":2}])"));
+
+    game.Do("background 30");
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":2,"parkingIndex":3}],"listBoxes":[]})");
+    EXPECT_EQ(game.Get("QIM_PLAYER_COIN"), game.Dump()["coins"].dump());
+}
+
+TEST(MergeBoardScenarioTest, DriverRefusesBoardCommandsItCannotCarryOut) {
+    PrefMap save;
+    Launch game(&save);
+    EXPECT_EQ(game.Fails("drag 7 0"), "no place 7");
+    EXPECT_EQ(game.Fails("drag 1 0"), "no unit on place 1");
+    EXPECT_EQ(game.Fails("drag 0 9"), "no place 9");
+    EXPECT_EQ(game.Fails("drag 0"), "drag takes two place indexes");
+    EXPECT_EQ(game.Fails("recycle x"), "a place index is a whole number");
+    EXPECT_EQ(game.Dump()["places"][0], nlohmann::json::parse(R"({"unit":1})")) << "nothing moved";
+}
+
+TEST(MergeBoardScenarioTest, ColdStartAfterTimeAwayDropsAFreeBoxPerMinute) {
+    PrefMap save;
+    int64_t leftAt = 0;
+    {
+        Launch first(&save);
+        first.app->Quit();
+        leftAt = first.device.clock.NowMs();
+    }
+    Launch second(&save, leftAt + (5 * 60 + 50) * 1000);
+    const auto d = second.Dump();
+    EXPECT_EQ(
+        d["places"],
+        nlohmann::json::parse(R"([{"unit":1},{"box":0,"level":1},{"box":0,"level":1},{"box":0,"level":1}])"));
+    second.Do("wait 4");
+    EXPECT_EQ(second.Dump()["places"],
+              nlohmann::json::parse(R"([{"unit":1},{"unit":1},{"unit":1},{"unit":1}])"))
+        << "the dropped boxes open by themselves";
+}
+
+TEST(MergeBoardScenarioTest, BoostsAndOwedDropsSurviveTheReloadAfterARun) {
+    PrefMap save;
+    Launch game(&save);
+    game.Board().StartSpeedUp(100);
+    game.Board().StartAutoMerge(50);
+    game.Do("wait 10");
+    const int left = game.app->Context().mergeData->COIN_SPEED_UP;
+    EXPECT_NEAR(left, 90, 1);
+    game.Do("reload");
+    EXPECT_EQ(game.Dump()["income"], 8) << "one level-1 unit, doubled";
+    game.Do("wait 10");
+    EXPECT_NEAR(game.app->Context().mergeData->COIN_SPEED_UP, left - 10, 1);
+    EXPECT_NEAR(game.app->Context().mergeData->PLANE_AUTO_MERGE, 30, 1);
+    game.Do("wait 90");
+    EXPECT_EQ(game.app->Context().mergeData->COIN_SPEED_UP, 0);
+    EXPECT_EQ(game.app->Context().mergeData->PLANE_AUTO_MERGE, 0);
+    EXPECT_FALSE(game.Board().speedUpCoinEffectVisible);
+}
+
+TEST(MergeBoardScenarioTest, UnreadableBoardIsKeptAndWhatWasRestoredIsShown) {
+    PrefMap save;
+    Launch game(&save);
+    const std::string broken =
+        R"({"listPlanes":[{"level":5,"parkingIndex":2},{"level":"six","parkingIndex":3}]})";
+    game.Do("set QIM_LIST_PLANES " + broken);
+    game.Do("reload");
+    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,null,null])"))
+        << "a record that is not a number spoils the whole text before anything spawns";
+    game.Do("background 120");
+    game.Do("reload");
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), broken);
+
+    const std::string partly =
+        R"({"listPlanes":[{"level":5,"parkingIndex":2},{"level":40,"parkingIndex":3}]})";
+    game.Do("set QIM_LIST_PLANES " + partly);
+    game.Do("reload");
+    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,{"unit":5},null])"));
+    game.Do("background 5");
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), partly);
+}
+
+TEST(MergeBoardScenarioTest, ARunBeginningSavesTheBoard) {
+    PrefMap save;
+    Launch game(&save);
+    game.Do("set QIM_LIST_PLANES {\"listPlanes\":[{\"level\":4,\"parkingIndex\":0}],\"listBoxes\":[]}");
+    game.Do("reload");
+    game.Do("drag 0 3");
+    EXPECT_NE(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":4,"parkingIndex":3}],"listBoxes":[]})");
+    game.app->Context().gameManager->SetGameState(GameState::Playing);
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":4,"parkingIndex":3}],"listBoxes":[]})");
+}
+
+}  // namespace
+}  // namespace mr
