@@ -23,5 +23,5 @@ site=build/web/site
 rm -rf "$site"
 mkdir -p "$site"
 cp build/web/index.html build/web/index.js build/web/index.wasm "$site"/
-cp web/manifest.webmanifest web/icon.svg "$site"/
+cp web/manifest.webmanifest web/icon.svg web/sw.js "$site"/
 echo "web build: $site ($(du -sh "$site" | cut -f1))"

@@ -242,3 +242,21 @@ test("sound starts on the first touch and every named effect and world tune is s
     await context.close();
   }
 });
+
+test("after one visit the game starts without a network", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload(); // the worker now controls the page and has seen every file
+    await waitForFrames(page, 2);
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "the offline worker is in charge");
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFrames(page, 3);
+    const d = await page.evaluate(() => window.mergeroll.dump());
+    assert.ok(d.frame > 0, "the game runs offline");
+    assert.deepEqual(errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)), []);
+  } finally {
+    await context.close();
+  }
+});

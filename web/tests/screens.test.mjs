@@ -17,22 +17,22 @@ after(async () => {
 async function openSettings(page) {
   await waitForWidget(page, "ButtonSetting");
   await tapWidget(page, "ButtonSetting");
-  await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("SettingPanel"), null, { timeout: 5000 });
+  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("SettingPanel"), null, { timeout: 5000 });
 }
 
 test("the start screen leads to the settings and back to the board, each screen captured", async () => {
   const { context, page, errors } = await openGame(browser, server.url);
   try {
     const d = await dump(page);
-    assert.ok(d.dialogs.includes("StartPanel"), `the start screen is up (dialogs ${JSON.stringify(d.dialogs)})`);
+    assert.ok((d.dialogs || []).includes("StartPanel"), `the start screen is up (dialogs ${JSON.stringify(d.dialogs)})`);
     assert.ok((await canvasStats(page)).colours > 8, "the start screen is drawn, not a blank fill");
     await screenshot(page, "screen-start");
     await openSettings(page);
     const s = await dump(page);
-    assert.ok(!s.dialogs.includes("StartPanel"), "the start screen made way");
+    assert.ok(!(s.dialogs || []).includes("StartPanel"), "the start screen made way");
     await screenshot(page, "screen-settings");
     await tapWidget(page, "ButtonClose");
-    await page.waitForFunction(() => !window.mergeroll.dump().dialogs.includes("SettingPanel"), null, { timeout: 5000 });
+    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("SettingPanel"), null, { timeout: 5000 });
     await screenshot(page, "screen-merge");
     assert.deepEqual(errors, []);
   } finally {
