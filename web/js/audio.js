@@ -7,6 +7,7 @@ var MRAudio = (function () {
   var ac = null, master = null, fxBus = null, musicBus = null, noiseBuf = null;
   var unlocked = false, suspended = false;
   var warned = {};
+  var played = []; // the latest effects asked for, newest last (read by the browser tests)
 
   // ---- building blocks ---------------------------------------------------------------------
 
@@ -355,6 +356,8 @@ var MRAudio = (function () {
       if (!warned[name]) { warned[name] = true; console.warn("No sound called " + name); }
       return;
     }
+    played.push(name);
+    if (played.length > 32) played.shift();
     if (!ac || suspended) return;
     fx(fxBus, ac.currentTime + 0.005, Math.min(1, volume));
   }
@@ -400,7 +403,7 @@ var MRAudio = (function () {
     effectNames: function () { return Object.keys(FX); },
     tuneNames: function () { return Object.keys(TUNES); },
     state: function () {
-      return { unlocked: unlocked, context: ac ? ac.state : "none", music: music.playing ? music.name : null,
+      return { unlocked: unlocked, context: ac ? ac.state : "none", music: music.playing ? music.name : null, played: played.slice(),
         musicVolume: music.volume, tune: music.playing ? Object.keys(TUNES).filter(function (k) { return TUNES[k] === music.tune; })[0] : null };
     }
   };

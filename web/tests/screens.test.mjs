@@ -89,3 +89,30 @@ test("the sound and vibration switches survive a reload", async () => {
     await context.close();
   }
 });
+
+test("a Chinese browser starts the game in Chinese", async () => {
+  const { context, page, errors } = await openGame(browser, server.url, { locale: "zh-CN" });
+  try {
+    assert.equal(await page.evaluate(() => navigator.language), "zh-CN");
+    assert.equal((await dump(page)).language, "zh");
+    const texts = await screenTexts(page);
+    assert.ok(texts.some((t) => /[\u4e00-\u9fff]/.test(t)), `Chinese is on screen: ${JSON.stringify(texts)}`);
+    await screenshot(page, "screen-start-zh");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a button press plays one of the three click sounds through WebAudio", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    await openSettings(page); // the first touch also opens the audio context
+    const a = await page.evaluate(() => window.mergeroll.audio());
+    assert.equal(a.context, "running");
+    assert.ok(a.played.some((n) => /^button[123]$/.test(n)), `played ${JSON.stringify(a.played)}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
