@@ -5,12 +5,22 @@
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
+#include "screens/SettingPanel.h"
+#include "screens/StartPanel.h"
+#include "services/BlackFade.h"
 #include "services/SDKManager.h"
+#include "ui/UiRoot.h"
 
 namespace mr {
 
 void BuildGameScene(GameContext& ctx) {
     Node& root = ctx.engine.Root();
+    // The language first: every label reads its text when it is made.
+    SettingPanel::RestoreLanguage(ctx);
+    auto* uiRoot = root.Add<ui::UiRoot>(ctx);
+    uiRoot->playSound = [&ctx](const std::string& sound) {
+        if (ctx.soundManager) ctx.soundManager->PlaySound(sound);
+    };
     root.Add<SoundManager>(ctx);
     root.Add<ScoreManager>(ctx);
     root.Add<CoinManager>(ctx);
@@ -18,8 +28,11 @@ void BuildGameScene(GameContext& ctx) {
     root.Add<SDKManager>(ctx);
     root.Add<GameManager>(ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
                               return std::make_unique<HeadlessRunner>(ctx, id);
-                          }));
+                          }),
+                          [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
     BuildMergeBoard(ctx);
+    uiRoot->Add<StartPanel>(ctx);
+    uiRoot->Add<SettingPanel>(ctx);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -41,6 +54,10 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     }
     if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
     DumpMergeBoard(ctx, out);
+    if (ui::UiRoot* uiRoot = ctx.ui) {
+        out["dialogs"] = uiRoot->OpenDialogs();
+        out["toast"] = uiRoot->LastToast() ? nlohmann::json(*uiRoot->LastToast()) : nlohmann::json(nullptr);
+    }
 }
 
 }  // namespace mr

@@ -24,8 +24,9 @@ class Panel : public Widget {
     std::string background;  // sprite drawn over the panel's rectangle; empty for none
     std::function<void()> onShown, onHidden;
 
-    void Show();
-    void Hide();
+    // Virtual so a screen's own Show/Hide runs whichever way it is reached.
+    virtual void Show();
+    virtual void Hide();
     bool IsShown() const { return ActiveSelf(); }
     // Order among panels shown so far (later shows are on top at equal depth).
     uint64_t ShowSerial() const { return showSerial_; }

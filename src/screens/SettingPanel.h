@@ -1,0 +1,43 @@
+#pragma once
+#include "game/GameScreens.h"
+#include "ui/MessageTarget.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+namespace ui {
+class Label;
+class Sprite;
+}  // namespace ui
+
+// The settings dialog: one switch for music and sound together, vibration, battery saving and the
+// language (English or Chinese). Every switch is stored at once; the game manager holds the screen
+// as `settingPanel`.
+class SettingPanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+  public:
+    // Where the chosen language is kept between application starts.
+    static constexpr const char* LANGUAGE_KEY = "QIM_LANGUAGE";
+
+    explicit SettingPanel(GameContext& ctx);
+    ~SettingPanel() override;
+
+    ui::Widget* SoundIcon = nullptr;      // shown while the music is on
+    ui::Widget* VibrationIcon = nullptr;  // shown while vibration is on
+    ui::Label* languageLabel = nullptr;   // the language's own name
+
+    void Show() override;
+    void Hide() override;
+    void ButtonClose();
+    void ButtonSound();
+    void ButtonVibration();
+    void ButtonBattery();
+    void ButtonLanguage();
+
+    bool ReceiveMessage(const std::string& method, Node* sender) override;
+
+    // Switches the localisation to the stored language, or on a first start to the device's
+    // language when the game has it. Called before the scene's screens are built.
+    static void RestoreLanguage(GameContext& ctx);
+};
+
+}  // namespace mr

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "game/GameScreens.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+namespace ui {
+class Sprite;
+}
+
+// The fade's state outlives the scene: a run ends with the loading picture up, the scene reloads,
+// and the new scene's fade carries on from there.
+struct BlackFadeStatics {
+    float alphaTarget = 0;
+    float Alpha = 0;  // the last alpha written, 0 at the first creation
+    bool fade = false;
+    bool pictureShown = true;  // spiteBg is visible
+    float pictureAlpha = 1;    // spiteBg's alpha
+};
+
+// The full-screen loading picture and the fade that reveals the game. Found by its name,
+// "BlackFade", by every user. Drawn over everything; never takes presses.
+class BlackFade : public ui::Panel, public IBlackFade {
+  public:
+    explicit BlackFade(GameContext& ctx);
+
+    ui::Sprite* spiteBg = nullptr;         // the full-screen picture
+    std::string spiteBgEN = "loading_en";  // loading picture for every language but Chinese
+    std::string spiteBgCN = "loading_cn";  // loading picture for Chinese
+    float Delay = 5;                       // speed of the fade
+
+    // Shows the loading picture (in the current language) at once.
+    void ShowLoading() override;
+    // Starts fading the picture out.
+    void Fade() override;
+
+    float Alpha() const { return S().Alpha; }
+    float AlphaTarget() const { return S().alphaTarget; }
+    bool Fading() const { return S().fade; }
+
+    void Start() override;
+    void Update(float dt) override;
+
+  private:
+    BlackFadeStatics& S() const;
+    void PickPicture();
+    void Store();
+};
+
+}  // namespace mr

@@ -1,0 +1,25 @@
+#include "services/MsgTip.h"
+
+#include "game/GameContext.h"
+#include "ui/Toast.h"
+
+namespace mr {
+
+MsgTip::MsgTip(GameContext& ctx, std::string name) : ui::Widget(ctx, std::move(name)) {
+    size = {640, 80};
+    msgTip = Add<ui::Toast>(ctx, "msgTip");
+    msgTip->size = size;
+    // The toast hides itself when its fade ends.
+    msgTip->onEnd = [] {};
+}
+
+void MsgTip::ShowToast(const std::string& msg) {
+    msgTip->onEnd = [this] { ShowToastEnd(); };
+    msgTip->ShowKey(msg);
+}
+
+void MsgTip::ShowToastEnd() {
+    if (msgTip->ActiveSelf()) msgTip->SetActive(false);
+}
+
+}  // namespace mr

@@ -1,0 +1,9 @@
+#include "services/RotateSelf.h"
+
+namespace mr {
+
+void RotateSelf::Update(float) {
+    if (Node* object = Parent()) object->localRotation.y += kDegreesPerFrame;
+}
+
+}  // namespace mr

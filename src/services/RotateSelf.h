@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/Node.h"
+
+namespace mr {
+
+// Spins its parent object by −6 degrees about the vertical axis every frame.
+class RotateSelf : public Node {
+  public:
+    static constexpr float kDegreesPerFrame = -6;
+    RotateSelf() : Node("RotateSelf") {}
+    void Update(float dt) override;
+};
+
+}  // namespace mr
