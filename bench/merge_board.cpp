@@ -1,0 +1,110 @@
+// The merge board at its busiest: all 12 places hold units (12 different levels, so auto-merge
+// searches every second and finds nothing), every unit's income tick runs, the free-box and
+// air-drop timers run, the 2× and 5× boosts and auto-merge count down and the air drop crosses the
+// board. Measured: one whole game frame with drawing on, one board save and one board restore.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "data/MergeDataManager.h"
+#include "merge/BoardSave.h"
+#include "merge/FlyBox.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/ParkingPlace.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string FullBoard() {
+    mr::SaveObject board;
+    for (int i = 0; i < 12; ++i) board.listPlanes.push_back({i + 1, i});
+    return mr::BoardToJson(board);
+}
+
+struct BusyBoard {
+    mr::HeadlessPlatform device;
+    std::unique_ptr<mr::GameApp> app;
+
+    explicit BusyBoard(bool draw) {
+        mr::GameApp::Options o;
+        o.platform = device.Services();
+        o.seed = 3;
+        o.draw = draw;
+        app = std::make_unique<mr::GameApp>(std::move(o));
+        auto& prefs = app->Prefs();
+        prefs.SetInt(mr::MergeDataManager::KEY_NUMPLACE, 12);
+        prefs.SetInt(mr::MergeDataManager::KEY_UNLOCK_PLANE_LEVEL, 12);
+        prefs.SetString(mr::MergeManager::KEY_LIST_PLANES, FullBoard());
+        prefs.Flush();
+        app->ReloadNow();
+        for (int i = 0; i < 10; ++i) app->Tick(kFrame);
+        KeepEverythingRunning();
+    }
+    mr::MergeManager& Board() { return *app->Context().mergeManager; }
+    // Tops the boosts and the air drop up so every timer stays live however long the run.
+    void KeepEverythingRunning() {
+        mr::MergeDataManager& d = *app->Context().mergeData;
+        if (d.COIN_SPEED_UP < 10) Board().StartSpeedUp(150);
+        if (d.COIN_SPEED_UP_5X < 10) Board().StartSpeedUp5X();
+        if (d.PLANE_AUTO_MERGE < 10) Board().StartAutoMerge(150);
+        if (!Board().mergePanel->flyBox->IsFlying()) Board().mergePanel->flyBox->StartFly();
+    }
+};
+
+void BoardFrame(benchmark::State& state, bool draw) {
+    BusyBoard b(draw);
+    long frames = 0;
+    for (auto _ : state) {
+        b.app->Tick(kFrame);
+        if (++frames % 600 == 0) {
+            state.PauseTiming();
+            b.KeepEverythingRunning();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["units"] = 12 - b.Board().GetEmptyPlaceNum();
+    state.counters["timers"] = static_cast<double>(b.app->GetEngine().Timers().PendingCount());
+    state.counters["nodes"] = static_cast<double>(b.app->GetEngine().NodeCount());
+    if (draw) state.counters["drawCmds"] = b.app->Canvas().CommandCount();
+}
+
+void BM_MergeBoardFrame(benchmark::State& state) {
+    BoardFrame(state, true);
+}
+BENCHMARK(BM_MergeBoardFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MergeBoardFrameHeadless(benchmark::State& state) {
+    BoardFrame(state, false);
+}
+BENCHMARK(BM_MergeBoardFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_MergeBoardSave(benchmark::State& state) {
+    BusyBoard b(false);
+    for (auto _ : state) b.Board().SaveGame();
+    state.counters["bytes"] =
+        static_cast<double>(b.app->Prefs().GetString(mr::MergeManager::KEY_LIST_PLANES).size());
+}
+BENCHMARK(BM_MergeBoardSave)->Unit(benchmark::kMicrosecond);
+
+void BM_MergeBoardLoad(benchmark::State& state) {
+    BusyBoard b(false);
+    b.Board().SaveGame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // An empty board to restore into, as at a scene load.
+        for (mr::ParkingPlace* p : b.Board().mergePanel->places)
+            for (const auto& c : p->childAnchor->Children()) c->Destroy();
+        b.app->Tick(kFrame);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(b.Board().LoadGame());
+    }
+    state.counters["units"] = 12 - b.Board().GetEmptyPlaceNum();
+}
+BENCHMARK(BM_MergeBoardLoad)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
