@@ -55,7 +55,12 @@ test("the language button switches the visible texts between English and Chinese
     await screenshot(page, "screen-settings-zh");
     await tapWidget(page, "ButtonLanguage");
     assert.equal((await dump(page)).language, "en");
-    assert.deepEqual(await screenTexts(page), english, "and back to the same English texts");
+    // The board behind keeps changing its figures ("+20"); the screen's words must all be back.
+    const words = english.filter((t) => /[A-Za-z]{3}/.test(t));
+    const back = await screenTexts(page);
+    assert.ok(words.length >= 2, `the settings show words: ${JSON.stringify(english)}`);
+    assert.deepEqual(words.filter((w) => !back.includes(w)), [], "and back to the same English texts");
+    assert.ok(words.every((w) => !chinese.includes(w)), "no English word stayed while in Chinese");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
