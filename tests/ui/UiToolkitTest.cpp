@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "gfx/Canvas.h"
+#include "ui/BoardSpace.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/ScrollView.h"
+#include "ui/Sprite.h"
+#include "ui/UiTween.h"
+#include "ui/Widget.h"
+
+namespace mr::testing {
+namespace {
+
+using ui::Button;
+using ui::Vec2;
+
+struct ClickCounter {
+    int clicks = 0;
+    void Attach(Button* b) {
+        b->onClicked = [this] { ++clicks; };
+    }
+};
+
+using UiPointerTest = UiFixture;
+
+Button* MakeButton(GameContext& ctx, Node& parent, const std::string& handler, float x, float y) {
+    auto* b = parent.Add<Button>(ctx, handler);
+    b->size = {200, 100};
+    b->anchor = {0, 0};
+    b->pivot = {0, 0};
+    b->At(x, y);
+    return b;
+}
+
+TEST_F(UiPointerTest, ClickNeedsPressAndReleaseOnTheSameButton) {
+    ClickCounter a, b;
+    a.Attach(MakeButton(ctx, *root, "A", 100, 100));
+    b.Attach(MakeButton(ctx, *root, "B", 400, 100));
+    struct Case {
+        const char* what;
+        Vec2 press, release;
+        int clicksA, clicksB;
+    };
+    const Case cases[] = {
+        {"press and release on A", {150, 150}, {160, 140}, 1, 0},
+        {"press on A, release outside", {150, 150}, {150, 600}, 0, 0},
+        {"press on A, release on B", {150, 150}, {450, 150}, 0, 0},
+        {"press outside, release on B", {50, 50}, {450, 150}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        a.clicks = b.clicks = 0;
+        Press(c.press.x, c.press.y);
+        Move(c.release.x, c.release.y);
+        Release(c.release.x, c.release.y);
+        EXPECT_EQ(a.clicks, c.clicksA) << c.what;
+        EXPECT_EQ(b.clicks, c.clicksB) << c.what;
+    }
+}
+
+TEST_F(UiPointerTest, ADragTakenByAScrollViewIsNoClickButAWobbleIs) {
+    auto* view = root->Add<ui::ScrollView>(ctx, "list");
+    view->anchor = {0, 0};
+    view->pivot = {0, 0};
+    view->size = {600, 400};
+    ClickCounter row;
+    Button* b = MakeButton(ctx, *view->Content(), "Row", 0, 0);
+    row.Attach(b);
+    MakeButton(ctx, *view->Content(), "Row2", 0, 900);  // content taller than the view
+
+    Press(100, 50);
+    Move(100, 40);  // under the drag threshold
+    Release(100, 40);
+    EXPECT_EQ(row.clicks, 1) << "a finger that wobbles on a button still clicks";
+
+    Press(100, 80);
+    Move(100, 60);
+    Move(100, 20);
+    Release(100, 20);
+    EXPECT_EQ(row.clicks, 1) << "dragging the list is no click";
+    EXPECT_NEAR(view->Offset(), 60, 0.01) << "the content followed the finger";
+    EXPECT_FALSE(b->Pressed());
+
+    // Without a scroll view around it, a drag off and back onto the button still clicks.
+    ClickCounter lone;
+    lone.Attach(MakeButton(ctx, *root, "Lone", 100, 800));
+    Press(150, 850);
+    Move(150, 880);
+    Release(160, 860);
+    EXPECT_EQ(lone.clicks, 1);
+}
+
+TEST_F(UiPointerTest, HiddenOrDisabledButtonsTakeNoClickAndCannotBeTapped) {
+    auto* panel = root->Add<ui::Panel>(ctx, "Dialog");
+    ClickCounter c;
+    Button* b = MakeButton(ctx, *panel, "ButtonOk", 100, 100);
+    c.Attach(b);
+    ASSERT_TRUE(root->TapTarget("ButtonOk"));
+
+    panel->Hide();
+    Tap({150, 150});
+    EXPECT_EQ(c.clicks, 0);
+    EXPECT_FALSE(root->TapTarget("ButtonOk"));
+    EXPECT_NE(root->TapProblem("ButtonOk").find("hidden"), std::string::npos);
+
+    panel->Show();
+    b->interactable = false;
+    Tap({150, 150});
+    EXPECT_EQ(c.clicks, 0);
+    EXPECT_FALSE(root->TapTarget("ButtonOk"));
+    EXPECT_NE(root->TapProblem("ButtonOk").find("not interactable"), std::string::npos);
+
+    b->interactable = true;
+    b->alpha = 0;
+    EXPECT_FALSE(root->TapTarget("ButtonOk")) << "a see-through button is not there for a finger";
+
+    EXPECT_NE(root->TapProblem("NoSuchThing").find("no button or widget"), std::string::npos);
+}
+
+TEST_F(UiPointerTest, DeeperWidgetsDrawLaterAndTakeThePressFirst) {
+    auto* low = root->Add<ui::Label>(ctx, "low");
+    low->SetText("low");
+    low->depth = 5;
+    auto* high = root->Add<ui::Label>(ctx, "high");
+    high->SetText("high");
+    high->depth = 10;
+    auto* mid = root->Add<ui::Label>(ctx, "mid");
+    mid->SetText("mid");
+    mid->depth = 5;  // same depth as `low`: tree order
+    EXPECT_EQ(Draw().DrawnTexts(), (std::vector<std::string>{"low", "mid", "high"}));
+
+    ClickCounter under, over;
+    Button* a = MakeButton(ctx, *root, "Under", 100, 100);
+    Button* b = MakeButton(ctx, *root, "Over", 150, 120);
+    a->depth = 3;
+    b->depth = 1;
+    under.Attach(a);
+    over.Attach(b);
+    Tap({200, 150});  // where both lie
+    EXPECT_EQ(under.clicks, 1) << "the deeper button is on top";
+    EXPECT_EQ(over.clicks, 0);
+    EXPECT_EQ(root->HitTarget({200, 150}), a);
+}
+
+TEST_F(UiPointerTest, ChildrenDrawOverTheirParentAndPanelsStackInShowOrder) {
+    auto* first = root->Add<ui::Panel>(ctx, "First");
+    auto* second = root->Add<ui::Panel>(ctx, "Second");
+    auto* l1 = first->Add<ui::Label>(ctx, "l1");
+    l1->SetText("first");
+    l1->depth = 50;  // depth counts only inside its own panel
+    auto* l2 = second->Add<ui::Label>(ctx, "l2");
+    l2->SetText("second");
+    second->Show();
+    first->Show();
+    EXPECT_EQ(Draw().DrawnTexts(), (std::vector<std::string>{"second", "first"})) << "shown last is on top";
+    EXPECT_EQ(root->OpenDialogs(), (std::vector<std::string>{"Second", "First"}));
+
+    // A dimmed dialog takes every press: the button below it cannot be reached.
+    ClickCounter below;
+    below.Attach(MakeButton(ctx, *second, "Below", 100, 100));
+    first->dim = true;
+    Tap({150, 150});
+    EXPECT_EQ(below.clicks, 0);
+    EXPECT_FALSE(root->TapTarget("Below"));
+    EXPECT_NE(root->TapProblem("Below").find("covered by 'First'"), std::string::npos);
+    first->Hide();
+    Tap({150, 150});
+    EXPECT_EQ(below.clicks, 1);
+    EXPECT_EQ(root->OpenDialogs(), (std::vector<std::string>{"Second"}));
+}
+
+TEST_F(UiPointerTest, PressesOnEmptySpaceGoToTheBackground) {
+    std::vector<PointerEvent::Type> seen;
+    root->onBackgroundPointer.Add([&](const PointerEvent& e) { seen.push_back(e.type); });
+    MakeButton(ctx, *root, "B", 0, 0);
+    Tap({100, 50});  // on the button
+    Press(500, 900);
+    Move(510, 900);
+    Release(510, 900);
+    EXPECT_EQ(seen, (std::vector<PointerEvent::Type>{PointerEvent::Type::Down, PointerEvent::Type::Move,
+                                                     PointerEvent::Type::Up}));
+}
+
+TEST_F(UiPointerTest, DraggableWidgetFollowsTheFingerAndIsNotClicked) {
+    auto* unit = root->Add<ui::Sprite>(ctx, "unit", "char_001");
+    unit->draggable = true;
+    unit->raycastTarget = true;
+    unit->At(0, 0);  // screen centre
+    int clicks = 0, drags = 0;
+    unit->onClick.Add([&](const ui::PointerInfo&) { ++clicks; });
+    unit->onDrag.Add([&](const ui::PointerInfo& p) {
+        ++drags;
+        unit->SetScreenPosition(unit->ScreenPosition() + p.delta);
+    });
+    Press(360, 640);
+    Move(380, 640);
+    Move(420, 700);
+    Release(420, 700);
+    EXPECT_EQ(drags, 2);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(unit->ScreenPosition().x, 420, 1e-3);
+    EXPECT_NEAR(unit->ScreenPosition().y, 700, 1e-3);
+}
+
+TEST_F(UiPointerTest, DestroyingThePressedWidgetDropsThePointerSafely) {
+    ClickCounter c;
+    Button* b = MakeButton(ctx, *root, "Gone", 0, 0);
+    c.Attach(b);
+    Press(50, 50);
+    b->Destroy();
+    t.Run(1.0 / 60);
+    Release(50, 50);
+    EXPECT_EQ(c.clicks, 0);
+    EXPECT_EQ(root->PointerOwner(), nullptr);
+}
+
+// --------------------------------------------------------------------------------------------
+
+using UiLayoutTest = UiFixture;
+
+TEST_F(UiLayoutTest, AnchorPivotScaleAndUpwardChildren) {
+    auto* board = root->Add<ui::Widget>(ctx, "placeAnchor");
+    board->size = {0, 0};
+    board->At(0, -100);  // anchored at the screen centre
+    board->childrenYUp = true;
+    board->localScale = {0.5f, 0.5f, 1};
+    auto* place = board->Add<ui::Widget>(ctx, "place");
+    place->size = {164, 164};
+    place->At(180, -180);  // one column right, one row down (y counts upwards here)
+    const Vec2 p = place->ScreenPosition();
+    EXPECT_NEAR(p.x, 360 + 90, 1e-3);
+    EXPECT_NEAR(p.y, 540 + 90, 1e-3);
+    EXPECT_NEAR(place->ScreenRect().w, 82, 1e-3);
+
+    place->SetScreenPosition({100, 200});
+    EXPECT_NEAR(place->ScreenPosition().x, 100, 1e-3);
+    EXPECT_NEAR(place->ScreenPosition().y, 200, 1e-3);
+
+    auto* corner = root->Add<ui::Widget>(ctx, "corner");
+    corner->size = {100, 50};
+    corner->anchor = {1, 0};
+    corner->pivot = {1, 0};
+    corner->At(-10, 10);
+    EXPECT_EQ(corner->ScreenRect(), (ui::Rect{610, 10, 100, 50}));
+}
+
+TEST(BoardSpaceTest, WorldUnitsOnTheBoardPlane) {
+    using ui::BoardSpace;
+    const Vec3 centre = BoardSpace::ScreenToWorld({360, 640});
+    EXPECT_FLOAT_EQ(centre.x, 0);
+    EXPECT_FLOAT_EQ(centre.y, 0);
+    const Vec3 up = BoardSpace::ScreenToWorld({360 + 96, 640 - 64});
+    EXPECT_FLOAT_EQ(up.x, 0.15f) << "a drop 0.15 units away is 96 px away";
+    EXPECT_FLOAT_EQ(up.y, 0.1f) << "world y points up the screen";
+    const Vec2 back = BoardSpace::WorldToScreen(up);
+    EXPECT_FLOAT_EQ(back.x, 456);
+    EXPECT_FLOAT_EQ(back.y, 576);
+    EXPECT_LT(BoardSpace::ToWorld(180) / 2, 0.15f) << "neighbouring places overlap their pick radius";
+}
+
+// --------------------------------------------------------------------------------------------
+
+using UiLabelTest = UiFixture;
+
+TEST_F(UiLabelTest, FollowsTheLanguageWithItsReplacements) {
+    auto* label = root->Add<ui::Label>(ctx, "buttonLevel");
+    label->SetKey("HELLO", {{"XXX", "12"}});
+    EXPECT_EQ(label->Text(), "Hello 12");
+    auto* raw = root->Add<ui::Label>(ctx, "price");
+    raw->SetText("1.25k");
+    t.loc.SetLanguage("zh");
+    EXPECT_EQ(label->Text(), "你好 12");
+    EXPECT_EQ(raw->Text(), "1.25k") << "raw text is left alone";
+    t.loc.SetLanguage("en");
+    EXPECT_EQ(label->Text(), "Hello 12");
+    const auto texts = Draw().DrawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Hello 12"), texts.end());
+}
+
+TEST_F(UiLabelTest, ADestroyedLabelNoLongerListens) {
+    auto* label = root->Add<ui::Label>(ctx, "l");
+    label->SetKey("BYE");
+    EXPECT_FALSE(t.loc.onLanguageChanged.Empty());
+    label->Destroy();
+    t.Run(1.0 / 60);
+    EXPECT_TRUE(t.loc.onLanguageChanged.Empty()) << "a language switch must not reach the freed label";
+}
+
+// --------------------------------------------------------------------------------------------
+
+struct UiScrollTest : UiFixture {
+    ui::ScrollView* view = nullptr;
+    UiScrollTest() {
+        view = root->Add<ui::ScrollView>(ctx, "shopScrollView");
+        view->anchor = {0, 0};
+        view->pivot = {0, 0};
+        view->size = {600, 500};
+        for (int i = 0; i < 10; ++i) {
+            auto* row = view->Content()->Add<ui::Widget>(ctx, "row");
+            row->anchor = {0, 0};
+            row->pivot = {0, 0};
+            row->size = {600, 130};
+            row->At(0, i * 130.0f);
+        }
+    }
+    void Drag(float fromY, float toY) {
+        Press(300, fromY);
+        for (int i = 1; i <= 10; ++i) {
+            Move(300, fromY + (toY - fromY) * i / 10);
+            t.Run(1.0 / 60);
+        }
+        Release(300, toY);
+    }
+};
+
+TEST_F(UiScrollTest, SpringsBackPastEitherEnd) {
+    EXPECT_NEAR(view->MaxOffset(), 1300 - 500, 1e-3);
+    Drag(100, 300);  // pull the top down
+    EXPECT_LT(view->Offset(), 0) << "past the start while held";
+    EXPECT_GT(view->Offset(), -200) << "at half speed";
+    t.Run(1.0);
+    EXPECT_NEAR(view->Offset(), 0, 0.5);
+
+    view->SetOffset(790);
+    Drag(450, 50);  // push past the end
+    t.Run(1.5);
+    EXPECT_NEAR(view->Offset(), view->MaxOffset(), 0.5);
+}
+
+TEST_F(UiScrollTest, AFlickCoastsAndSlowsDown) {
+    view->SetOffset(200);
+    Drag(400, 250);
+    const float atRelease = view->Offset();
+    t.Run(0.2);
+    EXPECT_GT(view->Offset(), atRelease + 10) << "keeps moving";
+    t.Run(3);
+    EXPECT_FALSE(view->Moving());
+    EXPECT_LE(view->Offset(), view->MaxOffset() + 0.5f);
+}
+
+TEST_F(UiScrollTest, SpringToMovesTowardsTheTarget) {
+    view->SpringTo(520, 5);
+    t.Run(0.2);
+    EXPECT_GT(view->Offset(), 100);
+    EXPECT_LT(view->Offset(), 520);
+    t.Run(3);
+    EXPECT_NEAR(view->Offset(), 520, 0.5);
+    EXPECT_NEAR(view->Content()->ScreenRect().y, -520, 0.5);
+}
+
+// --------------------------------------------------------------------------------------------
+
+using UiTweenTest = UiFixture;
+
+TEST_F(UiTweenTest, RestartGoesBackToTheStartAndFinishesOnce) {
+    auto* w = root->Add<ui::Widget>(ctx, "w");
+    ui::UiTween tween(*w, ui::UiTween::Property::Alpha);
+    tween.from = {0, 0, 0};
+    tween.to = {1, 0, 0};
+    tween.duration = 1;
+    tween.ease = Ease::Linear;
+    int finished = 0;
+    tween.onFinished = [&] { ++finished; };
+    EXPECT_FALSE(tween.Enabled()) << "a tween waits to be started";
+    tween.Restart();
+    t.Run(0.5);
+    EXPECT_NEAR(w->alpha, 0.5f, 0.02f);
+    tween.Restart();
+    EXPECT_FLOAT_EQ(w->alpha, 0) << "restart jumps back to the start";
+    t.Run(0.5);
+    EXPECT_NEAR(w->alpha, 0.5f, 0.02f);
+    EXPECT_EQ(finished, 0);
+    t.Run(0.6);
+    EXPECT_FLOAT_EQ(w->alpha, 1);
+    EXPECT_EQ(finished, 1);
+    t.Run(1);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(UiTweenTest, EachPropertyAndThePausedClock) {
+    auto* w = root->Add<ui::Widget>(ctx, "w");
+    ui::UiTween pos(*w, ui::UiTween::Property::Position), scale(*w, ui::UiTween::Property::Scale),
+        rot(*w, ui::UiTween::Property::Rotation);
+    pos.to = {100, 50, 0};
+    scale.to = {2, 2, 1};
+    rot.to = {0, 0, 90};
+    for (ui::UiTween* tw : {&pos, &scale, &rot}) {
+        tw->duration = 0.5f;
+        tw->Restart();
+    }
+    t.engine.SetTimeScale(0);  // UI tweens run on real time by default
+    t.Run(0.6);
+    EXPECT_EQ(w->localPosition, (Vec3{100, 50, 0}));
+    EXPECT_EQ(w->localScale, (Vec3{2, 2, 1}));
+    EXPECT_EQ(w->localRotation, (Vec3{0, 0, 90}));
+
+    ui::UiTween game(*w, ui::UiTween::Property::Alpha);
+    game.from = {1, 0, 0};
+    game.to = {0, 0, 0};
+    game.clock = ClockKind::Game;
+    game.Restart();
+    t.Run(1);
+    EXPECT_FLOAT_EQ(w->alpha, 1) << "a game-clock tween stands still at time scale 0";
+}
+
+TEST_F(UiTweenTest, ButtonShrinksWhilePressed) {
+    Button* b = MakeButton(ctx, *root, "B", 0, 0);
+    Press(50, 50);
+    t.Run(0.3);
+    EXPECT_NEAR(b->feedbackScale, Button::kPressedScale, 0.01);
+    Release(50, 50);
+    t.Run(0.3);
+    EXPECT_FLOAT_EQ(b->feedbackScale, 1);
+}
+
+}  // namespace
+}  // namespace mr::testing
