@@ -41,6 +41,7 @@ FlyBox::FlyBox(GameContext& ctx) : ui::Widget(ctx, "flyBox") {
     size = {0, 0};
     depth = 20;
     giftBoxTrans = Add<Carrier>(ctx);
+    giftBoxTrans->depth = depth;  // over the board, like the box it carries
 }
 
 void FlyBox::Start() {
@@ -60,6 +61,7 @@ void FlyBox::StartFly() {
     isFly = true;
     box = giftBoxTrans->Add<GiftBox>(ctx_, GiftBoxType::FlyBox);
     box->localScale = Vec3::One();
+    box->depth = depth + 1;
     box->anchor = {0.5f, 1.0f};
     box->localPosition = {0, 40, 0};
     if (stopTimer_) StopTimer(stopTimer_);

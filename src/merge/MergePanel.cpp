@@ -19,12 +19,7 @@ class RecycleSpot : public ui::Widget {
     void Draw(gfx::Canvas& c) override {
         c.FillCircle(60, 60, 58, gfx::Color::Hex(0x2A1F3D, 200));
         c.FillCircle(60, 60, 50, gfx::Color::Hex(0xC0392B));
-        // A bin: lid and body.
-        c.FillRoundRect(34, 34, 52, 8, 3, gfx::Color::Hex(0xFFFFFF));
-        c.FillRoundRect(52, 28, 16, 8, 3, gfx::Color::Hex(0xFFFFFF));
-        c.FillRoundRect(38, 46, 44, 46, 6, gfx::Color::Hex(0xFFFFFF));
-        for (int i = 0; i < 3; ++i)
-            c.FillRoundRect(47 + 11 * static_cast<float>(i), 53, 4, 32, 2, gfx::Color::Hex(0xC0392B));
+        gfx::Art::Draw(c, "icon_recycle", 22, 22, 76, 76, 1, {}, &ctx_.log);
     }
 };
 

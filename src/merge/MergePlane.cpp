@@ -62,6 +62,10 @@ MergePlane::MergePlane(GameContext& ctx, int lvl)
     earnObj->size = {0, 0};
     earnObj->SetActive(false);
     earnLabel = earnObj->Add<ui::Label>(ctx, "earnLabel");
+    auto* coin = earnLabel->Add<ui::Sprite>(ctx, "earnCoin", "coin");
+    coin->size = {40, 40};
+    coin->localPosition = {-78, 0, 0};
+    coin->depth = 9;
     earnLabel->size = {220, 44};
     earnLabel->fontSize = 34;
     earnLabel->color = gfx::Color::Hex(0xFFE066);

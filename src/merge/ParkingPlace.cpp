@@ -1,6 +1,7 @@
 #include "merge/ParkingPlace.h"
 
 #include "game/GameContext.h"
+#include "gfx/Art.h"
 #include "gfx/Canvas.h"
 #include "merge/GiftBox.h"
 #include "merge/MergeManager.h"
@@ -53,10 +54,7 @@ void ParkingPlace::StartMergeParticle() {
 }
 
 void ParkingPlace::Draw(gfx::Canvas& canvas) {
-    // A rounded pad with an inner shadow, so empty places read as slots.
-    canvas.FillRoundRect(4, 8, kSize - 8, kSize - 8, 26, gfx::Color::Hex(0x1B2240, 150));
-    canvas.FillRoundRect(4, 4, kSize - 8, kSize - 12, 26, gfx::Color::Hex(0x3A4A80, 200));
-    canvas.StrokeRoundRect(4, 4, kSize - 8, kSize - 12, 26, gfx::Color::Hex(0x7C8FD0, 160), 3);
+    gfx::Art::Draw(canvas, "place", 0, 0, kSize, kSize, 1, {}, &ctx_.log);
 }
 
 }  // namespace mr

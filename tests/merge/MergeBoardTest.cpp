@@ -2,10 +2,12 @@
 
 #include "merge/FlyBox.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/Clock.h"
 #include "game/GameManagerStatics.h"
+#include "gfx/Canvas.h"
 #include "merge/MergeParticle.h"
 #include "ui/Label.h"
 
@@ -283,6 +285,28 @@ TEST_F(MergeBoardTest, UnitIncomeTicksEveryFiveSecondsFirstAfterOneToThree) {
     EXPECT_EQ(D().PlayerCoin(), start + 190);
     t.Run(10);
     EXPECT_EQ(D().PlayerCoin(), start + 380);
+}
+
+TEST_F(MergeBoardTest, BoardIsDrawnWithLevelsAndCoinPops) {
+    Build(
+        R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":1}]})");
+    t.Run(1.0 / 60);
+    Unit(0)->DisableEarnCoin();  // only the pop made here
+    Unit(0)->AddEarnCoin();
+    t.Run(0.2);
+    gfx::Canvas canvas;
+    canvas.BeginFrame();
+    t.ctx->scene.onDraw.Invoke(canvas);
+    const auto texts = canvas.DrawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "3"), texts.end()) << "the level badge";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+95"), texts.end()) << "the coin pop";
+    EXPECT_GT(canvas.CommandCount(), 50) << "places, unit, box and recycle spot are drawn";
+    EXPECT_FALSE(t.log.Contains("no picture called")) << "every picture the board uses exists";
+    t.Run(1.2);
+    canvas.BeginFrame();
+    t.ctx->scene.onDraw.Invoke(canvas);
+    const auto later = canvas.DrawnTexts();
+    EXPECT_EQ(std::find(later.begin(), later.end(), "+95"), later.end()) << "the pop has faded away";
 }
 
 TEST_F(MergeBoardTest, FirstTickDrawsEachOfOneTwoAndThreeSeconds) {
