@@ -5,6 +5,8 @@
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
+#include "merge/MergeDialogsPanel.h"
+#include "merge/MergeManager.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "services/BlackFade.h"
@@ -30,7 +32,8 @@ void BuildGameScene(GameContext& ctx) {
                               return std::make_unique<HeadlessRunner>(ctx, id);
                           }),
                           [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
-    BuildMergeBoard(ctx);
+    MergeManager* board = BuildMergeBoard(ctx);
+    if (board->mergePanel) MergeDialogsPanel::Attach(ctx, *board->mergePanel);
     uiRoot->Add<StartPanel>(ctx);
     uiRoot->Add<SettingPanel>(ctx);
 }

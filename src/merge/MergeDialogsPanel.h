@@ -54,7 +54,6 @@ class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
     static constexpr int kLevelUpIncomeSeconds = 30, kLevelUpAdsIncomeSeconds = 60;
     // Battle boxes granted by the new-unit video.
     static constexpr int kNewPlaneAdsBattleBoxes = 2;
-    // Gems granted when the player comes back from a promoted game (paid by the merge manager).
     // Stored keys of the promoted games' store links; empty (the default) means no promotion.
     static constexpr const char* KEY_NEW_GAME_URL[3] = {"QIM_NEW_GAME_URL_VARNOLY", "QIM_NEW_GAME_URL_OSQUEN",
                                                         "QIM_NEW_GAME_URL_KELTRIM"};
@@ -246,6 +245,8 @@ class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
     void Close(ui::Panel* dialog);
     // The three ways out of the offline dialog.
     void FinishOffline(int64_t coins);
+    // The level-up reward: a new place while there is room, income seconds of coins, the gems shown.
+    void GrantLevelUp(int incomeSeconds);
     // Grants the new unit's skill points (its table entry; the last entry for level 35).
     void GrantNewPlaneSkillPoints();
     static int SkillPointsFor(int level);
@@ -261,6 +262,7 @@ class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
     MergePanel& panel_;
     ui::Toast* toast_ = nullptr;
     bool shopBuilt_ = false;
+    int newLevelShown_ = 0;  // player level of the open level-up dialog
     std::vector<std::pair<int, SDKManager::AdHandlerToken>> adTokens_;
     unsigned coinHandler_ = 0, gemHandler_ = 0;
 };
