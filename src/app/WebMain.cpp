@@ -3,6 +3,7 @@
 // (frames, visibility changes, the test hooks).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,11 +11,7 @@
 #include "platform/web/LocalStoragePrefBackend.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPlatform.h"
-
-#if __has_include("ui/UiRoot.h")
 #include "ui/UiRoot.h"
-#define MR_HAS_UI_ROOT 1
-#endif
 
 namespace {
 
@@ -24,7 +21,9 @@ struct WebGame {
     mr::WebPlatform platform;
     mr::WebPage page;
     std::unique_ptr<mr::GameApp> app;
-    double lastFrameMs = -1;
+    double lastFrameMs = -1;    // when the last game frame ran
+    double lastDisplayMs = -1;  // when the browser last offered a frame
+    double budget = 0;          // seconds of display time not yet spent on game frames
     std::string dumpText;
     // What reached the game's input queue, for the browser tests: count and the last event.
     int pointerEvents = 0;
@@ -36,6 +35,18 @@ EM_JS(void, mr_js_attach, (void* game), { MRPage.attach(game); });
 void Frame(void* arg) {
     auto& g = *static_cast<WebGame*>(arg);
     const double now = emscripten_get_now();
+    // The browser calls at the display's rate (90 or 120 Hz on many phones); the game asks for its
+    // own rate, so surplus display frames are skipped, keeping the picture and the queued input
+    // for the next game frame. The budget carries over, so 90 Hz still gives 60 game frames.
+    const double sinceDisplay = g.lastDisplayMs < 0 ? 0 : (now - g.lastDisplayMs) / 1000.0;
+    g.lastDisplayMs = now;
+    const int fps = g.app->GetEngine().targetFrameRate;
+    if (fps > 0 && g.lastFrameMs >= 0) {
+        const double period = 1.0 / fps;
+        g.budget = std::min(g.budget + sinceDisplay, 2 * period);
+        if (g.budget < period * 0.85) return;
+        g.budget = std::max(0.0, g.budget - period);
+    }
     // The first frame after start or after the tab comes back counts as one ordinary frame: the
     // time away is the game's offline time, not one giant step.
     const double dt = g.lastFrameMs < 0 ? 1.0 / 60 : (now - g.lastFrameMs) / 1000.0;
@@ -55,7 +66,11 @@ extern "C" {
 // The page became visible (1) or hidden (0); leaving the foreground saves.
 EMSCRIPTEN_KEEPALIVE void mr_web_set_foreground(WebGame* g, int foreground) {
     if (!g || !g->app) return;
-    if (foreground) g->lastFrameMs = -1;
+    if (foreground) {
+        g->lastFrameMs = -1;
+        g->lastDisplayMs = -1;
+        g->budget = 0;
+    }
     g->app->SetForeground(foreground != 0);
 }
 
@@ -70,7 +85,6 @@ EMSCRIPTEN_KEEPALIVE const char* mr_web_dump(WebGame* g) {
 // logical pixels: writes x, y, width, height and returns 1, or returns 0 when nothing fits.
 EMSCRIPTEN_KEEPALIVE int mr_web_tap_target(WebGame* g, const char* name, float* out) {
     if (!g || !g->app || !name || !out) return 0;
-#ifdef MR_HAS_UI_ROOT
     auto& ctx = g->app->Context();
     if (!ctx.ui) return 0;
     auto t = ctx.ui->TapTarget(name);
@@ -80,9 +94,6 @@ EMSCRIPTEN_KEEPALIVE int mr_web_tap_target(WebGame* g, const char* name, float* 
     out[2] = t->w;
     out[3] = t->h;
     return 1;
-#else
-    return 0;
-#endif
 }
 
 // How many pointer events reached the game and the last one: writes count, type, x, y.

@@ -260,3 +260,24 @@ test("after one visit the game starts without a network", async () => {
     await context.close();
   }
 });
+
+test("at a 60 Hz display every display frame is a game frame", async () => {
+  const { context, page } = await openGame(browser, server.url);
+  try {
+    const r = await page.evaluate(() => new Promise((done) => {
+      let displays = 0;
+      const f0 = window.mergeroll.frames();
+      const t0 = performance.now();
+      const count = () => {
+        displays++;
+        if (performance.now() - t0 < 1000) requestAnimationFrame(count);
+        else done({ displays, frames: window.mergeroll.frames() - f0 });
+      };
+      requestAnimationFrame(count);
+    }));
+    assert.ok(r.displays > 20, `the display ran (${r.displays})`);
+    assert.ok(r.frames >= r.displays * 0.9 - 1, `${r.frames} game frames for ${r.displays} display frames`);
+  } finally {
+    await context.close();
+  }
+});
