@@ -7,6 +7,7 @@
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
+#include "merge/MergeScreenControls.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "services/BlackFade.h"
@@ -34,6 +35,7 @@ void BuildGameScene(GameContext& ctx) {
                           [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
     MergeManager* board = BuildMergeBoard(ctx);
     if (board->mergePanel) MergeDialogsPanel::Attach(ctx, *board->mergePanel);
+    if (board->mergePanel) MergeScreenControls::Attach(ctx, *board->mergePanel);
     uiRoot->Add<StartPanel>(ctx);
     uiRoot->Add<SettingPanel>(ctx);
 }

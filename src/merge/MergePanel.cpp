@@ -6,6 +6,7 @@
 #include "gfx/Art.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
+#include "merge/MergeScreenControls.h"
 #include "merge/ParkingPlace.h"
 
 namespace mr {
@@ -52,6 +53,7 @@ MergePanel::~MergePanel() {
 
 void MergePanel::Show() {
     ui::Panel::Show();
+    if (controls) controls->OnShow();
     DelayActoin(0.1, [this] { DelayOpenGift(); });
 }
 
@@ -62,6 +64,7 @@ void MergePanel::Hide() {
 void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string& battle) {
     endlessPlayNumText = endless;
     battlePlayNumText = battle;
+    if (controls) controls->SetPlayNumLabels(endless, battle);
 }
 
 void MergePanel::SpawnPlaces() {

@@ -9,6 +9,7 @@ namespace mr {
 
 class ParkingPlace;
 class FlyBox;
+class MergeScreenControls;
 
 // The merge screen: the board of parking places, the recycle spot and the air drop. It owns the
 // places, lays them out and answers the place queries of the units and the merge manager.
@@ -37,6 +38,8 @@ class MergePanel : public ui::Panel, public IMergePanel {
     FlyBox* flyBox = nullptr;
     // The dialogs over the board; null until they are part of the build.
     MergeDialogs* dialogs = nullptr;
+    // The buttons and counters around the board; null until they are part of the build.
+    MergeScreenControls* controls = nullptr;
 
     // Shows the board; 0.1 s later every box on it starts opening by itself.
     void Show() override;
