@@ -101,6 +101,14 @@ void GiftBox::SpawnAndRemove() {
     Destroy();
 }
 
+void GiftBox::OnDestroy() {
+    // The air drop keeps a pointer to the box it carries; whoever destroys the box, it must not
+    // outlive it.
+    MergeManager* m = Manager();
+    if (m && m->mergePanel && m->mergePanel->flyBox && m->mergePanel->flyBox->box == this)
+        m->mergePanel->flyBox->box = nullptr;
+}
+
 void GiftBox::Update(float dt) {
     idleTime_ += dt;
     if (openTime_ >= 0) openTime_ += dt;

@@ -43,6 +43,7 @@ class GiftBox : public ui::Widget {
     float OpenTime() const { return openTime_; }
 
     void Update(float dt) override;
+    void OnDestroy() override;
     void Draw(gfx::Canvas& canvas) override;
     bool ReceivesPointer() const override { return true; }
     void OnRelease(const ui::PointerInfo& p) override;

@@ -17,6 +17,7 @@
 #include "merge/MergePlane.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
+#include "services/SDKManager.h"
 
 namespace mr {
 

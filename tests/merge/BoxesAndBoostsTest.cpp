@@ -212,6 +212,20 @@ TEST_F(BoxesAndBoostsTest, CaughtCrossingBoxOpensTheOfferAndASuccessKeepsTheFlag
     EXPECT_TRUE(D().IS_AIR_DROP_EFFECT) << "the cancelled time-out does not clear it";
 }
 
+TEST_F(BoxesAndBoostsTest, DismissedOfferMayDestroyTheCarriedBoxBeforeStoppingTheCrossing) {
+    D().SetUnlockPlaneLevel(8);
+    Build();
+    FlyBox* fly = panel->flyBox;
+    fly->StartFly();
+    t.Run(2);
+    fly->box->Destroy();
+    t.Run(1.0 / 60);
+    EXPECT_EQ(fly->box, nullptr) << "the air drop lets go of a box destroyed elsewhere";
+    fly->DirectStopFly(false);
+    EXPECT_FALSE(D().IS_AIR_DROP_EFFECT);
+    EXPECT_FALSE(fly->IsFlying());
+}
+
 TEST_F(BoxesAndBoostsTest, TheCrossingStartsOnTheOneSecondTimerMostOfTheTime) {
     D().SetUnlockPlaneLevel(6);
     int flights = 0;

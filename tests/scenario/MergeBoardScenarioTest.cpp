@@ -91,12 +91,13 @@ TEST(MergeBoardScenarioTest, DragMergesMovesAndSellsAndTheBoardIsSavedOnLeaving)
     Launch game(&save);
     game.Do(
         R"(set QIM_LIST_PLANES {"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":3,"parkingIndex":3}],"listBoxes":[]})");
+    game.Do("set QIM_UNLOCK_PLANE_LEVEL 3");  // level 2 is not new: no new-unit dialog over the board
     game.Do("reload");
     game.Do("drag 0 1");
     game.Do("wait 0.5");
     auto d = game.Dump();
     EXPECT_EQ(d["places"], nlohmann::json::parse(R"([null,{"unit":2},null,{"unit":3}])"));
-    EXPECT_EQ(d["unlockLevel"], 2);
+    EXPECT_EQ(d["exp"], 4) << "a repeat merge into level 2 gives its experience at once";
     EXPECT_EQ(d["income"], 9 + 19);
 
     game.Do("drag 1 2");
