@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "game/GameManager.h"
+#include "game/SoundManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "screens/LevelStar.h"
+#include "screens/SettingPanel.h"
+#include "screens/StartPanel.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+#include "ui/UiRoot.h"
+
+namespace mr {
+namespace {
+
+// A save shared by successive launches of the game.
+struct SharedSave : PrefBackend {
+    explicit SharedSave(PrefMap* store) : store_(store) {}
+    std::optional<PrefMap> Load(Logger&) override {
+        if (store_->empty()) return std::nullopt;
+        return *store_;
+    }
+    bool Save(const PrefMap& values, Logger&) override {
+        *store_ = values;
+        return true;
+    }
+    PrefMap* store_;
+};
+
+// One launch of the game driven by the headless driver.
+struct Launch {
+    HeadlessPlatform device;
+    std::ostringstream out;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Driver> driver;
+
+    explicit Launch(PrefMap* save, const std::string& platformKind = "headless",
+                    const std::string& language = "en") {
+        GameApp::Options o;
+        o.prefs = std::make_unique<SharedSave>(save);
+        o.platform = device.Services();
+        o.platform.platformKind = platformKind;
+        o.platform.systemLanguage = language;
+        o.seed = 5;
+        o.draw = false;
+        app = std::make_unique<GameApp>(std::move(o));
+        driver = std::make_unique<Driver>(*app, device, out);
+        Do("wait 0.2");
+    }
+    GameContext& Ctx() { return app->Context(); }
+    void Do(const std::string& line) {
+        std::string error;
+        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
+    }
+    std::string Fails(const std::string& line) {
+        std::string error;
+        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
+        return error;
+    }
+    nlohmann::json Dump() {
+        out.str("");
+        Do("dump");
+        return nlohmann::json::parse(out.str());
+    }
+    bool DialogOpen(const std::string& name) {
+        const auto d = Dump()["dialogs"];
+        return std::find(d.begin(), d.end(), name) != d.end();
+    }
+    SettingPanel* Settings() { return dynamic_cast<SettingPanel*>(Ctx().gameManager->settingPanel); }
+    StartPanel* Start() { return dynamic_cast<StartPanel*>(Ctx().gameManager->startPanel); }
+    void OpenSettings() {
+        Settings()->Show();
+        Do("wait 0.5");
+    }
+    std::string Stored(const std::string& key) { return app->Prefs().GetString(key, "<none>"); }
+};
+
+TEST(SettingPanelTest, AFirstStartShowsMusicAndVibrationOn) {
+    PrefMap save;
+    Launch game(&save);
+    ASSERT_NE(game.Settings(), nullptr);
+    EXPECT_FALSE(game.DialogOpen("SettingPanel"));
+    game.OpenSettings();
+    EXPECT_TRUE(game.DialogOpen("SettingPanel"));
+    EXPECT_TRUE(game.Settings()->SoundIcon->Visible());
+    EXPECT_TRUE(game.Settings()->VibrationIcon->Visible());
+    EXPECT_TRUE(game.Ctx().ui->TapTarget("SoundIcon"));
+}
+
+TEST(SettingPanelTest, EachSwitchIsStoredAtOnceAndFlipsBack) {
+    PrefMap save;
+    Launch game(&save);
+    game.OpenSettings();
+    SettingPanel* s = game.Settings();
+    struct Step {
+        const char* tap;
+        const char* key;
+        const char* value;
+        bool soundIcon, vibrationIcon;
+    };
+    const Step steps[] = {
+        {"ButtonSound", SoundManager::KEY_MUSIC, "0", false, true},
+        {"ButtonSound", SoundManager::KEY_MUSIC, "1", true, true},
+        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "1", true, false},
+        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "0", true, true},
+        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "1", true, true},
+        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "0", true, true},
+    };
+    for (const Step& st : steps) {
+        game.Do(std::string("tap ") + st.tap);
+        EXPECT_EQ(save[st.key], st.value) << st.tap << " is on disk at once";
+        EXPECT_EQ(s->SoundIcon->Visible(), st.soundIcon) << st.tap;
+        EXPECT_EQ(s->VibrationIcon->Visible(), st.vibrationIcon) << st.tap;
+    }
+    // The sound switch turns the effects off and on with the music.
+    EXPECT_EQ(save[SoundManager::KEY_MUTE], "0");
+    game.Do("tap ButtonSound");
+    EXPECT_EQ(save[SoundManager::KEY_MUTE], "1");
+    EXPECT_TRUE(game.Ctx().soundManager->IsMuted());
+    EXPECT_TRUE(game.Ctx().soundManager->IsMusicOff());
+}
+
+TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
+    PrefMap save;
+    {
+        Launch game(&save);
+        game.OpenSettings();
+        game.Do("tap ButtonSound");
+        game.Do("tap ButtonVibration");
+        game.Do("tap ButtonLanguage");
+        game.Do("reload");
+        game.OpenSettings();
+        EXPECT_FALSE(game.Settings()->SoundIcon->Visible());
+        EXPECT_FALSE(game.Settings()->VibrationIcon->Visible());
+        EXPECT_EQ(game.Dump()["language"], "zh");
+        game.app->Quit();
+    }
+    Launch again(&save);
+    EXPECT_EQ(again.Dump()["language"], "zh") << "the chosen language is kept between starts";
+    again.OpenSettings();
+    EXPECT_FALSE(again.Settings()->SoundIcon->Visible());
+    EXPECT_FALSE(again.Settings()->VibrationIcon->Visible());
+    EXPECT_EQ(again.Settings()->languageLabel->Text(), "简体中文");
+}
+
+TEST(SettingPanelTest, LanguageButtonSwitchesBetweenEnglishAndChinese) {
+    PrefMap save;
+    Launch game(&save);
+    game.OpenSettings();
+    ui::Label* name = game.Settings()->languageLabel;
+    EXPECT_EQ(name->Text(), "English");
+    game.Do("tap ButtonLanguage");
+    EXPECT_EQ(game.Ctx().loc.Language(), "zh");
+    EXPECT_EQ(name->Text(), "简体中文") << "labels follow at once";
+    EXPECT_EQ(save[SettingPanel::LANGUAGE_KEY], "zh");
+    game.Do("tap ButtonLanguage");
+    EXPECT_EQ(game.Ctx().loc.Language(), "en");
+    EXPECT_EQ(name->Text(), "English");
+
+    // From simplified Chinese the first press gives English.
+    game.Ctx().loc.LoadLanguage("zh-CN", R"({"LABEL_Language_Name": "简体中文"})");
+    ASSERT_TRUE(game.Ctx().loc.SetLanguage("zh-CN"));
+    game.Do("tap ButtonLanguage");
+    EXPECT_EQ(game.Ctx().loc.Language(), "en");
+}
+
+TEST(SettingPanelTest, ADeviceInChineseStartsInChineseUntilThePlayerChooses) {
+    PrefMap save;
+    {
+        Launch game(&save, "headless", "zh-CN");
+        EXPECT_EQ(game.Dump()["language"], "zh");
+        game.OpenSettings();
+        game.Do("tap ButtonLanguage");
+        game.app->Quit();
+    }
+    Launch again(&save, "headless", "zh-CN");
+    EXPECT_EQ(again.Dump()["language"], "en") << "the stored choice wins over the device";
+}
+
+TEST(SettingPanelTest, CloseHidesItAndShowsTheBoard) {
+    PrefMap save;
+    Launch game(&save);
+    game.OpenSettings();
+    game.Do("tap ButtonClose");
+    EXPECT_FALSE(game.DialogOpen("SettingPanel"));
+    EXPECT_TRUE(game.DialogOpen("MergePanel"));
+    EXPECT_NE(game.Fails("tap ButtonSound").find("hidden"), std::string::npos);
+}
+
+TEST(StartPanelTest, UpOnlyOnTheFirstSceneOfABrowserStart) {
+    PrefMap save;
+    {
+        Launch headless(&save);
+        EXPECT_FALSE(headless.DialogOpen("StartPanel")) << "scripted sessions start on the board";
+    }
+    Launch web(&save, "web");
+    EXPECT_TRUE(web.DialogOpen("StartPanel"));
+    EXPECT_TRUE(web.Ctx().ui->TapTarget("ButtonCharacter"));
+    EXPECT_FALSE(web.Ctx().ui->TapTarget("BuyPlaneClick")) << "the board under the title takes no presses";
+    web.Do("reload");
+    EXPECT_FALSE(web.DialogOpen("StartPanel")) << "a run's reload goes straight back to the board";
+}
+
+TEST(StartPanelTest, PlayLeadsToTheBoardAndTheGearToTheSettings) {
+    PrefMap save;
+    Launch game(&save, "web");
+    game.Do("tap ButtonSetting");
+    EXPECT_FALSE(game.DialogOpen("StartPanel"));
+    EXPECT_TRUE(game.DialogOpen("SettingPanel"));
+    game.Do("tap ButtonClose");
+    EXPECT_TRUE(game.DialogOpen("MergePanel"));
+
+    game.Start()->Show();
+    game.Do("wait 0.1");
+    game.Do("tap ButtonCharacter");
+    EXPECT_FALSE(game.DialogOpen("StartPanel"));
+    EXPECT_TRUE(game.DialogOpen("MergePanel"));
+    // Every tap on those buttons was heard.
+    int clicks = 0;
+    for (const char* s : {"button1", "button2", "button3"}) clicks += game.device.audio.CountOf(s);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST(TapCommandTest, UnknownOrHiddenNamesAreErrors) {
+    PrefMap save;
+    Launch game(&save);
+    EXPECT_NE(game.Fails("tap NoSuchButton").find("no button or widget"), std::string::npos);
+    EXPECT_NE(game.Fails("tap ButtonSetting").find("hidden"), std::string::npos);
+    EXPECT_NE(game.Fails("tap").find("takes one"), std::string::npos);
+    EXPECT_NE(game.Fails("tap A B").find("takes one"), std::string::npos);
+
+    // Through the command line as well: the error names the line and the exit status is 2.
+    std::istringstream script("dump\ntap NoSuchButton\ndump\n");
+    std::ostringstream err;
+    EXPECT_EQ(game.driver->Run(script, err), 2);
+    EXPECT_NE(err.str().find("line 2"), std::string::npos);
+}
+
+TEST(TapCommandTest, DumpNamesTheLastToast) {
+    PrefMap save;
+    Launch game(&save);
+    EXPECT_TRUE(game.Dump()["toast"].is_null());
+}
+
+// --------------------------------------------------------------------------------------------
+
+TEST(LevelStarTest, SettingTheSameStateDoesNotReplayThePop) {
+    PrefMap save;
+    Launch game(&save);
+    auto* star = game.Ctx().ui->Add<LevelStar>(game.Ctx());
+    EXPECT_FALSE(star->starShow->ActiveSelf());
+    star->SetStar(false, true);
+    EXPECT_FALSE(star->ScaleTween().Playing()) << "already dark: nothing happens";
+    star->SetStar(true, true);
+    EXPECT_TRUE(star->starShow->ActiveSelf());
+    EXPECT_TRUE(star->ScaleTween().Playing());
+    EXPECT_FLOAT_EQ(star->starShow->localScale.x, star->ScaleTween().from.x) << "from the beginning";
+    game.Do("wait 1");
+    EXPECT_FALSE(star->ScaleTween().Playing());
+    EXPECT_FLOAT_EQ(star->starShow->localScale.x, 1);
+    star->SetStar(true, true);
+    EXPECT_FALSE(star->ScaleTween().Playing()) << "already lit: no replay";
+    star->SetStar(false, false);
+    EXPECT_FALSE(star->starShow->ActiveSelf());
+    star->SetStar(true, false);
+    EXPECT_TRUE(star->starShow->ActiveSelf());
+    EXPECT_FALSE(star->ScaleTween().Playing()) << "no animation asked";
+}
+
+}  // namespace
+}  // namespace mr
