@@ -6,6 +6,7 @@
 #include "services/SimulatedAdPlugin.h"
 #include "services/SimulatedBackupAdNetwork.h"
 #include "services/SimulatedMainAdNetwork.h"
+#include "services/SponsorBreakOverlay.h"
 
 namespace mr {
 
@@ -20,7 +21,13 @@ SDKManager::SDKManager(GameContext& ctx, Options options)
     backup_ = Add<BackupVedioAdsManager>(ctx_, *backupNetwork_);
     main_ = Add<MainVedioAdsManager>(ctx_, *mainNetwork_);
     simulatedPlugin_ = Add<SimulatedAdPlugin>(ctx_);
-    SetProvider(simulatedPlugin_);
+    // In the browser the game's own sponsor break stands in for the plug-in's videos.
+    if (ctx_.platform.platformKind == "web") {
+        sponsorBreak_ = Add<SponsorBreakOverlay>(ctx_);
+        SetProvider(sponsorBreak_);
+    } else {
+        SetProvider(simulatedPlugin_);
+    }
     notifications_ = &ctx_.process.Get<RecordedNotifications>();
 }
 

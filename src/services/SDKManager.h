@@ -19,6 +19,7 @@ class BackupVedioAdsManager;
 class SimulatedMainAdNetwork;
 class SimulatedBackupAdNetwork;
 class SimulatedAdPlugin;
+class SponsorBreakOverlay;
 
 // Rewarded-video type codes: which screen asked, and so whose reward a "success" pays.
 enum class AdType : int {
@@ -129,8 +130,10 @@ class SDKManager : public Node {
     BackupVedioAdsManager& BackupBackend() { return *backup_; }
     SimulatedMainAdNetwork& MainNetwork() { return *mainNetwork_; }
     SimulatedBackupAdNetwork& BackupNetwork() { return *backupNetwork_; }
-    // The built-in headless plug-in (in use unless SetProvider replaced it).
+    // The built-in headless plug-in (in use off the web unless SetProvider replaced it).
     SimulatedAdPlugin& SimulatedPlugin() { return *simulatedPlugin_; }
+    // The browser's sponsor break (null on other platforms).
+    SponsorBreakOverlay* SponsorBreak() { return sponsorBreak_; }
 
     void Start() override;
 
@@ -149,6 +152,7 @@ class SDKManager : public Node {
     MainVedioAdsManager* main_ = nullptr;
     BackupVedioAdsManager* backup_ = nullptr;
     SimulatedAdPlugin* simulatedPlugin_ = nullptr;
+    SponsorBreakOverlay* sponsorBreak_ = nullptr;
     RewardedVideoProvider* provider_ = nullptr;
     LocalNotifications* notifications_ = nullptr;
     bool pluginCreated_ = false;
