@@ -320,7 +320,8 @@ var MRAudio = (function () {
 
   function unlock() {
     if (unlocked) {
-      if (ac && ac.state === "suspended" && !suspended) ac.resume();
+      // iOS leaves the context "interrupted" after a call or an alarm; a touch brings it back.
+      if (ac && ac.state !== "running" && ac.state !== "closed" && !suspended) ac.resume();
       return;
     }
     var AC = window.AudioContext || window.webkitAudioContext;

@@ -8,8 +8,10 @@ var MRInput = (function () {
   var active = null; // pointerId of the pressed primary pointer
   var gestureListeners = [];
   var presses = 0;
+  var lastPos = { clientX: 0, clientY: 0 }; // where the pressed pointer was last seen
 
   function push(type, e) {
+    lastPos = { clientX: e.clientX, clientY: e.clientY };
     var p = MRCanvas.toLogical(e.clientX, e.clientY);
     var last = queue.length ? queue[queue.length - 1] : null;
     // Only the latest position of a run of moves matters to the game.
@@ -62,6 +64,13 @@ var MRInput = (function () {
     window.addEventListener("click", gesture);
   }
 
+  // The page went to the background mid-press: the game must not keep a finger down forever.
+  function cancelActive() {
+    if (active === null) return;
+    active = null;
+    push(CANCEL, lastPos);
+  }
+
   // Copies queued events into HEAPF32 from index `at` (3 floats each), at most cap; returns the count.
   function drain(at, cap) {
     var n = Math.min(queue.length, cap);
@@ -78,6 +87,7 @@ var MRInput = (function () {
   return {
     init: init,
     drain: drain,
+    cancelActive: cancelActive,
     onGesture: function (fn) { gestureListeners.push(fn); },
     pending: function () { return queue.length; },
     presses: function () { return presses; }

@@ -7,6 +7,7 @@ var MRPage = (function () {
   var shown = false;
 
   function setForeground(fg) {
+    if (!fg) MRInput.cancelActive();
     MRAudio.setSuspended(!fg);
     if (game) Module["_mr_web_set_foreground"](game, fg ? 1 : 0);
   }

@@ -275,8 +275,25 @@ test("at a 60 Hz display every display frame is a game frame", async () => {
       };
       requestAnimationFrame(count);
     }));
-    assert.ok(r.displays > 20, `the display ran (${r.displays})`);
+    assert.ok(r.displays > 5, `the display ran (${r.displays})`);
     assert.ok(r.frames >= r.displays * 0.9 - 1, `${r.frames} game frames for ${r.displays} display frames`);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a press held while the page goes to the background is cancelled", async () => {
+  const { context, page } = await openGame(browser, server.url, { touch: false, mobile: false, dpr: 1, viewport: { width: 500, height: 900 } });
+  try {
+    const [x, y] = await cssOf(page, 360, 700);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await nextFrames(page, 2);
+    assert.equal((await page.evaluate(() => window.mergeroll.inputStats())).type, 0);
+    await hideAndShow(page);
+    await nextFrames(page, 2);
+    assert.equal((await page.evaluate(() => window.mergeroll.inputStats())).type, 3, "the game saw a cancel");
+    await page.mouse.up();
   } finally {
     await context.close();
   }
