@@ -123,3 +123,25 @@ test("a button press plays one of the three click sounds through WebAudio", asyn
     await context.close();
   }
 });
+
+test("from the start screen a touch on the board's buy button buys a unit", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    await waitForWidget(page, "ButtonCharacter");
+    await tapWidget(page, "ButtonCharacter");
+    await waitForWidget(page, "BuyPlaneClick");
+    const before = await dump(page);
+    await tapWidget(page, "BuyPlaneClick");
+    await page.waitForFunction((n) => window.mergeroll.dump().places.filter((p) => p).length > n,
+      before.places.filter((p) => p).length, { timeout: 5000 });
+    const after = await dump(page);
+    // Income may tick in between (a few coins a second), so the paid price is checked within it.
+    const paid = before.coins - after.coins;
+    assert.ok(paid <= before.buyPrice && paid >= before.buyPrice - 5 * Math.max(1, before.income),
+      `paid ${paid} for a price of ${before.buyPrice}`);
+    assert.ok((await page.evaluate(() => window.mergeroll.audio())).played.includes("mergeBuy"), "the buy sound played");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
