@@ -85,7 +85,13 @@ BENCHMARK(BM_MergeBoardFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_MergeBoardSave(benchmark::State& state) {
     BusyBoard b(false);
-    for (auto _ : state) b.Board().SaveGame();
+    for (auto _ : state) {
+        // A board that differs from the stored one, so every save really writes the store.
+        state.PauseTiming();
+        b.app->Prefs().DeleteKey(mr::MergeManager::KEY_LIST_PLANES);
+        state.ResumeTiming();
+        b.Board().SaveGame();
+    }
     state.counters["bytes"] =
         static_cast<double>(b.app->Prefs().GetString(mr::MergeManager::KEY_LIST_PLANES).size());
 }
