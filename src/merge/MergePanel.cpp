@@ -1,5 +1,8 @@
 #include "merge/MergePanel.h"
 
+#include <algorithm>
+#include <string>
+
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
 #include "game/GameManager.h"
@@ -68,7 +71,12 @@ void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string&
 }
 
 void MergePanel::SpawnPlaces() {
-    const int n = ctx_.mergeData ? ctx_.mergeData->NumOfPlaces() : MergeDataManager::BASE_PLACE_MIN;
+    const int stored = ctx_.mergeData ? ctx_.mergeData->NumOfPlaces() : MergeDataManager::BASE_PLACE_MIN;
+    // A board never has fewer places than a fresh one nor more than the most it can grow to; a
+    // stored count outside that is damage, and a huge one would build places without end.
+    const int n = std::clamp(stored, MergeDataManager::BASE_PLACE_MIN, MergeDataManager::BASE_PLACE_MAX);
+    if (n != stored)
+        ctx_.log.Warn("stored number of places " + std::to_string(stored) + " read as " + std::to_string(n));
     for (int i = 0; i < n; ++i) SpawnNewPlace();
     UpdatePlacePosition();
 }
@@ -83,6 +91,7 @@ ParkingPlace* MergePanel::SpawnNewPlace() {
 }
 
 void MergePanel::SpawnPlaceByLevelUp() {
+    if (static_cast<int>(places.size()) >= MergeDataManager::BASE_PLACE_MAX) return;
     SpawnNewPlace();
     UpdatePlacePosition();
     if (ctx_.mergeData) ctx_.mergeData->SetNumOfPlaces(ctx_.mergeData->NumOfPlaces() + 1);

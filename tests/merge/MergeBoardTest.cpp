@@ -98,6 +98,64 @@ TEST_F(MergeBoardTest, SaveWritesUnitsAndBoxesInBoardOrder) {
     EXPECT_EQ(t.Saved("QIM_PLAYER_COIN"), "200") << "the save also writes the coin balance";
 }
 
+TEST_F(MergeBoardTest, PlaceLayoutInCentredRows) {
+    struct Case {
+        int count;
+        std::vector<int> rows;
+    } cases[] = {{4, {2, 2}},    {5, {2, 2, 1}},  {6, {2, 2, 2}},  {7, {3, 3, 1}}, {8, {3, 3, 2}},
+                 {9, {3, 3, 3}}, {10, {4, 4, 2}}, {11, {4, 4, 3}}, {12, {4, 4, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<int> rows;
+        float lastY = 1;
+        float sumX = 0;
+        for (int i = 0; i < c.count; ++i) {
+            const Vec3 p = MergePanel::PlacePosition(i, c.count);
+            if (p.y != lastY) {
+                if (!rows.empty()) {
+                    EXPECT_NEAR(sumX, 0, 1e-3) << "each row is centred";
+                }
+                rows.push_back(0);
+                sumX = 0;
+                lastY = p.y;
+            }
+            ++rows.back();
+            sumX += p.x;
+            EXPECT_EQ(p.y, -180.0f * static_cast<float>(rows.size() - 1));
+        }
+        EXPECT_NEAR(sumX, 0, 1e-3) << "the last row is centred too";
+        EXPECT_EQ(rows, c.rows);
+    }
+    EXPECT_EQ(MergePanel::PlacePosition(4, 5), Vec3(0, -360, 0)) << "the single place of a board of 5";
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(MergePanel::PlacePosition(8 + j, 12).x, -270.0f + 180.0f * static_cast<float>(j));
+}
+
+TEST_F(MergeBoardTest, StoredPlaceCountIsKeptWithinTheBoardsLimits) {
+    struct Case {
+        int stored, places;
+    } cases[] = {{7, 7}, {0, 4}, {-3, 4}, {40, 12}, {2000000000, 12}, {12, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        D().SetNumOfPlaces(c.stored);
+        Build();
+        EXPECT_EQ(static_cast<int>(panel->places.size()), c.places);
+    }
+    panel->SpawnPlaceByLevelUp();
+    EXPECT_EQ(static_cast<int>(panel->places.size()), 12) << "never a thirteenth place";
+}
+
+TEST_F(MergeBoardTest, LevelUpPlaceIsLaidOutAndCounted) {
+    Build();
+    panel->SpawnPlaceByLevelUp();
+    EXPECT_EQ(static_cast<int>(panel->places.size()), 5);
+    EXPECT_EQ(D().NumOfPlaces(), 5);
+    EXPECT_EQ(Place(4)->localPosition, Vec3(0, -360, 0));
+    EXPECT_EQ(Place(4)->GetPlaceIndex(), 4);
+}
+
 // ---------------------------------------------------------------- dragging
 
 TEST_F(MergeBoardTest, DropDecisions) {
