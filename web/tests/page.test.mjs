@@ -298,3 +298,20 @@ test("a press held while the page goes to the background is cancelled", async ()
     await context.close();
   }
 });
+
+test("without browser storage the game still starts and says why", async () => {
+  const { context, page, errors, warnings } = await openGame(browser, server.url, {
+    beforeLoad: (p) => p.addInitScript(() => {
+      Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
+    }),
+  });
+  try {
+    await hideAndShow(page);
+    await nextFrames(page, 3);
+    assert.ok(warnings.some((w) => /storage is unavailable/.test(w)), `warned: ${JSON.stringify(warnings)}`);
+    assert.ok((await page.evaluate(() => window.mergeroll.dump())).frame > 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
