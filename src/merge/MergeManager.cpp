@@ -17,6 +17,7 @@
 #include "merge/MergePlane.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
+#include "ui/Sprite.h"
 #include "services/SDKManager.h"
 
 namespace mr {
@@ -655,12 +656,14 @@ void MergeManager::AutoMergeStep() {
     MergePlane* b = pair->second;
     const ui::Vec2 offset = a->parkingPlace->ScreenPosition() - b->parkingPlace->ScreenPosition();
     b->depth = MergePlane::kDepthDragged;
+    b->sprite->depth = MergePlane::kDepthDragged;
     const uint64_t aSerial = a->Serial();
     b->SlideBy(offset, 0.3f, [this, b, aSerial] {
         // The partner may have been sold or moved by the player during the slide.
         MergePlane* target = FindPlane(aSerial);
         if (!target || target->level != b->level || b->Pressed()) {
             b->depth = MergePlane::kDepthRest;
+            b->sprite->depth = MergePlane::kDepthRest;
             b->localPosition = {};
             return;
         }
@@ -671,6 +674,7 @@ void MergeManager::AutoMergeStep() {
 void MergeManager::AutoMergePlane(MergePlane* movePlane, MergePlane* targetPlane) {
     ParkingPlace* q = targetPlane->parkingPlace;
     movePlane->depth = MergePlane::kDepthRest;
+    movePlane->sprite->depth = MergePlane::kDepthRest;
     movePlane->MergeInto(targetPlane, q);
 }
 
