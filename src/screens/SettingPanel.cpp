@@ -16,7 +16,7 @@ struct LanguageStatics {
     bool restored = false;
 };
 
-constexpr float kFrameW = 620, kFrameH = 860;
+constexpr float kFrameW = 620, kFrameH = 820;
 }  // namespace
 
 SettingPanel::SettingPanel(GameContext& ctx) : ui::Panel(ctx, "SettingPanel") {

@@ -22,7 +22,7 @@ void StartPanel::AddBobbingCharacter(const std::string& sprite, float x, float y
     bob->delay = phase;
     bob->ease = Ease::InOutSine;
     bob->loop = TweenLoop::PingPong;
-    bob->Restart();
+    if (!ctx_.platform.reducedMotion) bob->Restart();
 }
 
 StartPanel::StartPanel(GameContext& ctx) : ui::Panel(ctx, "StartPanel") {
@@ -40,7 +40,7 @@ StartPanel::StartPanel(GameContext& ctx) : ui::Panel(ctx, "StartPanel") {
     spin->duration = 24;
     spin->ease = Ease::Linear;
     spin->loop = TweenLoop::Loop;
-    spin->Restart();
+    if (!ctx.platform.reducedMotion) spin->Restart();
 
     auto* title = Add<ui::Sprite>(ctx, "title", "title");
     title->size = {600, 280};

@@ -16,7 +16,8 @@ Panel::~Panel() = default;
 void Panel::Show() {
     SetActive(true);
     if (ctx_.ui) showSerial_ = ctx_.ui->NextShowSerial();
-    if (openTween) {
+    // Players who ask their system for less motion get the dialog at once.
+    if (openTween && !ctx_.platform.reducedMotion) {
         if (!popScale_) {
             popScale_ = std::make_unique<UiTween>(*this, UiTween::Property::Scale);
             popScale_->from = {0.85f, 0.85f, 1};

@@ -35,47 +35,60 @@ void UiRoot::Forget(const Widget* w) {
 
 // ---------------------------------------------------------------- order
 
-void UiRoot::CollectLayer(Node* layer, Widget* clip, std::vector<Item>& out) const {
+void UiRoot::CollectLayer(Node* layer, Widget* clip, const Affine& clipMatrix, const Frame& frame,
+                          std::vector<Item>& out) const {
     struct Entry {
-        Widget* widget;
-        Widget* clip;
+        Item item;
+        Frame frame;  // what its children are placed in
         int depth;
         uint64_t serial;
         size_t order;
         Panel* panel;
     };
     std::vector<Entry> entries;
-    std::function<void(Node*, Widget*, int)> walk = [&](Node* n, Widget* clipper, int baseDepth) {
-        for (const auto& child : n->Children()) {
-            if (!child->ActiveSelf() || child->IsDestroying()) continue;
-            auto* w = dynamic_cast<Widget*>(child.get());
-            if (!w) {
-                walk(child.get(), clipper, baseDepth);
-                continue;
+    std::function<void(Node*, Widget*, const Affine&, const Frame&, int)> walk =
+        [&](Node* n, Widget* clipper, const Affine& clipM, const Frame& parent, int baseDepth) {
+            for (const auto& child : n->Children()) {
+                if (!child->ActiveSelf() || child->IsDestroying()) continue;
+                auto* w = dynamic_cast<Widget*>(child.get());
+                if (!w) {
+                    walk(child.get(), clipper, clipM, parent, baseDepth);
+                    continue;
+                }
+                Frame own;
+                own.matrix = w->MatrixUnder(parent.matrix, parent.size, parent.yUp);
+                own.size = w->size;
+                own.yUp = w->childrenYUp;
+                own.alpha = std::clamp(parent.alpha * w->alpha, 0.0f, 1.0f);
+                const int depth = baseDepth + w->depth;
+                const Item item{w, clipper, own.matrix, own.alpha, clipM};
+                if (auto* p = dynamic_cast<Panel*>(w)) {
+                    entries.push_back({item, own, depth, p->ShowSerial(), entries.size(), p});
+                    continue;  // its own layer
+                }
+                entries.push_back({item, own, depth, 0, entries.size(), nullptr});
+                if (dynamic_cast<ScrollView*>(w))
+                    walk(w, w, own.matrix, own, depth);
+                else
+                    walk(w, clipper, clipM, own, depth);
             }
-            const int depth = baseDepth + w->depth;
-            if (auto* p = dynamic_cast<Panel*>(w)) {
-                entries.push_back({w, clipper, depth, p->ShowSerial(), entries.size(), p});
-                continue;  // its own layer
-            }
-            entries.push_back({w, clipper, depth, 0, entries.size(), nullptr});
-            walk(w, dynamic_cast<ScrollView*>(w) ? w : clipper, depth);
-        }
-    };
-    walk(layer, clip, 0);
+        };
+    walk(layer, clip, clipMatrix, frame, 0);
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
         if (a.serial != b.serial) return a.serial < b.serial;
         return a.order < b.order;
     });
     for (const Entry& e : entries) {
-        out.push_back({e.widget, e.clip});
-        if (e.panel) CollectLayer(e.panel, e.clip, out);
+        out.push_back(e.item);
+        if (e.panel) CollectLayer(e.panel, e.item.clip, e.item.clipMatrix, e.frame, out);
     }
 }
 
 void UiRoot::Collect(std::vector<Item>& out) const {
-    CollectLayer(&ctx_.engine.Root(), nullptr, out);
+    Frame screen;
+    screen.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    CollectLayer(&ctx_.engine.Root(), nullptr, {}, screen, out);
 }
 
 std::vector<Widget*> UiRoot::DrawOrder() const {
@@ -95,7 +108,7 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
     Collect(items);
     for (const Item& item : items) {
         Widget* w = item.widget;
-        const float a = w->EffectiveAlpha();
+        const float a = item.alpha;
         if (a <= 0.004f) continue;
         auto* panel = dynamic_cast<Panel*>(w);
         if (panel && panel->dim) {
@@ -108,13 +121,13 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
         }
         c.Save();
         if (item.clip) {
-            const Affine m = item.clip->WorldMatrix();
+            const Affine& m = item.clipMatrix;
             c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
             c.BeginPath();
             c.Rect(0, 0, item.clip->size.x, item.clip->size.y);
             c.Clip();
         }
-        const Affine m = w->WorldMatrix();
+        const Affine& m = item.matrix;
         c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
         if (a < 1) c.Alpha(a);
         w->Draw(c);
@@ -129,7 +142,7 @@ Widget* UiRoot::HitTarget(Vec2 p) const {
     Collect(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Widget* w = it->widget;
-        if (!w->ReceivesPointer() || w->EffectiveAlpha() <= 0.01f) continue;
+        if (!w->ReceivesPointer() || it->alpha <= 0.01f) continue;
         if (it->clip && !it->clip->Contains(p)) continue;
         if (w->HitTest(p)) return w;
     }

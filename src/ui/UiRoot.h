@@ -86,12 +86,23 @@ class UiRoot : public Node {
     void OnDestroy() override;
 
   private:
+    // What a widget is drawn with this frame, worked out top-down in one walk.
+    struct Frame {
+        Affine matrix;
+        Vec2 size;
+        bool yUp = false;
+        float alpha = 1;
+    };
     struct Item {
         Widget* widget;
         Widget* clip;  // the nearest clipping scroll view around it, or null
+        Affine matrix;
+        float alpha;
+        Affine clipMatrix;
     };
     void Collect(std::vector<Item>& out) const;
-    void CollectLayer(Node* layer, Widget* clip, std::vector<Item>& out) const;
+    void CollectLayer(Node* layer, Widget* clip, const Affine& clipMatrix, const Frame& frame,
+                      std::vector<Item>& out) const;
     void ReleasePointer(Vec2 at, bool cancelled);
     static bool Reaches(const Widget* hit, const Widget* target);
 

@@ -34,16 +34,20 @@ float Widget::EffectiveAlpha() const {
 
 Affine Widget::WorldMatrix() const {
     Widget* parent = ParentWidget();
-    const Affine parentMatrix = parent ? parent->WorldMatrix() : Affine{};
-    const Vec2 parentSize = parent ? parent->size : Vec2{gfx::Canvas::kWidth, gfx::Canvas::kHeight};
-    const bool yUp = parent && parent->childrenYUp;
+    if (!parent) return MatrixUnder({}, {gfx::Canvas::kWidth, gfx::Canvas::kHeight}, false);
+    return MatrixUnder(parent->WorldMatrix(), parent->size, parent->childrenYUp);
+}
+
+Affine Widget::MatrixUnder(const Affine& parentMatrix, Vec2 parentSize, bool yUp) const {
     const float px = anchor.x * parentSize.x + localPosition.x;
     const float py = anchor.y * parentSize.y + (yUp ? -localPosition.y : localPosition.y);
     // Spins about the vertical/horizontal axes look like a squeeze when drawn flat.
     const float sx = localScale.x * feedbackScale * std::cos(localRotation.y * kDegToRad);
     const float sy = localScale.y * feedbackScale * std::cos(localRotation.x * kDegToRad);
-    return parentMatrix * Affine::Translate(px, py) * Affine::Rotate(localRotation.z * kDegToRad) *
-           Affine::Scale(sx, sy) * Affine::Translate(-pivot.x * size.x, -pivot.y * size.y);
+    Affine local = Affine::Translate(px, py);
+    if (localRotation.z != 0) local = local * Affine::Rotate(localRotation.z * kDegToRad);
+    local = local * Affine::Scale(sx, sy) * Affine::Translate(-pivot.x * size.x, -pivot.y * size.y);
+    return parentMatrix * local;
 }
 
 Rect Widget::ScreenRect() const {

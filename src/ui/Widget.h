@@ -71,6 +71,8 @@ class Widget : public Node {
     float EffectiveAlpha() const;
     // Map from this widget's own rectangle (0,0)–(size) to screen pixels.
     Affine WorldMatrix() const;
+    // The same map given the parent's map and rectangle size, for walks that go top-down.
+    Affine MatrixUnder(const Affine& parentMatrix, Vec2 parentSize, bool parentYUp) const;
     // Bounding box of the widget on screen.
     Rect ScreenRect() const;
     // Screen point of the pivot.

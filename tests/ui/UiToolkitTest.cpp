@@ -409,6 +409,22 @@ TEST_F(UiTweenTest, EachPropertyAndThePausedClock) {
     EXPECT_FLOAT_EQ(w->alpha, 1) << "a game-clock tween stands still at time scale 0";
 }
 
+TEST_F(UiTweenTest, DialogsPopInUnlessLessMotionIsAsked) {
+    auto* dialog = root->Add<ui::Panel>(ctx, "Dialog");
+    dialog->openTween = true;
+    dialog->Show();
+    EXPECT_LT(dialog->localScale.x, 1) << "starts small";
+    EXPECT_FLOAT_EQ(dialog->alpha, 0);
+    t.Run(0.5);
+    EXPECT_FLOAT_EQ(dialog->localScale.x, 1);
+    EXPECT_FLOAT_EQ(dialog->alpha, 1);
+    dialog->Hide();
+    t.services.reducedMotion = true;
+    dialog->Show();
+    EXPECT_FLOAT_EQ(dialog->localScale.x, 1);
+    EXPECT_FLOAT_EQ(dialog->alpha, 1);
+}
+
 TEST_F(UiTweenTest, ButtonShrinksWhilePressed) {
     Button* b = MakeButton(ctx, *root, "B", 0, 0);
     Press(50, 50);
