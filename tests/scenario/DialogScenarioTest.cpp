@@ -1,0 +1,855 @@
+// The merge screen's dialogs played through the headless driver: each way out of each dialog and
+// what it pays, the rewarded videos by type code, the catalogue and the gift pop-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
+#include "game/GameManager.h"
+#include "game/GameManagerStatics.h"
+#include "merge/GiftBox.h"
+#include "merge/MergeDialogsPanel.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/MergeStatics.h"
+#include "merge/NewReward.h"
+#include "merge/ParkingPlace.h"
+#include "merge/UIMergePlaneItem.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "services/AnalyticsLog.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/Sprite.h"
+#include "ui/UiRoot.h"
+
+namespace mr {
+namespace {
+
+// A board save with units at the given (level, place) pairs and no boxes.
+std::string BoardOf(const std::vector<std::pair<int, int>>& units, const std::string& boxes = "") {
+    std::string s = R"({"listPlanes":[)";
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (i) s += ",";
+        s += R"({"level":)" + std::to_string(units[i].first) + R"(,"parkingIndex":)" +
+             std::to_string(units[i].second) + "}";
+    }
+    return s + R"(],"listBoxes":[)" + boxes + "]}";
+}
+
+// One launch of the game driven by the driver's commands, with helpers to set up a saved state.
+struct Game {
+    HeadlessPlatform device;
+    std::ostringstream out;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Driver> driver;
+    std::vector<std::string> openedUrls;
+
+    explicit Game(uint64_t seed = 5) {
+        GameApp::Options o;
+        o.platform = device.Services();
+        o.platform.openUrl = [this](const std::string& url) { openedUrls.push_back(url); };
+        o.seed = seed;
+        o.draw = false;
+        app = std::make_unique<GameApp>(std::move(o));
+        driver = std::make_unique<Driver>(*app, device, out);
+        Do("wait 0.2");
+    }
+    ~Game() {
+        driver.reset();
+        app.reset();
+    }
+    void Do(const std::string& line) {
+        std::string error;
+        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
+    }
+    std::string Fails(const std::string& line) {
+        std::string error;
+        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
+        return error;
+    }
+    nlohmann::json Dump() {
+        out.str("");
+        Do("dump");
+        return nlohmann::json::parse(out.str());
+    }
+    // Stores these values, then reloads the scene on them, as the next launch would see them.
+    void Setup(const std::vector<std::pair<std::string, std::string>>& values) {
+        for (const auto& [k, v] : values) Do("set " + k + " " + v);
+        Do("reload");
+        Do("wait 0.2");
+    }
+    bool Open(const std::string& dialog) {
+        const auto d = Dump()["dialogs"];
+        return std::find(d.begin(), d.end(), dialog) != d.end();
+    }
+    GameContext& Ctx() { return app->Context(); }
+    MergeManager& Board() { return *Ctx().mergeManager; }
+    MergeDataManager& Data() { return *Ctx().mergeData; }
+    LevelDataManager& Level() { return *Ctx().levelData; }
+    MergeDialogsPanel& Dialogs() { return *MergeDialogsPanel::Of(Board().mergePanel); }
+    int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
+    // A press and release on the place of the board with this index.
+    void TapPlace(int index) {
+        const ui::Vec2 p = Board().mergePanel->GetPlace(index)->ScreenPosition();
+        Do("press " + std::to_string(p.x) + " " + std::to_string(p.y));
+        Do("release " + std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+    // Opens a dialog directly (its board button is not what the test is about) and waits for
+    // its opening tween, as a player's finger would.
+    template <class F>
+    void OpenBy(F open) {
+        open(Dialogs());
+        Do("wait 0.3");
+    }
+    // The rewarded video's result arrives a moment after the request.
+    void WatchVideo() { Do("wait 1"); }
+};
+
+// --- Offline earnings ------------------------------------------------------------------------
+
+// Five units earning 19 + 19 + 9 + 9 + 4 = 60 coins a second.
+const std::string kSixtyPerSecond = BoardOf({{3, 0}, {3, 1}, {2, 2}, {2, 3}, {1, 4}});
+
+TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo) {
+    struct Case {
+        const char* name;
+        int gameLevel;
+        int gems;
+        std::string way;  // tap target, or "video"
+        int64_t coins;    // credited
+        int gemsAfter;
+    } cases[] = {
+        {"plain", 1, 0, "CloseOfflinePanel", 288000, 0},
+        {"gems below game level 10", 9, 7, "ButtonGetOfflineRewardByGem", 576000, 2},
+        {"gems from game level 30", 30, 20, "ButtonGetOfflineRewardByGem", 576000, 0},
+        {"video", 12, 0, "video", 864000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.Setup({{"QIM_LIST_PLANES", kSixtyPerSecond},
+                 {"QIM_NUMPLACE", "5"},
+                 {"QIM_PLAYER_GEM", std::to_string(c.gems)},
+                 {"QIM_GAME_LEVEL", std::to_string(c.gameLevel)}});
+        ASSERT_EQ(g.Dump()["income"], 60);
+        // 200 minutes away pay like 80.
+        g.Do("background 12000");
+        g.Do("wait 0.5");
+        ASSERT_TRUE(g.Open("offlinePanel"));
+        EXPECT_EQ(g.Dialogs().offlineRewardLabel->Text(), "288.00k");
+        EXPECT_FALSE(g.Board().levelpanelVisible);
+        const int64_t before = g.Data().PlayerCoin();
+        if (c.way == "video") {
+            g.Do("tap ButtonGetOfflineRewardByAds");
+            EXPECT_EQ(g.Events("AdsGetOfflineCoin"), 1);
+            g.WatchVideo();
+            EXPECT_EQ(g.Events("AdsGetOfflineCoinSuccess"), 1);
+        } else {
+            g.Do("tap " + c.way);
+        }
+        EXPECT_FALSE(g.Open("offlinePanel"));
+        EXPECT_TRUE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().isShowingOffline);
+        // The income ticks of the few frames since also land; the reward is the bulk of it.
+        const int64_t gained = g.Data().PlayerCoin() - before;
+        EXPECT_GE(gained, c.coins);
+        EXPECT_LT(gained, c.coins + 1000);
+        EXPECT_EQ(g.Data().PlayerGem(), c.gemsAfter);
+    }
+}
+
+TEST(DialogScenarioTest, OfflineDoublingAsksGemsByGameLevelAndRefusesShortBalances) {
+    const std::pair<int, int> prices[] = {{1, 5},   {9, 5},   {10, 10}, {19, 10},
+                                          {20, 15}, {29, 15}, {30, 20}, {99, 20}};
+    for (auto [gameLevel, gems] : prices) {
+        SCOPED_TRACE(gameLevel);
+        Game g;
+        g.Setup(
+            {{"QIM_GAME_LEVEL", std::to_string(gameLevel)}, {"QIM_PLAYER_GEM", std::to_string(gems - 1)}});
+        g.Do("background 600");
+        g.Do("wait 0.5");
+        ASSERT_TRUE(g.Open("offlinePanel"));
+        EXPECT_EQ(g.Dialogs().offlineNeedGem, gems);
+        EXPECT_EQ(g.Dialogs().offlineGemLabel->Text(), "x " + std::to_string(gems));
+        const int64_t coins = g.Data().PlayerCoin();
+        g.Do("tap ButtonGetOfflineRewardByGem");
+        EXPECT_TRUE(g.Open("offlinePanel")) << "one gem short: nothing paid, still open";
+        EXPECT_EQ(g.Data().PlayerGem(), gems - 1);
+        EXPECT_LT(g.Data().PlayerCoin() - coins, 100);
+    }
+}
+
+TEST(DialogScenarioTest, AFailedOrMissingVideoLeavesTheOfflineDialogOpenAndUnpaid) {
+    for (const char* outcome : {"fail", "none"}) {
+        SCOPED_TRACE(outcome);
+        Game g;
+        g.Do("background 600");
+        g.Do("wait 0.5");
+        ASSERT_TRUE(g.Open("offlinePanel"));
+        g.Do(std::string("ad ") + outcome);
+        const int64_t coins = g.Data().PlayerCoin();
+        g.Do("tap ButtonGetOfflineRewardByAds");
+        g.WatchVideo();
+        EXPECT_TRUE(g.Open("offlinePanel"));
+        EXPECT_LT(g.Data().PlayerCoin() - coins, 50);
+        EXPECT_EQ(g.Events("AdsGetOfflineCoinSuccess"), 0);
+        // The plain way out still works afterwards.
+        g.Do("tap CloseOfflinePanel");
+        EXPECT_FALSE(g.Open("offlinePanel"));
+    }
+}
+
+// --- Boosts ----------------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, SpeedUpBoughtWhileRunningRefillsTo150Seconds) {
+    Game g;
+    g.Setup({{"QIM_PLAYER_GEM", "25"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
+    ASSERT_TRUE(g.Open("speedUpPanel"));
+    EXPECT_EQ(g.Dialogs().speedUpTimeLabel->Text(), "0s");
+    EXPECT_FALSE(g.Dialogs().speedUpButtonTimeVisible);
+    EXPECT_EQ(g.Dialogs().speedUpButtonTimeText, "2x");
+
+    g.Do("tap ButtonSpeedUpByGem");
+    EXPECT_EQ(g.Data().COIN_SPEED_UP, 150);
+    EXPECT_EQ(g.Data().PlayerGem(), 15);
+    EXPECT_EQ(g.Dialogs().speedUpTimeLabel->Text(), "150s");
+    EXPECT_EQ(g.Dialogs().speedUpButtonTimeText, "02:30");
+    EXPECT_TRUE(g.Dialogs().speedUpButtonTimeVisible);
+    EXPECT_TRUE(g.Open("speedUpPanel")) << "the dialog stays open";
+
+    g.Do("wait 10");
+    EXPECT_NEAR(g.Data().COIN_SPEED_UP, 140, 1);
+    g.Do("tap ButtonSpeedUpByGem");
+    EXPECT_EQ(g.Data().COIN_SPEED_UP, 150) << "capped at 150 s, the 10 gems paid in any case";
+    EXPECT_EQ(g.Data().PlayerGem(), 5);
+
+    g.Do("tap ButtonSpeedUpByGem");
+    EXPECT_EQ(g.Data().PlayerGem(), 5) << "short of 10 gems: nothing paid";
+
+    g.Do("wait 20");
+    g.Do("tap ButtonSpeedUpByAds");
+    EXPECT_EQ(g.Events("AdsSpeedup"), 1);
+    g.WatchVideo();
+    EXPECT_EQ(g.Events("AdsSpeedupSuccess"), 1);
+    EXPECT_NEAR(g.Data().COIN_SPEED_UP, 150, 1);
+    g.Do("tap HideSpeedUpPanel");
+    EXPECT_FALSE(g.Open("speedUpPanel"));
+    EXPECT_TRUE(g.Board().levelpanelVisible);
+}
+
+TEST(DialogScenarioTest, AutoMergeShowsMinutesAndSecondsInBothPlaces) {
+    Game g;
+    g.Setup({{"QIM_PLAYER_GEM", "49"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAotoMergePanel(); });
+    EXPECT_EQ(g.Dialogs().aotoMergeTimeLabel->Text(), "0s");
+    EXPECT_EQ(g.Dialogs().aotoMergeButtonTimeText, "Auto");
+    EXPECT_FALSE(g.Dialogs().aotoMergeButtonTimeVisible);
+    g.Do("tap ButtonAotoMergeByGem");
+    EXPECT_EQ(g.Data().PLANE_AUTO_MERGE, 0) << "49 gems are not enough";
+    EXPECT_EQ(g.Data().PlayerGem(), 49);
+
+    g.Do("set QIM_PLAYER_GEM 50");
+    g.Do("tap ButtonAotoMergeByGem");
+    EXPECT_EQ(g.Data().PLANE_AUTO_MERGE, 150);
+    EXPECT_EQ(g.Data().PlayerGem(), 0);
+    EXPECT_EQ(g.Dialogs().aotoMergeTimeLabel->Text(), "02:30");
+    EXPECT_EQ(g.Dialogs().aotoMergeButtonTimeText, "02:30");
+    EXPECT_TRUE(g.Dialogs().aotoMergeButtonTimeVisible);
+
+    g.Do("tap ButtonAotoMergeByAds");
+    g.WatchVideo();
+    EXPECT_EQ(g.Events("AdsAotoMergeSuccess"), 1);
+    EXPECT_GE(g.Data().PLANE_AUTO_MERGE, 290) << "the video adds another 150 s";
+    g.Do("tap HideAotoMergePanel");
+    EXPECT_FALSE(g.Open("aotoMergePanel"));
+}
+
+// --- New player level ------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, LevelUpAddsAPlaceUntilTwelveAndPaysIncomeAndTheShownGems) {
+    struct Case {
+        const char* name;
+        int places;
+        int gameLevel;
+        bool video;
+        int placesAfter;
+        int incomeSeconds;
+    } cases[] = {
+        {"plain close adds a place", 4, 1, false, 5, 30},
+        {"twelve places add none", 12, 1, false, 12, 30},
+        {"video doubles the coins", 6, 6, true, 7, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        // Two level-1 units; one merge adds 4 experience and reaches level 2 (5 needed).
+        g.Setup({{"QIM_LIST_PLANES", BoardOf({{1, 0}, {1, 1}})},
+                 {"QIM_NUMPLACE", std::to_string(c.places)},
+                 {"QIM_UNLOCK_PLANE_LEVEL", "3"},
+                 {"QIM_PLAYER_EXP", "4"},
+                 {"QIM_PLAYER_GEM", "0"},
+                 {"QIM_GAME_LEVEL", std::to_string(c.gameLevel)}});
+        g.Do("drag 0 1");
+        g.Do("wait 0.5");
+        ASSERT_TRUE(g.Open("tipNewLevel"));
+        MergeDialogsPanel& d = g.Dialogs();
+        EXPECT_EQ(d.newLevelLabel->Text(), "2");
+        EXPECT_EQ(d.rewardGemLabel1->Text(), "3");
+        EXPECT_EQ(d.levelRewardPlaceAnchor->ActiveSelf(), c.places < 12);
+        EXPECT_EQ(d.levelRewardNoPlaceAnchor->ActiveSelf(), c.places >= 12);
+        EXPECT_EQ(d.newLevelAdsButton->ActiveSelf(), c.video);
+        EXPECT_EQ(d.newLevelButton->ActiveSelf(), !c.video);
+        EXPECT_FALSE(g.Board().levelpanelVisible);
+        g.Do("wait 0.5");
+        const int64_t income = g.Board().GetCurrentRewardBySecond();
+        EXPECT_EQ(d.rewardCoinLabel1->Text().substr(0, 1), "+");
+        const int64_t coins = g.Data().PlayerCoin();
+        if (c.video) {
+            g.Do("tap ButtonNewLevelAds");
+            g.WatchVideo();
+            EXPECT_EQ(g.Events("AdsNewLevelAddgemSuccess"), 1);
+        } else {
+            g.Do("tap ButtonCloseNewLevelTip");
+        }
+        EXPECT_FALSE(g.Open("tipNewLevel"));
+        const nlohmann::json s = g.Dump();
+        EXPECT_EQ(s["numPlaces"], c.placesAfter);
+        EXPECT_EQ(s["places"].size(), static_cast<size_t>(c.placesAfter));
+        EXPECT_EQ(s["gems"], 3);
+        const int64_t gained = g.Data().PlayerCoin() - coins;
+        EXPECT_GE(gained, income * c.incomeSeconds);
+        EXPECT_LT(gained, income * c.incomeSeconds + 100);
+    }
+}
+
+TEST(DialogScenarioTest, AtHigherGameLevelsTheLevelUpCanBeLeftWithoutAVideo) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{1, 0}, {1, 1}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "3"},
+             {"QIM_PLAYER_EXP", "4"},
+             {"QIM_GAME_LEVEL", "8"}});
+    g.Do("ad none");
+    g.Do("drag 0 1");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Open("tipNewLevel"));
+    g.Do("tap ButtonNewLevelAds");
+    g.WatchVideo();
+    EXPECT_TRUE(g.Open("tipNewLevel")) << "no video: still open";
+    g.Do("tap ButtonCloseNewLevelTip");
+    EXPECT_FALSE(g.Open("tipNewLevel"));
+    EXPECT_EQ(g.Dump()["numPlaces"], 5);
+}
+
+// --- New unit --------------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, NewUnitGrantsSkillPointsAndItsExperienceWhenClosed) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{2, 0}, {2, 1}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "2"},
+             {"QIM_SKILL_POINT", "1"}});
+    g.Do("drag 0 1");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Open("tipNewPlane"));
+    MergeDialogsPanel& d = g.Dialogs();
+    EXPECT_EQ(d.tipPlaneLevelIndex, 3);
+    EXPECT_EQ(d.tipNewPlaneMesh->spriteName, "char_003");
+    EXPECT_EQ(d.tipNewPlaneSkillUpNum->Text(), "Skill points +2");
+    EXPECT_EQ(d.tipNewPlaneSkillSpeed->Text(), "Power time 2.2s");
+    EXPECT_EQ(d.tipNewPlaneSkillCoinAdd->Text(), "Coin bonus 102%");
+    EXPECT_EQ(g.Level().SkillPoint(), 3) << "granted as the dialog opens";
+    EXPECT_EQ(g.Events("CharLevel_3"), 1);
+    EXPECT_TRUE(d.tipNewPlaneButton->ActiveSelf());
+    EXPECT_FALSE(d.tipNewPlaneAdsButton->ActiveSelf());
+    EXPECT_EQ(g.Dump()["exp"], 0) << "the merge's experience waits for the dialog";
+
+    g.Do("tap ButtonCloseNewPlaneTip");
+    EXPECT_FALSE(g.Open("tipNewPlane"));
+    // Producing level 3 is worth 16 experience: enough for player level 2.
+    const nlohmann::json s = g.Dump();
+    EXPECT_EQ(s["exp"], 16);
+    EXPECT_EQ(s["playerLevel"], 2);
+    EXPECT_TRUE(g.Open("tipNewLevel"));
+}
+
+TEST(DialogScenarioTest, NewUnitVideoDropsTwoBattleBoxesAndDoublesTheSkillPoints) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{2, 0}, {2, 1}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "2"},
+             {"QIM_GAME_LEVEL", "6"},
+             {"QIM_SKILL_POINT", "0"}});
+    g.Do("drag 0 1");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Open("tipNewPlane"));
+    EXPECT_TRUE(g.Dialogs().tipNewPlaneAdsButton->ActiveSelf());
+    EXPECT_TRUE(g.Dialogs().tipNewPlaneSkipButton->ActiveSelf());
+    g.Do("tap ButtonNewPlaneAds");
+    g.WatchVideo();
+    EXPECT_EQ(g.Events("AdsNewPlaneAddgemSuccess"), 1);
+    EXPECT_FALSE(g.Open("tipNewPlane"));
+    EXPECT_EQ(g.Level().SkillPoint(), 4);
+    EXPECT_EQ(g.Dump()["exp"], 16);
+    // Two battle boxes land on empty places (or wait for one).
+    const nlohmann::json board = g.Dump();
+    int battleBoxes = 0;
+    for (const auto& p : board["places"])
+        if (p.is_object() && p.contains("box") && p["box"] == 3) ++battleBoxes;
+    EXPECT_EQ(battleBoxes + (g.Data().DROP_BATTLE_GIFTBOX), 2);
+}
+
+TEST(DialogScenarioTest, TheLastUnitLevelShowsAndGrantsTheLastTableEntry) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{34, 0}, {34, 1}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "34"},
+             {"QIM_SKILL_POINT", "0"}});
+    g.Do("drag 0 1");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Open("tipNewPlane"));
+    EXPECT_EQ(g.Dialogs().tipNewPlaneSkillUpNum->Text(), "Skill points +5");
+    EXPECT_EQ(g.Dialogs().tipNewPlaneSkillSpeed->Text(), "Power time 5.4s");
+    EXPECT_EQ(g.Dialogs().tipNewPlaneSkillCoinAdd->Text(), "Coin bonus 134%");
+    EXPECT_EQ(g.Level().SkillPoint(), 5);
+}
+
+TEST(DialogScenarioTest, ASecondVideoRequestBeforeTheFirstOutcomeTakesTheReward) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{2, 0}, {2, 1}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "2"},
+             {"QIM_GAME_LEVEL", "6"}});
+    g.Do("drag 0 1");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Open("tipNewPlane"));
+    // The speed-up dialog over it asks for its video (code 2) and is closed at once; then the
+    // new-unit video (code 7) is asked for while the first is still playing.
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
+    g.Do("tap ButtonSpeedUpByAds");
+    g.Do("tap HideSpeedUpPanel");
+    g.Do("tap ButtonNewPlaneAds");
+    g.WatchVideo();
+    EXPECT_EQ(g.Events("AdsNewPlaneAddgemSuccess"), 1);
+    EXPECT_EQ(g.Events("AdsSpeedupSuccess"), 0);
+    EXPECT_EQ(g.Data().COIN_SPEED_UP, 0);
+    EXPECT_FALSE(g.Open("tipNewPlane"));
+}
+
+// --- Ticket ----------------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, TicketVideoSetsTheDailyPlaysToFull) {
+    for (bool endless : {true, false}) {
+        SCOPED_TRACE(endless ? "endless" : "battle");
+        Game g;
+        g.Setup({{"ENDLESS_PLAY_NUM", "0"}, {"BATTLE_PLAY_NUM", "1"}, {"QIM_GAME_LEVEL", "7"}});
+        g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAdsGetTicketPanel(endless); });
+        ASSERT_TRUE(g.Open("adsGetTicketPanel"));
+        EXPECT_EQ(g.Dialogs().ticketIcon->spriteName, endless ? "juan" : "juan_battle");
+        EXPECT_EQ(g.Dialogs().ticketNumLabel->Text(), endless ? "x 3" : "x 5");
+        g.Do("ad fail");
+        g.Do("tap ButtonAdsToGetTicket");
+        g.WatchVideo();
+        EXPECT_TRUE(g.Open("adsGetTicketPanel"));
+        g.Do("ad success");
+        g.Do("tap ButtonAdsToGetTicket");
+        g.WatchVideo();
+        EXPECT_FALSE(g.Open("adsGetTicketPanel"));
+        EXPECT_EQ(g.Level().TodayEndlessPlayNum(), endless ? 3 : 0);
+        EXPECT_EQ(g.Level().TodayBattlePlayNum(), endless ? 1 : 5);
+        MergePanel& panel = *g.Board().mergePanel;
+        EXPECT_EQ(endless ? panel.endlessPlayNumText : panel.battlePlayNumText, endless ? "3/3" : "5/5");
+        EXPECT_EQ(g.Dump()["state"], "Prepare") << "no run starts by itself";
+    }
+}
+
+// --- Air drop --------------------------------------------------------------------------------
+
+// A board of four places: three units and an air-drop box on the last place.
+const std::string kAirDropBoard =
+    BoardOf({{1, 0}, {1, 1}, {2, 2}}, R"({"planeLevel":1,"boxType":2,"parkingIndex":3})");
+
+TEST(DialogScenarioTest, AirDropOnAFullBoardOffersTheFiveTimesBoost) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    g.TapPlace(3);
+    g.Do("wait 0.3");
+    ASSERT_TRUE(g.Open("adsAirDropTipPanel"));
+    MergeDialogsPanel& d = g.Dialogs();
+    EXPECT_TRUE(d.speedUp5x);
+    EXPECT_TRUE(d.dropSpeedUp5x->ActiveSelf());
+    EXPECT_FALSE(d.drop4xFreeGift->ActiveSelf());
+    EXPECT_FALSE(d.dropNewGame->ActiveSelf()) << "no store link is set: never a promotion";
+    g.Do("tap ButtonAdsAirDrop");
+    g.WatchVideo();
+    EXPECT_EQ(g.Events("AdsAirDropSuccess"), 1);
+    EXPECT_FALSE(g.Open("adsAirDropTipPanel"));
+    EXPECT_GT(g.Data().COIN_SPEED_UP_5X, 55);
+    EXPECT_TRUE(g.Dump()["places"][3].is_null()) << "the box is used up";
+}
+
+TEST(DialogScenarioTest, DecliningTheAirDropRemovesTheBoxAndEndsTheAirDrop) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    ASSERT_TRUE(g.Data().IS_AIR_DROP_EFFECT);
+    g.TapPlace(3);
+    g.Do("wait 0.3");
+    g.Do("tap HideAdsAirDropTipPanel");
+    EXPECT_FALSE(g.Open("adsAirDropTipPanel"));
+    EXPECT_FALSE(g.Data().IS_AIR_DROP_EFFECT);
+    EXPECT_EQ(g.Data().COIN_SPEED_UP_5X, 0);
+    g.Do("wait 0.2");
+    EXPECT_TRUE(g.Dump()["places"][3].is_null());
+}
+
+TEST(DialogScenarioTest, TheOfflineDialogWaitsForNoAirDropOffer) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    g.TapPlace(3);
+    g.Do("wait 0.3");
+    ASSERT_TRUE(g.Open("adsAirDropTipPanel"));
+    g.Do("background 600");
+    g.Do("wait 0.5");
+    EXPECT_FALSE(g.Open("offlinePanel")) << "not over the air-drop offer, and not kept for later";
+    EXPECT_FALSE(g.Board().isShowingOffline);
+    g.Do("tap HideAdsAirDropTipPanel");
+    g.Do("wait 1");
+    EXPECT_FALSE(g.Open("offlinePanel"));
+}
+
+TEST(DialogScenarioTest, ThePromotionNeedsAStoreLinkAndIsFollowedOncePerLaunch) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard},
+             {"QIM_UNLOCK_PLANE_LEVEL", "6"},
+             {"QIM_NEW_GAME_URL_VARNOLY", "https://store.invalid/varnoly"}});
+    MergeDialogsPanel& d = g.Dialogs();
+    // The first two offers of a launch are boosts; from then on four in five are the promotion.
+    int shown = 0;
+    for (int i = 0; i < 12 && !d.dropNewGame->ActiveSelf(); ++i, ++shown) {
+        d.ShowAdsAirDropTipPanel(nullptr);
+        if (!d.dropNewGame->ActiveSelf()) d.HideAdsAirDropTipPanel();
+    }
+    ASSERT_TRUE(d.dropNewGame->ActiveSelf());
+    g.Do("wait 0.3");
+    EXPECT_GE(shown, 3);
+    EXPECT_EQ(d.newGameUrl, "https://store.invalid/varnoly");
+    EXPECT_EQ(d.dropNewGameName->Text(), "Varnoly");
+    EXPECT_FALSE(d.dropSpeedUp5x->ActiveSelf());
+    EXPECT_FALSE(d.drop4xFreeGift->ActiveSelf());
+    g.Do("tap ButtonNewGameAirDrop");
+    ASSERT_EQ(g.openedUrls.size(), 1u);
+    EXPECT_EQ(g.openedUrls[0], "https://store.invalid/varnoly");
+    g.Do("wait 0.5");
+    EXPECT_FALSE(g.Open("adsAirDropTipPanel")) << "closes a moment after the link opens";
+    // Shown at most once per launch.
+    for (int i = 0; i < 10; ++i) {
+        d.ShowAdsAirDropTipPanel(nullptr);
+        EXPECT_FALSE(d.dropNewGame->ActiveSelf());
+        d.HideAdsAirDropTipPanel();
+    }
+    d.ButtonNewGameAirDrop();
+    EXPECT_EQ(g.openedUrls.size(), 1u) << "a second press does nothing";
+}
+
+// --- Ad upgrade ------------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, AdUpgradeGivesABoxTwoLevelsUpOrBuysPlainlyWhenDeclined) {
+    for (bool watch : {true, false}) {
+        SCOPED_TRACE(watch ? "watched" : "declined");
+        Game g;
+        g.Setup({{"QIM_LIST_PLANES", BoardOf({{1, 0}})},
+                 {"QIM_UNLOCK_PLANE_LEVEL", "10"},
+                 {"QIM_GAME_LEVEL", "6"},
+                 {"QIM_PLAYER_COIN", "100000000"}});
+        const int64_t price = g.Data().GetPriceCoin(3);
+        g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAdsUpgradePanel(4); });
+        ASSERT_TRUE(g.Open("adsUpgradeCharPanel"));
+        EXPECT_EQ(g.Dialogs().upgradeFrontChar->spriteName, "char_004");
+        EXPECT_EQ(g.Dialogs().upgradeHindChar->spriteName, "char_006");
+        EXPECT_EQ(g.Dialogs().upgradeHindLevel->Text(), "Lv.6");
+        const int64_t coins = g.Data().PlayerCoin();
+        if (watch) {
+            g.Do("tap ButtonAdsUpgradeChar");
+            g.WatchVideo();
+        } else {
+            g.Do("tap HideAdsUpgradePanel");
+        }
+        EXPECT_FALSE(g.Open("adsUpgradeCharPanel"));
+        const nlohmann::json place = g.Dump()["places"][1];
+        EXPECT_EQ(place, watch ? (nlohmann::json{{"box", 1}, {"level", 6}}) : (nlohmann::json{{"unit", 4}}));
+        EXPECT_NEAR(static_cast<double>(g.Data().PlayerCoin() - coins), static_cast<double>(-price), 100)
+            << "the price of level 4 is paid";
+        EXPECT_GT(g.Data().GetPriceCoin(3), price);
+    }
+}
+
+TEST(DialogScenarioTest, TheUpgradeRewardOfTheVideoRowLevelIsNotAnotherVideoRequest) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{10, 0}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "10"},
+             {"QIM_GAME_LEVEL", "6"},
+             {"QIM_PLAYER_COIN", "100000000"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAdsUpgradePanel(5); });
+    g.Do("tap ButtonAdsUpgradeChar");
+    g.WatchVideo();
+    EXPECT_EQ(g.Events("AdsMergeChar"), 0);
+    EXPECT_EQ(g.Dump()["places"][1], (nlohmann::json{{"box", 1}, {"level", 7}}));
+}
+
+// --- Catalogue -------------------------------------------------------------------------------
+
+// The look of a catalogue row: 'c' coins buyable, 'C' coins too dear, 'g'/'G' gems, 'a' video,
+// 'L' locked.
+char RowLook(const UIMergePlaneItem& row) {
+    if (row.lockedAnchor->ActiveSelf()) {
+        EXPECT_FALSE(row.coinAnchor->ActiveSelf() || row.gemAnchor->ActiveSelf() ||
+                     row.adsAnchor->ActiveSelf());
+        EXPECT_TRUE(row.itemPriceBgLock->ActiveSelf());
+        return 'L';
+    }
+    EXPECT_EQ(row.itemPriceBgUnLock->ActiveSelf(), row.canPurchase);
+    EXPECT_NE(row.itemPriceBgLock->ActiveSelf(), row.canPurchase);
+    if (row.adsAnchor->ActiveSelf()) return row.canPurchase ? 'a' : '?';
+    if (row.gemAnchor->ActiveSelf()) return row.canPurchase ? 'g' : 'G';
+    if (row.coinAnchor->ActiveSelf()) return row.canPurchase ? 'c' : 'C';
+    return '?';
+}
+
+TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
+    struct Case {
+        int unlock;
+        int gems;
+        std::string looks;  // rows 1 to 12
+    } cases[] = {
+        {1, 15, "cLLLLLLLLLLL"}, {2, 15, "cLLLLLLLLLLL"},  {3, 15, "cLLLLLLLLLLL"},  {6, 15, "ccggLLLLLLLL"},
+        {6, 3, "ccgGLLLLLLLL"},  {10, 15, "ccccaCggLLLL"}, {10, 14, "ccccaCgGLLLL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlock);
+        Game g;
+        // Exactly the first price of level 4 in coins; the gem prices of levels 7 and 8 are 10 and 15.
+        g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", std::to_string(c.unlock)},
+                 {"QIM_PLAYER_COIN", "14880"},
+                 {"QIM_PLAYER_GEM", std::to_string(c.gems)}});
+        g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+        ASSERT_TRUE(g.Open("shopPanel"));
+        EXPECT_FALSE(g.Board().levelpanelVisible);
+        const auto& rows = g.Dialogs().planeItems;
+        ASSERT_EQ(rows.size(), 35u);
+        std::string looks;
+        for (int i = 0; i < 12; ++i) looks += RowLook(*rows[static_cast<size_t>(i)]);
+        EXPECT_EQ(looks, c.looks);
+        for (size_t i = 12; i < rows.size(); ++i) EXPECT_EQ(RowLook(*rows[i]), 'L');
+        EXPECT_EQ(rows[3]->itemCoinPrice->Text(), "14.88k");
+        EXPECT_EQ(rows[6]->itemGemPrice->Text(), "10");
+        EXPECT_EQ(rows[0]->itemSprite->spriteName, "char_001");
+        EXPECT_EQ(rows[6]->itemIndex->Text(), "7");
+        g.Do("tap ButtonCloseShopPanel");
+        EXPECT_FALSE(g.Open("shopPanel"));
+        EXPECT_TRUE(g.Board().levelpanelVisible);
+    }
+}
+
+TEST(DialogScenarioTest, CatalogueScrollsToTheHighestLevelsAndRefreshesOnEveryBalanceChange) {
+    Game g;
+    g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", "10"}, {"QIM_PLAYER_COIN", "1000"}, {"QIM_PLAYER_GEM", "0"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Do("wait 3");
+    EXPECT_NEAR(g.Dialogs().shopScrollView->Offset(), 10 * 130 - 737, 2);
+    UIMergePlaneItem& row7 = *g.Dialogs().planeItems[6];
+    EXPECT_EQ(RowLook(row7), 'G');
+    g.Board().UpdateGem(10);
+    EXPECT_EQ(RowLook(row7), 'g') << "a gem change refreshes the open catalogue";
+    UIMergePlaneItem& row3 = *g.Dialogs().planeItems[2];
+    EXPECT_EQ(RowLook(row3), 'C');
+    g.Board().UpdateCoin(3800);
+    EXPECT_EQ(RowLook(row3), 'c');
+}
+
+TEST(DialogScenarioTest, BuyingFromTheCataloguePutsABoxOnTheBoardAndRaisesThePrice) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{1, 0}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "3"},
+             {"QIM_PLAYER_COIN", "1600"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    const int64_t price = g.Data().GetPriceCoin(0);
+    g.Do("tap PlaneItem_1");
+    nlohmann::json s = g.Dump();
+    EXPECT_EQ(s["places"][1], (nlohmann::json{{"box", 1}, {"level", 1}}));
+    EXPECT_EQ(s["coins"], 1600 - price);
+    EXPECT_EQ(g.Data().GetPriceCoin(0), price + MergeDataManager::BASE_PRICE_RATE[0]);
+    EXPECT_EQ(g.Data().GetPriceCoinCount(0), 1);
+    EXPECT_TRUE(g.Open("shopPanel")) << "the catalogue stays open for more";
+    // Level 2 is not for sale yet (the highest level reached and the one below are locked).
+    g.Do("tap PlaneItem_2");
+    EXPECT_TRUE(g.Dump()["places"][2].is_null());
+}
+
+TEST(DialogScenarioTest, TheCatalogueVideoRowGivesAFreeBoxAndClosesTheCatalogue) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{10, 0}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "10"},
+             {"QIM_PLAYER_COIN", "0"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Dialogs().shopScrollView->SetOffset(0);
+    g.Do("wait 0.1");
+    const int64_t price = g.Data().GetPriceCoin(4);
+    g.Do("tap PlaneItem_5");
+    EXPECT_EQ(g.Events("AdsMergeChar"), 1);
+    g.WatchVideo();
+    EXPECT_EQ(g.Events("AdsMergeCharSuccess"), 1);
+    EXPECT_FALSE(g.Open("shopPanel"));
+    EXPECT_EQ(g.Dump()["places"][1], (nlohmann::json{{"box", 1}, {"level", 5}}));
+    EXPECT_EQ(g.Data().GetPriceCoin(4), price) << "free, and no price change";
+}
+
+TEST(DialogScenarioTest, AFullBoardRefusesACataloguePurchase) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{1, 0}, {2, 1}, {1, 2}, {2, 3}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "3"},
+             {"QIM_PLAYER_COIN", "1000"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Do("tap PlaneItem_1");
+    const nlohmann::json s = g.Dump();
+    EXPECT_EQ(s["toast"], "LABEL_Toast_Full");
+    EXPECT_GE(s["coins"], 1000);
+    EXPECT_EQ(g.Data().GetPriceCoinCount(0), 0);
+    EXPECT_EQ(g.Ctx().process.Get<MergeStatics>().showAdsUpgradeCharInt, 0) << "a full board does not count";
+}
+
+TEST(DialogScenarioTest, TheCatalogueOffersTheUpgradeOnEveryFifthPurchase) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{10, 0}})},
+             {"QIM_UNLOCK_PLANE_LEVEL", "10"},
+             {"QIM_GAME_LEVEL", "6"},
+             {"QIM_PLAYER_COIN", "100000000"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Dialogs().shopScrollView->SetOffset(0);
+    g.Do("wait 0.1");
+    g.Do("tap PlaneItem_4");
+    ASSERT_TRUE(g.Open("adsUpgradeCharPanel")) << "the first purchase of the launch gets the offer";
+    EXPECT_EQ(g.Ctx().process.Get<MergeStatics>().showAdsUpgradeCharInt, 1);
+    g.Do("tap HideAdsUpgradePanel");
+    EXPECT_EQ(g.Dump()["places"][1], (nlohmann::json{{"unit", 4}}));
+    g.Do("tap PlaneItem_4");
+    EXPECT_FALSE(g.Open("adsUpgradeCharPanel"));
+    EXPECT_EQ(g.Dump()["places"][2], (nlohmann::json{{"box", 1}, {"level", 4}}));
+    // Rows below U - 6 never get the offer.
+    g.Ctx().process.Get<MergeStatics>().showAdsUpgradeCharInt = 5;
+    g.Do("tap PlaneItem_3");
+    EXPECT_FALSE(g.Open("adsUpgradeCharPanel"));
+}
+
+// --- New theme -------------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, ANewUnitOfALockedWorldOpensItAfterTheLevelUp) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", BoardOf({{6, 0}, {6, 1}})}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    GameManager& gm = *g.Ctx().gameManager;
+    ASSERT_FALSE(gm.IsThemeUnLockById("Snow"));
+    g.Do("drag 0 1");
+    g.Do("wait 0.5");
+    g.Do("tap ButtonCloseNewPlaneTip");
+    g.Do("wait 0.3");
+    ASSERT_TRUE(g.Open("tipNewLevel"));
+    g.Do("tap ButtonCloseNewLevelTip");
+    g.Do("wait 0.3");
+    ASSERT_TRUE(g.Open("newThemeTipPanel"));
+    EXPECT_EQ(g.Dialogs().newThemeIcon->spriteName, "theme_Snow");
+    EXPECT_TRUE(gm.IsThemeUnLockById("Snow"));
+    EXPECT_FALSE(g.Board().levelpanelVisible);
+    g.Do("tap ButtonStartGameByNewTheme");
+    const nlohmann::json s = g.Dump();
+    EXPECT_EQ(s["mode"], "Level");
+    EXPECT_EQ(s["state"], "Playing");
+    EXPECT_EQ(g.Events("Button_Level_1"), 1);
+}
+
+// --- Stacked dialogs -------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, StackedDialogsKeepTheLevelPanelHiddenUntilTheLastCloses) {
+    Game g;
+    g.Setup({{"QIM_LIST_PLANES", kSixtyPerSecond}, {"QIM_NUMPLACE", "5"}});
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowNewLevelTip(7); });
+    // 30 seconds of the board's income, and the gem figure of level 7.
+    EXPECT_EQ(g.Dialogs().rewardCoinLabel1->Text(), "+1.80k");
+    EXPECT_EQ(g.Dialogs().rewardCoinLabel2->Text(), "+1.80k");
+    EXPECT_EQ(g.Dialogs().rewardGemLabel2->Text(), "8");
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAotoMergePanel(); });
+    const auto d = g.Dump()["dialogs"];
+    ASSERT_GE(d.size(), 2u);
+    EXPECT_EQ(d[d.size() - 1], "aotoMergePanel") << "the later dialog is on top";
+    EXPECT_NE(g.Fails("tap HideSpeedUpPanel").find("covered"), std::string::npos)
+        << "the lower dialog is out of reach";
+    g.Do("tap HideAotoMergePanel");
+    EXPECT_FALSE(g.Board().levelpanelVisible);
+    g.Do("tap HideSpeedUpPanel");
+    EXPECT_FALSE(g.Board().levelpanelVisible) << "the level-up dialog is still open";
+    g.Do("tap ButtonCloseNewLevelTip");
+    EXPECT_TRUE(g.Board().levelpanelVisible);
+    EXPECT_EQ(g.Dump()["gems"], 8 + 1);
+}
+
+// --- Gift pop-up -----------------------------------------------------------------------------
+
+TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
+    std::vector<int> paid;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        Game g(seed);
+        auto* gift = g.Ctx().ui->Add<NewReward>(g.Ctx());
+        gift->Show();
+        g.Do("wait 0.3");
+        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_TRUE(gift->openGiftPre->ActiveSelf());
+        EXPECT_FALSE(gift->openGiftEnd->ActiveSelf());
+        const int gems = g.Data().PlayerGem();
+        g.Do("tap ButtonOpenGift");
+        EXPECT_EQ(g.Events("OpenGift"), 1);
+        g.WatchVideo();
+        EXPECT_EQ(g.Events("OpenGiftOK"), 1);
+        EXPECT_TRUE(gift->openGiftEnd->ActiveSelf());
+        const int won = g.Data().PlayerGem() - gems;
+        EXPECT_EQ(gift->rewardGem->Text(), "+" + std::to_string(won));
+        paid.push_back(won);
+        g.Do("tap ButtonClose");
+        EXPECT_FALSE(gift->IsShown());
+        EXPECT_TRUE(g.Board().levelpanelVisible);
+    }
+    for (int w : paid) {
+        EXPECT_GE(w, 10);
+        EXPECT_LE(w, 29);
+    }
+    EXPECT_GT(*std::max_element(paid.begin(), paid.end()) - *std::min_element(paid.begin(), paid.end()), 5)
+        << "the amount is drawn, not fixed";
+}
+
+TEST(DialogScenarioTest, TheGiftStaysClosedWithoutAVideoAndCanBeLeftAnyTime) {
+    Game g;
+    // A board dialog under the pop-up: closing the pop-up still shows the level panel directly.
+    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
+    auto* gift = g.Ctx().ui->Add<NewReward>(g.Ctx());
+    gift->Show();
+    g.Do("wait 0.3");
+    g.Do("ad fail");
+    const int gems = g.Data().PlayerGem();
+    g.Do("tap ButtonOpenGift");
+    g.WatchVideo();
+    EXPECT_TRUE(gift->openGiftPre->ActiveSelf());
+    EXPECT_EQ(g.Data().PlayerGem(), gems);
+    g.Do("tap ButtonClose");
+    EXPECT_FALSE(gift->IsShown());
+    EXPECT_TRUE(g.Board().levelpanelVisible);
+    // A late success after closing pays nothing.
+    gift->OpenGiftSuccess();
+    EXPECT_EQ(g.Data().PlayerGem(), gems);
+}
+
+}  // namespace
+}  // namespace mr
