@@ -1,5 +1,7 @@
 #include "ui/Label.h"
 
+#include <algorithm>
+
 #include "game/GameContext.h"
 
 namespace mr::ui {
@@ -36,21 +38,61 @@ void Label::Refresh() {
     }
 }
 
+std::vector<std::string> Label::Lines() const {
+    if (!wrap) return {text_};
+    std::vector<std::string> lines;
+    std::string line;
+    // Latin words stay whole; every CJK character may start a new line.
+    auto tokenEnd = [this](size_t i) {
+        const auto c = static_cast<unsigned char>(text_[i]);
+        if (c >= 0x80) return i + (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2);
+        if (c == ' ' || c == '\n') return i + 1;
+        size_t j = i;
+        while (j < text_.size() && static_cast<unsigned char>(text_[j]) < 0x80 && text_[j] != ' ' &&
+               text_[j] != '\n')
+            ++j;
+        return j;
+    };
+    for (size_t i = 0; i < text_.size();) {
+        const size_t j = std::min(tokenEnd(i), text_.size());
+        const std::string token = text_.substr(i, j - i);
+        i = j;
+        if (token == "\n") {
+            lines.push_back(line);
+            line.clear();
+            continue;
+        }
+        if (!line.empty() && gfx::Canvas::MeasureText(line + token, fontSize, bold) > size.x) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(line);
+            line.clear();
+            if (token == " ") continue;
+        }
+        line += token;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
 void Label::Draw(gfx::Canvas& c) {
     if (text_.empty()) return;
     const float x = align == gfx::TextAlign::Left ? 0 : align == gfx::TextAlign::Right ? size.x : size.x / 2;
-    const float y = size.y / 2;
     const float maxWidth = shrinkToFit ? size.x : 0;
+    const auto lines = Lines();
+    const float lineHeight = fontSize * lineSpacing;
+    float y = size.y / 2 - lineHeight * static_cast<float>(lines.size() - 1) / 2;
     if (shadow) c.Shadow(6, 0, 3, {0, 0, 0, 110});
-    if (outlineWidth > 0) {
-        c.StrokeColor(outlineColor);
-        c.LineWidth(outlineWidth * 2);
-        c.StrokeText(text_, x, y, fontSize, align, bold, maxWidth);
-        if (shadow) c.NoShadow();
+    for (const std::string& line : lines) {
+        if (outlineWidth > 0) {
+            c.StrokeColor(outlineColor);
+            c.LineWidth(outlineWidth * 2);
+            c.StrokeText(line, x, y, fontSize, align, bold, maxWidth);
+        }
+        c.FillColor(color);
+        c.Text(line, x, y, fontSize, align, bold, maxWidth);
+        y += lineHeight;
     }
-    c.FillColor(color);
-    c.Text(text_, x, y, fontSize, align, bold, maxWidth);
-    if (shadow && outlineWidth <= 0) c.NoShadow();
+    if (shadow) c.NoShadow();
 }
 
 }  // namespace mr::ui

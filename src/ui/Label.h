@@ -33,8 +33,13 @@ class Label : public Widget {
     bool bold = true;
     float outlineWidth = 0;  // 0: no outline
     gfx::Color outlineColor{40, 30, 60, 255};
-    bool shadow = false;      // a soft drop shadow
-    bool shrinkToFit = true;  // squeeze texts wider than the rectangle
+    bool shadow = false;        // a soft drop shadow
+    bool shrinkToFit = true;    // squeeze texts wider than the rectangle
+    bool wrap = false;          // break into lines at the rectangle's width (and at "\n")
+    float lineSpacing = 1.25f;  // line height in font sizes, for wrapped text
+
+    // The text as drawn: one line, or the wrapped lines.
+    std::vector<std::string> Lines() const;
 
     void Draw(gfx::Canvas& canvas) override;
 

@@ -247,19 +247,24 @@ bool UiRoot::Reaches(const Widget* hit, const Widget* target) {
     return hit == target;
 }
 
+bool UiRoot::OnScreen(Vec2 p) {
+    return Rect{0, 0, gfx::Canvas::kWidth, gfx::Canvas::kHeight}.Contains(p);
+}
+
 std::optional<Rect> UiRoot::TapTarget(const std::string& name) const {
     const auto order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         auto* b = dynamic_cast<Button*>(*it);
         if (!b || b->handler != name || !b->interactable || b->EffectiveAlpha() <= 0.01f) continue;
         const Vec2 centre = b->WorldMatrix().Apply({b->size.x / 2, b->size.y / 2});
-        if (Reaches(HitTarget(centre), b)) return b->ScreenRect();
+        if (OnScreen(centre) && Reaches(HitTarget(centre), b)) return b->ScreenRect();
     }
     // Buttons with that handler exist but none can be reached: no falling back to their names.
     for (Widget* w : order)
         if (auto* b = dynamic_cast<Button*>(w); b && b->handler == name) return std::nullopt;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->name == name && (*it)->EffectiveAlpha() > 0.01f) return (*it)->ScreenRect();
+        if ((*it)->name == name && (*it)->EffectiveAlpha() > 0.01f && OnScreen((*it)->ScreenRect().Center()))
+            return (*it)->ScreenRect();
     return std::nullopt;
 }
 
@@ -272,8 +277,9 @@ std::string UiRoot::TapProblem(const std::string& name) const {
         if (!b->interactable) return "button " + name + " is not interactable";
         if (b->EffectiveAlpha() <= 0.01f) return "button " + name + " is transparent";
         const Vec2 centre = b->WorldMatrix().Apply({b->size.x / 2, b->size.y / 2});
-        Widget* hit = HitTarget(centre);
-        return "button " + name + " is covered by " + (hit ? "'" + hit->name + "'" : std::string("nothing"));
+        Widget* hit = OnScreen(centre) ? HitTarget(centre) : nullptr;
+        if (!hit) return "button " + name + " is out of view";
+        return "button " + name + " is covered by '" + hit->name + "'";
     }
     // Not among the visible widgets: hidden or unknown?
     std::function<bool(const Node*)> exists = [&](const Node* n) {

@@ -105,6 +105,7 @@ class UiRoot : public Node {
                       std::vector<Item>& out) const;
     void ReleasePointer(Vec2 at, bool cancelled);
     static bool Reaches(const Widget* hit, const Widget* target);
+    static bool OnScreen(Vec2 p);
 
     GameContext& ctx_;
     Event<gfx::Canvas&>::Id drawHandler_ = 0;

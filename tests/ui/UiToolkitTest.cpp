@@ -84,6 +84,8 @@ TEST_F(UiPointerTest, ADragTakenByAScrollViewIsNoClickButAWobbleIs) {
     Move(100, 20);
     Release(100, 20);
     EXPECT_EQ(row.clicks, 1) << "dragging the list is no click";
+    EXPECT_FALSE(root->TapTarget("Row2")) << "below the view";
+    EXPECT_NE(root->TapProblem("Row2").find("out of view"), std::string::npos);
     EXPECT_NEAR(view->Offset(), 60, 0.01) << "the content followed the finger";
     EXPECT_FALSE(b->Pressed());
 
@@ -281,6 +283,40 @@ TEST_F(UiLabelTest, FollowsTheLanguageWithItsReplacements) {
     EXPECT_EQ(label->Text(), "Hello 12");
     const auto texts = Draw().DrawnTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Hello 12"), texts.end());
+}
+
+TEST_F(UiLabelTest, WrapsAtItsWidthKeepingWordsWhole) {
+    auto* label = root->Add<ui::Label>(ctx, "tip");
+    label->wrap = true;
+    label->fontSize = 20;
+    label->size = {gfx::Canvas::MeasureText("merge two units", 20) + 1, 200};
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"merge two units", {"merge two units"}},
+        {"merge two units of one level", {"merge two units", "of one level"}},
+        {"first line\nsecond", {"first line", "second"}},
+        {"合成两个同级单位就能得到更高级的单位", {}},
+    };
+    for (const Case& c : cases) {
+        label->SetText(c.text);
+        const auto lines = label->Lines();
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines) << c.text;
+        } else {
+            EXPECT_GT(lines.size(), 1u) << "Chinese breaks between characters";
+            std::string joined;
+            for (const auto& l : lines) {
+                EXPECT_LE(gfx::Canvas::MeasureText(l, 20), label->size.x) << l;
+                joined += l;
+            }
+            EXPECT_EQ(joined, c.text) << "no character lost or cut";
+        }
+    }
+    label->SetText("merge two units of one level");
+    EXPECT_EQ(Draw().DrawnTexts(), (std::vector<std::string>{"merge two units", "of one level"}));
 }
 
 TEST_F(UiLabelTest, ADestroyedLabelNoLongerListens) {
