@@ -304,6 +304,27 @@ TEST_F(MergeBoardTest, FirstMergeToANewLevelUnlocksItWithoutExperience) {
     EXPECT_EQ(D().UnlockPlaneLevel(), 2);
 }
 
+TEST_F(MergeBoardTest, WithoutDialogsTheBoardStillRuns) {
+    D().SetPlayerEXP(4);
+    Build(
+        R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":2,"parkingIndex":2}],)"
+        R"("listBoxes":[{"planeLevel":1,"boxType":2,"parkingIndex":3}]})",
+        0, /*withDialogs=*/false);
+    Drag(0, 1);
+    t.Run(0.4);
+    EXPECT_EQ(LevelAt(1), 2);
+    EXPECT_EQ(D().UnlockPlaneLevel(), 2);
+    mm->AddPlayerEXP(1);  // reaches player level 2 with no level-up dialog to show
+    EXPECT_EQ(D().PlayerLevel(), 2);
+    GiftBox* airDrop = Place(3)->GetBox();
+    Tap(airDrop->ScreenPosition());
+    EXPECT_FALSE(airDrop->opened) << "with no offer to open, the air-drop box stays closed";
+    LeaveFor(600);
+    t.Run(0.5);
+    EXPECT_TRUE(mm->isShowingOffline);
+    EXPECT_EQ(LevelAt(1), 2);
+}
+
 TEST_F(MergeBoardTest, MergeWithADialogOpenPlaysNoParticle) {
     Build(R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}]})");
     dialogs.open = true;
