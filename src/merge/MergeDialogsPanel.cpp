@@ -16,6 +16,7 @@
 #include "merge/GiftBox.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/MergeScreenControls.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
 #include "merge/UIMergePlaneItem.h"
@@ -944,9 +945,13 @@ void MergeDialogsPanel::ButtonCloseNewThemePanel() {
 
 void MergeDialogsPanel::ButtonStartGameByNewTheme() {
     Close(newThemeTipPanel);
+    // Exactly what the Level button does, through the button's own handler when the board has it.
+    if (panel_.controls) {
+        panel_.controls->ButtonPlayGameLevel();
+        return;
+    }
     GameManager* gm = ctx_.gameManager;
     if (!gm) return;
-    // As the Level button does.
     panel_.Hide();
     GameEvent("Button_Level_" + std::to_string(ctx_.levelData ? ctx_.levelData->GameLevel() : 1));
     gm->currentGameMode = GameMode::Level;

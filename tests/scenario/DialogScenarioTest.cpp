@@ -214,7 +214,8 @@ TEST(DialogScenarioTest, AFailedOrMissingVideoLeavesTheOfflineDialogOpenAndUnpai
 TEST(DialogScenarioTest, SpeedUpBoughtWhileRunningRefillsTo150Seconds) {
     Game g;
     g.Setup({{"QIM_PLAYER_GEM", "25"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
+    g.Do("tap ButtonSpeed2X");
+    g.Do("wait 0.3");
     ASSERT_TRUE(g.Open("speedUpPanel"));
     EXPECT_EQ(g.Dialogs().speedUpTimeLabel->Text(), "0s");
     EXPECT_FALSE(g.Dialogs().speedUpButtonTimeVisible);
@@ -251,7 +252,8 @@ TEST(DialogScenarioTest, SpeedUpBoughtWhileRunningRefillsTo150Seconds) {
 TEST(DialogScenarioTest, AutoMergeShowsMinutesAndSecondsInBothPlaces) {
     Game g;
     g.Setup({{"QIM_PLAYER_GEM", "49"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAotoMergePanel(); });
+    g.Do("tap ButtonAutoMerge");
+    g.Do("wait 0.3");
     EXPECT_EQ(g.Dialogs().aotoMergeTimeLabel->Text(), "0s");
     EXPECT_EQ(g.Dialogs().aotoMergeButtonTimeText, "Auto");
     EXPECT_FALSE(g.Dialogs().aotoMergeButtonTimeVisible);
@@ -448,9 +450,15 @@ TEST(DialogScenarioTest, TicketVideoSetsTheDailyPlaysToFull) {
     for (bool endless : {true, false}) {
         SCOPED_TRACE(endless ? "endless" : "battle");
         Game g;
-        g.Setup({{"ENDLESS_PLAY_NUM", "0"}, {"BATTLE_PLAY_NUM", "1"}, {"QIM_GAME_LEVEL", "7"}});
-        g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAdsGetTicketPanel(endless); });
+        g.Setup({{"ENDLESS_PLAY_NUM", endless ? "0" : "1"},
+                 {"BATTLE_PLAY_NUM", endless ? "2" : "0"},
+                 {"QIM_GAME_LEVEL", "7"}});
+        ASSERT_EQ(endless ? g.Level().TodayEndlessPlayNum() : g.Level().TodayBattlePlayNum(), 0);
+        // The mode button with no plays left offers the refill while a video is ready.
+        g.Do(endless ? "tap ButtonPlayEndless" : "tap ButtonPlayBattle");
+        g.Do("wait 0.3");
         ASSERT_TRUE(g.Open("adsGetTicketPanel"));
+        EXPECT_EQ(g.Dialogs().isEndlessTicket, endless);
         EXPECT_EQ(g.Dialogs().ticketIcon->spriteName, endless ? "juan" : "juan_battle");
         EXPECT_EQ(g.Dialogs().ticketNumLabel->Text(), endless ? "x 3" : "x 5");
         g.Do("ad fail");
@@ -459,13 +467,22 @@ TEST(DialogScenarioTest, TicketVideoSetsTheDailyPlaysToFull) {
         EXPECT_TRUE(g.Open("adsGetTicketPanel"));
         g.Do("ad success");
         g.Do("tap ButtonAdsToGetTicket");
+        EXPECT_EQ(g.Events("AdsGetTicket"), 2);
         g.WatchVideo();
+        EXPECT_EQ(g.Events("AdsGetTicketSuccess"), 1);
         EXPECT_FALSE(g.Open("adsGetTicketPanel"));
-        EXPECT_EQ(g.Level().TodayEndlessPlayNum(), endless ? 3 : 0);
-        EXPECT_EQ(g.Level().TodayBattlePlayNum(), endless ? 1 : 5);
+        EXPECT_EQ(g.Level().TodayEndlessPlayNum(), endless ? 3 : 1);
+        EXPECT_EQ(g.Level().TodayBattlePlayNum(), endless ? 2 : 5);
         MergePanel& panel = *g.Board().mergePanel;
         EXPECT_EQ(endless ? panel.endlessPlayNumText : panel.battlePlayNumText, endless ? "3/3" : "5/5");
         EXPECT_EQ(g.Dump()["state"], "Prepare") << "no run starts by itself";
+        // Declining keeps the count.
+        g.Do("set " + std::string(endless ? "ENDLESS_PLAY_NUM" : "BATTLE_PLAY_NUM") + " 0");
+        g.Do(endless ? "tap ButtonPlayEndless" : "tap ButtonPlayBattle");
+        g.Do("wait 0.3");
+        g.Do("tap HideAdsGetTicketPanel");
+        EXPECT_FALSE(g.Open("adsGetTicketPanel"));
+        EXPECT_EQ(endless ? g.Level().TodayEndlessPlayNum() : g.Level().TodayBattlePlayNum(), 0);
     }
 }
 
@@ -637,7 +654,8 @@ TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
         g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", std::to_string(c.unlock)},
                  {"QIM_PLAYER_COIN", "14880"},
                  {"QIM_PLAYER_GEM", std::to_string(c.gems)}});
-        g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+        g.Do("tap ButtonShowShopPanel");
+        g.Do("wait 0.3");
         ASSERT_TRUE(g.Open("shopPanel"));
         EXPECT_FALSE(g.Board().levelpanelVisible);
         const auto& rows = g.Dialogs().planeItems;
@@ -659,7 +677,8 @@ TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
 TEST(DialogScenarioTest, CatalogueScrollsToTheHighestLevelsAndRefreshesOnEveryBalanceChange) {
     Game g;
     g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", "10"}, {"QIM_PLAYER_COIN", "1000"}, {"QIM_PLAYER_GEM", "0"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Do("tap ButtonShowShopPanel");
+    g.Do("wait 0.3");
     g.Do("wait 3");
     EXPECT_NEAR(g.Dialogs().shopScrollView->Offset(), 10 * 130 - 737, 2);
     UIMergePlaneItem& row7 = *g.Dialogs().planeItems[6];
@@ -677,7 +696,8 @@ TEST(DialogScenarioTest, BuyingFromTheCataloguePutsABoxOnTheBoardAndRaisesThePri
     g.Setup({{"QIM_LIST_PLANES", BoardOf({{1, 0}})},
              {"QIM_UNLOCK_PLANE_LEVEL", "3"},
              {"QIM_PLAYER_COIN", "1600"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Do("tap ButtonShowShopPanel");
+    g.Do("wait 0.3");
     const int64_t price = g.Data().GetPriceCoin(0);
     g.Do("tap PlaneItem_1");
     nlohmann::json s = g.Dump();
@@ -696,7 +716,8 @@ TEST(DialogScenarioTest, TheCatalogueVideoRowGivesAFreeBoxAndClosesTheCatalogue)
     g.Setup({{"QIM_LIST_PLANES", BoardOf({{10, 0}})},
              {"QIM_UNLOCK_PLANE_LEVEL", "10"},
              {"QIM_PLAYER_COIN", "0"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Do("tap ButtonShowShopPanel");
+    g.Do("wait 0.3");
     g.Dialogs().shopScrollView->SetOffset(0);
     g.Do("wait 0.1");
     const int64_t price = g.Data().GetPriceCoin(4);
@@ -714,7 +735,8 @@ TEST(DialogScenarioTest, AFullBoardRefusesACataloguePurchase) {
     g.Setup({{"QIM_LIST_PLANES", BoardOf({{1, 0}, {2, 1}, {1, 2}, {2, 3}})},
              {"QIM_UNLOCK_PLANE_LEVEL", "3"},
              {"QIM_PLAYER_COIN", "1000"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Do("tap ButtonShowShopPanel");
+    g.Do("wait 0.3");
     g.Do("tap PlaneItem_1");
     const nlohmann::json s = g.Dump();
     EXPECT_EQ(s["toast"], "LABEL_Toast_Full");
@@ -729,7 +751,8 @@ TEST(DialogScenarioTest, TheCatalogueOffersTheUpgradeOnEveryFifthPurchase) {
              {"QIM_UNLOCK_PLANE_LEVEL", "10"},
              {"QIM_GAME_LEVEL", "6"},
              {"QIM_PLAYER_COIN", "100000000"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ButtonShowShopPanel(); });
+    g.Do("tap ButtonShowShopPanel");
+    g.Do("wait 0.3");
     g.Dialogs().shopScrollView->SetOffset(0);
     g.Do("wait 0.1");
     g.Do("tap PlaneItem_4");
