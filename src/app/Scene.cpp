@@ -57,6 +57,12 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         out["state"] = GameStateName(gm->GetGameState());
         out["mode"] = GameModeName(gm->currentGameMode);
     }
+    // The last rewarded video: the code asked for and how it ended (null before the first result).
+    if (ctx.sdk) {
+        const auto& ads = ctx.process.Get<SdkStatics>();
+        out["video"] = {{"type", ads.showAdsType},
+                        {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
+    }
     if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
     DumpMergeBoard(ctx, out);
     if (ui::UiRoot* uiRoot = ctx.ui) {

@@ -93,6 +93,7 @@ void SDKManager::PlayVideoAd(int type) {
 void SDKManager::PlayAdCallback(const std::string& result) {
     const int type = ctx_.process.Get<SdkStatics>().showAdsType;
     ctx_.log.Info("SDKManager: video result " + result + " for type " + std::to_string(type));
+    ctx_.process.Get<SdkStatics>().lastResult = result;
     ctx_.process.Get<GameManagerStatics>().TimeLastAdFinished = GameNow();
     const bool known = type >= 0 && type < kAdTypeCount;
     if (result != "success") {

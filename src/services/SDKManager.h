@@ -42,8 +42,9 @@ inline constexpr int kAdTypeCount = 14;
 
 // The facade's class-level fields (process state).
 struct SdkStatics {
-    bool Inited = false;  // InitSDK has run at least once
-    int showAdsType = 0;  // type code of the rewarded video requested last
+    bool Inited = false;     // InitSDK has run at least once
+    int showAdsType = 0;     // type code of the rewarded video requested last
+    std::string lastResult;  // result text of the last rewarded video, empty before the first
 };
 
 // The one place through which the game shows ads, sends analytics events and reaches

@@ -125,9 +125,11 @@ TEST(GameManagerScenario, VideoResultsFollowTheDriversAdCommand) {
     sdk.SetAdHandlers(
         8, [&] { calls.push_back("air drop"); }, [&] { calls.push_back("air drop failed"); });
 
+    EXPECT_TRUE(g.Dump()["video"]["result"].is_null()) << "no video has ended yet";
     g.Run("ad fail");
     sdk.PlayVideoAd(AdType::EndDoubleReward);
     g.Run("wait 1");
+    EXPECT_EQ(g.Dump()["video"], (nlohmann::json{{"type", 3}, {"result", "fail"}}));
     sdk.PlayVideoAd(AdType::AirDrop);
     g.Run("wait 1");
     EXPECT_EQ(calls, std::vector<std::string>{"no double"}) << "a failed air-drop video changes nothing";
