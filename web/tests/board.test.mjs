@@ -1,0 +1,234 @@
+// The merge board as a player on a phone meets it: buying with the buy button, merging and selling
+// units with a finger, the coin counter ticking up, and the board coming back after a reload.
+// Presses are real touch events at the places the game reports (widgetRect) or at the board's
+// place positions.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, openGame, dump, tapWidget, waitForFrames, nextFrames, screenTexts, screenshot, hideAndShow } from "./harness.mjs";
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Centre of the top row and the spacing of the places (logical pixels, the board's layout).
+const BOARD_TOP = { x: 360, y: 420 };
+const SPACING = 180;
+
+// Logical screen point of place i of a board of `count` places: centred rows of 2, 3 or 4.
+function placePoint(i, count) {
+  const n = count <= 6 ? 2 : count <= 9 ? 3 : 4;
+  const rows = Math.ceil(count / n);
+  const row = Math.floor(i / n);
+  const k = row === rows - 1 && count % n !== 0 ? count % n : n;
+  return { x: BOARD_TOP.x + (i % n - (k - 1) / 2) * SPACING, y: BOARD_TOP.y + row * SPACING };
+}
+
+// CSS position of a logical point, from the page's own screen transform.
+async function cssOf(page, p) {
+  return page.evaluate(([lx, ly]) => {
+    const v = window.mergeroll.view();
+    const k = 1 / v.dpr;
+    return { x: (v.ox + lx * v.scale) * k, y: (v.oy + ly * v.scale) * k };
+  }, [p.x, p.y]);
+}
+
+// A finger pressed at `from`, moved in steps to `to` and lifted, as the touch screen reports it.
+async function touchDrag(page, from, to, steps = 10) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(from) });
+  await nextFrames(page, 2);
+  for (let s = 1; s <= steps; s++) {
+    const p = { x: from.x + (to.x - from.x) * s / steps, y: from.y + (to.y - from.y) * s / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(p) });
+    await nextFrames(page, 1);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await nextFrames(page, 3);
+  await cdp.detach();
+}
+
+// Opens the game on a store seeded once per tab with `values`, and leaves the start screen.
+async function openBoard(values = {}) {
+  const game = await openGame(browser, server.url, {
+    beforeLoad: (p) => p.addInitScript((v) => {
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
+      }
+    }, values),
+  });
+  await leaveStartScreen(game.page);
+  return game;
+}
+
+async function leaveStartScreen(page) {
+  const d = await dump(page);
+  if ((d.dialogs || []).includes("StartPanel")) {
+    // The start screen's play button leads to the board.
+    await tapWidget(page, "ButtonCharacter");
+    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("StartPanel"), null, { timeout: 5000 });
+  }
+  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("MergePanel"), null, { timeout: 5000 });
+}
+
+const units = (d) => d.places.map((p) => (p && p.unit) || 0);
+
+// Waits until the board holds these unit levels (a merge finishes its short animation first).
+async function waitForUnits(page, expected, timeout = 5000) {
+  try {
+    await page.waitForFunction((e) => {
+      const d = window.mergeroll.dump();
+      return JSON.stringify(d.places.map((p) => (p && p.unit) || 0)) === JSON.stringify(e);
+    }, expected, { timeout });
+  } catch {
+    /* the assertion that follows says what the board holds instead */
+  }
+  return dump(page);
+}
+
+test("two units bought with the buy button merge when one is dragged onto the other", async () => {
+  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "1000" });
+  try {
+    let d = await dump(page);
+    assert.deepEqual(units(d), [1, 0, 0, 0]);
+    const coins = d.coins;
+    await tapWidget(page, "BuyPlaneClick");
+    await tapWidget(page, "BuyPlaneClick");
+    d = await dump(page);
+    assert.deepEqual(units(d), [1, 1, 1, 0], "each unit lands on the first empty place");
+    assert.equal(coins - d.coins >= 210 && coins - d.coins <= 210 + 40, true, `paid 100 + 110 (less income), ${coins} -> ${d.coins}`);
+    assert.equal(d.buyPrice, 123, "the price rose twice");
+    await screenshot(page, "board-bought");
+
+    const from = await cssOf(page, placePoint(2, 4));
+    const to = await cssOf(page, placePoint(0, 4));
+    await touchDrag(page, from, to);
+    d = await waitForUnits(page, [2, 1, 0, 0]);
+    assert.deepEqual(units(d), [2, 1, 0, 0], "the dragged unit and its partner became one of level 2");
+    assert.equal(d.unlockLevel, 2, "a new highest level");
+    await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("tipNewPlane"), null, { timeout: 5000 });
+    await screenshot(page, "board-merged");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The coins in the store and the texts on screen, read while no income tick falls between them.
+async function coinsOnScreen(page) {
+  for (;;) {
+    const a = (await dump(page)).coins;
+    const texts = await screenTexts(page);
+    if ((await dump(page)).coins === a) return { coins: a, texts };
+  }
+}
+
+test("the coin counter on screen follows the income ticks", async () => {
+  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "500" });
+  try {
+    const before = await coinsOnScreen(page);
+    assert.ok(before.texts.includes(String(before.coins)), `the counter shows ${before.coins} (${JSON.stringify(before.texts)})`);
+    assert.ok(before.texts.includes("+4/s"), "the income per second is shown");
+    // A unit pays every 5 s; wait for at least one tick.
+    await page.waitForFunction((c) => window.mergeroll.dump().coins > c, before.coins, { timeout: 12000 });
+    const after = await coinsOnScreen(page);
+    assert.ok(after.coins > before.coins);
+    assert.ok(after.texts.includes(String(after.coins)), `after a tick the counter shows ${after.coins}`);
+    assert.ok(!after.texts.includes(String(before.coins)), "the old figure is gone");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a unit dragged onto the recycle spot is sold", async () => {
+  const board = JSON.stringify({ listPlanes: [{ level: 1, parkingIndex: 0 }, { level: 3, parkingIndex: 3 }], listBoxes: [] });
+  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "0", QIM_LIST_PLANES: board, QIM_UNLOCK_PLANE_LEVEL: "3" });
+  try {
+    let d = await dump(page);
+    assert.deepEqual(units(d), [1, 0, 0, 3]);
+    const bin = await page.evaluate(() => window.mergeroll.widgetRect("recycleObj"));
+    assert.ok(bin, "the recycle spot is on screen");
+    const coins = d.coins;
+    await touchDrag(page, await cssOf(page, placePoint(3, 4)), { x: bin.cx, y: bin.cy });
+    d = await waitForUnits(page, [1, 0, 0, 0]);
+    assert.deepEqual(units(d), [1, 0, 0, 0], "the unit is gone from the board");
+    assert.ok(d.coins > coins, `the sale paid coins (${coins} -> ${d.coins})`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("after a reload the page shows the same board, balances and prices", async () => {
+  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "2000" });
+  try {
+    await tapWidget(page, "BuyPlaneClick");
+    await tapWidget(page, "BuyPlaneClick");
+    await touchDrag(page, await cssOf(page, placePoint(1, 4)), await cssOf(page, placePoint(0, 4)));
+    // The new-unit dialog opens over the board; the board is what must survive.
+    const before = await waitForUnits(page, [2, 0, 1, 0]);
+    assert.deepEqual(units(before), [2, 0, 1, 0]);
+    await hideAndShow(page);
+    await page.reload();
+    await waitForFrames(page, 2);
+    await leaveStartScreen(page);
+    const after = await dump(page);
+    assert.deepEqual(after.places, before.places, "the same units on the same places");
+    assert.equal(after.buyPrice, before.buyPrice);
+    assert.equal(after.unlockLevel, 2);
+    assert.ok(after.coins >= before.coins, `coins kept (${before.coins} -> ${after.coins})`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a well-advanced board fits the phone screen with every control thumb-sized", async () => {
+  const planes = [];
+  for (let i = 0; i < 11; i++) planes.push({ level: 1 + (i * 3) % 14, parkingIndex: i });
+  const values = {
+    QIM_PLAYER_COIN: "123456789", QIM_PLAYER_GEM: "48", QIM_NUMPLACE: "12", QIM_UNLOCK_PLANE_LEVEL: "14",
+    QIM_PLAYER_LEVEL: "6", QIM_PLAYER_EXP: "900", QIM_GAME_LEVEL: "9", QIM_SKILL_POINT: "2", QIM_CURRENT_CHARACTER: "014",
+    QIM_LIST_PLANES: JSON.stringify({ listPlanes: planes, listBoxes: [{ planeLevel: 5, boxType: 0, parkingIndex: 11 }] }),
+  };
+  const { context, page, errors } = await openBoard(values);
+  try {
+    const d = await dump(page);
+    assert.equal(d.places.length, 12);
+    // Every control a thumb presses is at least 48 CSS pixels on a 390-pixel-wide phone.
+    const handlers = ["BuyPlaneClick", "ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle", "ButtonCharacter", "ButtonSkill",
+      "ButtonGacha", "ButtonSpeed2X", "ButtonAutoMerge", "ButtonLeaderboard", "ButtonShowShopPanel"];
+    const rects = {};
+    for (const h of handlers) {
+      const r = await page.evaluate((n) => window.mergeroll.widgetRect(n), h);
+      assert.ok(r, `${h} is on screen`);
+      assert.ok(r.width >= 48 && r.height >= 48, `${h} is ${r.width.toFixed(0)} x ${r.height.toFixed(0)} CSS px`);
+      rects[h] = r;
+    }
+    // No control covers a place of the full board.
+    for (let i = 0; i < 12; i++) {
+      const p = await cssOf(page, placePoint(i, 12));
+      for (const [h, r] of Object.entries(rects))
+        assert.ok(!(p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height), `${h} covers place ${i}`);
+    }
+    // Endless and Battle are open at game level 9: a tap starts a run.
+    await nextFrames(page, 20);
+    await screenshot(page, "board-full");
+    await tapWidget(page, "ButtonPlayEndless");
+    const run = await dump(page);
+    assert.equal(run.mode, "Endless");
+    assert.equal(run.state, "Playing");
+    assert.ok(!(run.dialogs || []).includes("MergePanel"), "the board made way for the run");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
