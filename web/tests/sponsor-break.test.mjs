@@ -1,0 +1,64 @@
+// The browser's rewarded videos: the game's own sponsor break, opened from the speed-up dialog,
+// pays only when it has run to the end and stops the game's clock while it is up.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, openGame, dump, tapWidget, waitForWidget, screenTexts, screenshot } from "./harness.mjs";
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const breakUp = (page, up = true) =>
+  page.waitForFunction((u) => (window.mergeroll.dump().dialogs || []).includes("SponsorBreak") === u, up, { timeout: 5000 });
+
+async function requestSpeedUpVideo(page) {
+  await waitForWidget(page, "ButtonSpeed2X");
+  await tapWidget(page, "ButtonSpeed2X");
+  await waitForWidget(page, "ButtonSpeedUpByAds");
+  await tapWidget(page, "ButtonSpeedUpByAds");
+  await breakUp(page);
+  await waitForWidget(page, "CloseSponsorBreak");
+}
+
+test("a sponsor break closed early pays nothing; one watched to the end pays the speed-up", async () => {
+  const { context, page, errors } = await openGame(browser, server.url);
+  try {
+    await waitForWidget(page, "ButtonCharacter");
+    await tapWidget(page, "ButtonCharacter"); // past the title screen
+    await requestSpeedUpVideo(page);
+    const frozen = (await dump(page)).gameTime;
+    assert.ok((await screenTexts(page)).includes("Sponsor break"), "the break shows its title");
+    await screenshot(page, "sponsor-break");
+    await page.waitForTimeout(1500);
+    assert.equal((await dump(page)).gameTime, frozen, "game time stands still behind the break");
+
+    await tapWidget(page, "CloseSponsorBreak");
+    await breakUp(page, false);
+    let d = await dump(page);
+    assert.deepEqual(d.video, { type: 2, result: "fail" });
+    // The game runs again.
+    await page.waitForFunction((t) => window.mergeroll.dump().gameTime > t, frozen, { timeout: 5000 });
+
+    await tapWidget(page, "ButtonSpeedUpByAds");
+    await breakUp(page);
+    await page.waitForFunction(() => window.mergeroll.dump().timeScale === 0, null, { timeout: 5000 });
+    // The countdown runs on real time: ten seconds and the close button turns into a collect button.
+    await page.waitForTimeout(10300);
+    assert.ok((await screenTexts(page)).includes("Collect"), "the reward is ready to collect");
+    await screenshot(page, "sponsor-break-done");
+    await tapWidget(page, "CloseSponsorBreak");
+    await breakUp(page, false);
+    d = await dump(page);
+    assert.deepEqual(d.video, { type: 2, result: "success" });
+    assert.equal(d.timeScale, 1);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
