@@ -111,4 +111,20 @@ private:
     bool tornDown_ = false;
 };
 
+// A template scene objects are made from (the description's prefabs): each call builds a fresh
+// object tree that is not yet in the scene.
+template <class T = Node>
+using Template = std::function<std::unique_ptr<T>()>;
+
+// Makes an object from a template as the last child of `parent`; null when the template is empty.
+template <class T>
+T* Instantiate(const Template<T>& tmpl, Node& parent) {
+    if (!tmpl) return nullptr;
+    std::unique_ptr<T> made = tmpl();
+    if (!made) return nullptr;
+    T* raw = made.get();
+    parent.Adopt(std::move(made));
+    return raw;
+}
+
 }  // namespace mr

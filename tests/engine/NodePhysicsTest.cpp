@@ -167,6 +167,25 @@ TEST_F(PhysicsTest, DestroyedColliderLeavesThePhysicsWorld) {
     EXPECT_FALSE(engine.GetPhysics().Raycast({-3, 0, 0}, {1, 0, 0}, 10));
 }
 
+TEST_F(NodeTest, TemplatesMakeIndependentCopiesInTheScene) {
+    Template<Node> place = [] {
+        auto n = std::make_unique<Node>("ParkingPlace");
+        n->tag = "Place";
+        n->Add<Node>("slot");
+        return n;
+    };
+    Node* a = Instantiate(place, engine.Root());
+    Node* b = Instantiate(place, engine.Root());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a, b);
+    a->Find("slot")->name = "taken";
+    EXPECT_NE(b->Find("slot"), nullptr);
+    EXPECT_EQ(engine.FindAllWithTag("Place").size(), 2u);
+    a->DelayActoin(0, [] {});  // made from a template, it is a full scene object
+    EXPECT_EQ(engine.Timers().PendingCount(), 1u);
+    EXPECT_EQ(Instantiate(Template<Node>{}, engine.Root()), nullptr);
+}
+
 TEST_F(NodeTest, ClearSceneDropsNodesAndTimers) {
     Node* n = engine.Root().Add<Node>("n");
     int calls = 0;
