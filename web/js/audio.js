@@ -7,6 +7,7 @@ var MRAudio = (function () {
   var ac = null, master = null, fxBus = null, musicBus = null, noiseBuf = null;
   var unlocked = false, suspended = false;
   var warned = {};
+  var rand = Math.random; // swapped for a seeded one while fingerprinting, so renders repeat
   var played = []; // the latest effects asked for, newest last (read by the browser tests)
 
   // ---- building blocks ---------------------------------------------------------------------
@@ -64,7 +65,7 @@ var MRAudio = (function () {
     src.connect(bq);
     bq.connect(g);
     g.connect(dest);
-    src.start(t, Math.random() * 0.5);
+    src.start(t, rand() * 0.5);
     src.stop(t + dur + 0.05);
   }
 
@@ -77,8 +78,11 @@ var MRAudio = (function () {
   // ---- effects: each recognisably its own ------------------------------------------------------
 
   var FX = {
-    // Battle search count step: a dry wooden tick.
-    button: function (d, t, v) { tone(d, t, 880, 0.06, "square", 0.18 * v, { filter: 2500 }); },
+    // Battle search count step: a dry double tick.
+    button: function (d, t, v) {
+      tone(d, t, 620, 0.04, "square", 0.2 * v, { filter: 1800 });
+      tone(d, t + 0.09, 620, 0.04, "square", 0.16 * v, { filter: 1800 });
+    },
     // The three click sounds: the same family, three pitches and shapes.
     button1: function (d, t, v) { tone(d, t, 660, 0.08, "triangle", 0.5 * v, { slide: 990, slideTime: 0.03 }); },
     button2: function (d, t, v) { tone(d, t, 740, 0.08, "triangle", 0.5 * v, { slide: 520, slideTime: 0.05 }); },
@@ -92,7 +96,7 @@ var MRAudio = (function () {
       tone(d, t + 0.13, 165, 0.18, "sawtooth", 0.25 * v, { filter: 900 });
     },
     // Fill pick-up: quick rising arpeggio.
-    item: function (d, t, v) { notes(d, t, [72, 76, 79, 84], 0.035, "triangle", 0.35 * v, 0.1); },
+    item: function (d, t, v) { notes(d, t, [79, 83, 86, 91], 0.06, "triangle", 0.35 * v, 0.16); },
     // Invincibility: shimmering upward sweep with vibrato.
     invincible: function (d, t, v) {
       tone(d, t, 400, 0.6, "sawtooth", 0.18 * v, { slide: 1600, slideTime: 0.5, vibrato: 12, filter: 3000 });
@@ -393,7 +397,52 @@ var MRAudio = (function () {
     if (s) ac.suspend(); else ac.resume();
   }
 
+  // Renders one effect or a few seconds of a tune without a speaker and returns a rough
+  // fingerprint (loudness every 50 ms and zero crossings a second); the browser tests use it to
+  // check that every sound is audible and unlike the others.
+  function fingerprint(name, seconds) {
+    var OAC = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    var rate = 22050;
+    var off = new OAC(1, Math.ceil(rate * seconds), rate);
+    var saved = [ac, noiseBuf, music.gain, music.tune, rand];
+    var seed = 12345;
+    rand = function () { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
+    ac = off;
+    noiseBuf = off.createBuffer(1, rate, rate);
+    var ch = noiseBuf.getChannelData(0);
+    for (var i = 0; i < ch.length; i++) ch[i] = rand() * 2 - 1;
+    try {
+      if (FX[name]) {
+        FX[name](off.destination, 0.01, 1);
+      } else {
+        music.gain = off.destination;
+        music.tune = tuneFor(name);
+        var stepDur = 30 / music.tune.bpm;
+        for (var k = 0; k * stepDur < seconds; k++) playStep(music.tune, k, k * stepDur, stepDur);
+      }
+    } finally {
+      ac = saved[0]; noiseBuf = saved[1]; music.gain = saved[2]; music.tune = saved[3]; rand = saved[4];
+    }
+    return off.startRendering().then(function (buf) {
+      var d = buf.getChannelData(0), win = Math.floor(rate * 0.01), env = [];
+      for (var w = 0; w + win <= d.length; w += win) {
+        var e = 0;
+        for (var j = w; j < w + win; j++) e += d[j] * d[j];
+        env.push(Math.sqrt(e / win));
+      }
+      var peak = Math.max.apply(null, env), loud = 0, zc = 0;
+      // Pitch-like figure: zero crossings inside the audible windows only.
+      for (var q = 0; q < env.length; q++) {
+        if (env[q] < peak * 0.1) continue;
+        loud++;
+        for (var m = q * win + 1; m < (q + 1) * win; m++) if ((d[m - 1] < 0) !== (d[m] < 0)) zc++;
+      }
+      return { envelope: env, peak: peak, audible: loud * 0.01, pitch: loud ? zc / (loud * 0.01) / 2 : 0 };
+    });
+  }
+
   return {
+    fingerprint: fingerprint,
     unlock: unlock,
     effect: effect,
     music: playMusic,

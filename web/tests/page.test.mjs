@@ -315,3 +315,39 @@ test("without browser storage the game still starts and says why", async () => {
     await context.close();
   }
 });
+
+// How far apart two rendered sounds are: 1 or more means clearly different in pitch (15 %), in
+// audible length (35 %) or in the shape of their loudness over time.
+function soundDistance(a, b) {
+  const norm = (e) => { const m = Math.max(...e) || 1; return e.map((x) => x / m); };
+  const ea = norm(a.envelope), eb = norm(b.envelope);
+  let shape = 0;
+  for (let k = 0; k < Math.min(ea.length, eb.length); k++) shape += Math.abs(ea[k] - eb[k]);
+  const pitch = Math.abs(Math.log(a.pitch / b.pitch)), length = Math.abs(Math.log(a.audible / b.audible));
+  return Math.max(pitch / 0.15, length / 0.3, shape / 5);
+}
+
+test("every effect is audible and unlike every other; every world has its own tune", async () => {
+  const { context, page } = await openGame(browser, server.url);
+  try {
+    const render = (names, seconds) => page.evaluate(async ([list, s]) => {
+      const out = {};
+      for (const n of list) out[n] = await MRAudio.fingerprint(n, s);
+      return out;
+    }, [names, seconds]);
+    const effects = await render(await page.evaluate(() => MRAudio.effectNames()), 3);
+    const tunes = await render(["background_Snow", "background_Christmas", "background_Halloween", "background_DuChang",
+      "background_Jungle", "background_Japan", "background"], 4);
+    for (const group of [effects, tunes]) {
+      const names = Object.keys(group);
+      for (const n of names) assert.ok(group[n].peak > 0.02, `${n} is audible (${group[n].peak})`);
+      const close = [];
+      for (let i = 0; i < names.length; i++)
+        for (let j = i + 1; j < names.length; j++)
+          if (soundDistance(group[names[i]], group[names[j]]) < 1) close.push(`${names[i]} ~ ${names[j]}`);
+      assert.deepEqual(close, [], "sounds too alike");
+    }
+  } finally {
+    await context.close();
+  }
+});
