@@ -169,6 +169,7 @@ void UiRoot::HandlePointer(const PointerEvent& e) {
             if (pressed_ || dragTarget_) ReleasePointer(lastAt_, true);
             pressAt_ = lastAt_ = at;
             dragging_ = false;
+            farthest_ = 0;
             pressed_ = HitTarget(at);
             backgroundPress_ = pressed_ == nullptr;
             if (backgroundPress_) {
@@ -186,6 +187,7 @@ void UiRoot::HandlePointer(const PointerEvent& e) {
                 return;
             }
             if (!pressed_ && !dragTarget_) return;
+            farthest_ = std::max(farthest_, (at - pressAt_).Length());
             if (!dragging_ && (at - pressAt_).Length() > kDragThreshold) {
                 dragging_ = true;
                 info.dragging = true;
@@ -236,8 +238,8 @@ void UiRoot::ReleasePointer(Vec2 at, bool cancelled) {
     if (!pressed) return;
     pressed->OnRelease(info);
     // A draggable widget that was dragged was moved, not clicked.
-    const bool clicked = !cancelled && !(dragged && pressed->draggable) && pressed->Visible() &&
-                         pressed->HitTest(at) && HitTarget(at) == pressed;
+    const bool clicked = !cancelled && !(dragged && pressed->draggable) && farthest_ <= kClickSlop &&
+                         pressed->Visible() && pressed->HitTest(at) && HitTarget(at) == pressed;
     if (clicked) pressed->OnClick(info);
 }
 

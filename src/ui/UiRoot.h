@@ -29,8 +29,9 @@ class Panel;
 // Pointer rules: a press goes to the topmost widget under it that takes presses; moving more than
 // kDragThreshold pixels turns it into a drag, which goes to that widget when it is draggable and
 // otherwise to the nearest scroll view around it; a release on the pressed widget without a drag
-// is a click. A drag that no scroll view takes still lets a release on the widget count as a click,
-// so a finger that wobbles on a button is not refused. Presses that no widget takes go to
+// is a click. A drag that no scroll view takes still lets a release on the widget count as a click
+// as long as the finger stayed within kClickSlop of where it pressed, so a finger that wobbles on a
+// button is not refused but one dragged far away and back is. Presses that no widget takes go to
 // onBackgroundPointer (the run's field listens there).
 //
 // Depth: a widget's drawing depth counts from its parent widget's, so raising a widget raises what
@@ -41,6 +42,7 @@ class UiRoot : public Node {
     ~UiRoot() override;
 
     static constexpr float kDragThreshold = 14;
+    static constexpr float kClickSlop = 40;
 
     // The logical rectangle of what `tap NAME` presses: the visible, interactable button with that
     // handler that a press at its centre would reach, else the visible widget with that name.
@@ -113,6 +115,7 @@ class UiRoot : public Node {
     Widget* dragTarget_ = nullptr;  // who gets the drag (the widget or its scroll view)
     Vec2 pressAt_, lastAt_;
     bool dragging_ = false;
+    float farthest_ = 0;            // how far the pointer went from the press point
     bool backgroundPress_ = false;  // the current press went to onBackgroundPointer
     uint64_t showSerial_ = 0;
     std::optional<std::string> lastToast_;

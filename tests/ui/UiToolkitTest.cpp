@@ -89,12 +89,18 @@ TEST_F(UiPointerTest, ADragTakenByAScrollViewIsNoClickButAWobbleIs) {
     EXPECT_NEAR(view->Offset(), 60, 0.01) << "the content followed the finger";
     EXPECT_FALSE(b->Pressed());
 
-    // Without a scroll view around it, a drag off and back onto the button still clicks.
+    // Without a scroll view around it, a short slide on the button still clicks; a drag far away
+    // and back does not.
     ClickCounter lone;
     lone.Attach(MakeButton(ctx, *root, "Lone", 100, 800));
     Press(150, 850);
     Move(150, 880);
     Release(160, 860);
+    EXPECT_EQ(lone.clicks, 1);
+    Press(150, 850);
+    Move(150, 1100);
+    Move(150, 860);
+    Release(150, 860);
     EXPECT_EQ(lone.clicks, 1);
 }
 
