@@ -265,16 +265,14 @@ void MergeScreenControls::BuildNavRow() {
     speedUpButton = AddNavButton("ButtonSpeed2X", "icon_speedup", "LABEL_Button_SpeedUp", 420,
                                  &MergeScreenControls::ButtonSpeed2X);
     speedUpButton->face = "btn_yellow";
-    speedUpButtonTimeLabel =
-        AddLabel(*speedUpButton, "speedUpButtonTimeLabel", 0, -kNavButtonSize / 2 - 6, 96, 26, 20);
+    speedUpButtonTimeLabel = AddLabel(*speedUpButton, "speedUpButtonTimeLabel", 0, 34, 96, 28, 22);
     speedUpButtonTimeLabel->depth = 3;
     speedUpButtonTimeLabel->SetActive(false);
     aotoMergeButton = AddNavButton("ButtonAutoMerge", "", "LABEL_Button_AutoMerge", 540,
                                    &MergeScreenControls::ButtonAutoMerge);
     aotoMergeButton->face = "btn_yellow";
     aotoMergeSprite = AddSprite(*aotoMergeButton, "aotoMergeSprite", "hecheng_en", 0, -12, 76, 60);
-    aotoMergeButtonTimeLabel =
-        AddLabel(*aotoMergeButton, "aotoMergeButtonTimeLabel", 0, -kNavButtonSize / 2 - 6, 96, 26, 20);
+    aotoMergeButtonTimeLabel = AddLabel(*aotoMergeButton, "aotoMergeButtonTimeLabel", 0, 34, 96, 28, 22);
     aotoMergeButtonTimeLabel->depth = 3;
     aotoMergeButtonTimeLabel->SetActive(false);
     rankButton = AddNavButton("ButtonLeaderboard", "icon_leaderboard", "LABEL_Button_Rank", 660,
@@ -300,9 +298,11 @@ void MergeScreenControls::BuildBuyRow() {
     auto* caption = AddLabel(*buyButton, "buyCaption", 52, -24, 150, 34, 28);
     caption->SetKey("LABEL_Buy");
     caption->depth = 2;
-    auto* coin = AddSprite(*buyButton, "buyCoin", "coin", 0, 20, 40, 40);
+    auto* coin = AddSprite(*buyButton, "buyCoin", "coin", -8, 20, 40, 40);
     coin->depth = 2;
-    buyPlanePrice = AddLabel(*buyButton, "buyPlanePrice", 76, 20, 120, 40, 32);
+    // Left-aligned after the coin, so long figures ("143.00k") grow away from it.
+    buyPlanePrice = AddLabel(*buyButton, "buyPlanePrice", 78, 20, 116, 40, 32);
+    buyPlanePrice->align = gfx::TextAlign::Left;
     buyPlanePrice->depth = 2;
 
     shopButton = Add<ui::Button>(ctx_, "ButtonShowShopPanel", "btn_blue");
@@ -415,6 +415,10 @@ void MergeScreenControls::UnsubscribeBoard() {
 }
 
 void MergeScreenControls::Update(float /*dt*/) {
+    // A running boost's remaining time takes the place of the button's caption.
+    for (auto [button, time] : {std::pair{speedUpButton, speedUpButtonTimeLabel},
+                                std::pair{aotoMergeButton, aotoMergeButtonTimeLabel}})
+        if (Node* caption = button->Find("caption")) caption->SetActive(!time->ActiveSelf());
     // A scene whose merge manager arrived after the controls still gets its labels.
     if (!boardEvents_) {
         SubscribeBoard();

@@ -418,3 +418,27 @@ TEST(MergeScreenScenarioTest, CharacterButtonShowsTheCurrentCharacter) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(MergeScreenScenarioTest, ARunningBoostShowsItsTimeOnItsButtonAndTheBoostBadge) {
+    Screen s(PrefMap{{MergeDataManager::KEY_PLAYER_GEM, "50"}});
+    MergeScreenControls& k = s.Controls();
+    EXPECT_FALSE(k.speedUpButtonTimeLabel->Visible());
+    EXPECT_TRUE(k.speedUpButton->Find("caption")->ActiveInHierarchy());
+    EXPECT_FALSE(k.speedUpCoinEffect->Visible());
+    s.Do("tap ButtonSpeed2X");
+    s.Do("tap ButtonSpeedUpByGem");
+    s.Do("wait 0.5");
+    EXPECT_TRUE(k.speedUpButtonTimeLabel->Visible());
+    EXPECT_FALSE(k.speedUpButtonTimeLabel->Text().empty());
+    EXPECT_FALSE(k.speedUpButton->Find("caption")->ActiveInHierarchy())
+        << "the time takes the caption's place";
+    EXPECT_TRUE(k.speedUpCoinEffect->Visible());
+    EXPECT_EQ(k.incomeLabel->Text(), "+8/s");
+    EXPECT_TRUE(k.aotoMergeButton->Find("caption")->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace mr
