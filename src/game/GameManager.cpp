@@ -405,15 +405,16 @@ int GameManager::GetUnlockCharacterNum() const {
 }
 
 void GameManager::AddCharacterAdsNumById(const std::string& id) {
-    if (characterAdsData.Set(id, std::to_string(GetCharacterAdsNumById(id) + 1), &ctx_.log))
-        SaveCharacterData();
+    const int n = GetCharacterAdsNumById(id);
+    // Saturates rather than wrapping into a count the stored table would refuse.
+    if (characterAdsData.Set(id, std::to_string(n < 2147483647 ? n + 1 : n), &ctx_.log)) SaveCharacterData();
 }
 
 int GameManager::GetCharacterAdsNumById(const std::string& id) const {
     const auto v = characterAdsData.Get(id);
     if (!v) return 0;
     const auto n = ParseInt64(*v);
-    return n && *n >= 0 && *n < 2147483647ll ? static_cast<int>(*n) : 0;
+    return n && *n >= 0 && *n <= 2147483647ll ? static_cast<int>(*n) : 0;
 }
 
 E_WorldTheme GameManager::GetWorldThemeByCharID(const std::string& charID) const {

@@ -118,6 +118,9 @@ TEST_F(TablesTest, UnlocksAndVideoCountsAreStoredAndSurviveAReload) {
     gm->AddCharacterAdsNumById("010");
     EXPECT_EQ(gm->GetCharacterAdsNumById("010"), 2);
     EXPECT_NE(t.Saved("CharacterAds").find("010,2"), std::string::npos);
+    gm->characterAdsData.Set("011", "2147483647");
+    gm->AddCharacterAdsNumById("011");
+    EXPECT_EQ(gm->GetCharacterAdsNumById("011"), 2147483647) << "the count stops at its top, never wraps";
     // A fresh manager on the same store (the next scene) reads them back.
     t.engine.ClearScene();
     Make();
