@@ -453,10 +453,12 @@ void MergeScreenControls::OnShow() {
 void MergeScreenControls::UpdateIndicators() {
     const int gems = ctx_.mergeData ? ctx_.mergeData->PlayerGem() : 0;
     const bool spin = gems >= kGachaSpinGems;
+    // Players who ask their system for less motion still get the dot, without the pulsing.
+    const bool motion = !ctx_.platform.reducedMotion;
     dotSprite->SetActive(spin);
-    SetRunning(*buttonLuckyTweener, spin);
+    SetRunning(*buttonLuckyTweener, spin && motion);
     aotoMergeSprite->spriteName = ctx_.loc.IsChinese() ? "hecheng_cn" : "hecheng_en";
-    SetRunning(*skillIconTweener, ctx_.levelData && ctx_.levelData->SkillPoint() > 0);
+    SetRunning(*skillIconTweener, motion && ctx_.levelData && ctx_.levelData->SkillPoint() > 0);
 }
 
 bool MergeScreenControls::EndlessUnlocked() const {

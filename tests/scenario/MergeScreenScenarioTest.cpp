@@ -44,10 +44,11 @@ struct Screen {
     std::unique_ptr<GameApp> app;
     std::unique_ptr<Driver> driver;
 
-    explicit Screen(PrefMap seed = {}) {
+    explicit Screen(PrefMap seed = {}, bool reducedMotion = false) {
         GameApp::Options o;
         o.prefs = std::make_unique<SeededSave>(std::move(seed));
         o.platform = device.Services();
+        o.platform.reducedMotion = reducedMotion;
         o.seed = 5;
         o.draw = false;
         app = std::make_unique<GameApp>(std::move(o));
@@ -438,6 +439,20 @@ TEST(MergeScreenScenarioTest, ARunningBoostShowsItsTimeOnItsButtonAndTheBoostBad
     EXPECT_TRUE(k.speedUpCoinEffect->Visible());
     EXPECT_EQ(k.incomeLabel->Text(), "+8/s");
     EXPECT_TRUE(k.aotoMergeButton->Find("caption")->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(MergeScreenScenarioTest, LessMotionKeepsTheLuckyDotButStopsThePulsing) {
+    Screen s(PrefMap{{MergeDataManager::KEY_PLAYER_GEM, "45"}, {LevelDataManager::KEY_SKILL_POINT, "3"}},
+             /*reducedMotion=*/true);
+    EXPECT_TRUE(s.Controls().dotSprite->Visible());
+    EXPECT_FALSE(s.Controls().buttonLuckyTweener->Playing());
+    EXPECT_FALSE(s.Controls().skillIconTweener->Playing());
 }
 
 }  // namespace
