@@ -80,8 +80,8 @@ var MRAudio = (function () {
   var FX = {
     // Battle search count step: a dry double tick.
     button: function (d, t, v) {
-      tone(d, t, 620, 0.04, "square", 0.2 * v, { filter: 1800 });
-      tone(d, t + 0.09, 620, 0.04, "square", 0.16 * v, { filter: 1800 });
+      tone(d, t, 480, 0.07, "square", 0.2 * v, { filter: 1600 });
+      tone(d, t + 0.12, 480, 0.07, "square", 0.16 * v, { filter: 1600 });
     },
     // The three click sounds: the same family, three pitches and shapes.
     button1: function (d, t, v) { tone(d, t, 660, 0.08, "triangle", 0.5 * v, { slide: 990, slideTime: 0.03 }); },
