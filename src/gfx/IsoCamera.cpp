@@ -1,0 +1,80 @@
+#include "gfx/IsoCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mr::gfx {
+
+namespace {
+constexpr float kInvSqrt2 = 0.70710678f;
+constexpr float kDegToRad = 3.14159265f / 180;
+}  // namespace
+
+BoxLook BoxLook::Shaded(Color c) {
+    return {c, c.Darker(0.22f), c.Darker(0.38f), c.Darker(0.55f).WithAlpha(110), 1.5f};
+}
+
+void IsoCamera::Project(const Vec3& p, float& x, float& y) const {
+    const Vec3 d = p - focus;
+    const float e = elevationDegrees * kDegToRad;
+    x = anchorX + (d.x - d.z) * kInvSqrt2 * pixelsPerUnit;
+    y = anchorY - ((d.x + d.z) * kInvSqrt2 * std::sin(e) + d.y * std::cos(e)) * pixelsPerUnit;
+}
+
+float IsoCamera::Depth(const Vec3& p) const {
+    return (p.x + p.z) * kInvSqrt2;
+}
+
+void IsoCamera::DrawBox(Canvas& c, const Vec3& m, const Vec3& s, const BoxLook& look) const {
+    // The eight corners that matter: the near vertical edge (min x, min z) and its two neighbours.
+    float ax, ay, bx, by, cx, cy, dx, dy;  // top face: (x0,z0) (x1,z0) (x1,z1) (x0,z1)
+    float ex, ey, fx, fy, gx, gy;          // bottom: (x0,z1) (x0,z0) (x1,z0)
+    const float y1 = m.y + s.y;
+    Project({m.x, y1, m.z}, ax, ay);
+    Project({m.x + s.x, y1, m.z}, bx, by);
+    Project({m.x + s.x, y1, m.z + s.z}, cx, cy);
+    Project({m.x, y1, m.z + s.z}, dx, dy);
+    Project({m.x, m.y, m.z + s.z}, ex, ey);
+    Project({m.x, m.y, m.z}, fx, fy);
+    Project({m.x + s.x, m.y, m.z}, gx, gy);
+    auto face = [&c, &look](Color col, std::initializer_list<float> xy) {
+        c.FillColor(col);
+        c.BeginPath();
+        c.Polygon(xy.begin(), static_cast<int>(xy.size() / 2));
+        c.Fill();
+        if (look.outlineWidth > 0) {
+            c.StrokeColor(look.outline);
+            c.LineWidth(look.outlineWidth);
+            c.Stroke();
+        }
+    };
+    // The −x face (left on screen) and the −z face (right on screen), then the top over both.
+    face(look.left, {dx, dy, ax, ay, fx, fy, ex, ey});
+    face(look.right, {ax, ay, bx, by, gx, gy, fx, fy});
+    face(look.top, {ax, ay, bx, by, cx, cy, dx, dy});
+}
+
+bool IsoCamera::Visible(const Vec3& m, const Vec3& s) const {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        float x, y;
+        Project({m.x + (i & 1 ? s.x : 0), m.y + (i & 2 ? s.y : 0), m.z + (i & 4 ? s.z : 0)}, x, y);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    return x1 >= 0 && x0 <= Canvas::kWidth && y1 >= 0 && y0 <= Canvas::kHeight;
+}
+
+void IsoCamera::SortBackToFront(std::vector<Item>& items) const {
+    std::stable_sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
+        // By the cells they stand on: on the field's grid this never misorders two boxes.
+        const float da = Depth({a.min.x + a.size.x, 0, a.min.z + a.size.z});
+        const float db = Depth({b.min.x + b.size.x, 0, b.min.z + b.size.z});
+        if (std::fabs(da - db) > 1e-4f) return da > db;
+        return a.min.y < b.min.y;
+    });
+}
+
+}  // namespace mr::gfx
