@@ -425,3 +425,22 @@ TEST_F(GameManagerTest, CreationSetsUpTheAdFacadeEveryTime) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST_F(GameManagerTest, AGoneManagerLeavesNoHandlerOnTheClassLevelEvents) {
+    Make();
+    auto& runners = t.process.Get<RunnerEvents>();
+    EXPECT_FALSE(runners.PlayerDied.Empty());
+    gm->SetActive(false);
+    EXPECT_TRUE(runners.PlayerDied.Empty()) << "a disabled manager does not listen";
+    gm->SetActive(true);
+    t.engine.ClearScene();
+    EXPECT_TRUE(runners.PlayerDied.Empty());
+    EXPECT_TRUE(runners.PlayerStarted.Empty());
+    EXPECT_EQ(t.ctx->gameManager, nullptr);
+}
+
+}  // namespace
+}  // namespace mr
