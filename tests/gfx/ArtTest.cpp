@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "gfx/Art.h"
 #include "gfx/Canvas.h"
+#include "gfx/IsoCamera.h"
 
 namespace mr::gfx {
 namespace {
@@ -101,6 +102,8 @@ TEST(ArtTest, GreyStyleDrainsColour) {
     }
 }
 
+void WriteSheet(const char* dir, int sheet, const Canvas& c);
+
 // Writes contact sheets of every picture for web/tools/art-sheet.html:
 //   MR_ART_SHEET_DIR=/tmp/sheets mergeroll_tests --gtest_also_run_disabled_tests
 //       --gtest_filter=ArtTest.DISABLED_WriteContactSheets
@@ -127,6 +130,31 @@ TEST(ArtTest, DISABLED_WriteContactSheets) {
             c.FillColor({255, 255, 255, 255});
             c.Text(names[idx], x + kCell / 2, y + kCell - 10, 15, TextAlign::Center, false, kCell - 8);
         }
+        WriteSheet(dir, sheet, c);
+    }
+    // And a patch of the run's field through the isometric camera.
+    Canvas field;
+    field.BeginFrame();
+    field.Clear({120, 190, 255, 255});
+    IsoCamera cam;
+    cam.focus = {3, 0, 3};
+    std::vector<IsoCamera::Item> items;
+    for (int x = 0; x < 9; ++x)
+        for (int z = 0; z < 9; ++z) {
+            if ((x + z) % 7 == 3) continue;  // holes
+            items.push_back({{float(x), -0.4f, float(z)}, {1, 0.4f, 1}, 0});
+            if ((x * 3 + z) % 11 == 0)
+                items.push_back({{float(x) + 0.1f, 0, float(z) + 0.1f}, {0.8f, 0.8f, 0.8f}, 1});
+        }
+    cam.SortBackToFront(items);
+    for (const auto& it : items)
+        cam.DrawBox(field, it.min, it.size,
+                    BoxLook::Shaded(it.order ? Color::Hex(0xE05A47) : Color::Hex(0x8BD36A)));
+    WriteSheet(dir, 9, field);
+}
+
+void WriteSheet(const char* dir, int sheet, const Canvas& c) {
+    {
         std::ofstream out(std::string(dir) + "/sheet" + std::to_string(sheet) + ".js");
         out << "window.SHEETS = window.SHEETS || []; window.SHEETS[" << sheet << "] = {cmd: [";
         for (size_t i = 0; i < c.Commands().size(); ++i) out << (i ? "," : "") << c.Commands()[i];
