@@ -269,16 +269,73 @@ void ThemeCard(ArtPainter& p, float w, float h, const ThemeLook& t) {
     p.Gloss(w * 0.08f, 8, w * 0.6f, h * 0.12f, 0.35f);
 }
 
+// A flat tile face with the theme's own pattern.
 void Tile(ArtPainter& p, float w, float h, const ThemeLook& t) {
-    const Color top = Color::Hex(t.ground);
+    const Color top = Color::Hex(t.ground), dark = Color::Hex(t.groundDark);
+    const float m = std::min(w, h), r = m * 0.08f;
     p.Linear(0, 0, w, h, top.Lighter(0.15f), top.Darker(0.1f));
     p.c.BeginPath();
-    p.c.RoundRect(0, 0, w, h, std::min(w, h) * 0.08f);
+    p.c.RoundRect(0, 0, w, h, r);
     p.c.Fill();
-    p.Stroke(Color::Hex(t.groundDark), std::max(1.5f, std::min(w, h) * 0.04f));
+    p.c.Save();
+    p.c.BeginPath();
+    p.c.RoundRect(0, 0, w, h, r);
+    p.c.Clip();
+    const std::string name = t.name;
+    if (name == "Snow" || name == "Christmas") {
+        for (int i = 0; i < 7; ++i)
+            p.Circle(w * (0.15f + 0.7f * std::fmod(i * 0.37f, 1.0f)),
+                     h * (0.15f + 0.7f * std::fmod(i * 0.61f, 1.0f)), m * 0.035f, Color::Hex(0xFFFFFF, 230));
+        if (name == "Christmas") {
+            p.Stroke(Color::Hex(t.accent, 170), m * 0.07f);
+            p.c.BeginPath();
+            for (float k = -1; k < 2; k += 0.5f) {
+                p.c.MoveTo(w * k, h);
+                p.c.LineTo(w * (k + 1), 0);
+            }
+            p.c.Stroke();
+        }
+    } else if (name == "Halloween") {
+        p.Stroke(dark.Darker(0.3f), m * 0.03f);
+        p.c.BeginPath();
+        p.c.MoveTo(w * 0.2f, h * 0.1f);
+        p.c.LineTo(w * 0.35f, h * 0.4f);
+        p.c.LineTo(w * 0.3f, h * 0.6f);
+        p.c.MoveTo(w * 0.35f, h * 0.4f);
+        p.c.LineTo(w * 0.6f, h * 0.5f);
+        p.c.Stroke();
+        p.Circle(w * 0.72f, h * 0.72f, m * 0.06f, Color::Hex(t.accent, 150));
+    } else if (name == "DuChang") {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                if ((i + j) % 2) p.Box(w * i / 4, h * j / 4, w / 4, h / 4, 0, dark.WithAlpha(90));
+        p.Circle(w / 2, h / 2, m * 0.12f, Color::Hex(t.accent, 200));
+    } else if (name == "Jungle") {
+        for (int i = 0; i < 5; ++i) {
+            const float x = w * (0.15f + 0.18f * i), y = h * (0.3f + 0.4f * std::fmod(i * 0.57f, 1.0f));
+            p.Stroke(dark, m * 0.03f);
+            p.c.BeginPath();
+            p.c.MoveTo(x - m * 0.05f, y);
+            p.c.LineTo(x, y - m * 0.1f);
+            p.c.LineTo(x + m * 0.05f, y);
+            p.c.Stroke();
+        }
+    } else if (name == "Japan") {
+        p.Stroke(dark.WithAlpha(160), m * 0.025f);
+        p.c.BeginPath();
+        for (int i = 1; i < 4; ++i) {
+            p.c.MoveTo(0, h * i / 4);
+            p.c.LineTo(w, h * i / 4);
+        }
+        p.c.Stroke();
+        p.Oval(w * 0.7f, h * 0.38f, m * 0.05f, m * 0.03f, Color::Hex(0xFFB7C5));
+    }
+    p.c.Restore();
+    p.Stroke(dark, std::max(1.5f, m * 0.04f));
+    p.c.BeginPath();
+    p.c.RoundRect(0, 0, w, h, r);
     p.c.Stroke();
-    p.Circle(w * 0.3f, h * 0.35f, std::min(w, h) * 0.06f, Color::Hex(t.groundDark, 120));
-    p.Circle(w * 0.7f, h * 0.65f, std::min(w, h) * 0.05f, Color::Hex(t.groundDark, 120));
+    p.Gloss(w * 0.1f, h * 0.05f, w * 0.5f, h * 0.15f, 0.25f);
 }
 
 // A parking place of the board: a sunken rounded slot.
