@@ -17,12 +17,13 @@ class Sprite;
 // pressed it shrinks a little; while not interactable it is drawn grey and ignores clicks.
 class Button : public Widget {
   public:
+    // A button named after its handler, with a face sprite.
     Button(GameContext& ctx, std::string handler, std::string face = "btn_green");
 
-    std::string handler;
-    std::string face;        // sprite drawn as the button's background; empty for none
-    std::string clickSound;  // sound effect name played on click; empty for none
-    std::function<void()> onClicked;
+    std::string handler;              // what the click does, by the screen's method name
+    std::string face;                 // sprite drawn as the button's background; empty for none
+    std::string clickSound;           // sound effect name played on click; empty for none
+    std::function<void()> onClicked;  // the screen's handler
 
     // Acts as if clicked (tutorial hands, keyboard shortcuts); nothing when not interactable.
     void Click();
@@ -31,6 +32,7 @@ class Button : public Widget {
     Label* AddCaption(const std::string& key, float fontSize = 40);
     Sprite* AddIcon(const std::string& sprite, float w, float h);
     Label* Caption() const { return caption_; }
+    // A finger is down on it.
     bool Pressed() const { return pressed_; }
 
     void Draw(gfx::Canvas& canvas) override;
@@ -40,6 +42,7 @@ class Button : public Widget {
     void OnClick(const PointerInfo& p) override;
     void Update(float dt) override;
 
+    // Size while pressed, relative to its own.
     static constexpr float kPressedScale = 0.92f;
 
   private:

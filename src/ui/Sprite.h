@@ -9,11 +9,13 @@ namespace mr::ui {
 // A picture by sprite name, drawn by the procedural art (gfx::Art) into the widget's rectangle.
 class Sprite : public Widget {
   public:
+    // How a partial fill is cut: from the left, from the bottom, or clockwise from twelve.
     enum class FillDirection { Horizontal, Vertical, Radial };
 
+    // A widget called `name` showing the picture `sprite`.
     Sprite(GameContext& ctx, std::string name = {}, std::string sprite = {});
 
-    std::string spriteName;
+    std::string spriteName;               // the picture (gfx::Art name)
     gfx::Color tint{255, 255, 255, 255};  // multiplies the picture's colours
     bool grey = false;                    // drawn without colour (locked, disabled)
     float fillAmount = 1;                 // part of the picture shown, 0..1
