@@ -58,7 +58,11 @@ var MRCanvas = (function () {
     for (var i = a; i < b; i++) if (u8[i] > 127) { ascii = false; break; }
     if (ascii) return String.fromCharCode.apply(null, u8.subarray(a, b));
     if (decoder) return decoder.decode(u8.subarray(a, b));
-    return UTF8ArrayToString(u8, a, len);
+    try {
+      return decodeURIComponent(escape(String.fromCharCode.apply(null, u8.subarray(a, b))));
+    } catch (e) {
+      return "?";
+    }
   }
 
   function roundRectPath(c, x, y, w, h, r) {
