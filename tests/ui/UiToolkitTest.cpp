@@ -386,6 +386,28 @@ TEST_F(UiScrollTest, AFlickCoastsAndSlowsDown) {
     EXPECT_LE(view->Offset(), view->MaxOffset() + 0.5f);
 }
 
+TEST_F(UiFixture, AHorizontalViewScrollsSideways) {
+    auto* strip = root->Add<ui::ScrollView>(ctx, "themes", ui::ScrollView::Direction::Horizontal);
+    strip->anchor = {0, 0};
+    strip->pivot = {0, 0};
+    strip->size = {500, 200};
+    for (int i = 0; i < 6; ++i) {
+        auto* card = strip->Content()->Add<ui::Widget>(ctx, "card");
+        card->anchor = {0, 0};
+        card->pivot = {0, 0};
+        card->size = {200, 200};
+        card->At(i * 220.0f, 0);
+    }
+    EXPECT_NEAR(strip->MaxOffset(), 6 * 220 - 20 - 500, 1e-3);
+    Press(400, 100);
+    Move(380, 100);
+    Move(250, 130);  // mostly sideways; the vertical part is ignored
+    Release(250, 130);
+    EXPECT_NEAR(strip->Offset(), 150, 0.01);
+    EXPECT_NEAR(strip->Content()->ScreenRect().x, -150, 0.01);
+    EXPECT_NEAR(strip->Content()->ScreenRect().y, 0, 0.01);
+}
+
 TEST_F(UiScrollTest, SpringToMovesTowardsTheTarget) {
     view->SpringTo(520, 5);
     t.Run(0.2);
