@@ -15,7 +15,9 @@ ButtonOnClick::ButtonOnClick(GameContext& ctx, ui::Button& button, Node* t, std:
 
 // While the scene is torn down the button is still whole; by the time this node's destructor runs
 // it no longer is.
-void ButtonOnClick::OnDestroy() { button_.onClick.Remove(clickHandler_); }
+void ButtonOnClick::OnDestroy() {
+    button_.onClick.Remove(clickHandler_);
+}
 
 void ButtonOnClick::OnClick() {
     if (message.empty()) return;
