@@ -103,9 +103,9 @@ test("two units bought with the buy button merge when one is dragged onto the ot
     await tapWidget(page, "BuyPlaneClick");
     d = await dump(page);
     assert.deepEqual(units(d), [1, 1, 1, 0], "each unit lands on the first empty place");
-    // 100 + 110 paid; an income tick of 20 may have landed meanwhile.
+    // 100 + 110 paid; income ticks of 20 (one per level-1 unit) may have landed meanwhile.
     const paid = coins - d.coins;
-    assert.ok(paid === 210 || paid === 190, `paid 100 + 110, ${coins} -> ${d.coins}`);
+    assert.ok(paid <= 210 && paid >= 150 && (210 - paid) % 20 === 0, `paid 100 + 110, ${coins} -> ${d.coins}`);
     assert.equal(d.buyPrice, 123, "the price rose twice");
     await screenshot(page, "board-bought");
 
