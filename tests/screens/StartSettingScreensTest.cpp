@@ -14,6 +14,7 @@
 #include "screens/LevelStar.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
+#include "services/MsgTip.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "ui/UiRoot.h"
@@ -189,6 +190,12 @@ TEST(TapCommandTest, DumpNamesTheLastToast) {
     PrefMap save;
     Launch game(&save);
     EXPECT_TRUE(game.Dump()["toast"].is_null());
+    auto* tip = game.Ctx().ui->Add<MsgTip>(game.Ctx(), "testTip");
+    tip->ShowToast("LABEL_Toast_Full");
+    game.Do("wait 3");
+    EXPECT_EQ(game.Dump()["toast"], "LABEL_Toast_Full") << "the key, even after the toast has gone";
+    game.Do("reload");
+    EXPECT_TRUE(game.Dump()["toast"].is_null()) << "a new scene has shown none";
 }
 
 // --------------------------------------------------------------------------------------------
