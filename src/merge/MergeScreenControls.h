@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "game/GameTypes.h"
 #include "ui/Widget.h"
 
 namespace mr {
@@ -150,8 +151,9 @@ class MergeScreenControls : public ui::Widget {
     void ShowToast(const std::string& key);
     void PlaySound(const std::string& name) const;
     void GameEvent(const std::string& key) const;
-    // Takes one play of a limited mode and starts it; false when the player has none left.
-    void StartMode(int mode);
+    // Endless or Battle: takes one of today's plays and starts the run, or offers the ticket
+    // dialog when none is left, or refuses.
+    void StartMode(GameMode mode);
     MergeDialogsPanel* Dialogs() const;
     MergeManager* Board() const;
     SDKManager* Sdk() const;
@@ -167,7 +169,6 @@ class MergeScreenControls : public ui::Widget {
     ui::Widget* skillLock_ = nullptr;
     ui::Widget* gachaLock_ = nullptr;
     ui::Widget* rankLock_ = nullptr;
-    int shownCoinTick_ = 0;
 };
 
 }  // namespace mr
