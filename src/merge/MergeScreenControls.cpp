@@ -595,15 +595,14 @@ void MergeScreenControls::ButtonPlayGameLevel() {
 }
 
 void MergeScreenControls::ButtonPlayEndless() {
-    StartMode(static_cast<int>(GameMode::Endless));
+    StartMode(GameMode::Endless);
 }
 
 void MergeScreenControls::ButtonPlayBattle() {
-    StartMode(static_cast<int>(GameMode::Battle));
+    StartMode(GameMode::Battle);
 }
 
-void MergeScreenControls::StartMode(int modeValue) {
-    const auto mode = static_cast<GameMode>(modeValue);
+void MergeScreenControls::StartMode(GameMode mode) {
     const bool endless = mode == GameMode::Endless;
     LevelDataManager* ld = ctx_.levelData;
     GameManager* gm = ctx_.gameManager;
