@@ -84,9 +84,25 @@ ui::Label* AddLabel(GameContext& ctx, ui::Widget* parent, const std::string& nam
     l->size = {w, h};
     l->localPosition = {x, y, 0};
     l->fontSize = font;
-    l->outlineWidth = 3;
+    // Body text is dark on the dialogs' light cards; figures that should stand out say so.
+    l->color = gfx::Color::Hex(0x4A3B6B);
     if (!key.empty()) l->SetKey(key);
     return l;
+}
+
+// A figure that stands out: coloured, with an outline.
+ui::Label* Figure(ui::Label* l, gfx::Color color) {
+    l->color = color;
+    l->outlineWidth = 3;
+    return l;
+}
+
+// A text-only button under the main one ("No, thanks").
+ui::Button* Quiet(ui::Button* b) {
+    b->Caption()->fontSize = 28;
+    b->Caption()->color = gfx::Color::Hex(0x7A6A9A);
+    b->Caption()->outlineWidth = 0;
+    return b;
 }
 
 ui::Sprite* AddSprite(GameContext& ctx, ui::Widget* parent, const std::string& name,
@@ -138,7 +154,7 @@ ui::Button* AddPriceButton(GameContext& ctx, ui::Widget* parent, const std::stri
     b->Caption()->size.x = w * 0.5f;
     b->Caption()->localPosition = {-w * 0.2f, 0, 0};
     AddSprite(ctx, b, "currency", currency, w * 0.14f, 0, 46, 46);
-    figure = AddLabel(ctx, b, "price", w * 0.33f, 0, w * 0.3f, 60, 36);
+    figure = Figure(AddLabel(ctx, b, "price", w * 0.33f, 0, w * 0.3f, 60, 36), gfx::Color::Hex(0xFFFFFF));
     return b;
 }
 
@@ -147,7 +163,8 @@ ui::Button* AddCloseCross(GameContext& ctx, ui::Widget* card, const std::string&
                           std::function<void()> fn) {
     ui::Button* b = AddButton(ctx, card, handler, "btn_red", "", 0, 0, 84, 84, std::move(fn));
     b->anchor = {1, 0};
-    b->localPosition = {-10, 10, 0};
+    b->pivot = {1, 0};
+    b->localPosition = {-14, 14, 0};
     b->AddIcon("icon_close", 48, 48);
     return b;
 }
@@ -167,7 +184,8 @@ Dialog MakeDialog(GameContext& ctx, ui::Widget* parent, const std::string& name,
     auto* card = AddSprite(ctx, p, "card", frame, 0, 0, w, h);
     card->raycastTarget = true;
     if (!titleKey.empty()) {
-        ui::Label* title = AddLabel(ctx, card, "title", 0, 56, w - 160, 70, 48, titleKey);
+        ui::Label* title =
+            Figure(AddLabel(ctx, card, "title", 0, 56, w - 210, 70, 48, titleKey), gfx::Color::Hex(0xFFFFFF));
         title->anchor = {0.5f, 0};
     }
     return {p, card};
@@ -249,17 +267,17 @@ void MergeDialogsPanel::RegisterAds() {
 }
 
 void MergeDialogsPanel::BuildOffline() {
-    Dialog d = MakeDialog(ctx_, this, "offlinePanel", 620, 640, "Offline_Title");
+    Dialog d = MakeDialog(ctx_, this, "offlinePanel", 620, 720, "Offline_Title");
     offlinePanel = d.panel;
-    AddLabel(ctx_, d.card, "desc", 0, -150, 540, 60, 32, "Offline_Desc");
-    AddSprite(ctx_, d.card, "offlineCoin", "coin", -130, -50, 90, 90);
-    offlineRewardLabel = AddLabel(ctx_, d.card, "offlineRewardLabel", 50, -50, 300, 80, 60);
-    offlineRewardLabel->color = gfx::Color::Hex(0xFFD84A);
-    AddVideoButton(ctx_, d.card, "ButtonGetOfflineRewardByAds", "Offline_Triple", 0, 70, 440,
+    AddLabel(ctx_, d.card, "desc", 0, -170, 540, 60, 32, "Offline_Desc");
+    AddSprite(ctx_, d.card, "offlineCoin", "coin", -130, -80, 90, 90);
+    offlineRewardLabel =
+        Figure(AddLabel(ctx_, d.card, "offlineRewardLabel", 50, -80, 300, 80, 60), gfx::Color::Hex(0xFFD84A));
+    AddVideoButton(ctx_, d.card, "ButtonGetOfflineRewardByAds", "Offline_Triple", 0, 40, 440,
                    [this] { ButtonGetOfflineRewardByAds(); });
     AddPriceButton(ctx_, d.card, "ButtonGetOfflineRewardByGem", "Offline_Double", "gem", offlineGemLabel, 0,
-                   180, 440, [this] { ButtonGetOfflineRewardByGem(); });
-    AddButton(ctx_, d.card, "CloseOfflinePanel", "btn_green", "Offline_Collect", 0, 280, 320, 80,
+                   150, 440, [this] { ButtonGetOfflineRewardByGem(); });
+    AddButton(ctx_, d.card, "CloseOfflinePanel", "btn_green", "Offline_Collect", 0, 262, 320, 80,
               [this] { CloseOfflinePanel(); });
 }
 
@@ -300,7 +318,7 @@ void MergeDialogsPanel::BuildAirDrop() {
 }
 
 void MergeDialogsPanel::BuildAdsUpgrade() {
-    Dialog d = MakeDialog(ctx_, this, "adsUpgradeCharPanel", 620, 600, "Upgrade_Title");
+    Dialog d = MakeDialog(ctx_, this, "adsUpgradeCharPanel", 620, 660, "Upgrade_Title");
     adsUpgradeCharPanel = d.panel;
     AddLabel(ctx_, d.card, "desc", 0, -160, 540, 56, 30, "Upgrade_Desc");
     upgradeFrontChar = AddSprite(ctx_, d.card, "upgradeFrontChar", "char_001", -160, -40, 170, 170);
@@ -310,67 +328,66 @@ void MergeDialogsPanel::BuildAdsUpgrade() {
     upgradeHindLevel = AddLabel(ctx_, d.card, "upgradeHindLevel", 160, 70, 220, 50, 32);
     AddVideoButton(ctx_, d.card, "ButtonAdsUpgradeChar", "Upgrade_Ads", 0, 160, 420,
                    [this] { ButtonAdsUpgradeChar(); });
-    ui::Button* no = AddButton(ctx_, d.card, "HideAdsUpgradePanel", "", "Upgrade_No", 0, 250, 360, 60,
-                               [this] { HideAdsUpgradePanel(); });
-    no->Caption()->fontSize = 28;
+    Quiet(AddButton(ctx_, d.card, "HideAdsUpgradePanel", "", "Upgrade_No", 0, 250, 400, 60,
+                    [this] { HideAdsUpgradePanel(); }));
 }
 
 void MergeDialogsPanel::BuildSpeedUp() {
-    Dialog d = MakeDialog(ctx_, this, "speedUpPanel", 600, 600, "SpeedUp_Title");
+    Dialog d = MakeDialog(ctx_, this, "speedUpPanel", 600, 680, "SpeedUp_Title");
     speedUpPanel = d.panel;
     AddCloseCross(ctx_, d.card, "HideSpeedUpPanel", [this] { HideSpeedUpPanel(); });
-    AddSprite(ctx_, d.card, "icon", "icon_speedup", 0, -120, 130, 130);
-    AddLabel(ctx_, d.card, "desc", 0, -20, 520, 56, 30, "SpeedUp_Desc");
-    speedUpTimeLabel = AddLabel(ctx_, d.card, "speedUpTimeLabel", 0, 40, 300, 60, 44);
-    AddVideoButton(ctx_, d.card, "ButtonSpeedUpByAds", "SpeedUp_Ads", 0, 140, 420,
+    AddSprite(ctx_, d.card, "icon", "icon_speedup", 0, -150, 130, 130);
+    AddLabel(ctx_, d.card, "desc", 0, -50, 520, 56, 30, "SpeedUp_Desc");
+    speedUpTimeLabel = AddLabel(ctx_, d.card, "speedUpTimeLabel", 0, 10, 300, 60, 44);
+    AddVideoButton(ctx_, d.card, "ButtonSpeedUpByAds", "SpeedUp_Ads", 0, 120, 420,
                    [this] { ButtonSpeedUpByAds(); });
     ui::Label* price = nullptr;
-    AddPriceButton(ctx_, d.card, "ButtonSpeedUpByGem", "SpeedUp_Gem", "gem", price, 0, 245, 420,
+    AddPriceButton(ctx_, d.card, "ButtonSpeedUpByGem", "SpeedUp_Gem", "gem", price, 0, 230, 420,
                    [this] { ButtonSpeedUpByGem(); });
     price->SetText(std::to_string(kSpeedUpGems));
 }
 
 void MergeDialogsPanel::BuildAotoMerge() {
-    Dialog d = MakeDialog(ctx_, this, "aotoMergePanel", 600, 600, "AutoMerge_Title");
+    Dialog d = MakeDialog(ctx_, this, "aotoMergePanel", 600, 680, "AutoMerge_Title");
     aotoMergePanel = d.panel;
     AddCloseCross(ctx_, d.card, "HideAotoMergePanel", [this] { HideAotoMergePanel(); });
-    AddSprite(ctx_, d.card, "icon", "icon_automerge", 0, -120, 130, 130);
-    AddLabel(ctx_, d.card, "desc", 0, -20, 520, 56, 30, "AutoMerge_Desc");
-    aotoMergeTimeLabel = AddLabel(ctx_, d.card, "aotoMergeTimeLabel", 0, 40, 300, 60, 44);
-    AddVideoButton(ctx_, d.card, "ButtonAotoMergeByAds", "AutoMerge_Ads", 0, 140, 420,
+    AddSprite(ctx_, d.card, "icon", "icon_automerge", 0, -150, 130, 130);
+    AddLabel(ctx_, d.card, "desc", 0, -50, 520, 56, 30, "AutoMerge_Desc");
+    aotoMergeTimeLabel = AddLabel(ctx_, d.card, "aotoMergeTimeLabel", 0, 10, 300, 60, 44);
+    AddVideoButton(ctx_, d.card, "ButtonAotoMergeByAds", "AutoMerge_Ads", 0, 120, 420,
                    [this] { ButtonAotoMergeByAds(); });
     ui::Label* price = nullptr;
-    AddPriceButton(ctx_, d.card, "ButtonAotoMergeByGem", "AutoMerge_Gem", "gem", price, 0, 245, 420,
+    AddPriceButton(ctx_, d.card, "ButtonAotoMergeByGem", "AutoMerge_Gem", "gem", price, 0, 230, 420,
                    [this] { ButtonAotoMergeByGem(); });
     price->SetText(std::to_string(kAutoMergeGems));
 }
 
 void MergeDialogsPanel::BuildNewLevel() {
-    Dialog d = MakeDialog(ctx_, this, "tipNewLevel", 620, 700, "NewLevel_Title", "panel_frame_green");
+    Dialog d = MakeDialog(ctx_, this, "tipNewLevel", 620, 680, "NewLevel_Title", "panel_frame_green");
     tipNewLevel = d.panel;
     AddSprite(ctx_, d.card, "rays", "light_rays", 0, -160, 300, 300);
-    newLevelLabel = AddLabel(ctx_, d.card, "newLevelLabel", 0, -160, 200, 120, 96);
-    newLevelLabel->color = gfx::Color::Hex(0xFFD84A);
-    auto rewardRow = [&](ui::Widget* g, float x, const std::string& icon, const std::string& name) {
-        AddSprite(ctx_, g, icon, icon, x - 50, 0, 64, 64);
-        return AddLabel(ctx_, g, name, x + 40, 0, 130, 56, 34);
+    newLevelLabel =
+        Figure(AddLabel(ctx_, d.card, "newLevelLabel", 0, -150, 200, 120, 96), gfx::Color::Hex(0xFFD84A));
+    // Each reward is a column: its picture over its figure.
+    auto reward = [&](ui::Widget* g, float x, const std::string& icon, const std::string& name,
+                      const std::string& key = {}) {
+        ui::Widget* column = AddGroup(ctx_, g, name + "Column", x, 0, 180, 150);
+        AddSprite(ctx_, column, "icon", icon, 0, -30, 84, 84);
+        return AddLabel(ctx_, column, name, 0, 45, 176, 50, 34, key);
     };
-    levelRewardPlaceAnchor = AddGroup(ctx_, d.card, "levelRewardPlaceAnchor", 0, 0, 580, 100);
-    ui::Widget* place = AddGroup(ctx_, levelRewardPlaceAnchor, "newPlace", -190, 0, 180, 100);
-    AddSprite(ctx_, place, "icon", "place", -40, 0, 64, 64);
-    AddLabel(ctx_, place, "label", 40, 0, 110, 56, 30, "NewLevel_NewPlace");
-    rewardGemLabel1 = rewardRow(levelRewardPlaceAnchor, 0, "gem", "rewardGemLabel1");
-    rewardCoinLabel1 = rewardRow(levelRewardPlaceAnchor, 190, "coin", "rewardCoinLabel1");
-    levelRewardNoPlaceAnchor = AddGroup(ctx_, d.card, "levelRewardNoPlaceAnchor", 0, 0, 580, 100);
-    rewardGemLabel2 = rewardRow(levelRewardNoPlaceAnchor, -100, "gem", "rewardGemLabel2");
-    rewardCoinLabel2 = rewardRow(levelRewardNoPlaceAnchor, 110, "coin", "rewardCoinLabel2");
-    newLevelAdsButton = AddVideoButton(ctx_, d.card, "ButtonNewLevelAds", "NewLevel_Ads", 0, 140, 440,
+    levelRewardPlaceAnchor = AddGroup(ctx_, d.card, "levelRewardPlaceAnchor", 0, 30, 580, 150);
+    reward(levelRewardPlaceAnchor, -190, "place", "newPlace", "NewLevel_NewPlace");
+    rewardGemLabel1 = reward(levelRewardPlaceAnchor, 0, "gem", "rewardGemLabel1");
+    rewardCoinLabel1 = reward(levelRewardPlaceAnchor, 190, "coin", "rewardCoinLabel1");
+    levelRewardNoPlaceAnchor = AddGroup(ctx_, d.card, "levelRewardNoPlaceAnchor", 0, 30, 580, 150);
+    rewardGemLabel2 = reward(levelRewardNoPlaceAnchor, -100, "gem", "rewardGemLabel2");
+    rewardCoinLabel2 = reward(levelRewardNoPlaceAnchor, 100, "coin", "rewardCoinLabel2");
+    newLevelAdsButton = AddVideoButton(ctx_, d.card, "ButtonNewLevelAds", "NewLevel_Ads", 0, 180, 440,
                                        [this] { ButtonNewLevelAds(); });
-    newLevelButton = AddButton(ctx_, d.card, "ButtonCloseNewLevelTip", "btn_green", "Common_Claim", 0, 140,
+    newLevelButton = AddButton(ctx_, d.card, "ButtonCloseNewLevelTip", "btn_green", "Common_Claim", 0, 180,
                                360, 96, [this] { ButtonCloseNewLevelTip(); });
-    newLevelSkipButton = AddButton(ctx_, d.card, "ButtonCloseNewLevelTip", "", "Common_NoThanks", 0, 250, 360,
-                                   60, [this] { ButtonCloseNewLevelTip(); });
-    newLevelSkipButton->Caption()->fontSize = 28;
+    newLevelSkipButton = Quiet(AddButton(ctx_, d.card, "ButtonCloseNewLevelTip", "", "Common_NoThanks", 0,
+                                         275, 360, 60, [this] { ButtonCloseNewLevelTip(); }));
 }
 
 void MergeDialogsPanel::BuildNewPlane() {
@@ -379,7 +396,8 @@ void MergeDialogsPanel::BuildNewPlane() {
     AddSprite(ctx_, d.card, "rays", "light_rays", 0, -170, 340, 340);
     tipNewPlaneMesh = AddSprite(ctx_, d.card, "tipNewPlaneMesh", "char_001", 0, -170, 230, 230);
     tipNewPlaneName = AddLabel(ctx_, d.card, "tipNewPlaneName", 0, -30, 520, 50, 34, "NewChar_Unlocked");
-    tipNewPlaneSkillUpNum = AddLabel(ctx_, d.card, "tipNewPlaneSkillUpNum", 0, 30, 520, 50, 32);
+    tipNewPlaneSkillUpNum = Figure(AddLabel(ctx_, d.card, "tipNewPlaneSkillUpNum", 0, 30, 520, 50, 34),
+                                   gfx::Color::Hex(0x7FE3FF));
     tipNewPlaneSkillSpeed = AddLabel(ctx_, d.card, "tipNewPlaneSkillSpeed", 0, 80, 520, 44, 28);
     tipNewPlaneSkillCoinAdd = AddLabel(ctx_, d.card, "tipNewPlaneSkillCoinAdd", 0, 124, 520, 44, 28);
     tipNewPlaneAdsButton = AddVideoButton(ctx_, d.card, "ButtonNewPlaneAds", "NewChar_Ads", 0, 220, 460,
@@ -388,7 +406,7 @@ void MergeDialogsPanel::BuildNewPlane() {
                                   360, 96, [this] { ButtonCloseNewPlaneTip(); });
     tipNewPlaneSkipButton = AddButton(ctx_, d.card, "ButtonCloseNewPlaneTip", "", "Common_NoThanks", 0, 320,
                                       360, 60, [this] { ButtonCloseNewPlaneTip(); });
-    tipNewPlaneSkipButton->Caption()->fontSize = 28;
+    Quiet(tipNewPlaneSkipButton);
 }
 
 void MergeDialogsPanel::BuildNewTheme() {

@@ -16,6 +16,7 @@
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
 #include "game/GameManagerStatics.h"
+#include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
 #include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
@@ -872,6 +873,32 @@ TEST(DialogScenarioTest, TheGiftStaysClosedWithoutAVideoAndCanBeLeftAnyTime) {
     // A late success after closing pays nothing.
     gift->OpenGiftSuccess();
     EXPECT_EQ(g.Data().PlayerGem(), gems);
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(DialogScenarioTest, DialogsAreDrawnOverTheBoardAndTheAirDrop) {
+    Game g;
+    g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    MergePanel& panel = *g.Board().mergePanel;
+    panel.flyBox->StartFly();
+    g.Do("tap ButtonSpeed2X");
+    g.Do("wait 0.3");
+    const auto order = g.Ctx().ui->DrawOrder();
+    auto at = [&](const ui::Widget* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    const auto dialog = at(g.Dialogs().speedUpPanel);
+    ASSERT_LT(dialog, static_cast<long>(order.size()));
+    EXPECT_LT(at(panel.flyBox->giftBoxTrans), dialog);
+    EXPECT_LT(at(panel.GetPlace(0)), dialog);
+    for (const ui::Widget* w : order) {
+        if (w->name == "BuyPlaneClick") {
+            EXPECT_LT(at(w), dialog);
+        }
+    }
 }
 
 }  // namespace

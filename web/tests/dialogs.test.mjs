@@ -1,0 +1,216 @@
+// The merge screen's dialogs and catalogue as a player on a phone meets them: a merge that reaches
+// a new level and its dialog, a player level-up that adds a place to the board, and a purchase
+// from the unit catalogue. Presses are real touch events at the places the game reports.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {dump, launch, nextFrames, openGame, screenshot, screenTexts, serve, tapAt, tapWidget, waitForWidget} from './harness.mjs';
+
+let server, browser;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+// Centre of the top row and the spacing of the places (logical pixels, the board's layout).
+const BOARD_TOP = {
+    x: 360,
+    y: 420
+};
+const SPACING = 180;
+
+function placePoint(i, count) {
+    const n = count <= 6 ? 2 : count <= 9 ? 3 : 4;
+    const rows = Math.ceil(count / n);
+    const row = Math.floor(i / n);
+    const k = row === rows - 1 && count % n !== 0 ? count % n : n;
+    return {x: BOARD_TOP.x + (i % n - (k - 1) / 2) * SPACING, y: BOARD_TOP.y + row * SPACING};
+}
+
+async function cssOf(page, p) {
+    return page.evaluate(([lx, ly]) => {
+        const v = window.mergeroll.view();
+        const k = 1 / v.dpr;
+        return {x: (v.ox + lx * v.scale) * k, y: (v.oy + ly * v.scale) * k};
+    }, [p.x, p.y]);
+}
+
+// A finger pressed at `from`, moved in steps to `to` and lifted.
+async function touchDrag(page, from, to, steps = 10) {
+    const cdp = await page.context().newCDPSession(page);
+    const at = (p) => [{x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1}];
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(from)});
+    await nextFrames(page, 2);
+    for (let s = 1; s <= steps; s++) {
+        const p = {x: from.x + (to.x - from.x) * s / steps, y: from.y + (to.y - from.y) * s / steps};
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: at(p)});
+        await nextFrames(page, 1);
+    }
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await nextFrames(page, 3);
+    await cdp.detach();
+}
+
+const isOpen = (d, name) => (d.dialogs || []).includes(name);
+
+async function waitForDialog(page, name, open = true, timeout = 5000) {
+    await page.waitForFunction(
+        ([n, o]) => (window.mergeroll.dump().dialogs || []).includes(n) === o, [name, open], {timeout});
+    // The dialog pops in; let its buttons settle before a finger goes there.
+    await nextFrames(page, 20);
+}
+
+// Opens the game on a store seeded once per tab with `values`, and goes on to the board.
+async function openBoard(values) {
+    const game = await openGame(browser, server.url, {
+        beforeLoad: (p) => p.addInitScript(
+            (v) => {
+                if (!sessionStorage.getItem('seeded')) {
+                    sessionStorage.setItem('seeded', '1');
+                    localStorage.setItem('mergeroll.prefs', JSON.stringify(v));
+                }
+            },
+            values),
+    });
+    const d = await dump(game.page);
+    if (isOpen(d, 'StartPanel')) {
+        await tapWidget(game.page, 'ButtonCharacter');
+        await game.page.waitForFunction(
+            () => !(window.mergeroll.dump().dialogs || []).includes('StartPanel'), null, {timeout: 5000});
+    }
+    await game.page.waitForFunction(
+        () => (window.mergeroll.dump().dialogs || []).includes('MergePanel'), null, {timeout: 5000});
+    return game;
+}
+
+// Share of the sampled canvas pixels around a logical point that differ between two samples.
+async function pixelsAround(page, p, half = 60) {
+    return page.evaluate(([lx, ly, h]) => {
+        const v = window.mergeroll.view();
+        const c = document.getElementById('canvas');
+        const g = c.getContext('2d');
+        const x = Math.round(v.ox + (lx - h) * v.scale), y = Math.round(v.oy + (ly - h) * v.scale);
+        const w = Math.round(2 * h * v.scale);
+        return Array.from(g.getImageData(x, y, w, w).data);
+    }, [p.x, p.y, half]);
+}
+
+function changedShare(a, b) {
+    let changed = 0;
+    for (let i = 0; i < a.length; i += 16)
+        if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 40)
+            changed++;
+    return changed / (a.length / 16);
+}
+
+const board = (units) => JSON.stringify(
+    {listPlanes: units.map(([level, parkingIndex]) => ({level, parkingIndex})), listBoxes: []});
+
+test(
+    'a merge that reaches a new level opens the new-unit dialog, and closing it grants the merge',
+    async () => {
+        const {context, page, errors} = await openBoard(
+            {QIM_LIST_PLANES: board([[2, 0], [2, 1]]), QIM_UNLOCK_PLANE_LEVEL: '2', QIM_SKILL_POINT: '0'});
+        try {
+            await touchDrag(page, await cssOf(page, placePoint(1, 4)), await cssOf(page, placePoint(0, 4)));
+            await waitForDialog(page, 'tipNewPlane');
+            let d = await dump(page);
+            assert.equal(d.unlockLevel, 3);
+            assert.equal(d.exp, 0, 'the merge\'s experience waits for the dialog');
+            const texts = await screenTexts(page);
+            assert.ok(
+                texts.includes('New unit!'),
+                `the dialog's title is drawn (${JSON.stringify(texts.slice(0, 20))})`);
+            assert.ok(texts.includes('Skill points +2'), 'it shows the skill points the unit grants');
+            await screenshot(page, 'dialog-new-unit');
+
+            await tapWidget(page, 'ButtonCloseNewPlaneTip');
+            await waitForDialog(page, 'tipNewPlane', false);
+            d = await dump(page);
+            assert.equal(d.exp, 16, 'closing grants the merge\'s experience');
+            assert.deepEqual(errors, []);
+        } finally {
+            await context.close();
+        }
+    });
+
+test('a player level-up\'s dialog adds a fifth place to the board when closed', async () => {
+    const {context, page, errors} = await openBoard({
+        QIM_LIST_PLANES: board([[1, 0], [1, 1]]),
+        QIM_UNLOCK_PLANE_LEVEL: '3',
+        QIM_PLAYER_EXP: '4',
+        QIM_PLAYER_GEM: '0',
+    });
+    try {
+        // Where a fifth place will stand (centred under the others), as the board looks now.
+        const fifth = placePoint(4, 5);
+        const empty = await pixelsAround(page, fifth);
+        await touchDrag(page, await cssOf(page, placePoint(1, 4)), await cssOf(page, placePoint(0, 4)));
+        await waitForDialog(page, 'tipNewLevel');
+        let d = await dump(page);
+        assert.equal(d.playerLevel, 2);
+        assert.equal(d.numPlaces, 4, 'the place comes with the dialog\'s reward');
+        const texts = await screenTexts(page);
+        assert.ok(
+            texts.includes('Level up!'),
+            `the level-up dialog is drawn (${JSON.stringify(texts.slice(0, 20))})`);
+        await screenshot(page, 'dialog-new-level');
+
+        await tapWidget(page, 'ButtonCloseNewLevelTip');
+        await waitForDialog(page, 'tipNewLevel', false);
+        d = await dump(page);
+        assert.equal(d.numPlaces, 5);
+        assert.equal(d.places.length, 5);
+        assert.equal(d.gems, 3, 'the level\'s gems shown in the dialog are paid');
+        const drawn = await pixelsAround(page, fifth);
+        const share = changedShare(empty, drawn);
+        assert.ok(
+            share > 0.3,
+            `a place is drawn where the board was empty (${
+                (share * 100).toFixed(0)}% of the pixels changed)`);
+        await screenshot(page, 'dialog-fifth-place');
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a unit bought from the catalogue lands on the board as a gift box', async () => {
+    const {context, page, errors} = await openBoard(
+        {QIM_LIST_PLANES: board([[1, 0]]), QIM_UNLOCK_PLANE_LEVEL: '3', QIM_PLAYER_COIN: '1000'});
+    try {
+        await tapWidget(page, 'ButtonShowShopPanel');
+        await waitForDialog(page, 'shopPanel');
+        const texts = await screenTexts(page);
+        assert.ok(texts.includes('Units'), `the catalogue is drawn (${JSON.stringify(texts.slice(0, 20))})`);
+        await screenshot(page, 'dialog-catalogue');
+        let d = await dump(page);
+        const coins = d.coins;
+        await tapWidget(page, 'PlaneItem_1');
+        d = await dump(page);
+        assert.deepEqual(d.places[1], {box: 1, level: 1}, 'a gift box on the first empty place');
+        assert.ok(
+            coins - d.coins >= 100 - 40 && coins - d.coins <= 100,
+            `paid 100 (less income): ${coins} -> ${d.coins}`);
+        // A locked row does nothing.
+        await tapWidget(page, 'PlaneItem_3');
+        d = await dump(page);
+        assert.equal(d.places[2], null);
+        await tapWidget(page, 'ButtonCloseShopPanel');
+        await waitForDialog(page, 'shopPanel', false);
+        // A finger on the box opens it into its unit.
+        const box = await cssOf(page, placePoint(1, 4));
+        await tapAt(page, box.x, box.y);
+        await page.waitForFunction(() => {
+            const p = window.mergeroll.dump().places[1];
+            return p && p.unit === 1;
+        }, null, {timeout: 8000});
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
