@@ -816,16 +816,13 @@ int LevelRewardGems(int level) {
 }  // namespace
 
 void MergeDialogsPanel::ShowNewLevelTip(int level) {
-    MergeManager* mm = Manager();
     Open(tipNewLevel);
     newLevelLabel->SetText(std::to_string(level));
     newLevelShown_ = level;
     const std::string gems = std::to_string(LevelRewardGems(level));
     rewardGemLabel1->SetText(gems);
     rewardGemLabel2->SetText(gems);
-    const int64_t coins = mm ? SatMul(mm->GetCurrentRewardBySecond(), kLevelUpIncomeSeconds) : 0;
-    rewardCoinLabel1->SetText("+" + MergeDataManager::GetPriceFormat(coins));
-    rewardCoinLabel2->SetText("+" + MergeDataManager::GetPriceFormat(coins));
+    RefreshNewLevelCoins();
     PlaySound("newTipSound");
     const bool newPlace = ctx_.mergeData && ctx_.mergeData->NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX;
     levelRewardPlaceAnchor->SetActive(newPlace);
@@ -835,6 +832,20 @@ void MergeDialogsPanel::ShowNewLevelTip(int level) {
     newLevelAdsButton->SetActive(video);
     newLevelButton->SetActive(!video);
     newLevelSkipButton->SetActive(video);
+}
+
+void MergeDialogsPanel::RefreshNewLevelCoins() {
+    MergeManager* mm = Manager();
+    const int64_t coins = mm ? SatMul(mm->GetCurrentRewardBySecond(), kLevelUpIncomeSeconds) : 0;
+    const std::string text = "+" + MergeDataManager::GetPriceFormat(coins);
+    if (rewardCoinLabel1->Text() != text) rewardCoinLabel1->SetText(text);
+    if (rewardCoinLabel2->Text() != text) rewardCoinLabel2->SetText(text);
+}
+
+void MergeDialogsPanel::Update(float) {
+    // The reward is paid at the income of the moment the dialog closes; the figure follows it
+    // (a merge's vanishing unit still counts for a moment, boosts start and end).
+    if (tipNewLevel->IsShown()) RefreshNewLevelCoins();
 }
 
 void MergeDialogsPanel::GrantLevelUp(int incomeSeconds) {

@@ -225,6 +225,7 @@ class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
     MergePanel& Panel() const { return panel_; }
     MergeManager* Manager() const;
 
+    void Update(float dt) override;
     void OnDestroy() override;
 
   private:
@@ -247,6 +248,8 @@ class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
     void FinishOffline(int64_t coins);
     // The level-up reward: a new place while there is room, income seconds of coins, the gems shown.
     void GrantLevelUp(int incomeSeconds);
+    // The level-up's coin figures: 30 seconds of the income as it is now.
+    void RefreshNewLevelCoins();
     // Grants the new unit's skill points (its table entry; the last entry for level 35).
     void GrantNewPlaneSkillPoints();
     static int SkillPointsFor(int level);

@@ -316,7 +316,8 @@ TEST(DialogScenarioTest, LevelUpAddsAPlaceUntilTwelveAndPaysIncomeAndTheShownGem
         EXPECT_FALSE(g.Board().levelpanelVisible);
         g.Do("wait 0.5");
         const int64_t income = g.Board().GetCurrentRewardBySecond();
-        EXPECT_EQ(d.rewardCoinLabel1->Text().substr(0, 1), "+");
+        EXPECT_EQ(d.rewardCoinLabel1->Text(), "+" + MergeDataManager::GetPriceFormat(income * 30))
+            << "the figure is what closing pays";
         const int64_t coins = g.Data().PlayerCoin();
         if (c.video) {
             g.Do("tap ButtonNewLevelAds");
