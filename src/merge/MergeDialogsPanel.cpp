@@ -587,6 +587,17 @@ GiftBox* MergeDialogsPanel::LiveGiftBox() const {
     return nullptr;
 }
 
+std::string MergeDialogsPanel::NewGameUrl(int game) const {
+    std::string url = ctx_.prefs.GetString(KEY_NEW_GAME_URL[game], "");
+    // Only web addresses are opened: a stored text is not trusted to name anything else.
+    if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        ctx_.log.Warn(std::string(KEY_NEW_GAME_URL[game]) +
+                      " is not a web address; that game is not promoted");
+        url.clear();
+    }
+    return url;
+}
+
 void MergeDialogsPanel::ShowAdsAirDropTipPanel(GiftBox* box) {
     giftBox = box;
     Open(adsAirDropTipPanel);
@@ -608,7 +619,7 @@ void MergeDialogsPanel::ShowAdsAirDropTipPanel(GiftBox* box) {
                              {gm && gm->HasDownLoadKeltrim(), "dribbet", "NewGame_Name_3"}};
     int chosen = -1;
     for (int i = 0; i < 3 && chosen < 0; ++i)
-        if (!promos[i].downloaded && !ctx_.prefs.GetString(KEY_NEW_GAME_URL[i], "").empty()) chosen = i;
+        if (!promos[i].downloaded && !NewGameUrl(i).empty()) chosen = i;
     const bool promote = chosen >= 0 && md && md->SHOW_AIR_DROP_TIMES >= 2 && !gms.HasShowDownLoadNewGame &&
                          ctx_.random.Below(10) <= 7;
     if (!promote) {
@@ -625,7 +636,7 @@ void MergeDialogsPanel::ShowAdsAirDropTipPanel(GiftBox* box) {
     const Promo& p = promos[chosen];
     newGameIconName = p.icon;
     newGameName = ctx_.loc.Get(p.nameKey);
-    newGameUrl = ctx_.prefs.GetString(KEY_NEW_GAME_URL[chosen], "");
+    newGameUrl = NewGameUrl(chosen);
     gms.HasDownLoadNewGameType = chosen;
     // The art has no pictures of other games; their icon falls back to a neutral one.
     dropNewGameIcon->spriteName = gfx::Art::Has(newGameIconName) ? newGameIconName : "icon_video";

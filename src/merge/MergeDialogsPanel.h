@@ -255,6 +255,8 @@ class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
     static int SkillPointsFor(int level);
     // Offers the new-theme dialog when the character of the last new unit has a locked theme.
     void CheckNewThemeOfTipPlane();
+    // The store link of promoted game 0..2, or empty when none (or no web address) is set.
+    std::string NewGameUrl(int game) const;
     // The kept air-drop box when it is still on the board or in the air, else null.
     GiftBox* LiveGiftBox() const;
     void PlaySound(const std::string& name) const;

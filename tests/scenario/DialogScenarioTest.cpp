@@ -576,6 +576,18 @@ TEST(DialogScenarioTest, ThePromotionNeedsAStoreLinkAndIsFollowedOncePerLaunch) 
     EXPECT_EQ(g.openedUrls.size(), 1u) << "a second press does nothing";
 }
 
+TEST(DialogScenarioTest, AStoredLinkThatIsNoWebAddressIsNeverPromoted) {
+    Game g;
+    g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", "6"}, {"QIM_NEW_GAME_URL_VARNOLY", "javascript:alert(1)"}});
+    MergeDialogsPanel& d = g.Dialogs();
+    for (int i = 0; i < 12; ++i) {
+        d.ShowAdsAirDropTipPanel(nullptr);
+        EXPECT_FALSE(d.dropNewGame->ActiveSelf());
+        d.HideAdsAirDropTipPanel();
+    }
+    EXPECT_TRUE(g.openedUrls.empty());
+}
+
 // --- Ad upgrade ------------------------------------------------------------------------------
 
 TEST(DialogScenarioTest, AdUpgradeGivesABoxTwoLevelsUpOrBuysPlainlyWhenDeclined) {
