@@ -123,8 +123,13 @@ var MRCanvas = (function () {
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.shadowBlur = 0; c.shadowOffsetX = 0; c.shadowOffsetY = 0; c.shadowColor = "rgba(0,0,0,0)";
+    // Only the bars: the game paints its own area every frame, and a software rasteriser pays
+    // for every full-screen fill.
     c.fillStyle = BAR;
-    c.fillRect(0, 0, view.pxW, view.pxH);
+    // The far bars start on the pixel the game's edge falls in, so no sliver keeps an old frame.
+    var right = Math.floor(view.ox + W * s), bottom = Math.floor(view.oy + H * s);
+    if (view.ox > 0) { c.fillRect(0, 0, view.ox, view.pxH); c.fillRect(right, 0, view.pxW - right, view.pxH); }
+    if (view.oy > 0) { c.fillRect(0, 0, view.pxW, view.oy); c.fillRect(0, bottom, view.pxW, view.pxH - bottom); }
     c.save();
     baseTransform();
     c.beginPath();
