@@ -1,4 +1,5 @@
 #include "app/Driver.h"
+#include "game/GameManager.h"
 #include "ui/UiRoot.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
@@ -70,6 +71,30 @@ void AddGameCommands(Driver& driver) {
         driver.App().PushPointer({PointerEvent::Type::Up, at.x, at.y});
         driver.Wait(Driver::kFrame);
         return true;
+    });
+    // One finger tap on the run's field, where no widget would take it: the runner turns.
+    driver.AddCommand("touch", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        if (!a.empty()) {
+            err = "touch takes no arguments";
+            return false;
+        }
+        GameContext& ctx = driver.App().Context();
+        if (!ctx.gameManager || ctx.gameManager->GetGameState() != GameState::Playing) {
+            err = "cannot touch: no run is playing";
+            return false;
+        }
+        // The lower field first (below the runner, clear of the HUD), then the sides.
+        const ui::Vec2 spots[] = {{360, 1120}, {120, 1000}, {600, 1000}, {360, 640}, {120, 500}, {600, 500}};
+        for (const ui::Vec2& at : spots) {
+            if (ctx.ui && ctx.ui->HitTarget(at)) continue;
+            driver.App().PushPointer({PointerEvent::Type::Down, at.x, at.y});
+            driver.Wait(Driver::kFrame);
+            driver.App().PushPointer({PointerEvent::Type::Up, at.x, at.y});
+            driver.Wait(Driver::kFrame);
+            return true;
+        }
+        err = "cannot touch: the screen over the field takes every press";
+        return false;
     });
     // How the next rewarded videos end, in every simulated ad network and plug-in.
     driver.AddCommand(

@@ -1,13 +1,20 @@
+#include <cmath>
+
 #include "app/GameApp.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
-#include "game/HeadlessRunner.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
 #include "merge/MergeScreenControls.h"
+#include "runner/EndPanel.h"
+#include "runner/FieldView.h"
+#include "runner/GamePanel.h"
+#include "runner/GroundManager.h"
+#include "runner/PausePanel.h"
+#include "runner/PlayerController.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "services/BlackFade.h"
@@ -30,9 +37,15 @@ void BuildGameScene(GameContext& ctx) {
     // The facade first: the game manager sets it up when it is created.
     root.Add<SDKManager>(ctx);
     root.Add<GameManager>(ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
-                              return std::make_unique<HeadlessRunner>(ctx, id);
+                              return std::make_unique<PlayerController>(ctx, id);
                           }),
                           [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
+    // The run: its field (drawn behind every screen) and its screens.
+    root.Add<GroundManager>(ctx);
+    uiRoot->Add<FieldView>(ctx);
+    uiRoot->Add<GamePanel>(ctx);
+    uiRoot->Add<PausePanel>(ctx);
+    uiRoot->Add<EndPanel>(ctx);
     MergeManager* board = BuildMergeBoard(ctx);
     if (board->mergePanel) MergeDialogsPanel::Attach(ctx, *board->mergePanel);
     if (board->mergePanel) MergeScreenControls::Attach(ctx, *board->mergePanel);
@@ -56,6 +69,11 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     if (GameManager* gm = ctx.gameManager) {
         out["state"] = GameStateName(gm->GetGameState());
         out["mode"] = GameModeName(gm->currentGameMode);
+        // The player's runner: the tile it is on (rounded) while a run is on.
+        if (gm->mPlayerController && gm->GetGameState() != GameState::Prepare) {
+            const Vec3 p = gm->mPlayerController->WorldPosition();
+            out["runner"] = {{"x", std::lround(p.x)}, {"z", std::lround(p.z)}};
+        }
     }
     // The last rewarded video: the code asked for and how it ended (null before the first result).
     if (ctx.sdk) {

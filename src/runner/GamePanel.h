@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+
+#include "engine/Scheduler.h"
+#include "game/GameContext.h"
+#include "game/GameScreens.h"
+#include "ui/MessageTarget.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+namespace ui {
+class Button;
+class Label;
+class ProgressBar;
+class Sprite;
+}  // namespace ui
+
+// The in-run HUD over the field: the score, the level (or the Battle rank) with its progress bar
+// to the finish line, the best score and the pause button in Endless, and before a Battle the
+// short count that lets the runners go. The game manager holds it as `gamePanel`.
+class GamePanel : public ui::Panel, public IGamePanel, public ui::MessageTarget {
+  public:
+    // Game-clock seconds each number of the Battle count stays up.
+    static constexpr double kCountStep = 0.6;
+
+    explicit GamePanel(GameContext& ctx);
+    ~GamePanel() override;
+
+    ui::Label* scoreLabel = nullptr;           // the player's score
+    ui::Label* topScoreLabel = nullptr;        // the best Endless score (Endless)
+    ui::Label* levelLabel = nullptr;           // the level, the rank or the mode's name
+    ui::ProgressBar* levelProgress = nullptr;  // the way to the finish line (Level, Battle)
+    ui::Button* pauseButton = nullptr;         // opens the pause screen (Endless)
+    ui::Widget* battleAnchor = nullptr;        // the Battle count's screen
+    ui::Label* conntectTip = nullptr;          // the count's number
+
+    void Show() override;
+    void Hide() override;
+    // The Battle count: 3, 2, 1, then the runners go.
+    void StartConnect() override;
+    // The player's runner reached position number x + z = `position`.
+    void UpdateProgress(float position);
+    // The pause button: shows the pause screen.
+    void BtnPause();
+
+    // The count is on screen.
+    bool Connecting() const { return connectTimer_ != 0; }
+
+    bool ReceiveMessage(const std::string& method, Node* sender) override;
+    void Update(float dt) override;
+
+  private:
+    void PlaySound(const std::string& name);
+
+    TimerId connectTimer_ = 0;
+};
+
+}  // namespace mr

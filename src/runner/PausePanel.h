@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "game/GameContext.h"
+#include "game/GameScreens.h"
+#include "ui/MessageTarget.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+// The pause screen of a run: game time stands still while it is up; the player resumes the run
+// or leaves it, which ends the run as the game manager's GameOver does. Held as `pausePanel`.
+class PausePanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+  public:
+    explicit PausePanel(GameContext& ctx);
+    ~PausePanel() override;
+
+    // Freezes game time and shows the screen.
+    void Show() override;
+    // Hides the screen; game time runs again.
+    void Hide() override;
+    // Back to the run.
+    void BtnUnPause();
+    // Ends the run here.
+    void ButtonLeaveRun();
+
+    bool ReceiveMessage(const std::string& method, Node* sender) override;
+    void OnDestroy() override;
+};
+
+}  // namespace mr
