@@ -335,7 +335,7 @@ void MergeScreenControls::BuildModeRow() {
     buttonLevel->color = Color::Hex(0xFFF59D);
 
     // The two limited modes: an unlocked look (caption, ticket, plays left) and a locked look.
-    auto limited = [this](ui::Button* b, const std::string& face, const std::string& captionKey,
+    auto limited = [](ui::Button* b, const std::string& face, const std::string& captionKey,
                           const std::string& ticket, ui::Widget*& unlockLook, ui::Label*& playNum,
                           ui::Widget*& lockLook, ui::Label*& lockLabel) {
         unlockLook = AddSprite(*b, "UnLock", face, 0, 0, b->size.x, b->size.y);

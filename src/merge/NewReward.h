@@ -28,9 +28,9 @@ class NewReward : public ui::Panel {
     int lastGems = 0;
 
     // Opens the pop-up with the present closed; the board's level panel hides behind it.
-    void Show();
+    void Show() override;
     // Closes it and shows the board's level panel again.
-    void Hide();
+    void Hide() override;
     // The video button: asks for the video that opens the present.
     void ButtonOpenGift();
     // The close button.
