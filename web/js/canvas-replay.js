@@ -83,7 +83,8 @@ var MRCanvas = (function () {
 
   // Sizes the backing store to the window and works out the letterbox. Cheap when nothing changed.
   function fit() {
-    var dpr = window.devicePixelRatio || 1;
+    // Past 2x the eye gains little, but a 3x phone would fill 2.25 times the pixels every frame.
+    var dpr = Math.min(window.devicePixelRatio || 1, 2);
     var cssW = Math.max(1, window.innerWidth), cssH = Math.max(1, window.innerHeight);
     if (cssW === view.cssW && cssH === view.cssH && dpr === view.dpr) return;
     var pxW = Math.max(1, Math.round(cssW * dpr)), pxH = Math.max(1, Math.round(cssH * dpr));

@@ -123,3 +123,11 @@ test("a point on the page maps back to logical pixels through the letterbox", ()
     assert.ok(Math.abs(rx - cx) < 1e-6 && Math.abs(ry - cy) < 1e-6);
   }
 });
+
+test("a 3x screen draws at 2x, with the letterbox worked out at that scale", () => {
+  const { canvas, R } = loadReplayer([390, 844], 3);
+  assert.equal(canvas.width, 780);
+  assert.equal(canvas.height, 1688);
+  assert.equal(canvas.style.width, "390px");
+  assert.equal(R.view.dpr, 2);
+});
