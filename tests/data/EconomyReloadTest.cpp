@@ -11,41 +11,14 @@
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 
+#include "support/GameSession.h"
+
 namespace mr {
 namespace {
 
 // A whole game on the headless device, driven by script lines like mergeroll-cli.
-struct Game {
-    HeadlessPlatform device;
-    std::unique_ptr<GameApp> app;
-    std::ostringstream out;
-    std::unique_ptr<Driver> driver;
-
-    Game() {
-        GameApp::Options o;
-        o.platform = device.Services();
-        o.seed = 5;
-        o.draw = false;
-        app = std::make_unique<GameApp>(std::move(o));
-        driver = std::make_unique<Driver>(*app, device, out);
-        AddGameCommands(*driver);
-    }
-    void Do(const std::string& line) {
-        std::string err;
-        ASSERT_NE(driver->Execute(line, err), Driver::Result::Error) << line << ": " << err;
-    }
-    std::string Get(const std::string& key) {
-        out.str("");
-        Do("get " + key);
-        std::string s = out.str();
-        if (!s.empty() && s.back() == '\n') s.pop_back();
-        return s;
-    }
-    nlohmann::json Dump() {
-        out.str("");
-        Do("dump");
-        return nlohmann::json::parse(out.str());
-    }
+struct Game : testing::GameSession {
+    Game() : GameSession({.warmup = 0}) {}
 };
 
 TEST(EconomyReloadTest, FreshInstallDump) {

@@ -10,32 +10,14 @@
 #include "game/HeadlessRunner.h"
 #include "services/SDKManager.h"
 
+#include "support/GameSession.h"
+
 namespace mr {
 namespace {
 
-struct Game {
-    HeadlessPlatform device;
-    std::unique_ptr<GameApp> app;
-    std::ostringstream out;
-    std::unique_ptr<Driver> driver;
-
-    Game() {
-        GameApp::Options o;
-        o.platform = device.Services();
-        o.seed = 1;
-        o.draw = false;
-        app = std::make_unique<GameApp>(std::move(o));
-        driver = std::make_unique<Driver>(*app, device, out);
-    }
-    void Run(const std::string& line) {
-        std::string err;
-        ASSERT_EQ(driver->Execute(line, err), Driver::Result::Ok) << line << ": " << err;
-    }
-    nlohmann::json Dump() {
-        out.str("");
-        Run("dump");
-        return nlohmann::json::parse(out.str());
-    }
+struct Game : testing::GameSession {
+    Game() : GameSession({.seed = 1, .warmup = 0}) {}
+    void Run(const std::string& line) { Do(line); }
     GameManager& Gm() { return *app->Context().gameManager; }
     GameManagerStatics& Statics() { return app->Context().process.Get<GameManagerStatics>(); }
 };

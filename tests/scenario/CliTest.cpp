@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -7,8 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,8 +23,8 @@ struct CliRun {
 CliRun RunCli(const std::string& script, const std::string& extraArgs = "") {
     const fs::path dir = fs::temp_directory_path() / "mr-cli-test";
     fs::create_directories(dir);
-    const std::string id = std::to_string(::getpid()) + "-" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string id =
+        std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const fs::path scriptFile = dir / (id + ".mrs"), errFile = dir / (id + ".err");
     std::ofstream(scriptFile) << script;
     const std::string cmd = std::string(MR_CLI_PATH) + " " + extraArgs + " --script " + scriptFile.string() +

@@ -27,6 +27,7 @@
 #include "merge/UIMergePlaneItem.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AnalyticsLog.h"
+#include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -48,52 +49,20 @@ std::string BoardOf(const std::vector<std::pair<int, int>>& units, const std::st
 }
 
 // One launch of the game driven by the driver's commands, with helpers to set up a saved state.
-struct Game {
-    HeadlessPlatform device;
-    std::ostringstream out;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<Driver> driver;
+struct Game : testing::GameSession {
     std::vector<std::string> openedUrls;
 
-    explicit Game(uint64_t seed = 5) {
-        GameApp::Options o;
-        o.platform = device.Services();
-        o.platform.openUrl = [this](const std::string& url) { openedUrls.push_back(url); };
-        o.seed = seed;
-        o.draw = false;
-        app = std::make_unique<GameApp>(std::move(o));
-        driver = std::make_unique<Driver>(*app, device, out);
-        Do("wait 0.2");
-    }
-    ~Game() {
-        driver.reset();
-        app.reset();
-    }
-    void Do(const std::string& line) {
-        std::string error;
-        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
-    }
-    std::string Fails(const std::string& line) {
-        std::string error;
-        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
-        return error;
-    }
-    nlohmann::json Dump() {
-        out.str("");
-        Do("dump");
-        return nlohmann::json::parse(out.str());
-    }
+    explicit Game(uint64_t seed = 5)
+        : GameSession({.seed = seed, .warmup = 0.2, .platform = [this](PlatformServices& p) {
+                           p.openUrl = [this](const std::string& url) { openedUrls.push_back(url); };
+                       }}) {}
     // Stores these values, then reloads the scene on them, as the next launch would see them.
     void Setup(const std::vector<std::pair<std::string, std::string>>& values) {
         for (const auto& [k, v] : values) Do("set " + k + " " + v);
         Do("reload");
         Do("wait 0.2");
     }
-    bool Open(const std::string& dialog) {
-        const auto d = Dump()["dialogs"];
-        return std::find(d.begin(), d.end(), dialog) != d.end();
-    }
-    GameContext& Ctx() { return app->Context(); }
+    bool Open(const std::string& dialog) { return DialogOpen(dialog); }
     MergeManager& Board() { return *Ctx().mergeManager; }
     MergeDataManager& Data() { return *Ctx().mergeData; }
     LevelDataManager& Level() { return *Ctx().levelData; }

@@ -11,67 +11,15 @@
 #include "game/GameManager.h"
 #include "merge/MergeManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/GameSession.h"
 
 namespace mr {
 namespace {
 
-// A save that outlives one app: the next GameApp made on it starts where the last one stopped.
-struct SharedSave : PrefBackend {
-    explicit SharedSave(PrefMap* store) : store_(store) {}
-    std::optional<PrefMap> Load(Logger&) override {
-        if (store_->empty()) return std::nullopt;
-        return *store_;
-    }
-    bool Save(const PrefMap& values, Logger&) override {
-        *store_ = values;
-        return true;
-    }
-    PrefMap* store_;
-};
-
-// One launch of the game, driven through the headless driver's commands.
-struct Launch {
-    HeadlessPlatform device;
-    std::ostringstream out;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<Driver> driver;
-
-    explicit Launch(PrefMap* save, int64_t clockMs = 0) {
-        if (clockMs) device.clock.SetMs(clockMs);
-        GameApp::Options o;
-        o.prefs = std::make_unique<SharedSave>(save);
-        o.platform = device.Services();
-        o.seed = 11;
-        o.draw = false;
-        app = std::make_unique<GameApp>(std::move(o));
-        driver = std::make_unique<Driver>(*app, device, out);
-        Do("wait 0.1");
-    }
-    ~Launch() {
-        driver.reset();
-        app.reset();
-    }
-    void Do(const std::string& line) {
-        std::string error;
-        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
-    }
-    std::string Fails(const std::string& line) {
-        std::string error;
-        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
-        return error;
-    }
-    nlohmann::json Dump() {
-        out.str("");
-        Do("dump");
-        return nlohmann::json::parse(out.str());
-    }
-    std::string Get(const std::string& key) {
-        out.str("");
-        Do("get " + key);
-        std::string s = out.str();
-        if (!s.empty() && s.back() == '\n') s.pop_back();
-        return s;
-    }
+// One launch of the game on a save that outlives it, driven through the driver's commands.
+struct Launch : testing::GameSession {
+    explicit Launch(PrefMap* save, int64_t clockMs = 0)
+        : GameSession({.save = save, .seed = 11, .clockMs = clockMs, .warmup = 0.1}) {}
     MergeManager& Board() { return *app->Context().mergeManager; }
 };
 

@@ -17,6 +17,7 @@
 #include "merge/MergeScreenControls.h"
 #include "merge/MergeStatics.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
@@ -26,59 +27,15 @@
 namespace mr {
 namespace {
 
-// A store that starts with the given values.
-struct SeededSave : PrefBackend {
-    explicit SeededSave(PrefMap values) : values_(std::move(values)) {}
-    std::optional<PrefMap> Load(Logger&) override { return values_; }
-    bool Save(const PrefMap& values, Logger&) override {
-        values_ = values;
-        return true;
-    }
-    PrefMap values_;
-};
-
-// One launch of the game on a seeded store, driven by the driver's commands.
-struct Screen {
-    HeadlessPlatform device;
-    std::ostringstream out;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<Driver> driver;
-
-    explicit Screen(PrefMap seed = {}, bool reducedMotion = false) {
-        GameApp::Options o;
-        o.prefs = std::make_unique<SeededSave>(std::move(seed));
-        o.platform = device.Services();
-        o.platform.reducedMotion = reducedMotion;
-        o.seed = 5;
-        o.draw = false;
-        app = std::make_unique<GameApp>(std::move(o));
-        driver = std::make_unique<Driver>(*app, device, out);
-        Do("wait 0.1");
-    }
-    ~Screen() {
-        driver.reset();
-        app.reset();
-    }
-    void Do(const std::string& line) {
-        std::string error;
-        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
-    }
-    nlohmann::json Dump() {
-        out.str("");
-        Do("dump");
-        return nlohmann::json::parse(out.str());
-    }
+// One launch of the game on a store that starts with the given values, driven by the driver's commands.
+struct Screen : testing::GameSession {
+    explicit Screen(PrefMap seed = {}, bool reducedMotion = false)
+        : GameSession({.seedValues = std::move(seed), .reducedMotion = reducedMotion, .warmup = 0.1}) {}
     GameContext& Ctx() { return app->Context(); }
     MergeDataManager& Data() { return *Ctx().mergeData; }
     LevelDataManager& Levels() { return *Ctx().levelData; }
     MergeScreenControls& Controls() { return *Ctx().mergeManager->mergePanel->controls; }
     int Sounds(const std::string& name) const { return device.audio.CountOf(name); }
-    bool DialogOpen(const std::string& name) {
-        const nlohmann::json d = Dump();
-        for (const auto& open : d["dialogs"])
-            if (open == name) return true;
-        return false;
-    }
     // The last toast shown, or "" for none.
     std::string Toast() {
         const auto t = Dump()["toast"];

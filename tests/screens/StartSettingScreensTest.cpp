@@ -23,7 +23,6 @@ namespace mr {
 namespace {
 
 using testing::Launch;
-using testing::SharedSave;
 
 TEST(SettingPanelTest, AFirstStartShowsMusicAndVibrationOn) {
     PrefMap save;

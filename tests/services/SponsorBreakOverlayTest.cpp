@@ -10,25 +10,15 @@
 #include "app/Driver.h"
 #include "services/SDKManager.h"
 
+#include "support/GameSession.h"
+
 namespace mr {
 namespace {
 
-struct WebGame {
-    HeadlessPlatform device;
-    std::unique_ptr<GameApp> app;
-    std::ostringstream out;
-    std::unique_ptr<Driver> driver;
+struct WebGame : testing::GameSession {
     std::vector<std::string> calls;
 
-    WebGame() {
-        GameApp::Options o;
-        o.platform = device.Services();
-        o.platform.platformKind = "web";
-        o.seed = 1;
-        o.draw = false;
-        app = std::make_unique<GameApp>(std::move(o));
-        driver = std::make_unique<Driver>(*app, device, out);
-        Run("wait 0.2");
+    WebGame() : GameSession({.seed = 1, .platformKind = "web", .warmup = 0.2}) {
         for (int code : {3, 5})
             Sdk().SetAdHandlers(
                 code, [this, code] { calls.push_back("success " + std::to_string(code)); },
@@ -36,15 +26,7 @@ struct WebGame {
     }
     SDKManager& Sdk() { return *app->Context().sdk; }
     SponsorBreakOverlay& Break() { return *Sdk().SponsorBreak(); }
-    void Run(const std::string& line) {
-        std::string err;
-        ASSERT_EQ(driver->Execute(line, err), Driver::Result::Ok) << line << ": " << err;
-    }
-    nlohmann::json Dump() {
-        out.str("");
-        Run("dump");
-        return nlohmann::json::parse(out.str());
-    }
+    void Run(const std::string& line) { Do(line); }
     // Opens a break and lets its pop-in finish, so its button can be pressed.
     void Request(AdType code) {
         Sdk().PlayVideoAd(code);

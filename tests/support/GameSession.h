@@ -1,0 +1,116 @@
+#pragma once
+// One launch of the whole game on the headless device, driven by the driver's command lines as
+// mergeroll-cli would run them. Scenario tests build their fixtures on it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace mr::testing {
+
+// A save kept by the test: successive launches on the same map start where the last one stopped.
+class MapSave : public PrefBackend {
+  public:
+    explicit MapSave(PrefMap* store) : store_(store) {}
+    std::optional<PrefMap> Load(Logger&) override {
+        if (store_->empty()) return std::nullopt;
+        return *store_;
+    }
+    bool Save(const PrefMap& values, Logger&) override {
+        *store_ = values;
+        return true;
+    }
+
+  private:
+    PrefMap* store_;
+};
+
+struct SessionOptions {
+    PrefMap* save = nullptr;  // shared save; a fresh install in memory when null
+    PrefMap seedValues;       // values the install starts with (when no shared save is given)
+    uint64_t seed = 5;
+    std::string platformKind = "headless";
+    std::string language = "en";
+    bool reducedMotion = false;
+    int64_t clockMs = 0;                              // device clock at launch; 0 keeps the headless default
+    double warmup = 0.1;                              // seconds run before the test starts (0: none)
+    std::function<void(PlatformServices&)> platform;  // last changes to the device's services
+};
+
+class GameSession {
+  public:
+    explicit GameSession(SessionOptions o = {}) {
+        if (o.clockMs) device.clock.SetMs(o.clockMs);
+        if (!o.save) {
+            ownSave_ = std::move(o.seedValues);
+            o.save = &ownSave_;
+        }
+        GameApp::Options opts;
+        opts.prefs = std::make_unique<MapSave>(o.save);
+        opts.platform = device.Services();
+        opts.platform.platformKind = o.platformKind;
+        opts.platform.systemLanguage = o.language;
+        opts.platform.reducedMotion = o.reducedMotion;
+        if (o.platform) o.platform(opts.platform);
+        opts.seed = o.seed;
+        opts.draw = false;
+        app = std::make_unique<GameApp>(std::move(opts));
+        driver = std::make_unique<Driver>(*app, device, out);
+        if (o.warmup > 0) Do("wait " + std::to_string(o.warmup));
+    }
+    virtual ~GameSession() {
+        driver.reset();
+        app.reset();
+    }
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Runs one driver line that must succeed.
+    void Do(const std::string& line) {
+        std::string error;
+        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
+    }
+    // Runs one driver line that must fail; returns the driver's message.
+    std::string Fails(const std::string& line) {
+        std::string error;
+        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
+        return error;
+    }
+    nlohmann::json Dump() {
+        out.str("");
+        Do("dump");
+        return nlohmann::json::parse(out.str());
+    }
+    // A stored preference as the driver's `get` prints it (without the newline).
+    std::string Get(const std::string& key) {
+        out.str("");
+        Do("get " + key);
+        std::string s = out.str();
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    bool DialogOpen(const std::string& name) {
+        const auto d = Dump()["dialogs"];
+        return std::find(d.begin(), d.end(), name) != d.end();
+    }
+    GameContext& Ctx() { return app->Context(); }
+
+    HeadlessPlatform device;
+    std::ostringstream out;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Driver> driver;
+
+  private:
+    PrefMap ownSave_;
+};
+
+}  // namespace mr::testing
