@@ -31,14 +31,18 @@ EndPanel::EndPanel(GameContext& ctx) : ui::Panel(ctx, "EndPanel") {
         l->outlineColor = {60, 30, 130, 255};
         return l;
     };
-    gameLevelLabel = addLabel("gameLevelLabel", 70, 90, 56);
-    auto* scoreTitle = addLabel("scoreTitle", 200, 50, 34);
+    // The title sits in the frame's header band; the rest is dark text on the light card.
+    auto body = [](ui::Label* l, uint32_t rgb) {
+        l->outlineWidth = 0;
+        l->color = gfx::Color::Hex(rgb);
+        return l;
+    };
+    gameLevelLabel = addLabel("gameLevelLabel", 52, 80, 54);
+    auto* scoreTitle = body(addLabel("scoreTitle", 190, 50, 36), 0x6A5A8A);
     scoreTitle->SetKey("LABEL_Run_Score");
-    scoreLabel = addLabel("scoreLabel", 250, 130, 110);
-    highscoreLabel = addLabel("highscoreLabel", 400, 50, 36);
-    highscoreLabel->color = gfx::Color::Hex(0xFFD54A);
-    newBestLabel = addLabel("newBestLabel", 455, 50, 34);
-    newBestLabel->color = gfx::Color::Hex(0x7CF06A);
+    scoreLabel = body(addLabel("scoreLabel", 290, 130, 120), 0x4A2C8A);
+    highscoreLabel = body(addLabel("highscoreLabel", 400, 50, 38), 0xC77800);
+    newBestLabel = body(addLabel("newBestLabel", 455, 50, 34), 0x2E9E3A);
     newBestLabel->SetKey("LABEL_Run_NewBest");
 
     replayButton = frame->Add<ui::Button>(ctx, "ButtonReplay", "btn_green");

@@ -53,7 +53,9 @@ constexpr float kBandMiddle = 5;
 }  // namespace
 
 FieldView::FieldView(GameContext& ctx) : Node("FieldView"), ctx_(ctx), ui_(ctx.ui) {
-    camera_.anchorY = 860;
+    // Small enough that the band leaves the backdrop showing on both sides.
+    camera_.pixelsPerUnit = 62;
+    camera_.anchorY = 900;
     if (ui_) {
         drawHandler_ = ui_->onDrawBackground.Add([this](gfx::Canvas& c) { Draw(c); });
         pointerHandler_ = ui_->onBackgroundPointer.Add([this](const PointerEvent& e) { OnPointer(e); });

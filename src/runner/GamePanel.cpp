@@ -40,7 +40,7 @@ GamePanel::GamePanel(GameContext& ctx) : ui::Panel(ctx, "GamePanel") {
     levelProgress->At(0, 140);
     topScoreLabel = AddLabel(ctx, *this, "topScoreLabel", 130, 420, 50, 34);
     topScoreLabel->color = gfx::Color::Hex(0xFFD54A);
-    scoreLabel = AddLabel(ctx, *this, "scoreLabel", 190, 400, 120, 110);
+    scoreLabel = AddLabel(ctx, *this, "scoreLabel", 255, 400, 120, 110);
     scoreLabel->SetText("0");
 
     pauseButton = Add<ui::Button>(ctx, "BtnPause", "btn_blue");
@@ -57,16 +57,42 @@ GamePanel::GamePanel(GameContext& ctx) : ui::Panel(ctx, "GamePanel") {
     count->anchor = {0.5f, 0.5f};
     count->At(0, -60);
     battleAnchor = count;
-    auto* title = AddLabel(ctx, *count, "battleTitle", 60, 460, 70, 48);
+    auto* title = AddLabel(ctx, *count, "battleTitle", 52, 460, 70, 48);
     title->SetKey("LABEL_Run_Battle_Title");
-    auto* ready = AddLabel(ctx, *count, "battleReady", 150, 460, 60, 36);
+    auto* ready = AddLabel(ctx, *count, "battleReady", 170, 460, 60, 40);
+    ready->outlineWidth = 0;
+    ready->color = gfx::Color::Hex(0x4A2C8A);
     ready->SetKey("LABEL_Run_GetReady");
-    conntectTip = AddLabel(ctx, *count, "conntectTip", 250, 300, 200, 180);
+    conntectTip = AddLabel(ctx, *count, "conntectTip", 330, 300, 200, 180);
     conntectTip->color = gfx::Color::Hex(0xFFD54A);
     battleAnchor->SetActive(false);
 
     if (ctx.gameManager) ctx.gameManager->gamePanel = this;
+    if ((scores_ = ctx.scoreManager)) {
+        scoreHandler_ = scores_->SetScoreLabel.Add([this](const std::string& t) { SetScoreLabel(t); });
+        topScoreHandler_ =
+            scores_->SetTopScoreLabel.Add([this](const std::string& t) { SetTopScoreLabel(t); });
+        SetScoreLabel(scores_->ScoreLabel());
+        SetTopScoreLabel(scores_->TopScoreLabel());
+    }
     SetActive(false);
+}
+
+void GamePanel::OnDestroy() {
+    // The score service goes with the scene too: only one still in place holds the handlers.
+    if (scores_ && ctx_.scoreManager == scores_) {
+        scores_->SetScoreLabel.Remove(scoreHandler_);
+        scores_->SetTopScoreLabel.Remove(topScoreHandler_);
+    }
+    scores_ = nullptr;
+}
+
+void GamePanel::SetScoreLabel(const std::string& text) {
+    scoreLabel->SetText(text);
+}
+
+void GamePanel::SetTopScoreLabel(const std::string& text) {
+    topScoreLabel->SetText(text);
 }
 
 GamePanel::~GamePanel() {
@@ -101,22 +127,12 @@ void GamePanel::Show() {
             levelLabel->SetKey(LevelDataManager::BattleLevelKey(ld ? ld->PlayerBattleLevel() : 1));
             break;
     }
-    Update(0);
 }
 
 void GamePanel::Hide() {
     ui::Panel::Hide();
     if (connectTimer_) StopTimer(connectTimer_);
     connectTimer_ = 0;
-}
-
-void GamePanel::Update(float) {
-    if (ScoreManager* sm = ctx_.scoreManager) {
-        const std::string score = std::to_string(sm->Score());
-        if (scoreLabel->Text() != score) scoreLabel->SetText(score);
-        const std::string top = "TOP " + std::to_string(sm->HighScore());
-        if (topScoreLabel->Text() != top) topScoreLabel->SetText(top);
-    }
 }
 
 void GamePanel::UpdateProgress(float position) {

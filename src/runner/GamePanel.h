@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Scheduler.h"
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
@@ -8,6 +9,8 @@
 #include "ui/Panel.h"
 
 namespace mr {
+
+class ScoreManager;
 
 namespace ui {
 class Button;
@@ -47,13 +50,19 @@ class GamePanel : public ui::Panel, public IGamePanel, public ui::MessageTarget 
     // The count is on screen.
     bool Connecting() const { return connectTimer_ != 0; }
 
+    // The score service's label texts.
+    void SetScoreLabel(const std::string& text);
+    void SetTopScoreLabel(const std::string& text);
+
     bool ReceiveMessage(const std::string& method, Node* sender) override;
-    void Update(float dt) override;
+    void OnDestroy() override;
 
   private:
     void PlaySound(const std::string& name);
 
     TimerId connectTimer_ = 0;
+    ScoreManager* scores_ = nullptr;  // the score service whose label events this HUD follows
+    Event<const std::string&>::Id scoreHandler_ = 0, topScoreHandler_ = 0;
 };
 
 }  // namespace mr

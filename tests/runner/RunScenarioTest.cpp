@@ -1,0 +1,357 @@
+// A run as a player plays it through the headless driver: started from the board's mode buttons,
+// stepping and scoring, turned by taps on the field, ended at the finish line or through the pause
+// screen, and back to the board through the end card's button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "data/LevelDataManager.h"
+#include "game/GameManager.h"
+#include "game/ScoreManager.h"
+#include "gfx/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "runner/EndPanel.h"
+#include "runner/FieldView.h"
+#include "runner/GamePanel.h"
+#include "runner/GroundManager.h"
+#include "runner/PlayerController.h"
+#include "ui/Label.h"
+#include "ui/ProgressBar.h"
+#include "ui/UiRoot.h"
+
+namespace mr {
+namespace {
+
+// A store that starts with the given values and keeps what the game writes.
+struct SeededSave : PrefBackend {
+    explicit SeededSave(PrefMap values) : values_(std::move(values)) {}
+    std::optional<PrefMap> Load(Logger&) override { return values_; }
+    bool Save(const PrefMap& values, Logger&) override {
+        values_ = values;
+        return true;
+    }
+    PrefMap values_;
+};
+
+struct RunGame {
+    HeadlessPlatform device;
+    std::ostringstream out;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Driver> driver;
+
+    explicit RunGame(PrefMap seed = {}, bool draw = false) {
+        GameApp::Options o;
+        o.prefs = std::make_unique<SeededSave>(std::move(seed));
+        o.platform = device.Services();
+        o.seed = 11;
+        o.draw = draw;
+        app = std::make_unique<GameApp>(std::move(o));
+        driver = std::make_unique<Driver>(*app, device, out);
+        Do("wait 0.1");
+    }
+    ~RunGame() {
+        driver.reset();
+        app.reset();
+    }
+    void Do(const std::string& line) {
+        std::string error;
+        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
+    }
+    // Runs a line that must be refused; returns the driver's reason.
+    std::string Refused(const std::string& line) {
+        std::string error;
+        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
+        return error;
+    }
+    nlohmann::json Dump() {
+        out.str("");
+        Do("dump");
+        return nlohmann::json::parse(out.str());
+    }
+    bool Open(const std::string& name) {
+        const nlohmann::json d = Dump();
+        for (const auto& open : d["dialogs"])
+            if (open == name) return true;
+        return false;
+    }
+    GameContext& Ctx() { return app->Context(); }
+    GameManager& Gm() { return *Ctx().gameManager; }
+    PlayerController& Player() { return dynamic_cast<PlayerController&>(*Gm().mPlayerController); }
+    GamePanel& Hud() { return dynamic_cast<GamePanel&>(*Gm().gamePanel); }
+    EndPanel& End() { return dynamic_cast<EndPanel&>(*Gm().endPanel); }
+    int Score() { return Ctx().scoreManager->Score(); }
+    // Frames until the runner starts its next step; returns that step's move.
+    Vec3 NextStep() {
+        PlayerController& p = Player();
+        const Vec3 from = p.targetPosition;
+        for (int i = 0; i < 120 && p.targetPosition == from; ++i) Do("wait 0.0166667");
+        return p.targetPosition - p.currentPosition;
+    }
+    // Waits in frames until `done` holds (at most `seconds`).
+    template <class F>
+    bool WaitFor(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Do("wait 0.0166667");
+        return done();
+    }
+};
+
+PrefMap Level(int level) {
+    return {{LevelDataManager::KEY_GAME_LEVEL, std::to_string(level)}};
+}
+
+bool OnBand(const Vec3& p) {
+    const long across = std::lround(p.x) - std::lround(p.z);
+    return across >= 0 && across <= 10;
+}
+
+// ---------------------------------------------------------------- Level
+
+TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
+    RunGame r;
+    EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
+    r.Do("tap ButtonPlayGameLevel");
+    auto d = r.Dump();
+    EXPECT_EQ(d["state"], "Playing");
+    EXPECT_TRUE(r.Open("GamePanel"));
+    EXPECT_FALSE(r.Open("MergePanel"));
+    EXPECT_EQ(r.Hud().levelLabel->Text(), "Level 1");
+    EXPECT_EQ(r.Player().movingTime, 0.3f);
+    EXPECT_EQ(d["runner"], nlohmann::json({{"x", 2}, {"z", -2}})) << "the start tile";
+
+    // One point per step end: the score is the number of steps, x + z from the start tile.
+    r.Do("wait 3");
+    d = r.Dump();
+    const int score = d["score"];
+    EXPECT_EQ(score, static_cast<int>(d["runner"]["x"]) + static_cast<int>(d["runner"]["z"]));
+    EXPECT_GE(score, 9);
+    EXPECT_LE(score, 10) << "0.3 s a step at level 1";
+    EXPECT_EQ(r.Hud().scoreLabel->Text(), std::to_string(score));
+    EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, score / 59.0f) << "level 1 has 30 rows: the line is at 59";
+
+    // To the finish line: the level is won at the step end on position number 59.
+    ASSERT_TRUE(r.WaitFor([&] { return r.Gm().levelSuccess; }, 20));
+    EXPECT_EQ(r.Score(), 59);
+    EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, 1.0f);
+    EXPECT_EQ(r.Dump()["gameLevel"], 2);
+    EXPECT_EQ(r.device.audio.CountOf("levelWin"), 1);
+    EXPECT_TRUE(r.Open("GamePanel")) << "the card comes 2 s after the crossing";
+    r.Do("wait 2.05");
+    d = r.Dump();
+    EXPECT_EQ(d["state"], "GameOver");
+    EXPECT_TRUE(r.Open("EndPanel"));
+    EXPECT_FALSE(r.Open("GamePanel"));
+    EXPECT_TRUE(r.End().Success());
+    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Level_Success");
+    EXPECT_EQ(r.End().scoreLabel->Text(), std::to_string(r.Score()));
+    EXPECT_FALSE(r.End().highscoreLabel->Visible()) << "the best score belongs to Endless";
+    EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
+
+    const int loads = d["sceneLoads"];
+    r.Do("tap ButtonReplay");
+    r.Do("wait 0.3");
+    d = r.Dump();
+    EXPECT_EQ(d["sceneLoads"], loads + 1);
+    EXPECT_EQ(d["state"], "Prepare");
+    EXPECT_EQ(d["gameLevel"], 2);
+    EXPECT_TRUE(r.Open("MergePanel"));
+    EXPECT_FALSE(r.Open("EndPanel"));
+    EXPECT_FALSE(r.Ctx().prefs.GetString("QIM_LIST_PLANES").empty()) << "the board was saved";
+}
+
+TEST(RunScenarioTest, StepTimeFollowsTheModeAndProgress) {
+    struct Case {
+        const char* button;
+        PrefMap prefs;
+        float movingTime;
+    } cases[] = {
+        {"ButtonPlayGameLevel", Level(1), 0.3f},
+        {"ButtonPlayGameLevel", Level(11), 0.29f},
+        {"ButtonPlayGameLevel", Level(71), 0.23f},
+        {"ButtonPlayGameLevel", Level(200), 0.23f},
+        {"ButtonPlayEndless", Level(6), 0.25f},
+        {"ButtonPlayBattle",
+         {{LevelDataManager::KEY_GAME_LEVEL, "6"}, {LevelDataManager::KEY_BATTLE_STAR_NUM, "21"}},
+         0.28f},
+    };
+    for (const auto& c : cases) {
+        RunGame r(c.prefs);
+        r.Do(std::string("tap ") + c.button);
+        r.Do("wait 0.1");
+        EXPECT_NEAR(r.Player().movingTime, c.movingTime, 1e-5f) << c.button;
+    }
+}
+
+TEST(RunScenarioTest, ATapTurnsTheNextStepOnceAndNeverTheStepInProgress) {
+    for (int taps : {1, 2}) {
+        RunGame r;
+        r.Do("tap ButtonPlayGameLevel");
+        r.Do("wait 0.05");
+        PlayerController& p = r.Player();
+        ASSERT_TRUE(p.Moving());
+        const Vec3 first = p.targetPosition - p.currentPosition;
+        for (int i = 0; i < taps; ++i) r.Do("touch");
+        EXPECT_EQ(p.targetPosition - p.currentPosition, first) << "the step in progress goes on";
+        const Vec3 second = r.NextStep();
+        const Vec3 turned = first == Vec3{1, 0, 0} ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
+        EXPECT_EQ(second, turned) << taps << " taps";
+        EXPECT_EQ(r.NextStep(), second) << "without a tap it keeps the new way";
+        EXPECT_EQ(r.Ctx().ui->TapProblem("BtnPause"), "'BtnPause' is hidden") << "Level has no pause";
+    }
+}
+
+TEST(RunScenarioTest, TheFieldsEdgeTurnsTheRunnerBackOntoTheBand) {
+    RunGame r(Level(6));
+    r.Do("tap ButtonPlayEndless");
+    PlayerController& p = r.Player();
+    for (int i = 0; i < 120; ++i) {
+        r.Do("wait 0.25");
+        ASSERT_TRUE(OnBand(p.WorldPosition())) << "step " << i;
+    }
+    EXPECT_GE(p.edgeBounces, 10) << "untouched, it meets an edge every ten steps";
+    EXPECT_GE(r.Score(), 110);
+}
+
+// ---------------------------------------------------------------- Endless and the pause screen
+
+TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
+    RunGame r(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}, {ScoreManager::KEY_HIGHSCORE, "4"}});
+    r.Do("tap ButtonPlayEndless");
+    EXPECT_EQ(r.Dump()["state"], "Playing");
+    EXPECT_EQ(r.Hud().levelLabel->Key(), "LABEL_Run_Endless");
+    EXPECT_FALSE(r.Hud().levelProgress->Visible()) << "Endless has no finish";
+    r.Do("wait 2");
+    EXPECT_EQ(r.Hud().topScoreLabel->Text(), "BEST " + std::to_string(r.Score()))
+        << "the best follows a better run";
+
+    r.Do("tap BtnPause");
+    EXPECT_TRUE(r.Open("PausePanel"));
+    EXPECT_EQ(r.Dump()["timeScale"], 0);
+    const int paused = r.Score();
+    const Vec3 at = r.Player().WorldPosition();
+    EXPECT_NE(r.Refused("touch"), "") << "the pause screen covers the field";
+    r.Do("wait 2");
+    EXPECT_EQ(r.Score(), paused);
+    EXPECT_EQ(r.Player().WorldPosition(), at);
+
+    r.Do("tap BtnUnPause");
+    EXPECT_FALSE(r.Open("PausePanel"));
+    EXPECT_EQ(r.Dump()["timeScale"], 1);
+    r.Do("wait 1");
+    EXPECT_GT(r.Score(), paused);
+
+    r.Do("tap BtnPause");
+    r.Do("tap ButtonLeaveRun");
+    auto d = r.Dump();
+    EXPECT_EQ(d["state"], "GameOver");
+    EXPECT_EQ(d["timeScale"], 1);
+    const int final = r.Score();
+    r.Do("wait 0.6");
+    EXPECT_TRUE(r.Open("EndPanel"));
+    EXPECT_EQ(r.Score(), final) << "a left run scores no more";
+    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Run_Endless_Over");
+    EXPECT_EQ(r.End().highscoreLabel->Text(), "TOP " + std::to_string(final));
+    EXPECT_TRUE(r.End().newBestLabel->Visible());
+    EXPECT_EQ(r.Gm().GameCount(), 1);
+
+    r.Do("tap ButtonReplay");
+    EXPECT_EQ(r.Refused("tap ButtonReplay"), "cannot tap ButtonReplay: 'ButtonReplay' is hidden")
+        << "the card goes at once; the reload follows";
+    r.Do("wait 0.3");
+    d = r.Dump();
+    EXPECT_EQ(d["sceneLoads"], 2);
+    EXPECT_EQ(d["state"], "Prepare");
+    EXPECT_EQ(d["gameLevel"], 6) << "leaving an Endless run raises no level";
+    EXPECT_TRUE(r.Open("MergePanel"));
+    EXPECT_EQ(r.Ctx().scoreManager->HighScore(), final);
+}
+
+// ---------------------------------------------------------------- Battle
+
+TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
+    RunGame r(Level(3));
+    r.Do("tap ButtonPlayBattle");
+    EXPECT_EQ(r.Dump()["state"], "Prepare");
+    EXPECT_TRUE(r.Hud().battleAnchor->Visible());
+    EXPECT_EQ(r.Hud().conntectTip->Text(), "3");
+    EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
+    const Vec3 start = r.Player().WorldPosition();
+    r.Do("wait 0.7");
+    EXPECT_EQ(r.Hud().conntectTip->Text(), "2");
+    r.Do("wait 0.6");
+    EXPECT_EQ(r.Hud().conntectTip->Text(), "1");
+    EXPECT_EQ(r.Player().WorldPosition(), start) << "nobody moves during the count";
+    EXPECT_EQ(r.Score(), 0);
+    r.Do("wait 0.6");
+    EXPECT_EQ(r.Dump()["state"], "Playing");
+    EXPECT_FALSE(r.Hud().battleAnchor->Visible());
+    EXPECT_EQ(r.Hud().levelLabel->Key(), "Bronze_3");
+    r.Do("wait 1");
+    EXPECT_GT(r.Score(), 0);
+
+    const auto* ground = dynamic_cast<GroundManager*>(r.Gm().ground);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->FinishPositionNumber(), 2 * LevelDataManager::BattleTargetLength(0) - 1);
+    ASSERT_TRUE(r.WaitFor([&] { return r.Gm().levelSuccess; }, 40));
+    EXPECT_EQ(r.Score(), ground->FinishPositionNumber());
+    r.Do("wait 2.05");
+    EXPECT_TRUE(r.Open("EndPanel"));
+    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Run_Battle_Win");
+    EXPECT_EQ(r.Dump()["gameLevel"], 4) << "every crossing raises the level";
+    r.Do("tap ButtonReplay");
+    r.Do("wait 0.3");
+    EXPECT_TRUE(r.Open("MergePanel"));
+    EXPECT_EQ(r.Dump()["state"], "Prepare");
+}
+
+TEST(RunScenarioTest, ACountThatOutlivesItsRunLetsNothingGo) {
+    // A run that ended before its count did (as a lost opponent search would) stays over.
+    RunGame r(Level(3));
+    r.Do("tap ButtonPlayBattle");
+    r.Gm().GameStartPlay();
+    r.Gm().GameOver();
+    r.Do("wait 2");
+    EXPECT_EQ(r.Dump()["state"], "GameOver");
+    EXPECT_TRUE(r.Open("EndPanel"));
+}
+
+// ---------------------------------------------------------------- drawing
+
+TEST(RunScenarioTest, TheFieldIsDrawnBehindTheHudOnlyWhileARunIsOn) {
+    RunGame r({}, true);
+    auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->RunOnScreen());
+    const int boardFills = r.app->Canvas().CountOf(gfx::Op::Fill);
+    r.Do("tap ButtonPlayGameLevel");
+    r.Do("wait 1");
+    EXPECT_TRUE(field->RunOnScreen());
+    // Dozens of tiles, each three faces, plus the runner's cube.
+    EXPECT_GT(r.app->Canvas().CountOf(gfx::Op::Fill), boardFills + 3 * 60);
+    const auto texts = r.app->Canvas().DrawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(r.Score())), texts.end());
+
+    // The camera trails the runner down the diagonal: the runner stays near its screen spot.
+    r.Do("wait 5");
+    const Vec3 p = r.Player().WorldPosition();
+    EXPECT_NEAR(field->CameraPosition(), p.x + p.z, 1.5f);
+    float sx = 0, sy = 0;
+    field->Camera().Project(p, sx, sy);
+    EXPECT_GT(sy, 640);
+    EXPECT_LT(sy, 1000);
+    EXPECT_GT(sx, 40);
+    EXPECT_LT(sx, 680);
+    EXPECT_EQ(field->Touches(), 0);
+    r.Do("touch");
+    EXPECT_EQ(field->Touches(), 1) << "the driver's touch landed on the field";
+}
+
+}  // namespace
+}  // namespace mr
