@@ -4,59 +4,16 @@
 // place positions.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openGame, dump, tapWidget, waitForFrames, nextFrames, screenTexts, screenshot, hideAndShow } from "./harness.mjs";
+import { dump, tapWidget, waitForFrames, nextFrames, screenTexts, screenshot, hideAndShow, cssPoint, placePoint, touchDrag, useGame } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const cssOfPlace = (page, p) => cssPoint(page, p.x, p.y);
 
-// Centre of the top row and the spacing of the places (logical pixels, the board's layout).
-const BOARD_TOP = { x: 360, y: 420 };
-const SPACING = 180;
+const session = useGame({ before, after });
 
-// Logical screen point of place i of a board of `count` places: centred rows of 2, 3 or 4.
-function placePoint(i, count) {
-  const n = count <= 6 ? 2 : count <= 9 ? 3 : 4;
-  const rows = Math.ceil(count / n);
-  const row = Math.floor(i / n);
-  const k = row === rows - 1 && count % n !== 0 ? count % n : n;
-  return { x: BOARD_TOP.x + (i % n - (k - 1) / 2) * SPACING, y: BOARD_TOP.y + row * SPACING };
-}
-
-// CSS position of a logical point, from the page's own screen transform.
-async function cssOf(page, p) {
-  return page.evaluate(([lx, ly]) => {
-    const v = window.mergeroll.view();
-    const k = 1 / v.dpr;
-    return { x: (v.ox + lx * v.scale) * k, y: (v.oy + ly * v.scale) * k };
-  }, [p.x, p.y]);
-}
-
-// A finger pressed at `from`, moved in steps to `to` and lifted, as the touch screen reports it.
-async function touchDrag(page, from, to, steps = 10) {
-  const cdp = await page.context().newCDPSession(page);
-  const at = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(from) });
-  await nextFrames(page, 2);
-  for (let s = 1; s <= steps; s++) {
-    const p = { x: from.x + (to.x - from.x) * s / steps, y: from.y + (to.y - from.y) * s / steps };
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(p) });
-    await nextFrames(page, 1);
-  }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await nextFrames(page, 3);
-  await cdp.detach();
-}
 
 // Opens the game on a store seeded once per tab with `values`, and leaves the start screen.
 async function openBoard(values = {}) {
-  const game = await openGame(browser, server.url, {
+  const game = await session.open({
     beforeLoad: (p) => p.addInitScript((v) => {
       if (!sessionStorage.getItem("seeded")) {
         sessionStorage.setItem("seeded", "1");
@@ -109,8 +66,8 @@ test("two units bought with the buy button merge when one is dragged onto the ot
     assert.equal(d.buyPrice, 123, "the price rose twice");
     await screenshot(page, "board-bought");
 
-    const from = await cssOf(page, placePoint(2, 4));
-    const to = await cssOf(page, placePoint(0, 4));
+    const from = await cssOfPlace(page, placePoint(2, 4));
+    const to = await cssOfPlace(page, placePoint(0, 4));
     await touchDrag(page, from, to);
     d = await waitForUnits(page, [2, 1, 0, 0]);
     assert.deepEqual(units(d), [2, 1, 0, 0], "the dragged unit and its partner became one of level 2");
@@ -159,7 +116,7 @@ test("a unit dragged onto the recycle spot is sold", async () => {
     const bin = await page.evaluate(() => window.mergeroll.widgetRect("recycleObj"));
     assert.ok(bin, "the recycle spot is on screen");
     const coins = d.coins;
-    await touchDrag(page, await cssOf(page, placePoint(3, 4)), { x: bin.cx, y: bin.cy });
+    await touchDrag(page, await cssOfPlace(page, placePoint(3, 4)), { x: bin.cx, y: bin.cy });
     d = await waitForUnits(page, [1, 0, 0, 0]);
     assert.deepEqual(units(d), [1, 0, 0, 0], "the unit is gone from the board");
     assert.ok(d.coins > coins, `the sale paid coins (${coins} -> ${d.coins})`);
@@ -174,7 +131,7 @@ test("after a reload the page shows the same board, balances and prices", async 
   try {
     await tapWidget(page, "BuyPlaneClick");
     await tapWidget(page, "BuyPlaneClick");
-    await touchDrag(page, await cssOf(page, placePoint(1, 4)), await cssOf(page, placePoint(0, 4)));
+    await touchDrag(page, await cssOfPlace(page, placePoint(1, 4)), await cssOfPlace(page, placePoint(0, 4)));
     // The new-unit dialog opens over the board; the board is what must survive.
     const before = await waitForUnits(page, [2, 0, 1, 0]);
     assert.deepEqual(units(before), [2, 0, 1, 0]);
@@ -217,7 +174,7 @@ test("a well-advanced board fits the phone screen with every control thumb-sized
     }
     // No control covers a place of the full board.
     for (let i = 0; i < 12; i++) {
-      const p = await cssOf(page, placePoint(i, 12));
+      const p = await cssOfPlace(page, placePoint(i, 12));
       for (const [h, r] of Object.entries(rects))
         assert.ok(!(p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height), `${h} covers place ${i}`);
     }

@@ -4,56 +4,12 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {dump, launch, nextFrames, openGame, screenshot, screenTexts, serve, tapAt, tapWidget, waitForWidget} from './harness.mjs';
+import { cssPoint, dump, nextFrames, placePoint, screenshot, screenTexts, tapAt, tapWidget, touchDrag, useGame } from './harness.mjs';
 
-let server, browser;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const cssOfPlace = (page, p) => cssPoint(page, p.x, p.y);
 
-// Centre of the top row and the spacing of the places (logical pixels, the board's layout).
-const BOARD_TOP = {
-    x: 360,
-    y: 420
-};
-const SPACING = 180;
+const session = useGame({ before, after });
 
-function placePoint(i, count) {
-    const n = count <= 6 ? 2 : count <= 9 ? 3 : 4;
-    const rows = Math.ceil(count / n);
-    const row = Math.floor(i / n);
-    const k = row === rows - 1 && count % n !== 0 ? count % n : n;
-    return {x: BOARD_TOP.x + (i % n - (k - 1) / 2) * SPACING, y: BOARD_TOP.y + row * SPACING};
-}
-
-async function cssOf(page, p) {
-    return page.evaluate(([lx, ly]) => {
-        const v = window.mergeroll.view();
-        const k = 1 / v.dpr;
-        return {x: (v.ox + lx * v.scale) * k, y: (v.oy + ly * v.scale) * k};
-    }, [p.x, p.y]);
-}
-
-// A finger pressed at `from`, moved in steps to `to` and lifted.
-async function touchDrag(page, from, to, steps = 10) {
-    const cdp = await page.context().newCDPSession(page);
-    const at = (p) => [{x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1}];
-    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(from)});
-    await nextFrames(page, 2);
-    for (let s = 1; s <= steps; s++) {
-        const p = {x: from.x + (to.x - from.x) * s / steps, y: from.y + (to.y - from.y) * s / steps};
-        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: at(p)});
-        await nextFrames(page, 1);
-    }
-    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    await nextFrames(page, 3);
-    await cdp.detach();
-}
 
 const isOpen = (d, name) => (d.dialogs || []).includes(name);
 
@@ -66,7 +22,7 @@ async function waitForDialog(page, name, open = true, timeout = 5000) {
 
 // Opens the game on a store seeded once per tab with `values`, and goes on to the board.
 async function openBoard(values) {
-    const game = await openGame(browser, server.url, {
+    const game = await session.open({
         beforeLoad: (p) => p.addInitScript(
             (v) => {
                 if (!sessionStorage.getItem('seeded')) {
@@ -116,7 +72,7 @@ test(
         const {context, page, errors} = await openBoard(
             {QIM_LIST_PLANES: board([[2, 0], [2, 1]]), QIM_UNLOCK_PLANE_LEVEL: '2', QIM_SKILL_POINT: '0'});
         try {
-            await touchDrag(page, await cssOf(page, placePoint(1, 4)), await cssOf(page, placePoint(0, 4)));
+            await touchDrag(page, await cssOfPlace(page, placePoint(1, 4)), await cssOfPlace(page, placePoint(0, 4)));
             await waitForDialog(page, 'tipNewPlane');
             let d = await dump(page);
             assert.equal(d.unlockLevel, 3);
@@ -149,7 +105,7 @@ test('a player level-up\'s dialog adds a fifth place to the board when closed', 
         // Where a fifth place will stand (centred under the others), as the board looks now.
         const fifth = placePoint(4, 5);
         const empty = await pixelsAround(page, fifth);
-        await touchDrag(page, await cssOf(page, placePoint(1, 4)), await cssOf(page, placePoint(0, 4)));
+        await touchDrag(page, await cssOfPlace(page, placePoint(1, 4)), await cssOfPlace(page, placePoint(0, 4)));
         await waitForDialog(page, 'tipNewLevel');
         let d = await dump(page);
         assert.equal(d.playerLevel, 2);
@@ -203,7 +159,7 @@ test('a unit bought from the catalogue lands on the board as a gift box', async 
         await tapWidget(page, 'ButtonCloseShopPanel');
         await waitForDialog(page, 'shopPanel', false);
         // A finger on the box opens it into its unit.
-        const box = await cssOf(page, placePoint(1, 4));
+        const box = await cssOfPlace(page, placePoint(1, 4));
         await tapAt(page, box.x, box.y);
         await page.waitForFunction(() => {
             const p = window.mergeroll.dump().places[1];

@@ -176,3 +176,59 @@ export async function screenTexts(page) {
 export async function waitForWidget(page, name, present = true, timeout = 5000) {
   await page.waitForFunction(([n, p]) => (window.mergeroll.widgetRect(n) !== null) === p, [name, present], { timeout });
 }
+
+// Starts the page server and one browser for a test file; the getters give them to the tests.
+export function useGame(hooks) {
+  const state = {};
+  hooks.before(async () => {
+    state.server = await serve();
+    state.browser = await launch();
+  });
+  hooks.after(async () => {
+    await state.browser?.close();
+    await state.server?.close();
+  });
+  return {
+    server: () => state.server,
+    browser: () => state.browser,
+    // A fresh phone-like page on the game (see openGame for the options).
+    open: (options = {}) => openGame(state.browser, state.server.url, options),
+  };
+}
+
+// CSS position of a logical screen point, from the page's own screen transform.
+export async function cssPoint(page, x, y) {
+  return page.evaluate(([lx, ly]) => {
+    const v = window.mergeroll.view();
+    const k = 1 / v.dpr;
+    return { x: (v.ox + lx * v.scale) * k, y: (v.oy + ly * v.scale) * k };
+  }, [x, y]);
+}
+
+// Logical screen point of place i of a board of `count` places: centred rows of 2, 3 or 4 below
+// the top row's centre (360, 420), 180 pixels apart (the board's layout).
+export function placePoint(i, count) {
+  const top = { x: 360, y: 420 }, spacing = 180;
+  const n = count <= 6 ? 2 : count <= 9 ? 3 : 4;
+  const rows = Math.ceil(count / n);
+  const row = Math.floor(i / n);
+  const k = row === rows - 1 && count % n !== 0 ? count % n : n;
+  return { x: top.x + (i % n - (k - 1) / 2) * spacing, y: top.y + row * spacing };
+}
+
+// A finger pressed at `from` (CSS pixels), moved in steps to `to` and lifted, as a touch screen
+// reports it.
+export async function touchDrag(page, from, to, steps = 10) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(from) });
+  await nextFrames(page, 2);
+  for (let s = 1; s <= steps; s++) {
+    const p = { x: from.x + (to.x - from.x) * s / steps, y: from.y + (to.y - from.y) * s / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(p) });
+    await nextFrames(page, 1);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await nextFrames(page, 3);
+  await cdp.detach();
+}

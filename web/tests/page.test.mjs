@@ -1,29 +1,15 @@
 // The page itself: loading, drawing, letterboxing, input mapping, saves and sound.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openGame, waitForFrames, nextFrames, canvasStats, hideAndShow, screenshot, tapAt } from "./harness.mjs";
+import { waitForFrames, nextFrames, canvasStats, hideAndShow, screenshot, tapAt, useGame, cssPoint } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useGame({ before, after });
 
-// CSS position of a logical point, from the page's own screen transform.
-async function cssOf(page, x, y) {
-  return page.evaluate(([lx, ly]) => {
-    const v = window.mergeroll.view();
-    const k = 1 / v.dpr;
-    return [(v.ox + lx * v.scale) * k, (v.oy + ly * v.scale) * k];
-  }, [x, y]);
-}
+// CSS position of a logical point, as [x, y].
+const cssOf = async (page, x, y) => Object.values(await cssPoint(page, x, y));
 
 test("the page loads without console errors and draws its first frame", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     await nextFrames(page, 5);
     const s = await canvasStats(page);
@@ -47,7 +33,7 @@ test("the portrait screen is letterboxed at device resolution in any window", as
     { name: "desktop", viewport: { width: 1280, height: 720 }, dpr: 1, bars: "left-right" },
   ];
   for (const c of cases) {
-    const { context, page, errors } = await openGame(browser, server.url, { viewport: c.viewport, dpr: c.dpr, mobile: c.dpr > 1, touch: c.dpr > 1 });
+    const { context, page, errors } = await session.open({ viewport: c.viewport, dpr: c.dpr, mobile: c.dpr > 1, touch: c.dpr > 1 });
     try {
       const s = await canvasStats(page);
       assert.equal(s.width, c.viewport.width * c.dpr, `${c.name}: one canvas pixel per device pixel`);
@@ -66,7 +52,7 @@ test("the portrait screen is letterboxed at device resolution in any window", as
 });
 
 test("a resized window refits the screen", async () => {
-  const { context, page } = await openGame(browser, server.url, { viewport: { width: 400, height: 800 }, dpr: 2 });
+  const { context, page } = await session.open({ viewport: { width: 400, height: 800 }, dpr: 2 });
   try {
     await page.setViewportSize({ width: 800, height: 500 });
     await nextFrames(page, 3);
@@ -82,7 +68,7 @@ test("a resized window refits the screen", async () => {
 test("touch and mouse presses reach the game in logical pixels", async () => {
   const points = [[360, 640], [40, 60], [700, 1250]];
   for (const touch of [true, false]) {
-    const { context, page } = await openGame(browser, server.url, touch ? {} : { touch: false, mobile: false, dpr: 1, viewport: { width: 900, height: 700 } });
+    const { context, page } = await session.open(touch ? {} : { touch: false, mobile: false, dpr: 1, viewport: { width: 900, height: 700 } });
     try {
       for (const [x, y] of points) {
         const before = await page.evaluate(() => window.mergeroll.inputStats());
@@ -100,7 +86,7 @@ test("touch and mouse presses reach the game in logical pixels", async () => {
 });
 
 test("a drag arrives as press, moves and release, and the page does not scroll", async () => {
-  const { context, page } = await openGame(browser, server.url, { touch: false, mobile: false, dpr: 1, viewport: { width: 500, height: 900 } });
+  const { context, page } = await session.open({ touch: false, mobile: false, dpr: 1, viewport: { width: 500, height: 900 } });
   try {
     const [x0, y0] = await cssOf(page, 200, 300);
     const [x1, y1] = await cssOf(page, 500, 900);
@@ -130,7 +116,7 @@ test("a drag arrives as press, moves and release, and the page does not scroll",
 });
 
 test("an unreadable save is kept aside and the game starts from defaults", async () => {
-  const { context, page, errors, warnings } = await openGame(browser, server.url, {
+  const { context, page, errors, warnings } = await session.open({
     beforeLoad: (p) => p.addInitScript(() => {
       if (!sessionStorage.getItem("seeded")) {
         sessionStorage.setItem("seeded", "1");
@@ -151,7 +137,7 @@ test("an unreadable save is kept aside and the game starts from defaults", async
 });
 
 test("stored values survive going to the background and a reload", async () => {
-  const { context, page, errors } = await openGame(browser, server.url, {
+  const { context, page, errors } = await session.open({
     beforeLoad: (p) => p.addInitScript(() => {
       if (!sessionStorage.getItem("seeded")) {
         sessionStorage.setItem("seeded", "1");
@@ -181,7 +167,7 @@ test("stored values survive going to the background and a reload", async () => {
 
 test("a refused save is logged, the game goes on and the last good save stays", async () => {
   const good = JSON.stringify({ "mergeroll.test.marker": "good" });
-  const { context, page, errors, warnings } = await openGame(browser, server.url, {
+  const { context, page, errors, warnings } = await session.open({
     beforeLoad: (p) => p.addInitScript((g) => {
       localStorage.setItem("mergeroll.prefs", g);
       const real = Storage.prototype.setItem;
@@ -210,7 +196,7 @@ test("a refused save is logged, the game goes on and the last good save stays", 
 });
 
 test("sound starts on the first touch and every named effect and world tune is synthesised", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     assert.equal((await page.evaluate(() => window.mergeroll.audio())).context, "none", "no audio before a gesture");
     const [cx, cy] = await cssOf(page, 360, 1200);
@@ -244,7 +230,7 @@ test("sound starts on the first touch and every named effect and world tune is s
 });
 
 test("after one visit the game starts without a network", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload(); // the worker now controls the page and has seen every file
@@ -262,7 +248,7 @@ test("after one visit the game starts without a network", async () => {
 });
 
 test("at a 60 Hz display every display frame is a game frame", async () => {
-  const { context, page } = await openGame(browser, server.url);
+  const { context, page } = await session.open();
   try {
     const r = await page.evaluate(() => new Promise((done) => {
       let displays = 0;
@@ -283,7 +269,7 @@ test("at a 60 Hz display every display frame is a game frame", async () => {
 });
 
 test("a press held while the page goes to the background is cancelled", async () => {
-  const { context, page } = await openGame(browser, server.url, { touch: false, mobile: false, dpr: 1, viewport: { width: 500, height: 900 } });
+  const { context, page } = await session.open({ touch: false, mobile: false, dpr: 1, viewport: { width: 500, height: 900 } });
   try {
     const [x, y] = await cssOf(page, 360, 700);
     await page.mouse.move(x, y);
@@ -300,7 +286,7 @@ test("a press held while the page goes to the background is cancelled", async ()
 });
 
 test("without browser storage the game still starts and says why", async () => {
-  const { context, page, errors, warnings } = await openGame(browser, server.url, {
+  const { context, page, errors, warnings } = await session.open({
     beforeLoad: (p) => p.addInitScript(() => {
       Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
     }),
@@ -328,7 +314,7 @@ function soundDistance(a, b) {
 }
 
 test("every effect is audible and unlike every other; every world has its own tune", async () => {
-  const { context, page } = await openGame(browser, server.url);
+  const { context, page } = await session.open();
   try {
     const render = (names, seconds) => page.evaluate(async ([list, s]) => {
       const out = {};

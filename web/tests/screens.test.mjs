@@ -2,17 +2,9 @@
 // events at the places the game reports for its buttons.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openGame, dump, tapWidget, waitForFrames, waitForWidget, screenTexts, screenshot, canvasStats } from "./harness.mjs";
+import { dump, tapWidget, waitForFrames, waitForWidget, screenTexts, screenshot, canvasStats, useGame } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useGame({ before, after });
 
 async function openSettings(page) {
   await waitForWidget(page, "ButtonSetting");
@@ -21,7 +13,7 @@ async function openSettings(page) {
 }
 
 test("the start screen leads to the settings and back to the board, each screen captured", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     const d = await dump(page);
     assert.ok((d.dialogs || []).includes("StartPanel"), `the start screen is up (dialogs ${JSON.stringify(d.dialogs)})`);
@@ -41,7 +33,7 @@ test("the start screen leads to the settings and back to the board, each screen 
 });
 
 test("the language button switches the visible texts between English and Chinese", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     await openSettings(page);
     assert.equal((await dump(page)).language, "en");
@@ -70,7 +62,7 @@ test("the language button switches the visible texts between English and Chinese
 });
 
 test("the sound and vibration switches survive a reload", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     await openSettings(page);
     // A first start: music and vibration on.
@@ -98,7 +90,7 @@ test("the sound and vibration switches survive a reload", async () => {
 });
 
 test("a Chinese browser starts the game in Chinese", async () => {
-  const { context, page, errors } = await openGame(browser, server.url, { locale: "zh-CN" });
+  const { context, page, errors } = await session.open({ locale: "zh-CN" });
   try {
     assert.equal(await page.evaluate(() => navigator.language), "zh-CN");
     assert.equal((await dump(page)).language, "zh");
@@ -112,7 +104,7 @@ test("a Chinese browser starts the game in Chinese", async () => {
 });
 
 test("a button press plays one of the three click sounds through WebAudio", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     await openSettings(page); // the first touch also opens the audio context
     const a = await page.evaluate(() => window.mergeroll.audio());
@@ -125,7 +117,7 @@ test("a button press plays one of the three click sounds through WebAudio", asyn
 });
 
 test("from the start screen a touch on the board's buy button buys a unit", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     await waitForWidget(page, "ButtonCharacter");
     await tapWidget(page, "ButtonCharacter");

@@ -2,17 +2,9 @@
 // pays only when it has run to the end and stops the game's clock while it is up.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openGame, dump, tapWidget, waitForWidget, screenTexts, screenshot } from "./harness.mjs";
+import { dump, tapWidget, waitForWidget, screenTexts, screenshot, useGame } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useGame({ before, after });
 
 const breakUp = (page, up = true) =>
   page.waitForFunction((u) => (window.mergeroll.dump().dialogs || []).includes("SponsorBreak") === u, up, { timeout: 5000 });
@@ -27,7 +19,7 @@ async function requestSpeedUpVideo(page) {
 }
 
 test("a sponsor break closed early pays nothing; one watched to the end pays the speed-up", async () => {
-  const { context, page, errors } = await openGame(browser, server.url);
+  const { context, page, errors } = await session.open();
   try {
     await waitForWidget(page, "ButtonCharacter");
     await tapWidget(page, "ButtonCharacter"); // past the title screen
