@@ -91,21 +91,36 @@ void FieldView::Update(float dt) {
     }
     const Vec3 p = runner->WorldPosition();
     const float target = p.x + p.z;
+    // After the finish line and once the run is over the camera stands still and lets the runner go.
+    const bool finished = gm->levelSuccess && gm->currentGameMode != GameMode::Endless;
     if (!cameraPlaced_) {
         cameraPosition_ = target;
         cameraPlaced_ = true;
-        return;
+    } else if (!finished && gm->GetGameState() != GameState::GameOver) {
+        cameraPosition_ += (target - cameraPosition_) * std::min(1.0f, kCameraFollow * dt);
     }
-    // After the finish line and once the run is over the camera stands still and lets the runner go.
-    const bool finished = gm->levelSuccess && gm->currentGameMode != GameMode::Endless;
-    if (finished || gm->GetGameState() == GameState::GameOver) return;
-    cameraPosition_ += (target - cameraPosition_) * std::min(1.0f, kCameraFollow * dt);
+    camera_.focus = {(cameraPosition_ + kBandMiddle) / 2, 0, (cameraPosition_ - kBandMiddle) / 2};
 }
 
 void FieldView::OnPointer(const PointerEvent& e) {
     if (e.type != PointerEvent::Type::Down || !RunOnScreen()) return;
     ++touches_;
     if (PlayerController* runner = Player()) runner->Touch();
+}
+
+void FieldView::DrawTop(gfx::Canvas& c, const Vec3& corner, const gfx::BoxLook& look) const {
+    float xy[8];
+    camera_.Project(corner, xy[0], xy[1]);
+    camera_.Project(corner + Vec3{1, 0, 0}, xy[2], xy[3]);
+    camera_.Project(corner + Vec3{1, 0, 1}, xy[4], xy[5]);
+    camera_.Project(corner + Vec3{0, 0, 1}, xy[6], xy[7]);
+    c.FillColor(look.top);
+    c.BeginPath();
+    c.Polygon(xy, 4);
+    c.Fill();
+    c.StrokeColor(look.outline);
+    c.LineWidth(look.outlineWidth);
+    c.Stroke();
 }
 
 void FieldView::Draw(gfx::Canvas& c) {
@@ -115,7 +130,6 @@ void FieldView::Draw(gfx::Canvas& c) {
     gfx::Art::Draw(c, std::string("bg_") + WorldThemeName(gm->currentTheme), 0, 0, gfx::Canvas::kWidth,
                    gfx::Canvas::kHeight, 1, {}, &ctx_.log);
     const float s = cameraPosition_;
-    camera_.focus = {(s + kBandMiddle) / 2, 0, (s - kBandMiddle) / 2};
 
     const auto* ground = dynamic_cast<const GroundManager*>(gm->ground);
     const int finish = ground && ground->HasFinishLine() ? ground->FinishPositionNumber() : -1;
@@ -127,6 +141,7 @@ void FieldView::Draw(gfx::Canvas& c) {
 
     struct Drawn {
         gfx::BoxLook look;
+        bool topOnly = false;  // a tile whose sides its nearer neighbours hide
     };
     std::vector<gfx::IsoCamera::Item> items;
     std::vector<Drawn> looks;
@@ -142,7 +157,8 @@ void FieldView::Draw(gfx::Canvas& c) {
             gfx::BoxLook look = a % 2 == 0 ? dark : light;
             if (n == finish) look = (a / 2) % 2 == 0 ? finishWhite : finishBlack;
             items.push_back({min, size, static_cast<int>(looks.size())});
-            looks.push_back({look});
+            // Only the edges and the nearest row show their sides: the rest is a field of tops.
+            looks.push_back({look, a > 0 && a < across && n > first});
         }
     }
     auto addRunner = [&](IRunner* r, bool opponent) {

@@ -36,6 +36,8 @@ class FieldView : public Node {
   private:
     PlayerController* Player() const;
     void Draw(gfx::Canvas& canvas);
+    // The top face of a unit tile whose top's lowest corner is `corner`.
+    void DrawTop(gfx::Canvas& canvas, const Vec3& corner, const gfx::BoxLook& look) const;
     void OnPointer(const PointerEvent& e);
 
     GameContext& ctx_;

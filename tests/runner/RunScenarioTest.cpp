@@ -7,21 +7,18 @@
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-#include "app/Driver.h"
-#include "app/GameApp.h"
 #include "data/LevelDataManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "gfx/Canvas.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "support/GameSession.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
 #include "ui/UiRoot.h"
@@ -29,59 +26,18 @@
 namespace mr {
 namespace {
 
-// A store that starts with the given values and keeps what the game writes.
-struct SeededSave : PrefBackend {
-    explicit SeededSave(PrefMap values) : values_(std::move(values)) {}
-    std::optional<PrefMap> Load(Logger&) override { return values_; }
-    bool Save(const PrefMap& values, Logger&) override {
-        values_ = values;
-        return true;
-    }
-    PrefMap values_;
-};
+testing::SessionOptions Seeded(PrefMap values) {
+    testing::SessionOptions o;
+    o.seedValues = std::move(values);
+    o.seed = 11;
+    return o;
+}
 
-struct RunGame {
-    HeadlessPlatform device;
-    std::ostringstream out;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<Driver> driver;
-
-    explicit RunGame(PrefMap seed = {}, bool draw = false) {
-        GameApp::Options o;
-        o.prefs = std::make_unique<SeededSave>(std::move(seed));
-        o.platform = device.Services();
-        o.seed = 11;
-        o.draw = draw;
-        app = std::make_unique<GameApp>(std::move(o));
-        driver = std::make_unique<Driver>(*app, device, out);
-        Do("wait 0.1");
-    }
-    ~RunGame() {
-        driver.reset();
-        app.reset();
-    }
-    void Do(const std::string& line) {
-        std::string error;
-        ASSERT_EQ(driver->Execute(line, error), Driver::Result::Ok) << line << ": " << error;
-    }
+struct RunGame : testing::GameSession {
+    explicit RunGame(PrefMap seed = {}) : GameSession(Seeded(std::move(seed))) {}
     // Runs a line that must be refused; returns the driver's reason.
-    std::string Refused(const std::string& line) {
-        std::string error;
-        EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
-        return error;
-    }
-    nlohmann::json Dump() {
-        out.str("");
-        Do("dump");
-        return nlohmann::json::parse(out.str());
-    }
-    bool Open(const std::string& name) {
-        const nlohmann::json d = Dump();
-        for (const auto& open : d["dialogs"])
-            if (open == name) return true;
-        return false;
-    }
-    GameContext& Ctx() { return app->Context(); }
+    std::string Refused(const std::string& line) { return Fails(line); }
+    bool Open(const std::string& name) { return DialogOpen(name); }
     GameManager& Gm() { return *Ctx().gameManager; }
     PlayerController& Player() { return dynamic_cast<PlayerController&>(*Gm().mPlayerController); }
     GamePanel& Hud() { return dynamic_cast<GamePanel&>(*Gm().gamePanel); }
@@ -138,6 +94,13 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     // To the finish line: the level is won at the step end on position number 59.
     ASSERT_TRUE(r.WaitFor([&] { return r.Gm().levelSuccess; }, 20));
     EXPECT_EQ(r.Score(), 59);
+    // The camera stops at the line and lets the runner roll on out of view.
+    auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
+    ASSERT_NE(field, nullptr);
+    const float camera = field->CameraPosition();
+    r.Do("wait 1");
+    EXPECT_EQ(field->CameraPosition(), camera);
+    EXPECT_GT(r.Score(), 59) << "it keeps rolling until the card";
     EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, 1.0f);
     EXPECT_EQ(r.Dump()["gameLevel"], 2);
     EXPECT_EQ(r.device.audio.CountOf("levelWin"), 1);
@@ -324,17 +287,24 @@ TEST(RunScenarioTest, ACountThatOutlivesItsRunLetsNothingGo) {
 // ---------------------------------------------------------------- drawing
 
 TEST(RunScenarioTest, TheFieldIsDrawnBehindTheHudOnlyWhileARunIsOn) {
-    RunGame r({}, true);
+    RunGame r;
+    // What the frame shows: the UI root draws the field behind the widgets.
+    auto frame = [&r] {
+        gfx::Canvas c;
+        c.BeginFrame();
+        r.Ctx().ui->DrawAll(c);
+        return c;
+    };
     auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(field->RunOnScreen());
-    const int boardFills = r.app->Canvas().CountOf(gfx::Op::Fill);
+    const int boardFills = frame().CountOf(gfx::Op::Fill);
     r.Do("tap ButtonPlayGameLevel");
     r.Do("wait 1");
     EXPECT_TRUE(field->RunOnScreen());
-    // Dozens of tiles, each three faces, plus the runner's cube.
-    EXPECT_GT(r.app->Canvas().CountOf(gfx::Op::Fill), boardFills + 3 * 60);
-    const auto texts = r.app->Canvas().DrawnTexts();
+    // Hundreds of tiles (tops, and sides along the edges) plus the runner's cube.
+    EXPECT_GT(frame().CountOf(gfx::Op::Fill), boardFills + 200);
+    const auto texts = frame().DrawnTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(r.Score())), texts.end());
 
