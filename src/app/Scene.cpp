@@ -73,6 +73,8 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         if (gm->mPlayerController && gm->GetGameState() != GameState::Prepare) {
             const Vec3 p = gm->mPlayerController->WorldPosition();
             out["runner"] = {{"x", std::lround(p.x)}, {"z", std::lround(p.z)}};
+            if (const auto* pc = dynamic_cast<const PlayerController*>(gm->mPlayerController))
+                out["runner"]["turns"] = pc->turns;
         }
     }
     // The last rewarded video: the code asked for and how it ended (null before the first result).

@@ -119,7 +119,9 @@ void PlayerController::Touch() {
     if (gm->GetGameState() != GameState::Playing) return;
     // Only the first tap of a step turns: the second would take the turn back.
     const Vec3 other = Other(rollingDirection);
-    if (!SameDirection(other, tapDirection)) rollingDirection = other;
+    if (SameDirection(other, tapDirection)) return;
+    rollingDirection = other;
+    ++turns;
 }
 
 void PlayerController::LateUpdate(float) {

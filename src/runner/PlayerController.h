@@ -41,6 +41,8 @@ class PlayerController : public HeadlessRunner {
     bool Moving() const { return moving_; }
     // Steps the edge of the field has turned it away from (the minimal field's only bounce).
     int edgeBounces = 0;
+    // Taps that turned it.
+    int turns = 0;
 
     void Start() override;
     void Update(float dt) override;

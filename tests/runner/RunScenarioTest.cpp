@@ -79,7 +79,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_FALSE(r.Open("MergePanel"));
     EXPECT_EQ(r.Hud().levelLabel->Text(), "Level 1");
     EXPECT_EQ(r.Player().movingTime, 0.3f);
-    EXPECT_EQ(d["runner"], nlohmann::json({{"x", 2}, {"z", -2}})) << "the start tile";
+    EXPECT_EQ(d["runner"], nlohmann::json({{"x", 2}, {"z", -2}, {"turns", 0}})) << "the start tile";
 
     // One point per step end: the score is the number of steps, x + z from the start tile.
     r.Do("wait 3");
@@ -161,6 +161,7 @@ TEST(RunScenarioTest, ATapTurnsTheNextStepOnceAndNeverTheStepInProgress) {
         const Vec3 first = p.targetPosition - p.currentPosition;
         for (int i = 0; i < taps; ++i) r.Do("touch");
         EXPECT_EQ(p.targetPosition - p.currentPosition, first) << "the step in progress goes on";
+        EXPECT_EQ(r.Dump()["runner"]["turns"], 1) << taps << " taps in one step turn once";
         const Vec3 second = r.NextStep();
         const Vec3 turned = first == Vec3{1, 0, 0} ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
         EXPECT_EQ(second, turned) << taps << " taps";

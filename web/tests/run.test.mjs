@@ -4,17 +4,9 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {canvasStats, dump, launch, nextFrames, openGame, screenshot, screenTexts, serve, tapAt, tapWidget} from './harness.mjs';
+import {canvasStats, cssPoint, dump, nextFrames, screenshot, screenTexts, tapAt, tapWidget, useGame} from './harness.mjs';
 
-let server, browser;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const session = useGame({before, after});
 
 const isOpen = (d, name) => (d.dialogs || []).includes(name);
 
@@ -23,17 +15,8 @@ async function waitForDump(page, predicate, arg, timeout = 10000) {
     return dump(page);
 }
 
-// CSS pixels of a logical screen point.
-async function cssOf(page, x, y) {
-    return page.evaluate(([lx, ly]) => {
-        const v = window.mergeroll.view();
-        const k = 1 / v.dpr;
-        return {x: (v.ox + lx * v.scale) * k, y: (v.oy + ly * v.scale) * k};
-    }, [x, y]);
-}
-
 test('a Level run from the board: score rises, the finish brings the end card, Continue goes back', async () => {
-    const {context, page, errors} = await openGame(browser, server.url);
+    const {context, page, errors} = await session.open();
     try {
         let d = await dump(page);
         if (isOpen(d, 'StartPanel')) {
@@ -60,12 +43,14 @@ test('a Level run from the board: score rises, the finish brings the end card, C
         assert.ok(stats.colours > 12, `the field is drawn behind the HUD (${stats.colours} colours)`);
         await screenshot(page, 'run-level-playing');
 
-        // A finger on the open field: no widget takes it and the run goes on.
+        // A finger on the open field: no widget takes it, the runner turns and the run goes on.
         const before = (await dump(page)).score;
-        const field = await cssOf(page, 360, 1120);
+        assert.equal((await dump(page)).runner.turns, 0);
+        const field = await cssPoint(page, 360, 1120);
         await tapAt(page, field.x, field.y);
         d = await dump(page);
         assert.equal(d.state, 'Playing');
+        assert.equal(d.runner.turns, 1, 'the touch turned the runner');
         assert.ok(isOpen(d, 'GamePanel'));
         d = await waitForDump(page, (s) => window.mergeroll.dump().score > s + 2, before);
         assert.equal(d.score, d.runner.x + d.runner.z);
