@@ -15,16 +15,32 @@ async function waitForDump(page, predicate, arg, timeout = 10000) {
     return dump(page);
 }
 
+// Opens the game on a store seeded once per tab with `values`, and goes on to the board.
+async function openBoard(values = {}) {
+    const game = await session.open({
+        beforeLoad: (p) => p.addInitScript(
+            (v) => {
+                if (!sessionStorage.getItem('seeded')) {
+                    sessionStorage.setItem('seeded', '1');
+                    localStorage.setItem('mergeroll.prefs', JSON.stringify(v));
+                }
+            },
+            values),
+    });
+    const {page} = game;
+    if (isOpen(await dump(page), 'StartPanel')) {
+        await tapWidget(page, 'ButtonCharacter');
+        await page.waitForFunction(
+            () => !(window.mergeroll.dump().dialogs || []).includes('StartPanel'), null, {timeout: 5000});
+    }
+    await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes('MergePanel'), null, {timeout: 5000});
+    return game;
+}
+
 test('a Level run from the board: score rises, the finish brings the end card, Continue goes back', async () => {
-    const {context, page, errors} = await session.open();
+    const {context, page, errors} = await openBoard();
     try {
         let d = await dump(page);
-        if (isOpen(d, 'StartPanel')) {
-            await tapWidget(page, 'ButtonCharacter');
-            await page.waitForFunction(
-                () => !(window.mergeroll.dump().dialogs || []).includes('StartPanel'), null, {timeout: 5000});
-        }
-        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('MergePanel'));
         assert.equal(d.state, 'Prepare');
         assert.equal(d.gameLevel, 1);
         const loads = d.sceneLoads;
@@ -76,6 +92,42 @@ test('a Level run from the board: score rises, the finish brings the end card, C
         assert.equal(d.state, 'Prepare');
         assert.equal(d.gameLevel, 2);
         assert.ok(!isOpen(d, 'EndPanel'));
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('an Endless run paused from the HUD and left through the pause screen ends on its card', async () => {
+    const {context, page, errors} = await openBoard({QIM_GAME_LEVEL: '6'});
+    try {
+        await tapWidget(page, 'ButtonPlayEndless');
+        let d = await waitForDump(page, () => window.mergeroll.dump().score >= 3);
+        assert.equal(d.mode, 'Endless');
+
+        await tapWidget(page, 'BtnPause');
+        d = await dump(page);
+        assert.ok(isOpen(d, 'PausePanel'), JSON.stringify(d.dialogs));
+        assert.equal(d.timeScale, 0);
+        const paused = d.score;
+        await nextFrames(page, 30);
+        assert.equal((await dump(page)).score, paused, 'nothing moves while paused');
+        const texts = await screenTexts(page);
+        assert.ok(texts.includes('Resume') && texts.includes('Leave run'), JSON.stringify(texts));
+        await screenshot(page, 'run-endless-paused');
+
+        await tapWidget(page, 'ButtonLeaveRun');
+        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'));
+        assert.equal(d.state, 'GameOver');
+        assert.equal(d.timeScale, 1);
+        await nextFrames(page, 30);
+        const card = await screenTexts(page);
+        assert.ok(card.includes('Run over') && card.includes(`TOP ${d.score}`), JSON.stringify(card));
+        await screenshot(page, 'run-endless-end-card');
+
+        await tapWidget(page, 'ButtonReplay');
+        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('MergePanel'));
+        assert.equal(d.state, 'Prepare');
         assert.deepEqual(errors, []);
     } finally {
         await context.close();
