@@ -4,6 +4,7 @@
 
 #include "data/LevelDataManager.h"
 #include "game/GameManager.h"
+#include "game/SoundManager.h"
 
 namespace mr {
 
@@ -20,6 +21,8 @@ void GroundManager::InitWorldGround() {
     GameManager* gm = ctx_.gameManager;
     LevelDataManager* ld = ctx_.levelData;
     if (!gm || !ld) return;
+    // The theme's track is the run's music.
+    if (ctx_.soundManager) ctx_.soundManager->SetBackgroundTheme(gm->currentTheme);
     switch (gm->currentGameMode) {
         case GameMode::Level:
             targetLength_ = LevelDataManager::LevelTargetLength(ld->GameLevel());

@@ -18,7 +18,8 @@ class GroundManager : public Node, public IWorldGround {
     explicit GroundManager(GameContext& ctx);
     ~GroundManager() override;
 
-    // A new field for the current mode: its length and whether it has a finish line.
+    // A new field for the current mode and theme: its length, whether it has a finish line, and the
+    // theme's music for the run.
     void InitWorldGround() override;
 
     // Whether a point lies off the band of tiles (behind the first row or past either edge).

@@ -12,6 +12,7 @@
 #include "data/LevelDataManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
+#include "game/SoundManager.h"
 #include "gfx/Canvas.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
@@ -83,6 +84,8 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
 
     // One point per step end: the score is the number of steps, x + z from the start tile.
     r.Do("wait 3");
+    EXPECT_EQ(r.device.audio.music, SoundManager::ThemeMusicClip(r.Gm().currentTheme))
+        << "the theme's track plays";
     d = r.Dump();
     const int score = d["score"];
     EXPECT_EQ(score, static_cast<int>(d["runner"]["x"]) + static_cast<int>(d["runner"]["z"]));
