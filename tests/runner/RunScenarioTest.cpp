@@ -120,6 +120,8 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
 
     const int loads = d["sceneLoads"];
+    // Continue writes the board again: a store emptied behind the game's back is put right.
+    r.Do(R"(set QIM_LIST_PLANES {"listPlanes":[],"listBoxes":[]})");
     r.Do("tap ButtonReplay");
     r.Do("wait 0.3");
     d = r.Dump();
@@ -128,7 +130,9 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_EQ(d["gameLevel"], 2);
     EXPECT_TRUE(r.Open("MergePanel"));
     EXPECT_FALSE(r.Open("EndPanel"));
-    EXPECT_FALSE(r.Ctx().prefs.GetString("QIM_LIST_PLANES").empty()) << "the board was saved";
+    EXPECT_EQ(r.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":1,"parkingIndex":0}],"listBoxes":[]})")
+        << "the board was saved";
+    EXPECT_EQ(d["places"][0], nlohmann::json({{"unit", 1}}));
 }
 
 TEST(RunScenarioTest, StepTimeFollowsTheModeAndProgress) {
