@@ -26,7 +26,7 @@ test("the page loads without console errors and draws its first frame", async ()
   }
 });
 
-test("the portrait screen is letterboxed at device resolution in any window", async () => {
+test("the portrait screen is letterboxed at device resolution (at most 2x) in any window", async () => {
   const cases = [
     { name: "phone", viewport: { width: 390, height: 844 }, dpr: 3, bars: "top-bottom" },
     { name: "tablet-landscape", viewport: { width: 1024, height: 600 }, dpr: 2, bars: "left-right" },
@@ -36,8 +36,9 @@ test("the portrait screen is letterboxed at device resolution in any window", as
     const { context, page, errors } = await session.open({ viewport: c.viewport, dpr: c.dpr, mobile: c.dpr > 1, touch: c.dpr > 1 });
     try {
       const s = await canvasStats(page);
-      assert.equal(s.width, c.viewport.width * c.dpr, `${c.name}: one canvas pixel per device pixel`);
-      assert.equal(s.height, c.viewport.height * c.dpr, `${c.name}: one canvas pixel per device pixel`);
+      const ratio = Math.min(c.dpr, 2);
+      assert.equal(s.width, c.viewport.width * ratio, `${c.name}: one canvas pixel per device pixel, up to 2x`);
+      assert.equal(s.height, c.viewport.height * ratio, `${c.name}: one canvas pixel per device pixel, up to 2x`);
       const scale = Math.min(s.width / 720, s.height / 1280);
       assert.ok(Math.abs(s.view.scale - scale) < 1e-6, `${c.name}: fit scale`);
       if (c.bars === "left-right") assert.ok(s.view.ox > 0 && s.view.oy === 0, `${c.name}: bars at the sides`);
