@@ -1,4 +1,5 @@
 #include "merge/MergeDialogsPanel.h"
+#include "game/PlayerCharacter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,12 +31,6 @@
 namespace mr {
 
 namespace {
-
-std::string ThreeDigits(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%03d", v);
-    return buf;
-}
 
 // A float in its short form: 2.1, 3, 5.4.
 std::string ShortFloat(float v) {
@@ -695,8 +690,8 @@ void MergeDialogsPanel::ShowAdsUpgradePanel(int itemLevel) {
     adsUpgradeLevel = std::clamp(itemLevel, 1, MergeDataManager::UnlockPlaneMaxLevel);
     Open(adsUpgradeCharPanel);
     const int hind = std::min(adsUpgradeLevel + 2, MergeDataManager::UnlockPlaneMaxLevel);
-    upgradeFrontChar->spriteName = "char_" + ThreeDigits(adsUpgradeLevel);
-    upgradeHindChar->spriteName = "char_" + ThreeDigits(hind);
+    upgradeFrontChar->spriteName = "char_" + CharacterId(adsUpgradeLevel);
+    upgradeHindChar->spriteName = "char_" + CharacterId(hind);
     upgradeFrontLevel->SetText(ctx_.loc.Get("LABEL_Grade") + std::to_string(adsUpgradeLevel));
     upgradeHindLevel->SetText(ctx_.loc.Get("LABEL_Grade") + std::to_string(hind));
 }
@@ -894,7 +889,7 @@ void MergeDialogsPanel::CheckNewThemeOfTipPlane() {
     GameManager* gm = ctx_.gameManager;
     // Before the first new unit of this scene there is no character to take the theme from.
     if (!gm || tipPlaneLevelIndex < 1) return;
-    const E_WorldTheme theme = gm->GetWorldThemeByCharID(ThreeDigits(tipPlaneLevelIndex));
+    const E_WorldTheme theme = gm->GetWorldThemeByCharID(CharacterId(tipPlaneLevelIndex));
     if (!gm->IsThemeUnLockById(WorldThemeName(theme))) ShowNewThemePanel(static_cast<int>(theme));
 }
 
@@ -921,7 +916,7 @@ void MergeDialogsPanel::ShowMergeNewPlaneTip(int level) {
     PlaySound("unlockNewChar");
     tipPlaneLevelIndex = l;
     Open(tipNewPlane);
-    tipNewPlaneMesh->spriteName = "char_" + ThreeDigits(l);
+    tipNewPlaneMesh->spriteName = "char_" + CharacterId(l);
     GameEvent("CharLevel_" + std::to_string(l));
     const int points = SkillPointsFor(l);
     tipNewPlaneSkillUpNum->SetKey("NewChar_SkillUpgrade", {{"XXX", std::to_string(points)}});
@@ -1013,7 +1008,7 @@ void MergeDialogsPanel::InitShop() {
         row->pivot = {0.5f, 0};
         row->localPosition = {0, kShopRowStep * static_cast<float>(level - 1), 0};
         row->localScale = Vec3::One();
-        row->InitPlaneItem(level, "Plane_Name_" + ThreeDigits(level));
+        row->InitPlaneItem(level, "Plane_Name_" + CharacterId(level));
         planeItems.push_back(row);
     }
     content->size = {UIMergePlaneItem::kRowWidth, kShopRowStep * static_cast<float>(planeItems.size())};

@@ -1,4 +1,5 @@
 #include "merge/MergeManager.h"
+#include "game/PlayerCharacter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,6 @@
 namespace mr {
 
 namespace {
-
-std::string ThreeDigits(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%03d", v);
-    return buf;
-}
 
 constexpr double kMsPerMinute = 60000.0;
 
@@ -305,7 +300,7 @@ void MergeManager::OnMergeProduced(int mergedLevel, int newLevel) {
     MergeDataManager& d = Data();
     if (d.UnlockPlaneLevel() < newLevel) {
         d.SetUnlockPlaneLevel(newLevel);
-        UnlockCharacter(ThreeDigits(newLevel));
+        UnlockCharacter(CharacterId(newLevel));
         if (mergePanel && mergePanel->dialogs) {
             mergePanel->dialogs->UpdateCurrentPlane();
             mergePanel->dialogs->ShowMergeNewPlaneTip(newLevel);
@@ -720,7 +715,7 @@ void MergeManager::CheckNewTheme(int level) {
 #if __has_include("game/GameManager.h")
     GameManager* gm = ctx_.gameManager;
     if (!gm || !mergePanel || !mergePanel->dialogs) return;
-    const E_WorldTheme theme = gm->GetWorldThemeByCharID(ThreeDigits(level));
+    const E_WorldTheme theme = gm->GetWorldThemeByCharID(CharacterId(level));
     if (!gm->IsThemeUnLockById(WorldThemeName(theme)))
         mergePanel->dialogs->ShowNewThemePanel(static_cast<int>(theme));
 #else

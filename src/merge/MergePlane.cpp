@@ -1,4 +1,5 @@
 #include "merge/MergePlane.h"
+#include "game/PlayerCharacter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,16 +28,10 @@ class LevelBadge : public ui::Widget {
     }
 };
 
-std::string ThreeDigits(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%03d", v);
-    return buf;
-}
-
 }  // namespace
 
 MergePlane::MergePlane(GameContext& ctx, int lvl)
-    : ui::Widget(ctx, "Plane_Name_" + ThreeDigits(lvl)),
+    : ui::Widget(ctx, "Plane_Name_" + CharacterId(lvl)),
       level(lvl),
       serial_(++ctx.process.Get<MergeStatics>().planeSerial) {
     tag = kTag;
@@ -44,7 +39,7 @@ MergePlane::MergePlane(GameContext& ctx, int lvl)
     size = {150, 150};
     depth = kDepthRest;
 
-    sprite = Add<ui::Sprite>(ctx, "sprite", "char_" + ThreeDigits(lvl));
+    sprite = Add<ui::Sprite>(ctx, "sprite", "char_" + CharacterId(lvl));
     sprite->size = {140, 140};
     sprite->depth = kDepthRest;
 

@@ -4,6 +4,24 @@
 
 namespace mr {
 
+namespace {
+// A load is answered after the network's delay: loaded while it has fill, else "No fill".
+template <class Ad>
+void AnswerLoadLater(SimulatedMainAdNetwork& net, Ad& ad, bool& loaded) {
+    net.DelayActoin(
+        SimulatedMainAdNetwork::kLoadSeconds,
+        [&net, &ad, &loaded] {
+            if (net.HasFill()) {
+                loaded = true;
+                ad.OnAdLoaded.Raise();
+            } else {
+                ad.OnAdFailedToLoad.Raise("No fill");
+            }
+        },
+        ClockKind::Real);
+}
+}  // namespace
+
 class SimulatedMainAdNetwork::Video : public RewardedVideo {
   public:
     explicit Video(SimulatedMainAdNetwork& net) : net_(net) {}
@@ -11,17 +29,7 @@ class SimulatedMainAdNetwork::Video : public RewardedVideo {
     void LoadAd(const AdRequest&, const std::string& adUnitId) override {
         ++net_.videoLoads;
         net_.ctx_.log.Info("SimulatedMainAdNetwork: loading rewarded video " + adUnitId);
-        net_.DelayActoin(
-            kLoadSeconds,
-            [this] {
-                if (net_.HasFill()) {
-                    loaded_ = true;
-                    OnAdLoaded.Raise();
-                } else {
-                    OnAdFailedToLoad.Raise("No fill");
-                }
-            },
-            ClockKind::Real);
+        AnswerLoadLater(net_, *this, loaded_);
     }
     // A loaded video is only good while the network still has fill.
     bool IsLoaded() const override { return loaded_ && net_.HasFill(); }
@@ -56,17 +64,7 @@ class SimulatedMainAdNetwork::Unit : public Interstitial {
     Unit(SimulatedMainAdNetwork& net, std::string id) : net_(net), id_(std::move(id)) {}
 
     void LoadAd(const AdRequest&) override {
-        net_.DelayActoin(
-            kLoadSeconds,
-            [this] {
-                if (net_.HasFill()) {
-                    loaded_ = true;
-                    OnAdLoaded.Raise();
-                } else {
-                    OnAdFailedToLoad.Raise("No fill");
-                }
-            },
-            ClockKind::Real);
+        AnswerLoadLater(net_, *this, loaded_);
     }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
