@@ -4,36 +4,12 @@
 // place positions.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { dump, tapWidget, waitForFrames, nextFrames, screenTexts, screenshot, hideAndShow, cssPoint, placePoint, touchDrag, useGame } from "./harness.mjs";
+import { dump, tapWidget, waitForFrames, nextFrames, screenTexts, screenshot, hideAndShow, cssPoint, placePoint, touchDrag, useGame, leaveStartScreen } from "./harness.mjs";
 
 const cssOfPlace = (page, p) => cssPoint(page, p.x, p.y);
 
 const session = useGame({ before, after });
 
-
-// Opens the game on a store seeded once per tab with `values`, and leaves the start screen.
-async function openBoard(values = {}) {
-  const game = await session.open({
-    beforeLoad: (p) => p.addInitScript((v) => {
-      if (!sessionStorage.getItem("seeded")) {
-        sessionStorage.setItem("seeded", "1");
-        localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
-      }
-    }, values),
-  });
-  await leaveStartScreen(game.page);
-  return game;
-}
-
-async function leaveStartScreen(page) {
-  const d = await dump(page);
-  if ((d.dialogs || []).includes("StartPanel")) {
-    // The start screen's play button leads to the board.
-    await tapWidget(page, "ButtonCharacter");
-    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("StartPanel"), null, { timeout: 5000 });
-  }
-  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("MergePanel"), null, { timeout: 5000 });
-}
 
 const units = (d) => d.places.map((p) => (p && p.unit) || 0);
 
@@ -51,7 +27,7 @@ async function waitForUnits(page, expected, timeout = 5000) {
 }
 
 test("two units bought with the buy button merge when one is dragged onto the other", async () => {
-  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "1000" });
+  const { context, page, errors } = await session.openBoard({ QIM_PLAYER_COIN: "1000" });
   try {
     let d = await dump(page);
     assert.deepEqual(units(d), [1, 0, 0, 0]);
@@ -90,7 +66,7 @@ async function coinsOnScreen(page) {
 }
 
 test("the coin counter on screen follows the income ticks", async () => {
-  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "500" });
+  const { context, page, errors } = await session.openBoard({ QIM_PLAYER_COIN: "500" });
   try {
     const before = await coinsOnScreen(page);
     assert.ok(before.texts.includes(String(before.coins)), `the counter shows ${before.coins} (${JSON.stringify(before.texts)})`);
@@ -109,7 +85,7 @@ test("the coin counter on screen follows the income ticks", async () => {
 
 test("a unit dragged onto the recycle spot is sold", async () => {
   const board = JSON.stringify({ listPlanes: [{ level: 1, parkingIndex: 0 }, { level: 3, parkingIndex: 3 }], listBoxes: [] });
-  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "0", QIM_LIST_PLANES: board, QIM_UNLOCK_PLANE_LEVEL: "3" });
+  const { context, page, errors } = await session.openBoard({ QIM_PLAYER_COIN: "0", QIM_LIST_PLANES: board, QIM_UNLOCK_PLANE_LEVEL: "3" });
   try {
     let d = await dump(page);
     assert.deepEqual(units(d), [1, 0, 0, 3]);
@@ -127,7 +103,7 @@ test("a unit dragged onto the recycle spot is sold", async () => {
 });
 
 test("after a reload the page shows the same board, balances and prices", async () => {
-  const { context, page, errors } = await openBoard({ QIM_PLAYER_COIN: "2000" });
+  const { context, page, errors } = await session.openBoard({ QIM_PLAYER_COIN: "2000" });
   try {
     await tapWidget(page, "BuyPlaneClick");
     await tapWidget(page, "BuyPlaneClick");
@@ -158,7 +134,7 @@ test("a well-advanced board fits the phone screen with every control thumb-sized
     QIM_PLAYER_LEVEL: "6", QIM_PLAYER_EXP: "900", QIM_GAME_LEVEL: "9", QIM_SKILL_POINT: "2", QIM_CURRENT_CHARACTER: "014",
     QIM_LIST_PLANES: JSON.stringify({ listPlanes: planes, listBoxes: [{ planeLevel: 5, boxType: 0, parkingIndex: 11 }] }),
   };
-  const { context, page, errors } = await openBoard(values);
+  const { context, page, errors } = await session.openBoard(values);
   try {
     const d = await dump(page);
     assert.equal(d.places.length, 12);

@@ -20,29 +20,6 @@ async function waitForDialog(page, name, open = true, timeout = 5000) {
     await nextFrames(page, 20);
 }
 
-// Opens the game on a store seeded once per tab with `values`, and goes on to the board.
-async function openBoard(values) {
-    const game = await session.open({
-        beforeLoad: (p) => p.addInitScript(
-            (v) => {
-                if (!sessionStorage.getItem('seeded')) {
-                    sessionStorage.setItem('seeded', '1');
-                    localStorage.setItem('mergeroll.prefs', JSON.stringify(v));
-                }
-            },
-            values),
-    });
-    const d = await dump(game.page);
-    if (isOpen(d, 'StartPanel')) {
-        await tapWidget(game.page, 'ButtonCharacter');
-        await game.page.waitForFunction(
-            () => !(window.mergeroll.dump().dialogs || []).includes('StartPanel'), null, {timeout: 5000});
-    }
-    await game.page.waitForFunction(
-        () => (window.mergeroll.dump().dialogs || []).includes('MergePanel'), null, {timeout: 5000});
-    return game;
-}
-
 // Share of the sampled canvas pixels around a logical point that differ between two samples.
 async function pixelsAround(page, p, half = 60) {
     return page.evaluate(([lx, ly, h]) => {
@@ -69,7 +46,7 @@ const board = (units) => JSON.stringify(
 test(
     'a merge that reaches a new level opens the new-unit dialog, and closing it grants the merge',
     async () => {
-        const {context, page, errors} = await openBoard(
+        const {context, page, errors} = await session.openBoard(
             {QIM_LIST_PLANES: board([[2, 0], [2, 1]]), QIM_UNLOCK_PLANE_LEVEL: '2', QIM_SKILL_POINT: '0'});
         try {
             await touchDrag(page, await cssOfPlace(page, placePoint(1, 4)), await cssOfPlace(page, placePoint(0, 4)));
@@ -95,7 +72,7 @@ test(
     });
 
 test('a player level-up\'s dialog adds a fifth place to the board when closed', async () => {
-    const {context, page, errors} = await openBoard({
+    const {context, page, errors} = await session.openBoard({
         QIM_LIST_PLANES: board([[1, 0], [1, 1]]),
         QIM_UNLOCK_PLANE_LEVEL: '3',
         QIM_PLAYER_EXP: '4',
@@ -136,7 +113,7 @@ test('a player level-up\'s dialog adds a fifth place to the board when closed', 
 });
 
 test('a unit bought from the catalogue lands on the board as a gift box', async () => {
-    const {context, page, errors} = await openBoard(
+    const {context, page, errors} = await session.openBoard(
         {QIM_LIST_PLANES: board([[1, 0]]), QIM_UNLOCK_PLANE_LEVEL: '3', QIM_PLAYER_COIN: '1000'});
     try {
         await tapWidget(page, 'ButtonShowShopPanel');

@@ -193,6 +193,20 @@ export function useGame(hooks) {
     browser: () => state.browser,
     // A fresh phone-like page on the game (see openGame for the options).
     open: (options = {}) => openGame(state.browser, state.server.url, options),
+    // A fresh page on a store seeded once per tab with `values`, past the start screen on the board.
+    openBoard: async (values = {}, options = {}) => {
+      const game = await openGame(state.browser, state.server.url, {
+        ...options,
+        beforeLoad: (p) => p.addInitScript((v) => {
+          if (!sessionStorage.getItem("seeded")) {
+            sessionStorage.setItem("seeded", "1");
+            localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
+          }
+        }, values),
+      });
+      await leaveStartScreen(game.page);
+      return game;
+    },
   };
 }
 
@@ -231,4 +245,14 @@ export async function touchDrag(page, from, to, steps = 10) {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await nextFrames(page, 3);
   await cdp.detach();
+}
+
+// Leaves the start screen, if it is up, through its play button, and waits for the board.
+export async function leaveStartScreen(page) {
+  const d = await dump(page);
+  if ((d.dialogs || []).includes("StartPanel")) {
+    await tapWidget(page, "ButtonCharacter");
+    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("StartPanel"), null, { timeout: 5000 });
+  }
+  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("MergePanel"), null, { timeout: 5000 });
 }

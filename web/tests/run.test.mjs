@@ -15,30 +15,8 @@ async function waitForDump(page, predicate, arg, timeout = 10000) {
     return dump(page);
 }
 
-// Opens the game on a store seeded once per tab with `values`, and goes on to the board.
-async function openBoard(values = {}) {
-    const game = await session.open({
-        beforeLoad: (p) => p.addInitScript(
-            (v) => {
-                if (!sessionStorage.getItem('seeded')) {
-                    sessionStorage.setItem('seeded', '1');
-                    localStorage.setItem('mergeroll.prefs', JSON.stringify(v));
-                }
-            },
-            values),
-    });
-    const {page} = game;
-    if (isOpen(await dump(page), 'StartPanel')) {
-        await tapWidget(page, 'ButtonCharacter');
-        await page.waitForFunction(
-            () => !(window.mergeroll.dump().dialogs || []).includes('StartPanel'), null, {timeout: 5000});
-    }
-    await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes('MergePanel'), null, {timeout: 5000});
-    return game;
-}
-
 test('a Level run from the board: score rises, the finish brings the end card, Continue goes back', async () => {
-    const {context, page, errors} = await openBoard();
+    const {context, page, errors} = await session.openBoard();
     try {
         let d = await dump(page);
         assert.equal(d.state, 'Prepare');
@@ -99,7 +77,7 @@ test('a Level run from the board: score rises, the finish brings the end card, C
 });
 
 test('an Endless run paused from the HUD and left through the pause screen ends on its card', async () => {
-    const {context, page, errors} = await openBoard({QIM_GAME_LEVEL: '6'});
+    const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '6'});
     try {
         await tapWidget(page, 'ButtonPlayEndless');
         let d = await waitForDump(page, () => window.mergeroll.dump().score >= 3);
