@@ -85,6 +85,25 @@ void ArtPainter::Box(float x, float y, float w, float h, float r, Color col) {
     c.Fill();
 }
 
+void ArtPainter::FillPolygon(const float* xy, int points, Color col) {
+    Fill(col);
+    c.BeginPath();
+    c.Polygon(xy, points);
+    c.Fill();
+}
+
+void ArtPainter::RoundSegments(std::initializer_list<float> segments) {
+    c.LineCap(1);
+    c.BeginPath();
+    const float* v = segments.begin();
+    for (size_t i = 0; i + 3 < segments.size(); i += 4) {
+        c.MoveTo(v[i], v[i + 1]);
+        c.LineTo(v[i + 2], v[i + 3]);
+    }
+    c.Stroke();
+    c.LineCap(0);
+}
+
 void ArtPainter::GroundShadow(float cx, float cy, float rx, float ry) {
     c.Save();
     c.Translate(cx, cy);

@@ -230,14 +230,7 @@ void Eyes(ArtPainter& p, const BodyInfo& b, int level) {
                 p.Circle(50 + s * dx - 1.3f, y - 0.6f, 1.6f, Color::Hex(0xFFFFFF));
             }
             p.Stroke(ink, 2.4f);
-            p.c.LineCap(1);
-            p.c.BeginPath();
-            p.c.MoveTo(50 - dx - 5, y - 9);
-            p.c.LineTo(50 - dx + 4, y - 7);
-            p.c.MoveTo(50 + dx + 5, y - 9);
-            p.c.LineTo(50 + dx - 4, y - 7);
-            p.c.Stroke();
-            p.c.LineCap(0);
+            p.RoundSegments({50 - dx - 5, y - 9, 50 - dx + 4, y - 7, 50 + dx + 5, y - 9, 50 + dx - 4, y - 7});
             break;
         default:  // one big eye
             p.Oval(50, y, 10, 10.5f, Color::Hex(0xFFFFFF));

@@ -168,14 +168,7 @@ void Close(ArtPainter& p) {
     p.c.Arc(50, 50, 35, 0, 2 * kPi);
     p.c.Fill();
     p.Stroke(Color::Hex(0xFFFFFF), 9);
-    p.c.LineCap(1);
-    p.c.BeginPath();
-    p.c.MoveTo(36, 36);
-    p.c.LineTo(64, 64);
-    p.c.MoveTo(64, 36);
-    p.c.LineTo(36, 64);
-    p.c.Stroke();
-    p.c.LineCap(0);
+    p.RoundSegments({36, 36, 64, 64, 64, 36, 36, 64});
 }
 
 void Lock(ArtPainter& p) {
@@ -206,15 +199,9 @@ void Video(ArtPainter& p) {
     p.c.Fill();
     p.NoShadow();
     const float lens[] = {72, 40, 94, 26, 94, 74, 72, 60};
-    p.Fill(Color::Hex(0xE64A19));
-    p.c.BeginPath();
-    p.c.Polygon(lens, 4);
-    p.c.Fill();
+    p.FillPolygon(lens, 4, Color::Hex(0xE64A19));
     const float play[] = {32, 36, 54, 50, 32, 64};
-    p.Fill(Color::Hex(0xFFFFFF));
-    p.c.BeginPath();
-    p.c.Polygon(play, 3);
-    p.c.Fill();
+    p.FillPolygon(play, 3, Color::Hex(0xFFFFFF));
 }
 
 void SpeedUp(ArtPainter& p) {
@@ -337,10 +324,7 @@ void Skill(ArtPainter& p) {
     p.Stroke(Color::Hex(0x311B92), 3);
     p.c.Stroke();
     const float arrow[] = {50, 22, 74, 50, 60, 50, 60, 76, 40, 76, 40, 50, 26, 50};
-    p.Fill(Color::Hex(0xFFFFFF));
-    p.c.BeginPath();
-    p.c.Polygon(arrow, 7);
-    p.c.Fill();
+    p.FillPolygon(arrow, 7, Color::Hex(0xFFFFFF));
 }
 
 void Wheel(ArtPainter& p) {
@@ -363,10 +347,7 @@ void Wheel(ArtPainter& p) {
     }
     p.Circle(50, 50, 9, Color::Hex(0xFFFFFF));
     const float pin[] = {44, 2, 56, 2, 50, 16};
-    p.Fill(Color::Hex(0xE53935));
-    p.c.BeginPath();
-    p.c.Polygon(pin, 3);
-    p.c.Fill();
+    p.FillPolygon(pin, 3, Color::Hex(0xE53935));
 }
 
 void Trophy(ArtPainter& p) {
@@ -509,14 +490,7 @@ void AddInterfaceArt(ArtTable& t) {
     Square(t, "icon_sound_off", [](ArtPainter& p) {
         Speaker(p, false);
         p.Stroke(Color::Hex(0xE53935), 7);
-        p.c.LineCap(1);
-        p.c.BeginPath();
-        p.c.MoveTo(64, 36);
-        p.c.LineTo(88, 64);
-        p.c.MoveTo(88, 36);
-        p.c.LineTo(64, 64);
-        p.c.Stroke();
-        p.c.LineCap(0);
+        p.RoundSegments({64, 36, 88, 64, 88, 36, 64, 64});
     });
     Square(t, "icon_music", Note);
     Square(t, "icon_vibration", Phone);

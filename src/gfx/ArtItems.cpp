@@ -34,10 +34,7 @@ void Coin(ArtPainter& p) {
 void Gem(ArtPainter& p, uint32_t light, uint32_t mid, uint32_t dark) {
     const float outline[] = {30, 18, 70, 18, 92, 40, 50, 92, 8, 40};
     p.Shadow(5, 0, 3, Color{0, 0, 0, 90});
-    p.Fill(Color::Hex(dark));
-    p.c.BeginPath();
-    p.c.Polygon(outline, 5);
-    p.c.Fill();
+    p.FillPolygon(outline, 5, Color::Hex(dark));
     p.NoShadow();
     // Facets: top table, crown sides, pavilion.
     const float table[] = {34, 22, 66, 22, 76, 40, 24, 40};
@@ -46,10 +43,7 @@ void Gem(ArtPainter& p, uint32_t light, uint32_t mid, uint32_t dark) {
     p.c.Polygon(table, 4);
     p.c.Fill();
     const float left[] = {12, 42, 24, 42, 50, 86};
-    p.Fill(Color::Hex(mid));
-    p.c.BeginPath();
-    p.c.Polygon(left, 3);
-    p.c.Fill();
+    p.FillPolygon(left, 3, Color::Hex(mid));
     const float centre[] = {24, 42, 76, 42, 50, 86};
     p.Linear(0, 42, 0, 86, Color::Hex(light), Color::Hex(mid));
     p.c.BeginPath();
@@ -144,14 +138,7 @@ void GiftBox(ArtPainter& p, const BoxLook& look, bool open, int emblem) {
     }
     if (emblem == 3 && !open) {
         p.Stroke(Color::Hex(0xF1F5FF), 3.5f);
-        p.c.LineCap(1);
-        p.c.BeginPath();
-        p.c.MoveTo(22, 80);
-        p.c.LineTo(38, 60);
-        p.c.MoveTo(38, 80);
-        p.c.LineTo(22, 60);
-        p.c.Stroke();
-        p.c.LineCap(0);
+        p.RoundSegments({22, 80, 38, 60, 38, 80, 22, 60});
     }
 }
 
@@ -228,14 +215,7 @@ void Ticket(ArtPainter& p, bool battle) {
     p.c.Stroke();
     if (battle) {
         p.Stroke(Color::Hex(0xFFFFFF), 4);
-        p.c.LineCap(1);
-        p.c.BeginPath();
-        p.c.MoveTo(48, 64);
-        p.c.LineTo(72, 36);
-        p.c.MoveTo(72, 64);
-        p.c.LineTo(48, 36);
-        p.c.Stroke();
-        p.c.LineCap(0);
+        p.RoundSegments({48, 64, 72, 36, 72, 64, 48, 36});
         p.Fill(Color::Hex(0xFFD447));
         p.StarPath(20, 50, 6, 2.6f);
         p.c.Fill();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ class ArtPainter {
     void Circle(float x, float y, float r, Color col);
     void Oval(float x, float y, float rx, float ry, Color col);
     void Box(float x, float y, float w, float h, float r, Color col);
+    // A closed polygon of `points` (x, y) pairs.
+    void FillPolygon(const float* xy, int points, Color col);
+    // Straight strokes with round ends in the current stroke style, as x0, y0, x1, y1 per segment.
+    void RoundSegments(std::initializer_list<float> segments);
     // A soft shadow on the ground under a standing thing.
     void GroundShadow(float cx, float cy, float rx, float ry);
     // A white glint (top-left highlight) of a rounded shape.
