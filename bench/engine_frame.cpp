@@ -22,7 +22,8 @@ void BM_EngineFrame(benchmark::State& state) {
     }
     size_t pending = engine.Timers().PendingCount();
     for (; pending < 1000; ++pending)
-        field->StartSequence(std::make_unique<mr::FunctionSequence>([] { return std::optional<double>(3.0); }));
+        field->StartSequence(
+            std::make_unique<mr::FunctionSequence>([] { return std::optional<double>(3.0); }));
     for (auto _ : state) {
         engine.Tick(1.0 / 60.0);
         benchmark::DoNotOptimize(fired);

@@ -21,7 +21,8 @@ bool ParseIntArg(const std::string& text, int& out) {
     return true;
 }
 
-Driver::Driver(GameApp& app, HeadlessPlatform& device, std::ostream& out) : app_(app), device_(device), out_(out) {
+Driver::Driver(GameApp& app, HeadlessPlatform& device, std::ostream& out)
+    : app_(app), device_(device), out_(out) {
     AddCoreCommands();
     AddGameCommands(*this);
 }
@@ -163,8 +164,11 @@ int Driver::Run(std::istream& in, std::ostream& err) {
         ++lineNo;
         std::string error;
         switch (Execute(line, error)) {
-            case Result::Ok: break;
-            case Result::Quit: out_.flush(); return 0;
+            case Result::Ok:
+                break;
+            case Result::Quit:
+                out_.flush();
+                return 0;
             case Result::Error:
                 err << "line " << lineNo << ": " << error << "\n";
                 out_.flush();

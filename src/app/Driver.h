@@ -13,7 +13,7 @@ namespace mr {
 // The scripted headless driver: one command per line (see the README). Used by mergeroll-cli and by
 // the scenario tests, so both run the game the same way.
 class Driver {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     Driver(GameApp& app, HeadlessPlatform& device, std::ostream& out);
@@ -26,7 +26,8 @@ public:
     int Run(std::istream& in, std::ostream& err);
 
     // A command: the words after its name, the rest of the line, and where to put an error.
-    using Handler = std::function<bool(const std::vector<std::string>& args, const std::string& rest, std::string& error)>;
+    using Handler = std::function<bool(const std::vector<std::string>& args, const std::string& rest,
+                                       std::string& error)>;
     void AddCommand(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
 
     // Advances real time in frames of 1/60 s.
@@ -35,7 +36,7 @@ public:
     HeadlessPlatform& Device() { return device_; }
     std::ostream& Out() { return out_; }
 
-private:
+  private:
     void AddCoreCommands();
     GameApp& app_;
     HeadlessPlatform& device_;

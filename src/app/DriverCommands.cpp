@@ -1,11 +1,11 @@
 #include "app/Driver.h"
 #include "game/GameManager.h"
-#include "ui/UiRoot.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
 #include "services/SimulatedAdStatics.h"
+#include "ui/UiRoot.h"
 
 namespace mr {
 
@@ -54,26 +54,29 @@ MergePlane* BoardUnit(Driver& d, const std::string& arg, std::string& err) {
 
 void AddGameCommands(Driver& driver) {
     // Press and release on the centre of a button (by handler) or widget (by name), as a finger would.
-    driver.AddCommand("tap", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
-        if (a.size() != 1) {
-            err = "tap takes one button handler or widget name";
-            return false;
-        }
-        ui::UiRoot* uiRoot = driver.App().Context().ui;
-        const auto target = uiRoot ? uiRoot->TapTarget(a[0]) : std::nullopt;
-        if (!target) {
-            err = "cannot tap " + a[0] + ": " + (uiRoot ? uiRoot->TapProblem(a[0]) : std::string("no UI in this scene"));
-            return false;
-        }
-        const ui::Vec2 at = target->Center();
-        driver.App().PushPointer({PointerEvent::Type::Down, at.x, at.y});
-        driver.Wait(Driver::kFrame);
-        driver.App().PushPointer({PointerEvent::Type::Up, at.x, at.y});
-        driver.Wait(Driver::kFrame);
-        return true;
-    });
+    driver.AddCommand("tap",
+                      [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+                          if (a.size() != 1) {
+                              err = "tap takes one button handler or widget name";
+                              return false;
+                          }
+                          ui::UiRoot* uiRoot = driver.App().Context().ui;
+                          const auto target = uiRoot ? uiRoot->TapTarget(a[0]) : std::nullopt;
+                          if (!target) {
+                              err = "cannot tap " + a[0] + ": " +
+                                    (uiRoot ? uiRoot->TapProblem(a[0]) : std::string("no UI in this scene"));
+                              return false;
+                          }
+                          const ui::Vec2 at = target->Center();
+                          driver.App().PushPointer({PointerEvent::Type::Down, at.x, at.y});
+                          driver.Wait(Driver::kFrame);
+                          driver.App().PushPointer({PointerEvent::Type::Up, at.x, at.y});
+                          driver.Wait(Driver::kFrame);
+                          return true;
+                      });
     // One finger tap on the run's field, where no widget would take it: the runner turns.
-    driver.AddCommand("touch", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+    driver.AddCommand("touch", [&driver](const std::vector<std::string>& a, const std::string&,
+                                         std::string& err) {
         if (!a.empty()) {
             err = "touch takes no arguments";
             return false;

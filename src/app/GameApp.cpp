@@ -14,7 +14,8 @@ GameApp::GameApp(Options o)
       mergeData_(prefs_, log_),
       levelData_(prefs_, log_),
       engine_(log_),
-      random_(o.seed ? o.seed : static_cast<uint64_t>(platform_.deviceClock ? platform_.deviceClock->NowMs() : 1)),
+      random_(o.seed ? o.seed
+                     : static_cast<uint64_t>(platform_.deviceClock ? platform_.deviceClock->NowMs() : 1)),
       loc_(log_),
       draw_(o.draw) {
     loc_.LoadBuiltIn();

@@ -22,12 +22,12 @@ namespace mr {
 // stores) and the current scene built on them. The native driver, the browser and the tests all
 // drive it the same way: input in, Tick(dt), draw commands out.
 class GameApp {
-public:
+  public:
     struct Options {
         std::unique_ptr<PrefBackend> prefs;  // memory when null
         PlatformServices platform;
-        uint64_t seed = 0;   // 0: taken from the device clock
-        bool draw = true;    // record draw commands each frame (off for fast headless runs)
+        uint64_t seed = 0;  // 0: taken from the device clock
+        bool draw = true;   // record draw commands each frame (off for fast headless runs)
     };
     explicit GameApp(Options options);
     ~GameApp();
@@ -58,7 +58,7 @@ public:
     // The state the driver's dump prints.
     nlohmann::json Dump();
 
-private:
+  private:
     void BuildScene();
     void TearDownScene();
 

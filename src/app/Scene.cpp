@@ -36,7 +36,8 @@ void BuildGameScene(GameContext& ctx) {
     root.Add<CoinManager>(ctx);
     // The facade first: the game manager sets it up when it is created.
     root.Add<SDKManager>(ctx);
-    root.Add<GameManager>(ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
+    root.Add<GameManager>(ctx,
+                          DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
                               return std::make_unique<PlayerController>(ctx, id);
                           }),
                           [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
@@ -80,8 +81,9 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     // The last rewarded video: the code asked for and how it ended (null before the first result).
     if (ctx.sdk) {
         const auto& ads = ctx.process.Get<SdkStatics>();
-        out["video"] = {{"type", ads.showAdsType},
-                        {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
+        out["video"] = {
+            {"type", ads.showAdsType},
+            {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
     }
     if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
     DumpMergeBoard(ctx, out);

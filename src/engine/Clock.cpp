@@ -49,7 +49,9 @@ CivilDate CivilFromDays(int64_t z) {
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 constexpr int64_t kFileTimeEpochOffsetMs = 11644473600000ll;  // 1601-01-01 to 1970-01-01
 }  // namespace
 
@@ -71,7 +73,11 @@ int64_t FromCivil(const CivilDateTime& t, int offsetMinutes) {
     return secs * 1000;
 }
 
-int64_t UnixMsToFileTime(int64_t unixMs) { return (unixMs + kFileTimeEpochOffsetMs) * 10000; }
-int64_t FileTimeToUnixMs(int64_t fileTime) { return FloorDiv(fileTime, 10000) - kFileTimeEpochOffsetMs; }
+int64_t UnixMsToFileTime(int64_t unixMs) {
+    return (unixMs + kFileTimeEpochOffsetMs) * 10000;
+}
+int64_t FileTimeToUnixMs(int64_t fileTime) {
+    return FloorDiv(fileTime, 10000) - kFileTimeEpochOffsetMs;
+}
 
 }  // namespace mr

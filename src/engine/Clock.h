@@ -10,9 +10,9 @@ enum class ClockKind { Game, Real };
 
 // Frame timing of one engine instance.
 struct FrameTime {
-    double gameTime = 0;       // seconds of game time since start
-    double realTime = 0;       // seconds of real time since start
-    float deltaTime = 0;       // game seconds of the current frame (dt × time scale)
+    double gameTime = 0;  // seconds of game time since start
+    double realTime = 0;  // seconds of real time since start
+    float deltaTime = 0;  // game seconds of the current frame (dt × time scale)
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     int64_t frameCount = 0;
@@ -20,7 +20,7 @@ struct FrameTime {
 
 // Wall clock of the device, milliseconds since 1970-01-01 UTC. The player may change it.
 class DeviceClock {
-public:
+  public:
     virtual ~DeviceClock() = default;
     virtual int64_t NowMs() const = 0;
     // Minutes east of UTC of the player's time zone, for calendar dates.
@@ -30,30 +30,30 @@ public:
 // A clock that does not follow changes of the device clock. Platforms without one fall back to
 // the device clock.
 class UnbiasedClock {
-public:
+  public:
     virtual ~UnbiasedClock() = default;
     virtual int64_t NowMs() const = 0;
 };
 
 class SystemDeviceClock : public DeviceClock {
-public:
+  public:
     int64_t NowMs() const override;
     int UtcOffsetMinutes() const override;
 };
 
 // Unbiased time taken from a device clock.
 class DeviceUnbiasedClock : public UnbiasedClock {
-public:
+  public:
     explicit DeviceUnbiasedClock(const DeviceClock& device) : device_(device) {}
     int64_t NowMs() const override { return device_.NowMs(); }
 
-private:
+  private:
     const DeviceClock& device_;
 };
 
 // A clock that moves only when told: headless runs and tests.
 class ManualClock : public DeviceClock, public UnbiasedClock {
-public:
+  public:
     explicit ManualClock(int64_t startMs = 1798761600000ll /* 2027-01-01 */) : nowMs_(startMs) {}
     int64_t NowMs() const override { return nowMs_; }
     int UtcOffsetMinutes() const override { return offsetMinutes; }
@@ -61,7 +61,7 @@ public:
     void SetMs(int64_t ms) { nowMs_ = ms; }
     int offsetMinutes = 0;
 
-private:
+  private:
     int64_t nowMs_;
 };
 

@@ -6,7 +6,9 @@
 
 namespace mr {
 
-Engine::Engine(Logger& log) : log_(log), root_(std::make_unique<Node>("Root")) { root_->Attach(this); }
+Engine::Engine(Logger& log) : log_(log), root_(std::make_unique<Node>("Root")) {
+    root_->Attach(this);
+}
 
 Engine::~Engine() {
     root_->Teardown();

@@ -21,7 +21,7 @@ class Tween;
 //   4. due timers and sequences   5. tweens                6. LateUpdate of active nodes
 //   7. end of frame: deferred calls, then deferred destructions     8. drawing (onDraw)
 class Engine {
-public:
+  public:
     explicit Engine(Logger& log);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -53,7 +53,7 @@ public:
     Node* FindWithTag(const std::string& tag) const { return root_->FindWithTag(tag); }
     std::vector<Node*> FindAllWithTag(const std::string& tag) const;
 
-    Event<> onInput;      // the platform delivers queued input here
+    Event<> onInput;       // the platform delivers queued input here
     Event<> onEndOfFrame;  // after deferred calls, before destructions
     Event<> onDraw;
 
@@ -63,7 +63,7 @@ public:
     void UnregisterTween(Tween* t);
     size_t NodeCount() const;
 
-private:
+  private:
     void Collect(Node* n, std::vector<Node*>& out);
     void FlushDestroys();
 

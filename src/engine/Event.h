@@ -9,7 +9,7 @@ namespace mr {
 // A multicast event. Handlers added or removed while it is being raised take effect from the next raise.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Id = unsigned;
 
@@ -27,7 +27,7 @@ public:
         for (auto& e : snapshot) (*e.fn)(args...);
     }
 
-private:
+  private:
     struct Entry {
         Id id;
         std::shared_ptr<Handler> fn;

@@ -41,7 +41,8 @@ std::string Localization::Format(const std::string& key, std::initializer_list<s
     int i = 0;
     for (const auto& a : args) {
         const std::string mark = "{" + std::to_string(i++) + "}";
-        for (size_t p = s.find(mark); p != std::string::npos; p = s.find(mark, p + a.size())) s.replace(p, mark.size(), a);
+        for (size_t p = s.find(mark); p != std::string::npos; p = s.find(mark, p + a.size()))
+            s.replace(p, mark.size(), a);
     }
     return s;
 }
@@ -57,7 +58,9 @@ bool Localization::SetLanguage(const std::string& code) {
     return true;
 }
 
-bool Localization::IsChinese() const { return current_ == "zh" || current_.rfind("zh-", 0) == 0; }
+bool Localization::IsChinese() const {
+    return current_ == "zh" || current_.rfind("zh-", 0) == 0;
+}
 
 std::vector<std::string> Localization::Languages() const {
     std::vector<std::string> out;

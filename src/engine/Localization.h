@@ -13,7 +13,7 @@ namespace mr {
 
 // Texts by key for each language. A missing key shows the key itself (logged once per key).
 class Localization {
-public:
+  public:
     explicit Localization(Logger& log) : log_(log) {}
 
     // Adds or replaces a language from its JSON table ({"KEY": "text", …}); false when unreadable.
@@ -34,7 +34,7 @@ public:
 
     Event<> onLanguageChanged;
 
-private:
+  private:
     Logger& log_;
     std::map<std::string, std::unordered_map<std::string, std::string>> tables_;
     std::string current_ = "en";

@@ -11,7 +11,7 @@ enum class LogLevel { Info, Warning };
 
 // The one logger of a game instance. Keeps the recent lines so tests and the driver can read them.
 class Logger {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -30,7 +30,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     void Write(LogLevel level, std::string_view text);
     std::vector<Line> lines_;
     std::unordered_set<std::string> once_;

@@ -9,7 +9,9 @@ namespace mr {
 
 Node::Node(std::string n) : name(std::move(n)) {}
 
-Node::~Node() { Teardown(); }
+Node::~Node() {
+    Teardown();
+}
 
 void Node::Teardown() {
     if (tornDown_) return;
@@ -156,7 +158,8 @@ void Node::SetWorldPosition(const Vec3& p) {
     }
     const Vec3 ps = parent_->WorldScale();
     const Vec3 rel = p - parent_->WorldPosition();
-    localPosition = {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0};
+    localPosition = {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0,
+                     ps.z != 0 ? rel.z / ps.z : 0};
 }
 
 Vec3 Node::WorldScale() const {
@@ -184,7 +187,9 @@ void Node::CancelInvoke(const std::string& n) {
     if (engine_) engine_->Timers().Cancel(this, n);
 }
 
-bool Node::IsInvoking(const std::string& n) const { return engine_ && engine_->Timers().IsPending(const_cast<Node*>(this), n); }
+bool Node::IsInvoking(const std::string& n) const {
+    return engine_ && engine_->Timers().IsPending(const_cast<Node*>(this), n);
+}
 
 TimerId Node::StartSequence(std::unique_ptr<Sequence> seq, ClockKind clock) {
     if (!engine_ || destroying_) return 0;

@@ -16,7 +16,7 @@ struct Collider;
 // An object of the scene tree: name, tag, active flag, transform, children. Game classes derive
 // from it. Destroy() is deferred to the end of the frame; until then the node stays in the tree.
 class Node {
-public:
+  public:
     explicit Node(std::string name = {});
     virtual ~Node();
     Node(const Node&) = delete;
@@ -96,7 +96,7 @@ public:
     Collider* GetCollider() const { return collider_.get(); }
     void RemoveCollider();
 
-private:
+  private:
     friend class Engine;
     void Attach(Engine* e);
     void Teardown();  // OnDestroy of the subtree, cancel timers, drop colliders

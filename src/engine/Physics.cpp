@@ -7,9 +7,13 @@
 
 namespace mr {
 
-const std::string& Collider::Tag() const { return owner->tag; }
+const std::string& Collider::Tag() const {
+    return owner->tag;
+}
 
-bool Collider::Active() const { return enabled && owner && !owner->IsDestroying() && owner->ActiveInHierarchy(); }
+bool Collider::Active() const {
+    return enabled && owner && !owner->IsDestroying() && owner->ActiveInHierarchy();
+}
 
 Vec3 Collider::Min() const {
     const Vec3 s = size.Scaled(owner->WorldScale());
@@ -62,7 +66,8 @@ Vec3 Normalized(const Vec3& d) {
 }
 }  // namespace
 
-std::vector<RayHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dirIn, float length, bool hitTriggers) const {
+std::vector<RayHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dirIn, float length,
+                                        bool hitTriggers) const {
     std::vector<RayHit> hits;
     const Vec3 dir = Normalized(dirIn);
     for (Collider* c : colliders_) {
@@ -73,7 +78,8 @@ std::vector<RayHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dirIn, f
         if (t < 0) continue;
         hits.push_back({true, t, origin + dir * t, c});
     }
-    std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

@@ -37,7 +37,7 @@ struct RayHit {
 };
 
 class Physics {
-public:
+  public:
     void Register(Collider* c) { colliders_.push_back(c); }
     void Unregister(Collider* c);
 
@@ -45,7 +45,8 @@ public:
     // contain the origin are not hit (a body's own box does not block its rays).
     RayHit Raycast(const Vec3& origin, const Vec3& dir, float length, bool hitTriggers = true) const;
     // Every collider along the ray, nearest first.
-    std::vector<RayHit> RaycastAll(const Vec3& origin, const Vec3& dir, float length, bool hitTriggers = true) const;
+    std::vector<RayHit> RaycastAll(const Vec3& origin, const Vec3& dir, float length,
+                                   bool hitTriggers = true) const;
     // Whether any active collider (optionally with the tag) overlaps the box.
     bool CheckBox(const Vec3& center, const Vec3& halfExtents, const std::string& tag = {}) const;
 
@@ -53,7 +54,7 @@ public:
     void UpdateContacts();
     size_t Count() const { return colliders_.size(); }
 
-private:
+  private:
     std::vector<Collider*> colliders_;
     std::set<std::pair<Collider*, Collider*>> contacts_;
     std::vector<std::pair<Collider*, Collider*>> scratch_;

@@ -20,7 +20,7 @@ struct PointerEvent {
 
 // Sound output. Effects are fire-and-forget; one music track loops at a time.
 class AudioOut {
-public:
+  public:
     virtual ~AudioOut() = default;
     virtual void PlayEffect(const std::string& name, float volume) = 0;
     virtual void PlayMusic(const std::string& name, float volume) = 0;
@@ -32,7 +32,7 @@ public:
 
 // Vibration of the device.
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     virtual void LightImpact() = 0;  // a short tick
     virtual void Vibrate() = 0;      // the device's standard buzz

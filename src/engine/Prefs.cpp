@@ -103,7 +103,8 @@ bool FilePrefBackend::Save(const PrefMap& values, Logger& log) {
     return true;
 }
 
-PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend, Logger& log) : backend_(std::move(backend)), log_(log) {
+PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend, Logger& log)
+    : backend_(std::move(backend)), log_(log) {
     if (auto loaded = backend_->Load(log_)) values_ = std::move(*loaded);
 }
 
@@ -152,14 +153,20 @@ void PrefStore::Put(const std::string& key, std::string v) {
     dirty_ = true;
 }
 
-void PrefStore::SetInt(const std::string& key, int v) { Put(key, std::to_string(v)); }
-void PrefStore::SetInt64(const std::string& key, int64_t v) { Put(key, std::to_string(v)); }
+void PrefStore::SetInt(const std::string& key, int v) {
+    Put(key, std::to_string(v));
+}
+void PrefStore::SetInt64(const std::string& key, int64_t v) {
+    Put(key, std::to_string(v));
+}
 void PrefStore::SetFloat(const std::string& key, float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
     Put(key, buf);
 }
-void PrefStore::SetString(const std::string& key, const std::string& v) { Put(key, v); }
+void PrefStore::SetString(const std::string& key, const std::string& v) {
+    Put(key, v);
+}
 void PrefStore::DeleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_ = true;
 }

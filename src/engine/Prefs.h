@@ -13,7 +13,7 @@ using PrefMap = std::map<std::string, std::string>;
 
 // Where a preference store keeps its values between runs of the game.
 class PrefBackend {
-public:
+  public:
     virtual ~PrefBackend() = default;
     // The stored values, or nothing when there are none yet. A backend that finds its data
     // unreadable keeps it aside, logs it and returns nothing so the game starts from defaults.
@@ -24,7 +24,7 @@ public:
 
 // Keeps everything in memory; a fresh install for every test.
 class MemoryPrefBackend : public PrefBackend {
-public:
+  public:
     std::optional<PrefMap> Load(Logger&) override { return saved_; }
     bool Save(const PrefMap& values, Logger&) override {
         if (failWrites) return false;
@@ -36,14 +36,14 @@ public:
     bool failWrites = false;
     int saves = 0;
 
-private:
+  private:
     std::optional<PrefMap> saved_;
 };
 
 // A JSON object of texts in one file. Writes go to a temporary file that is renamed into place,
 // so a crash mid-write leaves the previous save whole.
 class FilePrefBackend : public PrefBackend {
-public:
+  public:
     explicit FilePrefBackend(std::string path) : path_(std::move(path)) {}
     std::optional<PrefMap> Load(Logger& log) override;
     bool Save(const PrefMap& values, Logger& log) override;
@@ -51,7 +51,7 @@ public:
     // Where an unreadable file was moved, if one was.
     const std::string& SetAsidePath() const { return setAside_; }
 
-private:
+  private:
     std::string path_;
     std::string setAside_;
 };
@@ -64,7 +64,7 @@ std::string PrefJson(const PrefMap& values);
 // them and fall back to the caller's default (with a logged warning) when a value does not parse.
 // Set* changes the values in memory; Flush() writes them to the backend.
 class PrefStore {
-public:
+  public:
     PrefStore(std::unique_ptr<PrefBackend> backend, Logger& log);
 
     int GetInt(const std::string& key, int def = 0) const;
@@ -89,7 +89,7 @@ public:
     PrefBackend& Backend() { return *backend_; }
     Logger& Log() const { return log_; }
 
-private:
+  private:
     void Put(const std::string& key, std::string v);
     std::unique_ptr<PrefBackend> backend_;
     Logger& log_;

@@ -9,7 +9,7 @@ namespace mr {
 // and dropped only when the application (the GameApp) ends. Each module keeps its statics in a plain
 // struct of its own and reaches it with Get<T>().
 class ProcessState {
-public:
+  public:
     template <class T>
     T& Get() {
         auto& slot = slots_[std::type_index(typeid(T))];
@@ -21,7 +21,7 @@ public:
         return slots_.count(std::type_index(typeid(T))) != 0;
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
 };
 

@@ -6,7 +6,7 @@ namespace mr {
 // The game's one source of random draws. Its own generator and conversions, so a seed replays the
 // same game on every compiler and target.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t NextU64();
@@ -19,7 +19,7 @@ public:
     // Uniform real in [min, max].
     float Range(float min, float max);
 
-private:
+  private:
     uint64_t s_[4];
 };
 

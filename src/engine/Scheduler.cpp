@@ -37,8 +37,8 @@ TimerId Scheduler::Delay(Node* owner, double seconds, std::function<void()> fn, 
 TimerId Scheduler::Repeat(Node* owner, const std::string& name, double first, double interval,
                           std::function<void()> fn, ClockKind clock) {
     if (!name.empty()) Cancel(owner, name);
-    Entry e{owner, name, clock, Now(clock) + std::max(0.0, first), interval > 0 ? interval : -1, std::move(fn),
-            nullptr, 0};
+    Entry e{owner,         name,    clock, Now(clock) + std::max(0.0, first), interval > 0 ? interval : -1,
+            std::move(fn), nullptr, 0};
     return Insert(std::move(e));
 }
 

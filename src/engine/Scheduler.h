@@ -17,24 +17,24 @@ class Node;
 // A timed sequence: Step() does the work up to its next wait and returns that wait in seconds,
 // or nothing when the sequence is over. A wait of 0 resumes in the next frame.
 class Sequence {
-public:
+  public:
     virtual ~Sequence() = default;
     virtual std::optional<double> Step() = 0;
 };
 
 // A sequence written as a function that keeps its own state (captured) and returns its next wait.
 class FunctionSequence : public Sequence {
-public:
+  public:
     explicit FunctionSequence(std::function<std::optional<double>()> step) : step_(std::move(step)) {}
     std::optional<double> Step() override { return step_(); }
 
-private:
+  private:
     std::function<std::optional<double>()> step_;
 };
 
 // A fixed list of actions and waits: Steps().Wait(1).Then(f).Wait(0.5).Then(g).
 class Steps : public Sequence {
-public:
+  public:
     Steps& Then(std::function<void()> action) {
         items_.push_back({-1, std::move(action)});
         return *this;
@@ -45,7 +45,7 @@ public:
     }
     std::optional<double> Step() override;
 
-private:
+  private:
     struct Item {
         double wait;  // < 0: an action
         std::function<void()> action;
@@ -60,7 +60,7 @@ using TimerId = uint64_t;
 // that node is destroyed. Entries that become due while a pass runs wait for the next pass, and
 // a late entry hands its lateness on, so a chain of waits keeps its schedule.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -70,8 +70,8 @@ public:
     TimerId Delay(Node* owner, double seconds, std::function<void()> fn, ClockKind clock = ClockKind::Game);
     // Calls fn after `first` seconds and then every `interval` seconds. An earlier timer of the same
     // owner and name is cancelled first. An interval ≤ 0 calls it once.
-    TimerId Repeat(Node* owner, const std::string& name, double first, double interval, std::function<void()> fn,
-                   ClockKind clock = ClockKind::Game);
+    TimerId Repeat(Node* owner, const std::string& name, double first, double interval,
+                   std::function<void()> fn, ClockKind clock = ClockKind::Game);
     // Starts a sequence: its first step runs now, the rest as its waits come due.
     TimerId Run(Node* owner, std::unique_ptr<Sequence> seq, ClockKind clock = ClockKind::Game);
 
@@ -89,7 +89,7 @@ public:
     void Advance(double gameNow, double realNow);
     double Now(ClockKind c) const { return c == ClockKind::Game ? gameNow_ : realNow_; }
 
-private:
+  private:
     struct Entry {
         Node* owner;
         std::string name;

@@ -9,12 +9,18 @@ namespace mr {
 float ApplyEase(Ease e, float t) {
     t = Clamp01(t);
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * 3.14159265f);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::OutCubic:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::InOutSine:
+            return 0.5f - 0.5f * std::cos(t * 3.14159265f);
         case Ease::OutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
@@ -23,8 +29,12 @@ float ApplyEase(Ease e, float t) {
     return t;
 }
 
-Tween::Tween(Engine& engine, Node* node) : engine_(engine), node_(node) { engine_.RegisterTween(this); }
-Tween::~Tween() { engine_.UnregisterTween(this); }
+Tween::Tween(Engine& engine, Node* node) : engine_(engine), node_(node) {
+    engine_.RegisterTween(this);
+}
+Tween::~Tween() {
+    engine_.UnregisterTween(this);
+}
 
 void Tween::Restart() {
     elapsed_ = 0;

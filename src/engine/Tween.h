@@ -18,7 +18,7 @@ float ApplyEase(Ease e, float t);
 // to `apply`. Owned by whoever holds it (a widget, a screen); it runs only while playing and while its
 // node, if any, is active.
 class Tween {
-public:
+  public:
     explicit Tween(Engine& engine, Node* node = nullptr);
     ~Tween();
     Tween(const Tween&) = delete;
@@ -45,7 +45,7 @@ public:
     void Advance(float gameDt, float realDt);
     Node* GetNode() const { return node_; }
 
-private:
+  private:
     Engine& engine_;
     Node* node_;
     float elapsed_ = 0;

@@ -76,7 +76,9 @@ struct GameContext {
     int64_t UnbiasedNowMs() const {
         return platform.unbiasedClock ? platform.unbiasedClock->NowMs() : NowMs();
     }
-    int UtcOffsetMinutes() const { return platform.deviceClock ? platform.deviceClock->UtcOffsetMinutes() : 0; }
+    int UtcOffsetMinutes() const {
+        return platform.deviceClock ? platform.deviceClock->UtcOffsetMinutes() : 0;
+    }
     // Asks the app to rebuild the scene at the end of this frame.
     std::function<void()> requestReload;
 };

@@ -10,7 +10,8 @@ namespace mr::gfx {
 struct Color {
     uint8_t r = 0, g = 0, b = 0, a = 255;
     static constexpr Color Hex(uint32_t rgb, uint8_t alpha = 255) {
-        return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), alpha};
+        return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
+                alpha};
     }
     constexpr Color WithAlpha(uint8_t alpha) const { return {r, g, b, alpha}; }
     // Mixes towards another colour by t in [0, 1].
@@ -27,42 +28,42 @@ enum class TextAlign : uint8_t { Left = 0, Center = 1, Right = 2 };
 // frame's text buffer (UTF-8); a text's y is its vertical middle (the replayer draws with textBaseline
 // "middle") and maxWidth squeezes it horizontally to fit.
 enum class Op : uint8_t {
-    Save = 1,           //
-    Restore = 2,        //
-    Translate = 3,      // x y
-    Scale = 4,          // sx sy
-    Rotate = 5,         // radians
-    Alpha = 6,          // globalAlpha (multiplied into the current one)
-    FillColor = 7,      // r g b a
-    StrokeColor = 8,    // r g b a
-    LineWidth = 9,      // w
-    BeginPath = 10,     //
-    MoveTo = 11,        // x y
-    LineTo = 12,        // x y
-    QuadTo = 13,        // cx cy x y
-    BezierTo = 14,      // c1x c1y c2x c2y x y
-    Arc = 15,           // x y r a0 a1 ccw
-    Ellipse = 16,       // x y rx ry rotation a0 a1
-    Rect = 17,          // x y w h
-    RoundRect = 18,     // x y w h r
-    ClosePath = 19,     //
-    Fill = 20,          //
-    Stroke = 21,        //
-    FillRect = 22,      // x y w h
-    Text = 23,          // offset len x y size align bold(0/1) maxWidth(0 = none)
+    Save = 1,             //
+    Restore = 2,          //
+    Translate = 3,        // x y
+    Scale = 4,            // sx sy
+    Rotate = 5,           // radians
+    Alpha = 6,            // globalAlpha (multiplied into the current one)
+    FillColor = 7,        // r g b a
+    StrokeColor = 8,      // r g b a
+    LineWidth = 9,        // w
+    BeginPath = 10,       //
+    MoveTo = 11,          // x y
+    LineTo = 12,          // x y
+    QuadTo = 13,          // cx cy x y
+    BezierTo = 14,        // c1x c1y c2x c2y x y
+    Arc = 15,             // x y r a0 a1 ccw
+    Ellipse = 16,         // x y rx ry rotation a0 a1
+    Rect = 17,            // x y w h
+    RoundRect = 18,       // x y w h r
+    ClosePath = 19,       //
+    Fill = 20,            //
+    Stroke = 21,          //
+    FillRect = 22,        // x y w h
+    Text = 23,            // offset len x y size align bold(0/1) maxWidth(0 = none)
     LinearGradient = 24,  // x0 y0 x1 y1 r0 g0 b0 a0 r1 g1 b1 a1  (becomes the fill style)
     RadialGradient = 25,  // x y r0 r1 rA gA bA aA rB gB bB aB    (becomes the fill style)
-    Clip = 26,          // clips to the current path
-    Shadow = 27,        // blur ox oy r g b a (blur 0 turns shadows off)
-    StrokeText = 28,    // offset len x y size align bold maxWidth (outline with the stroke style)
-    LineCap = 29,       // 0 butt, 1 round, 2 square
-    SetTransform = 30,  // a b c d e f (in logical pixels; the backend keeps its screen scale)
-    Clear = 31,         // r g b a: fills the whole logical screen
+    Clip = 26,            // clips to the current path
+    Shadow = 27,          // blur ox oy r g b a (blur 0 turns shadows off)
+    StrokeText = 28,      // offset len x y size align bold maxWidth (outline with the stroke style)
+    LineCap = 29,         // 0 butt, 1 round, 2 square
+    SetTransform = 30,    // a b c d e f (in logical pixels; the backend keeps its screen scale)
+    Clear = 31,           // r g b a: fills the whole logical screen
 };
 
 // Records one frame of 2D drawing in logical screen pixels (720 × 1280, origin top left).
 class Canvas {
-public:
+  public:
     static constexpr float kWidth = 720, kHeight = 1280;
 
     void BeginFrame();
@@ -79,7 +80,9 @@ public:
     void Translate(float x, float y) { Put(Op::Translate, {x, y}); }
     void Scale(float sx, float sy) { Put(Op::Scale, {sx, sy}); }
     void Rotate(float radians) { Put(Op::Rotate, {radians}); }
-    void SetTransform(float a, float b, float c, float d, float e, float f) { Put(Op::SetTransform, {a, b, c, d, e, f}); }
+    void SetTransform(float a, float b, float c, float d, float e, float f) {
+        Put(Op::SetTransform, {a, b, c, d, e, f});
+    }
     void Alpha(float a) { Put(Op::Alpha, {a}); }
     void FillColor(Color c) { PutColor(Op::FillColor, c); }
     void StrokeColor(Color c) { PutColor(Op::StrokeColor, c); }
@@ -110,8 +113,8 @@ public:
     void RadialGradient(float x, float y, float r0, float r1, Color inner, Color outer);
     void Shadow(float blur, float ox, float oy, Color c);
     void NoShadow() { Shadow(0, 0, 0, {0, 0, 0, 0}); }
-    void Text(std::string_view s, float x, float y, float size, TextAlign align = TextAlign::Center, bool bold = true,
-              float maxWidth = 0);
+    void Text(std::string_view s, float x, float y, float size, TextAlign align = TextAlign::Center,
+              bool bold = true, float maxWidth = 0);
     void StrokeText(std::string_view s, float x, float y, float size, TextAlign align = TextAlign::Center,
                     bool bold = true, float maxWidth = 0);
 
@@ -124,7 +127,7 @@ public:
     // An estimate of a text's width (no round trip to the browser); good for layout decisions.
     static float MeasureText(std::string_view s, float size, bool bold = true);
 
-private:
+  private:
     void Put(Op op) {
         cmd_.push_back(static_cast<float>(op));
         ++commands_;
@@ -134,7 +137,8 @@ private:
         cmd_.insert(cmd_.end(), args.begin(), args.end());
     }
     void PutColor(Op op, Color c) { Put(op, {float(c.r), float(c.g), float(c.b), float(c.a)}); }
-    void PutText(Op op, std::string_view s, float x, float y, float size, TextAlign align, bool bold, float maxWidth);
+    void PutText(Op op, std::string_view s, float x, float y, float size, TextAlign align, bool bold,
+                 float maxWidth);
 
     std::vector<float> cmd_;
     std::string text_;

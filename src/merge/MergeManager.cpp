@@ -18,8 +18,8 @@
 #include "merge/MergePlane.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
-#include "ui/Sprite.h"
 #include "services/SDKManager.h"
+#include "ui/Sprite.h"
 
 namespace mr {
 

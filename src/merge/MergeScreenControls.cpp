@@ -336,8 +336,8 @@ void MergeScreenControls::BuildModeRow() {
 
     // The two limited modes: an unlocked look (caption, ticket, plays left) and a locked look.
     auto limited = [](ui::Button* b, const std::string& face, const std::string& captionKey,
-                          const std::string& ticket, ui::Widget*& unlockLook, ui::Label*& playNum,
-                          ui::Widget*& lockLook, ui::Label*& lockLabel) {
+                      const std::string& ticket, ui::Widget*& unlockLook, ui::Label*& playNum,
+                      ui::Widget*& lockLook, ui::Label*& lockLabel) {
         unlockLook = AddSprite(*b, "UnLock", face, 0, 0, b->size.x, b->size.y);
         auto* caption = AddLabel(*unlockLook, "caption", 0, -24, 196, 40, 34);
         caption->SetKey(captionKey);

@@ -63,9 +63,7 @@ class SimulatedMainAdNetwork::Unit : public Interstitial {
   public:
     Unit(SimulatedMainAdNetwork& net, std::string id) : net_(net), id_(std::move(id)) {}
 
-    void LoadAd(const AdRequest&) override {
-        AnswerLoadLater(net_, *this, loaded_);
-    }
+    void LoadAd(const AdRequest&) override { AnswerLoadLater(net_, *this, loaded_); }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
         if (!loaded_) return;

@@ -76,7 +76,8 @@ TEST_F(FilePrefsTest, CorruptFileIsKeptAsideAndGameStartsFromDefaults) {
     store->SetInt("QIM_PLAYER_LEVEL", 2);
     store->Flush();
     EXPECT_EQ(Open()->GetInt("QIM_PLAYER_LEVEL"), 2);
-    EXPECT_EQ(ReadFile(file.string() + ".corrupt-1"), "{ not json") << "the set-aside copy is never overwritten";
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt-1"), "{ not json")
+        << "the set-aside copy is never overwritten";
 }
 
 TEST_F(FilePrefsTest, UnwritableLocationReportsFailureAndKeepsValuesDirty) {
@@ -95,8 +96,14 @@ TEST(PrefStoreTest, TypedAccessorsFallBackToDefaultOnUnparsableText) {
         int asInt;
         float asFloat;
     } cases[] = {
-        {"12", 12, 12.0f}, {" 7 ", 7, 7.0f}, {"-3", -3, -3.0f}, {"1.5", -1, 1.5f},
-        {"abc", -1, -1.0f}, {"", -1, -1.0f}, {"99999999999", -1, 99999999999.0f}, {"nan", -1, -1.0f},
+        {"12", 12, 12.0f},
+        {" 7 ", 7, 7.0f},
+        {"-3", -3, -3.0f},
+        {"1.5", -1, 1.5f},
+        {"abc", -1, -1.0f},
+        {"", -1, -1.0f},
+        {"99999999999", -1, 99999999999.0f},
+        {"nan", -1, -1.0f},
     };
     for (const auto& c : cases) {
         store.SetString("k", c.text);

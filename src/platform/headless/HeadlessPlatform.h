@@ -9,7 +9,7 @@ namespace mr {
 
 // Sound output that records what would have played.
 class RecordingAudio : public AudioOut {
-public:
+  public:
     struct Played {
         std::string name;
         float volume;
@@ -35,7 +35,7 @@ public:
 };
 
 class RecordingHaptics : public Haptics {
-public:
+  public:
     void LightImpact() override { ++light; }
     void Vibrate() override { ++vibrations; }
     int light = 0, vibrations = 0;
