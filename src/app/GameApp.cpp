@@ -23,13 +23,13 @@ GameApp::GameApp(Options o)
     ctx_->requestReload = [this] { reloadPending_ = true; };
     ctx_->mergeData = &mergeData_;
     ctx_->levelData = &levelData_;
-    engine_.onInput.Add([this] {
+    inputConnection_ = engine_.onInput.Connect([this] {
         auto events = std::move(pointerQueue_);
         pointerQueue_.clear();
         for (const auto& e : events)
             if (ctx_->scene.onPointer) ctx_->scene.onPointer(e);
     });
-    engine_.onDraw.Add([this] {
+    drawConnection_ = engine_.onDraw.Connect([this] {
         if (!draw_) return;
         canvas_.BeginFrame();
         canvas_.Clear({24, 28, 44, 255});

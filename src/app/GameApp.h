@@ -75,6 +75,7 @@ class GameApp {
     gfx::Canvas canvas_;
     std::unique_ptr<GameContext> ctx_;
     std::vector<PointerEvent> pointerQueue_;
+    Connection inputConnection_, drawConnection_;
     bool foreground_ = true;
     bool draw_ = true;
     bool reloadPending_ = false;

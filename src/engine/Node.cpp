@@ -17,6 +17,7 @@ void Node::Teardown() {
     if (tornDown_) return;
     tornDown_ = true;
     for (auto& c : children_) c->Teardown();
+    connections_.clear();
     if (engine_) {
         OnDestroy();
         engine_->Timers().CancelOwner(this);

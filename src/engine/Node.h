@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
 
@@ -91,6 +92,14 @@ class Node {
     void StopTimer(TimerId id);
     void StopAllTimers();
 
+    // --- event subscriptions owned by this node: they end when the node is destroyed
+    template <class... Args, class F>
+    void Listen(Event<Args...>& event, F&& handler) {
+        connections_.push_back(event.Connect(std::forward<F>(handler)));
+    }
+    // Keeps a connection made elsewhere until the node is destroyed.
+    void Keep(Connection c) { connections_.push_back(std::move(c)); }
+
     // --- physics
     Collider& AddCollider(const Vec3& center, const Vec3& size, bool isTrigger = false);
     Collider* GetCollider() const { return collider_.get(); }
@@ -105,6 +114,7 @@ class Node {
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::unique_ptr<Collider> collider_;
+    std::vector<Connection> connections_;
     bool active_ = true;
     bool destroying_ = false;
     bool started_ = false;

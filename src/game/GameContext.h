@@ -11,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/ProcessState.h"
 #include "engine/Random.h"
+#include "engine/SceneContext.h"
 
 namespace mr {
 
@@ -30,32 +31,16 @@ class CoinManager;
 class SDKManager;
 class MergeManager;
 
-// Events of the current scene. Cleared when the scene is reloaded, since their handlers belong to
-// scene objects.
-struct SceneEvents {
-    // The app leaves (true) or returns to (false) the foreground.
-    Event<bool> onApplicationPause;
-    Event<> onApplicationQuit;
-    Event<gfx::Canvas&> onDraw;
-    // Primary pointer events, already in logical screen pixels.
-    std::function<void(const PointerEvent&)> onPointer;
-};
-
 // What every scene object can reach: the engine and device, the process state, and the single
 // instances of the scene (set by their constructors, cleared by their destructors).
-struct GameContext {
+struct GameContext : SceneContext {
     GameContext(Engine& e, Logger& l, PrefStore& p, Random& r, Localization& lo, PlatformServices& pl,
                 ProcessState& ps)
-        : engine(e), log(l), prefs(p), random(r), loc(lo), platform(pl), process(ps) {}
+        : SceneContext(e, l, lo, pl), prefs(p), random(r), process(ps) {}
 
-    Engine& engine;
-    Logger& log;
     PrefStore& prefs;
     Random& random;
-    Localization& loc;
-    PlatformServices& platform;
     ProcessState& process;
-    SceneEvents scene;
 
     // Class-level data stores: made once per application start.
     MergeDataManager* mergeData = nullptr;
@@ -68,7 +53,6 @@ struct GameContext {
     CoinManager* coinManager = nullptr;
     SDKManager* sdk = nullptr;
     MergeManager* mergeManager = nullptr;
-    ui::UiRoot* ui = nullptr;
 
     // Device time, milliseconds since 1970 UTC.
     int64_t NowMs() const { return platform.deviceClock ? platform.deviceClock->NowMs() : 0; }

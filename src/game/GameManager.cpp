@@ -46,21 +46,13 @@ void GameManager::OnActiveChanged(bool active) {
 }
 
 void GameManager::Subscribe() {
-    if (diedHandler_) return;
+    if (diedConnection_.Connected()) return;
     auto& runners = ctx_.process.Get<RunnerEvents>();
-    startedHandler_ = runners.PlayerStarted.Add([](IRunner*) {});
-    diedHandler_ = runners.PlayerDied.Add([this](IRunner*) { GameOver(); });
-    stateHandler_ = Statics().GameStateChanged.Add([](GameState, GameState) {});
+    diedConnection_ = runners.PlayerDied.Connect([this](IRunner*) { GameOver(); });
 }
 
 void GameManager::Unsubscribe() {
-    if (!diedHandler_) return;
-    auto& runners = ctx_.process.Get<RunnerEvents>();
-    runners.PlayerStarted.Remove(startedHandler_);
-    runners.PlayerDied.Remove(diedHandler_);
-    Statics().GameStateChanged.Remove(stateHandler_);
-    diedHandler_ = startedHandler_ = 0;
-    stateHandler_ = 0;
+    diedConnection_.Disconnect();
 }
 
 // ---------------------------------------------------------------------------------------------

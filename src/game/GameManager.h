@@ -177,8 +177,8 @@ class GameManager : public Node {
     DailyTimers daily_;
     HandheldHaptics haptics_;
     GameState gameState_ = GameState::Prepare;
-    Event<IRunner*>::Id diedHandler_ = 0, startedHandler_ = 0;
-    Event<GameState, GameState>::Id stateHandler_ = 0;
+    // The runners' deaths reach the game manager while it is subscribed.
+    Connection diedConnection_;
 };
 
 }  // namespace mr

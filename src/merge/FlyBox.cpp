@@ -37,7 +37,7 @@ class Carrier : public ui::Widget {
 
 }  // namespace
 
-FlyBox::FlyBox(GameContext& ctx) : ui::Widget(ctx, "flyBox") {
+FlyBox::FlyBox(GameContext& ctx) : ui::Widget(ctx, "flyBox"), ctx_(ctx) {
     size = {0, 0};
     depth = 20;
     giftBoxTrans = Add<Carrier>(ctx);

@@ -4,10 +4,15 @@
 
 namespace mr {
 
+struct GameContext;
+
 class GiftBox;
 
 // The air drop: a carrier that crosses the board with an air-drop box the player can catch.
 class FlyBox : public ui::Widget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Seconds a crossing lasts before the box is gone.
     static constexpr double kFlyTime = 74;

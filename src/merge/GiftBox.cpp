@@ -11,7 +11,8 @@
 
 namespace mr {
 
-GiftBox::GiftBox(GameContext& ctx, GiftBoxType type) : ui::Widget(ctx, "GiftBox"), giftBoxType(type) {
+GiftBox::GiftBox(GameContext& ctx, GiftBoxType type)
+    : ui::Widget(ctx, "GiftBox"), ctx_(ctx), giftBoxType(type) {
     tag = kTag;
     size = {130, 130};
     depth = 3;

@@ -7,12 +7,17 @@
 
 namespace mr {
 
+struct GameContext;
+
 class ParkingPlace;
 class MergeManager;
 
 // A gift box standing on a place (or carried across the board by the air drop). It opens into a
 // unit of `planeIndex`; an air-drop box instead opens the air-drop offer.
 class GiftBox : public ui::Widget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     static constexpr const char* kTag = "Box";
     // Seconds from a press to the unit, and the wait of the automatic opening.

@@ -54,7 +54,7 @@ class CoinBurst : public ui::Widget {
         SetActive(true);
     }
     void Update(float) override {
-        time_ += static_cast<float>(ctx_.engine.Time().unscaledDeltaTime);
+        time_ += static_cast<float>(scene_.engine.Time().unscaledDeltaTime);
         if (time_ >= kSeconds) SetActive(false);
     }
     void Draw(gfx::Canvas& c) override {
@@ -192,7 +192,7 @@ Dialog MakeDialog(GameContext& ctx, ui::Widget* parent, const std::string& name,
 // Building
 
 MergeDialogsPanel::MergeDialogsPanel(GameContext& ctx, MergePanel& panel)
-    : ui::Widget(ctx, "MergeDialogs"), panel_(panel) {
+    : ui::Widget(ctx, "MergeDialogs"), ctx_(ctx), panel_(panel) {
     size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
     anchor = pivot = {0, 0};
     depth = kDepth;
@@ -209,8 +209,8 @@ MergeDialogsPanel::MergeDialogsPanel(GameContext& ctx, MergePanel& panel)
     bigCoinEffect = Add<CoinBurst>(ctx);
     RegisterAds();
     if (MergeManager* mm = ctx_.mergeManager) {
-        coinHandler_ = mm->onCoinChanged.Add([this](int64_t) { RefreshShopIfOpen(); });
-        gemHandler_ = mm->onGemChanged.Add([this](int) { RefreshShopIfOpen(); });
+        Listen(mm->onCoinChanged, [this](int64_t) { RefreshShopIfOpen(); });
+        Listen(mm->onGemChanged, [this](int) { RefreshShopIfOpen(); });
     }
 }
 
@@ -233,11 +233,6 @@ void MergeDialogsPanel::OnDestroy() {
     if (SDKManager* sdk = ctx_.sdk)
         for (auto [type, token] : adTokens_) sdk->ClearAdHandlers(type, token);
     adTokens_.clear();
-    // The merge manager may already be gone when the scene is torn down.
-    if (MergeManager* mm = ctx_.mergeManager) {
-        mm->onCoinChanged.Remove(coinHandler_);
-        mm->onGemChanged.Remove(gemHandler_);
-    }
 }
 
 void MergeDialogsPanel::RegisterAds() {

@@ -24,6 +24,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 class MergePanel;
 class MergeManager;
 class GiftBox;
@@ -43,6 +45,9 @@ class Toast;
 // level panel stays hidden. Rewarded videos go through the ad facade by type code; a failed or
 // missing video leaves the dialog open and unchanged.
 class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Drawing depth over the board and its buttons.
     static constexpr int kDepth = 50;
@@ -269,7 +274,6 @@ class MergeDialogsPanel : public ui::Widget, public MergeDialogs {
     bool shopBuilt_ = false;
     int newLevelShown_ = 0;  // player level of the open level-up dialog
     std::vector<std::pair<int, SDKManager::AdHandlerToken>> adTokens_;
-    unsigned coinHandler_ = 0, gemHandler_ = 0;
 };
 
 }  // namespace mr

@@ -34,18 +34,17 @@ MergeManager::MergeManager(GameContext& ctx, MergePanel* panel)
     ctx_.mergeManager = this;
     Data().InitPlayerCoin();
     spanMinutes = GetTimeToLastSpin();
-    pauseHandler_ = ctx_.scene.onApplicationPause.Add([this](bool paused) {
+    Listen(ctx_.scene.onApplicationPause, [this](bool paused) {
         if (paused)
             OnLeaveForeground();
         else
             OnEnterForeground();
     });
     // A run may end in anything from a crash to a closed tab; the board is written as it begins.
-    stateHandler_ =
-        ctx_.process.Get<GameManagerStatics>().GameStateChanged.Add([this](GameState now, GameState) {
-            if (now == GameState::Playing) SaveGame();
-        });
-    quitHandler_ = ctx_.scene.onApplicationQuit.Add([this] {
+    Listen(ctx_.process.Get<GameManagerStatics>().GameStateChanged, [this](GameState now, GameState) {
+        if (now == GameState::Playing) SaveGame();
+    });
+    Listen(ctx_.scene.onApplicationQuit, [this] {
         // Quitting from the foreground saves like leaving it; after a pause it is already saved.
         if (inForeground_) OnLeaveForeground();
     });
@@ -55,11 +54,7 @@ MergeManager::~MergeManager() {
     if (ctx_.mergeManager == this) ctx_.mergeManager = nullptr;
 }
 
-void MergeManager::OnDestroy() {
-    ctx_.scene.onApplicationPause.Remove(pauseHandler_);
-    ctx_.scene.onApplicationQuit.Remove(quitHandler_);
-    ctx_.process.Get<GameManagerStatics>().GameStateChanged.Remove(stateHandler_);
-}
+void MergeManager::OnDestroy() {}
 
 MergeDataManager& MergeManager::Data() const {
     return *ctx_.mergeData;

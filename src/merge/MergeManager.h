@@ -172,7 +172,6 @@ class MergeManager : public Node {
 
     GameContext& ctx_;
     bool inForeground_ = true;
-    unsigned pauseHandler_ = 0, quitHandler_ = 0, stateHandler_ = 0;
 };
 
 }  // namespace mr

@@ -23,13 +23,13 @@ class RecycleSpot : public ui::Widget {
     void Draw(gfx::Canvas& c) override {
         c.FillCircle(60, 60, 58, gfx::Color::Hex(0x2A1F3D, 200));
         c.FillCircle(60, 60, 50, gfx::Color::Hex(0xC0392B));
-        gfx::Art::Draw(c, "icon_recycle", 22, 22, 76, 76, 1, {}, &ctx_.log);
+        gfx::Art::Draw(c, "icon_recycle", 22, 22, 76, 76, 1, {}, &scene_.log);
     }
 };
 
 }  // namespace
 
-MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDialog=*/true) {
+MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDialog=*/true), ctx_(ctx) {
     size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
     anchor = {0, 0};
     pivot = {0, 0};

@@ -7,6 +7,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 class ParkingPlace;
 class FlyBox;
 class MergeScreenControls;
@@ -14,6 +16,9 @@ class MergeScreenControls;
 // The merge screen: the board of parking places, the recycle spot and the air drop. It owns the
 // places, lays them out and answers the place queries of the units and the merge manager.
 class MergePanel : public ui::Panel, public IMergePanel {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Places stand this many pixels apart (their anchor's local units).
     static constexpr float kPlaceSpacing = 180;

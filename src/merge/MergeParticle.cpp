@@ -6,7 +6,7 @@
 
 namespace mr {
 
-MergeParticle::MergeParticle(GameContext& ctx) : ui::Widget(ctx, "mergeParticle") {
+MergeParticle::MergeParticle(SceneContext& ctx) : ui::Widget(ctx, "mergeParticle") {
     size = {0, 0};
     depth = 8;  // over the units of every place
 }

@@ -6,7 +6,7 @@ namespace mr {
 // The burst of sparks played on a place when a merge or a box opening completes.
 class MergeParticle : public ui::Widget {
   public:
-    explicit MergeParticle(GameContext& ctx);
+    explicit MergeParticle(SceneContext& ctx);
 
     // Starts the burst from the beginning.
     void Play();

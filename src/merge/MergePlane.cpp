@@ -32,6 +32,7 @@ class LevelBadge : public ui::Widget {
 
 MergePlane::MergePlane(GameContext& ctx, int lvl)
     : ui::Widget(ctx, "Plane_Name_" + CharacterId(lvl)),
+      ctx_(ctx),
       level(lvl),
       serial_(++ctx.process.Get<MergeStatics>().planeSerial) {
     tag = kTag;

@@ -8,6 +8,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 class ParkingPlace;
 class MergeManager;
 namespace ui {
@@ -18,6 +20,9 @@ class Sprite;
 // A unit on the board (levels 1..35). Earns coins on its own tick, follows a finger while dragged,
 // and on release moves, swaps, merges with an equal unit or is sold on the recycle spot.
 class MergePlane : public ui::Widget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     static constexpr const char* kTag = "Plane";
     // Drawing depths of the picture at rest and while dragged.

@@ -96,7 +96,7 @@ class LockBadge : public ui::Widget {
     void Draw(gfx::Canvas& c) override {
         c.FillCircle(20, 20, 20, Color::Hex(0x2B1B3F));
         c.FillCircle(20, 20, 16, Color::Hex(0x7E7A99));
-        gfx::Art::Draw(c, "icon_lock", 8, 7, 24, 24, 1, {}, &ctx_.log);
+        gfx::Art::Draw(c, "icon_lock", 8, 7, 24, 24, 1, {}, &scene_.log);
     }
 };
 
@@ -115,7 +115,7 @@ class BoostBadge : public ui::Widget {
 
 ui::Label* AddLabel(ui::Widget& parent, const std::string& name, float x, float y, float w, float h,
                     float fontSize) {
-    auto* l = parent.Add<ui::Label>(parent.Ctx(), name);
+    auto* l = parent.Add<ui::Label>(parent.Scene(), name);
     l->size = {w, h};
     l->localPosition = {x, y, 0};
     l->fontSize = fontSize;
@@ -126,7 +126,7 @@ ui::Label* AddLabel(ui::Widget& parent, const std::string& name, float x, float 
 
 ui::Sprite* AddSprite(ui::Widget& parent, const std::string& name, const std::string& sprite, float x,
                       float y, float w, float h) {
-    auto* s = parent.Add<ui::Sprite>(parent.Ctx(), name, sprite);
+    auto* s = parent.Add<ui::Sprite>(parent.Scene(), name, sprite);
     s->size = {w, h};
     s->localPosition = {x, y, 0};
     return s;
@@ -160,7 +160,7 @@ std::string Count(int n, int max) {
 }  // namespace
 
 MergeScreenControls::MergeScreenControls(GameContext& ctx, MergePanel& panel)
-    : ui::Widget(ctx, "MergeScreenControls"), panel_(panel) {
+    : ui::Widget(ctx, "MergeScreenControls"), ctx_(ctx), panel_(panel) {
     size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
     anchor = pivot = {0, 0};
     depth = kDepth;
@@ -370,8 +370,8 @@ void MergeScreenControls::Start() {
         d->aotoMergeButtonTimeLabel = aotoMergeButtonTimeLabel;
         d->UpdateSpeedUpTime();
         d->UpdateAotoMergeTime();
-        currentPlaneHandler_ = d->onCurrentPlaneChanged.Add([this] { UpdateCurrentPlane(); });
-        skillPointHandler_ = d->onSkillPointChanged.Add([this] { UpdateIndicators(); });
+        dialogConnections_[0] = d->onCurrentPlaneChanged.Connect([this] { UpdateCurrentPlane(); });
+        dialogConnections_[1] = d->onSkillPointChanged.Connect([this] { UpdateIndicators(); });
     }
     SyncLabels();
     UpdatePrice();
@@ -384,9 +384,8 @@ void MergeScreenControls::OnDestroy() {
             dialogEvents_->speedUpButtonTimeLabel = nullptr;
         if (dialogEvents_->aotoMergeButtonTimeLabel == aotoMergeButtonTimeLabel)
             dialogEvents_->aotoMergeButtonTimeLabel = nullptr;
-        dialogEvents_->onCurrentPlaneChanged.Remove(currentPlaneHandler_);
-        dialogEvents_->onSkillPointChanged.Remove(skillPointHandler_);
     }
+    for (auto& c : dialogConnections_) c.Disconnect();
     dialogEvents_ = nullptr;
     if (panel_.controls == this) panel_.controls = nullptr;
 }
@@ -396,21 +395,16 @@ void MergeScreenControls::SubscribeBoard() {
     if (!mm || mm == boardEvents_) return;
     UnsubscribeBoard();
     boardEvents_ = mm;
-    labelsHandler_ = mm->onLabelsChanged.Add([this] { SyncLabels(); });
-    coinHandler_ = mm->onCoinChanged.Add([this](int64_t) { UpdatePlanePrice(); });
-    gemHandler_ = mm->onGemChanged.Add([this](int) {
+    boardConnections_[0] = mm->onLabelsChanged.Connect([this] { SyncLabels(); });
+    boardConnections_[1] = mm->onCoinChanged.Connect([this](int64_t) { UpdatePlanePrice(); });
+    boardConnections_[2] = mm->onGemChanged.Connect([this](int) {
         UpdatePlanePrice();
         UpdateIndicators();
     });
 }
 
 void MergeScreenControls::UnsubscribeBoard() {
-    // The manager may already be gone when the scene is torn down; it clears ctx.mergeManager then.
-    if (boardEvents_ && ctx_.mergeManager == boardEvents_) {
-        boardEvents_->onLabelsChanged.Remove(labelsHandler_);
-        boardEvents_->onCoinChanged.Remove(coinHandler_);
-        boardEvents_->onGemChanged.Remove(gemHandler_);
-    }
+    for (auto& c : boardConnections_) c.Disconnect();
     boardEvents_ = nullptr;
 }
 

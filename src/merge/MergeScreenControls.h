@@ -8,6 +8,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 class MergePanel;
 class MergeManager;
 class MergeDialogsPanel;
@@ -31,6 +33,9 @@ class UiTween;
 // leaderboard) keep their buttons visible with a lock badge; a tap on them only plays buttonWrong
 // and says "coming soon". Once a screen registers with the game manager its button routes to it.
 class MergeScreenControls : public ui::Widget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Lucky-roller dot and attention animation from this many gems on (one paid spin).
     static constexpr int kGachaSpinGems = 30;
@@ -159,12 +164,10 @@ class MergeScreenControls : public ui::Widget {
     SDKManager* Sdk() const;
 
     MergePanel& panel_;
-    MergeManager* boardEvents_ = nullptr;  // the merge manager we listen to
-    Event<>::Id labelsHandler_ = 0;
-    Event<int64_t>::Id coinHandler_ = 0;
-    Event<int>::Id gemHandler_ = 0;
+    MergeManager* boardEvents_ = nullptr;        // the merge manager we listen to
+    Connection boardConnections_[3];             // labels, coins, gems
     MergeDialogsPanel* dialogEvents_ = nullptr;  // the dialogs we listen to and lend labels
-    Event<>::Id currentPlaneHandler_ = 0, skillPointHandler_ = 0;
+    Connection dialogConnections_[2];            // current character, skill points
     ui::Widget* characterLock_ = nullptr;
     ui::Widget* skillLock_ = nullptr;
     ui::Widget* gachaLock_ = nullptr;

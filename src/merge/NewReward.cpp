@@ -10,7 +10,7 @@
 
 namespace mr {
 
-NewReward::NewReward(GameContext& ctx) : ui::Panel(ctx, "NewReward", /*isDialog=*/true) {
+NewReward::NewReward(GameContext& ctx) : ui::Panel(ctx, "NewReward", /*isDialog=*/true), ctx_(ctx) {
     dim = true;
     openTween = true;
     depth = 60;

@@ -4,6 +4,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 namespace ui {
 class Label;
 }
@@ -12,6 +14,9 @@ class Label;
 // code 13) into 10 to 29 gems. The run-end screen adds it among its children and opens it with
 // Show(); it can be closed at any time, with or without the reward.
 class NewReward : public ui::Panel {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Gems of an opened present: drawn from kMinGems up to kMaxGems, both included.
     static constexpr int kMinGems = 10, kMaxGems = 29;

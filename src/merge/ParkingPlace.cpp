@@ -11,7 +11,7 @@
 
 namespace mr {
 
-ParkingPlace::ParkingPlace(GameContext& ctx) : ui::Widget(ctx, "ParkingPlace") {
+ParkingPlace::ParkingPlace(GameContext& ctx) : ui::Widget(ctx, "ParkingPlace"), ctx_(ctx) {
     size = {kSize, kSize};
     depth = 1;
     childAnchor = Add<ui::Widget>(ctx, "childAnchor");

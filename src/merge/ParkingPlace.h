@@ -3,6 +3,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 class MergePlane;
 class GiftBox;
 class MergeParticle;
@@ -11,6 +13,9 @@ class MergeParticle;
 // child of `childAnchor`; its index is its position among the places under the merge screen's
 // place anchor, which is the index the board save stores.
 class ParkingPlace : public ui::Widget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     explicit ParkingPlace(GameContext& ctx);
 

@@ -44,7 +44,7 @@ ui::Widget* PriceLook(GameContext& ctx, ui::Widget* box, const std::string& name
 }  // namespace
 
 UIMergePlaneItem::UIMergePlaneItem(GameContext& ctx, MergeDialogsPanel& owner)
-    : ui::Button(ctx, "BuyPlaneByShop", ""), owner_(owner) {
+    : ui::Button(ctx, "BuyPlaneByShop", ""), ctx_(ctx), owner_(owner) {
     size = {kRowWidth, kRowHeight - 10};
     // No click sound: a row that cannot be bought stays silent, a purchase plays its own.
     onClicked = [this] { BuyPlaneByShop(); };
@@ -95,7 +95,7 @@ void UIMergePlaneItem::ShowPrice(ui::Widget* price) {
 }
 
 void UIMergePlaneItem::UpdatePlaneItem() {
-    const MergeDataManager* md = Ctx().mergeData;
+    const MergeDataManager* md = ctx_.mergeData;
     if (!md) return;
     const int l = itemLevel;
     const int u = md->UnlockPlaneLevel();
@@ -138,7 +138,7 @@ void UIMergePlaneItem::UpdatePlaneItem() {
 }
 
 void UIMergePlaneItem::BuyPlaneByShop() {
-    GameContext& ctx = Ctx();
+    GameContext& ctx = ctx_;
     // Balances move while the catalogue is closed; decide on today's figures.
     UpdatePlaneItem();
     if (!canPurchase) return;

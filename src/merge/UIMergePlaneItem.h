@@ -6,6 +6,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 class MergeDialogsPanel;
 namespace ui {
 class Label;
@@ -16,6 +18,9 @@ class Sprite;
 // below the highest level reached, its price in coins, gems or a rewarded video. Pressing the row
 // (handler "BuyPlaneByShop"; widget name "PlaneItem_<level>") buys the unit as a gift box.
 class UIMergePlaneItem : public ui::Button {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Row height; the catalogue's scroll rule counts rows this far apart.
     static constexpr float kRowHeight = 130;

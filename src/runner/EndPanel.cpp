@@ -15,7 +15,7 @@ namespace {
 constexpr float kCardW = 600, kCardH = 720;
 }
 
-EndPanel::EndPanel(GameContext& ctx) : ui::Panel(ctx, "EndPanel") {
+EndPanel::EndPanel(GameContext& ctx) : ui::Panel(ctx, "EndPanel"), ctx_(ctx) {
     depth = 120;
     dim = true;
     openTween = true;

@@ -17,6 +17,9 @@ class Label;
 // and the best Endless score, and one button that takes the player back to the board (the board is
 // saved and the scene reloads). Held by the game manager as `endPanel`.
 class EndPanel : public ui::Panel, public IEndPanel, public ui::MessageTarget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     explicit EndPanel(GameContext& ctx);
     ~EndPanel() override;

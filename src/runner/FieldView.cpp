@@ -57,17 +57,12 @@ FieldView::FieldView(GameContext& ctx) : Node("FieldView"), ctx_(ctx), ui_(ctx.u
     camera_.pixelsPerUnit = 62;
     camera_.anchorY = 900;
     if (ui_) {
-        drawHandler_ = ui_->onDrawBackground.Add([this](gfx::Canvas& c) { Draw(c); });
-        pointerHandler_ = ui_->onBackgroundPointer.Add([this](const PointerEvent& e) { OnPointer(e); });
+        Listen(ui_->onDrawBackground, [this](gfx::Canvas& c) { Draw(c); });
+        Listen(ui_->onBackgroundPointer, [this](const PointerEvent& e) { OnPointer(e); });
     }
 }
 
 void FieldView::OnDestroy() {
-    // The UI root goes with the scene too; only a live one still holds the handlers.
-    if (ui_ && ctx_.ui == ui_) {
-        ui_->onDrawBackground.Remove(drawHandler_);
-        ui_->onBackgroundPointer.Remove(pointerHandler_);
-    }
     ui_ = nullptr;
 }
 

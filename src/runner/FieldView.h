@@ -42,8 +42,6 @@ class FieldView : public Node {
 
     GameContext& ctx_;
     ui::UiRoot* ui_ = nullptr;
-    Event<gfx::Canvas&>::Id drawHandler_ = 0;
-    Event<const PointerEvent&>::Id pointerHandler_ = 0;
     gfx::IsoCamera camera_;
     float cameraPosition_ = 0;
     bool cameraPlaced_ = false;

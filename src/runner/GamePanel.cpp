@@ -29,7 +29,7 @@ ui::Label* AddLabel(GameContext& ctx, ui::Widget& parent, const std::string& nam
 }
 }  // namespace
 
-GamePanel::GamePanel(GameContext& ctx) : ui::Panel(ctx, "GamePanel") {
+GamePanel::GamePanel(GameContext& ctx) : ui::Panel(ctx, "GamePanel"), ctx_(ctx) {
     size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
     depth = 50;  // over the field, under the end and pause screens
 
@@ -69,9 +69,8 @@ GamePanel::GamePanel(GameContext& ctx) : ui::Panel(ctx, "GamePanel") {
 
     if (ctx.gameManager) ctx.gameManager->gamePanel = this;
     if ((scores_ = ctx.scoreManager)) {
-        scoreHandler_ = scores_->SetScoreLabel.Add([this](const std::string& t) { SetScoreLabel(t); });
-        topScoreHandler_ =
-            scores_->SetTopScoreLabel.Add([this](const std::string& t) { SetTopScoreLabel(t); });
+        Listen(scores_->SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });
+        Listen(scores_->SetTopScoreLabel, [this](const std::string& t) { SetTopScoreLabel(t); });
         SetScoreLabel(scores_->ScoreLabel());
         SetTopScoreLabel(scores_->TopScoreLabel());
     }
@@ -79,11 +78,6 @@ GamePanel::GamePanel(GameContext& ctx) : ui::Panel(ctx, "GamePanel") {
 }
 
 void GamePanel::OnDestroy() {
-    // The score service goes with the scene too: only one still in place holds the handlers.
-    if (scores_ && ctx_.scoreManager == scores_) {
-        scores_->SetScoreLabel.Remove(scoreHandler_);
-        scores_->SetTopScoreLabel.Remove(topScoreHandler_);
-    }
     scores_ = nullptr;
 }
 

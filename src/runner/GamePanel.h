@@ -23,6 +23,9 @@ class Sprite;
 // to the finish line, the best score and the pause button in Endless, and before a Battle the
 // short count that lets the runners go. The game manager holds it as `gamePanel`.
 class GamePanel : public ui::Panel, public IGamePanel, public ui::MessageTarget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Game-clock seconds each number of the Battle count stays up.
     static constexpr double kCountStep = 0.6;
@@ -62,7 +65,6 @@ class GamePanel : public ui::Panel, public IGamePanel, public ui::MessageTarget 
 
     TimerId connectTimer_ = 0;
     ScoreManager* scores_ = nullptr;  // the score service whose label events this HUD follows
-    Event<const std::string&>::Id scoreHandler_ = 0, topScoreHandler_ = 0;
 };
 
 }  // namespace mr

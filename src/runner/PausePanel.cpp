@@ -8,7 +8,7 @@
 
 namespace mr {
 
-PausePanel::PausePanel(GameContext& ctx) : ui::Panel(ctx, "PausePanel") {
+PausePanel::PausePanel(GameContext& ctx) : ui::Panel(ctx, "PausePanel"), ctx_(ctx) {
     depth = 150;
     dim = true;
     openTween = true;

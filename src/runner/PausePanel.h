@@ -11,6 +11,9 @@ namespace mr {
 // The pause screen of a run: game time stands still while it is up; the player resumes the run
 // or leaves it, which ends the run as the game manager's GameOver does. Held as `pausePanel`.
 class PausePanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     explicit PausePanel(GameContext& ctx);
     ~PausePanel() override;

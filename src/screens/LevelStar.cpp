@@ -5,7 +5,7 @@
 
 namespace mr {
 
-LevelStar::LevelStar(GameContext& ctx, std::string name) : ui::Widget(ctx, std::move(name)) {
+LevelStar::LevelStar(SceneContext& ctx, std::string name) : ui::Widget(ctx, std::move(name)) {
     size = {90, 90};
     auto* empty = Add<ui::Sprite>(ctx, "starHide", "star_off");
     empty->size = size;

@@ -14,7 +14,7 @@ class Sprite;
 // top that pops in.
 class LevelStar : public ui::Widget {
   public:
-    explicit LevelStar(GameContext& ctx, std::string name = "LevelStar");
+    explicit LevelStar(SceneContext& ctx, std::string name = "LevelStar");
 
     ui::Sprite* starShow = nullptr;  // the lit star; its scale tween is the pop
     ui::UiTween& ScaleTween() { return *starTween_; }

@@ -19,7 +19,7 @@ struct LanguageStatics {
 constexpr float kFrameW = 620, kFrameH = 820;
 }  // namespace
 
-SettingPanel::SettingPanel(GameContext& ctx) : ui::Panel(ctx, "SettingPanel") {
+SettingPanel::SettingPanel(GameContext& ctx) : ui::Panel(ctx, "SettingPanel"), ctx_(ctx) {
     depth = 200;  // over the title screen it is opened from
     dim = true;
     openTween = true;

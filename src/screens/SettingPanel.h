@@ -5,6 +5,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 namespace ui {
 class Label;
 class Sprite;
@@ -14,6 +16,9 @@ class Sprite;
 // language (English or Chinese). Every switch is stored at once; the game manager holds the screen
 // as `settingPanel`.
 class SettingPanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     // Where the chosen language is kept between application starts.
     static constexpr const char* LANGUAGE_KEY = "QIM_LANGUAGE";

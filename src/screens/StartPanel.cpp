@@ -25,7 +25,7 @@ void StartPanel::AddBobbingCharacter(const std::string& sprite, float x, float y
     if (!ctx_.platform.reducedMotion) bob->Restart();
 }
 
-StartPanel::StartPanel(GameContext& ctx) : ui::Panel(ctx, "StartPanel") {
+StartPanel::StartPanel(GameContext& ctx) : ui::Panel(ctx, "StartPanel"), ctx_(ctx) {
     depth = 100;           // over the merge screen
     raycastTarget = true;  // nothing below reacts while the title is up
     background = "bg_start";

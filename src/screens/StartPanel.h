@@ -10,6 +10,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 // Whether the title screen was already offered in this application start.
 struct StartPanelStatics {
     bool offered = false;
@@ -20,6 +22,9 @@ struct StartPanelStatics {
 // first scene of an application start in the browser, where a player meets the game, and hidden
 // otherwise (headless sessions start on the board).
 class StartPanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     explicit StartPanel(GameContext& ctx);
     ~StartPanel() override;

@@ -7,7 +7,7 @@
 
 namespace mr {
 
-BlackFade::BlackFade(GameContext& ctx) : ui::Panel(ctx, "BlackFade", false) {
+BlackFade::BlackFade(GameContext& ctx) : ui::Panel(ctx, "BlackFade", false), ctx_(ctx) {
     depth = 1 << 20;  // over every screen and dialog
     spiteBg = Add<ui::Sprite>(ctx, "spiteBg", spiteBgEN);
     spiteBg->size = size;

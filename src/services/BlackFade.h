@@ -6,6 +6,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 namespace ui {
 class Sprite;
 }
@@ -23,6 +25,9 @@ struct BlackFadeStatics {
 // The full-screen loading picture and the fade that reveals the game. Found by its name,
 // "BlackFade", by every user. Drawn over everything; never takes presses.
 class BlackFade : public ui::Panel, public IBlackFade {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     explicit BlackFade(GameContext& ctx);
 

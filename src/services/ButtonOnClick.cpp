@@ -10,13 +10,7 @@ namespace mr {
 ButtonOnClick::ButtonOnClick(GameContext& ctx, ui::Button& button, Node* t, std::string m)
     : Node("ButtonOnClick"), target(t), message(std::move(m)), ctx_(ctx), button_(button) {
     if (button_.handler.empty()) button_.handler = message;
-    clickHandler_ = button_.onClick.Add([this](const ui::PointerInfo&) { OnClick(); });
-}
-
-// While the scene is torn down the button is still whole; by the time this node's destructor runs
-// it no longer is.
-void ButtonOnClick::OnDestroy() {
-    button_.onClick.Remove(clickHandler_);
+    Listen(button_.onClick, [this](const ui::PointerInfo&) { OnClick(); });
 }
 
 void ButtonOnClick::OnClick() {

@@ -25,12 +25,9 @@ class ButtonOnClick : public Node {
     // What a click does (also called by the button's click event).
     void OnClick();
 
-    void OnDestroy() override;
-
   private:
     GameContext& ctx_;
     ui::Button& button_;
-    Event<const ui::PointerInfo&>::Id clickHandler_ = 0;
 };
 
 }  // namespace mr

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "services/AdEvent.h"
+#include "engine/Event.h"
 
 namespace mr {
 
@@ -19,13 +19,13 @@ class MainAdNetworkClient {
         virtual bool IsLoaded() const = 0;
         virtual void Show() = 0;
 
-        AdEvent<> OnAdLoaded;
-        AdEvent<const std::string&> OnAdFailedToLoad;  // with the network's message
-        AdEvent<> OnAdOpening;
-        AdEvent<> OnAdStarted;
-        AdEvent<double, const std::string&> OnAdRewarded;  // amount and reward type
-        AdEvent<> OnAdClosed;
-        AdEvent<> OnAdLeavingApplication;
+        Event<> OnAdLoaded;
+        Event<const std::string&> OnAdFailedToLoad;  // with the network's message
+        Event<> OnAdOpening;
+        Event<> OnAdStarted;
+        Event<double, const std::string&> OnAdRewarded;  // amount and reward type
+        Event<> OnAdClosed;
+        Event<> OnAdLeavingApplication;
     };
 
     // One interstitial ad unit.
@@ -36,11 +36,11 @@ class MainAdNetworkClient {
         virtual bool IsLoaded() const = 0;
         virtual void Show() = 0;
 
-        AdEvent<> OnAdLoaded;
-        AdEvent<const std::string&> OnAdFailedToLoad;
-        AdEvent<> OnAdOpening;
-        AdEvent<> OnAdClosed;
-        AdEvent<> OnAdLeavingApplication;
+        Event<> OnAdLoaded;
+        Event<const std::string&> OnAdFailedToLoad;
+        Event<> OnAdOpening;
+        Event<> OnAdClosed;
+        Event<> OnAdLeavingApplication;
     };
 
     virtual ~MainAdNetworkClient() = default;

@@ -22,40 +22,30 @@ void MainVedioAdsManager::Initialise() {
 
 void MainVedioAdsManager::Subscribe() {
     if (!video_) return;
-    video_->OnAdLoaded.Add(this, [this] { ctx_.log.Info("MainVedioAdsManager: rewarded video loaded"); });
-    video_->OnAdFailedToLoad.Add(this, [this](const std::string& msg) {
+    auto& v = *video_;
+    videoConnections_.push_back(
+        v.OnAdLoaded.Connect([this] { ctx_.log.Info("MainVedioAdsManager: rewarded video loaded"); }));
+    videoConnections_.push_back(v.OnAdFailedToLoad.Connect([this](const std::string& msg) {
         ctx_.log.Info("MainVedioAdsManager: rewarded video failed to load: " + msg);
-    });
-    video_->OnAdOpening.Add(this, [this] { ctx_.log.Info("MainVedioAdsManager: rewarded video opening"); });
-    video_->OnAdStarted.Add(this, [this] { HandleStarted(); });
-    video_->OnAdRewarded.Add(
-        this, [this](double amount, const std::string& type) { HandleRewarded(amount, type); });
-    video_->OnAdClosed.Add(this, [this] { HandleClosed(); });
-    video_->OnAdLeavingApplication.Add(
-        this, [this] { ctx_.log.Info("MainVedioAdsManager: leaving the application"); });
+    }));
+    videoConnections_.push_back(
+        v.OnAdOpening.Connect([this] { ctx_.log.Info("MainVedioAdsManager: rewarded video opening"); }));
+    videoConnections_.push_back(v.OnAdStarted.Connect([this] { HandleStarted(); }));
+    videoConnections_.push_back(v.OnAdRewarded.Connect(
+        [this](double amount, const std::string& type) { HandleRewarded(amount, type); }));
+    videoConnections_.push_back(v.OnAdClosed.Connect([this] { HandleClosed(); }));
+    videoConnections_.push_back(v.OnAdLeavingApplication.Connect(
+        [this] { ctx_.log.Info("MainVedioAdsManager: leaving the application"); }));
 }
 
 void MainVedioAdsManager::Unsubscribe() {
-    if (!video_) return;
-    video_->OnAdLoaded.Remove(this);
-    video_->OnAdFailedToLoad.Remove(this);
-    video_->OnAdOpening.Remove(this);
-    video_->OnAdStarted.Remove(this);
-    video_->OnAdRewarded.Remove(this);
-    video_->OnAdClosed.Remove(this);
-    video_->OnAdLeavingApplication.Remove(this);
+    videoConnections_.clear();
 }
 
 void MainVedioAdsManager::OnDestroy() {
     // The client's events would otherwise keep handlers into a destroyed back-end.
     Unsubscribe();
-    if (interstitial_) {
-        interstitial_->OnAdLoaded.Remove(this);
-        interstitial_->OnAdFailedToLoad.Remove(this);
-        interstitial_->OnAdOpening.Remove(this);
-        interstitial_->OnAdClosed.Remove(this);
-        interstitial_->OnAdLeavingApplication.Remove(this);
-    }
+    interstitialConnections_.clear();
     video_ = nullptr;
     interstitial_ = nullptr;
 }
@@ -65,26 +55,21 @@ void MainVedioAdsManager::RequestRewardedVideo() {
 }
 
 void MainVedioAdsManager::InitialiseInterstitial() {
-    if (interstitial_) {
-        // The old unit is dropped; its events must no longer reach this back-end.
-        interstitial_->OnAdLoaded.Remove(this);
-        interstitial_->OnAdFailedToLoad.Remove(this);
-        interstitial_->OnAdOpening.Remove(this);
-        interstitial_->OnAdClosed.Remove(this);
-        interstitial_->OnAdLeavingApplication.Remove(this);
-    }
+    // The old unit is dropped; its events must no longer reach this back-end.
+    interstitialConnections_.clear();
     interstitial_ = &client_.CreateInterstitial(settings_.interstitialUnitId);
-    interstitial_->OnAdLoaded.Add(this,
-                                  [this] { ctx_.log.Info("MainVedioAdsManager: interstitial loaded"); });
-    interstitial_->OnAdFailedToLoad.Add(this, [this](const std::string& msg) {
+    auto& i = *interstitial_;
+    interstitialConnections_.push_back(
+        i.OnAdLoaded.Connect([this] { ctx_.log.Info("MainVedioAdsManager: interstitial loaded"); }));
+    interstitialConnections_.push_back(i.OnAdFailedToLoad.Connect([this](const std::string& msg) {
         ctx_.log.Info("MainVedioAdsManager: interstitial failed to load: " + msg);
-    });
-    interstitial_->OnAdOpening.Add(this,
-                                   [this] { ctx_.log.Info("MainVedioAdsManager: interstitial opening"); });
-    interstitial_->OnAdClosed.Add(this,
-                                  [this] { ctx_.log.Info("MainVedioAdsManager: interstitial closed"); });
-    interstitial_->OnAdLeavingApplication.Add(
-        this, [this] { ctx_.log.Info("MainVedioAdsManager: interstitial leaving the application"); });
+    }));
+    interstitialConnections_.push_back(
+        i.OnAdOpening.Connect([this] { ctx_.log.Info("MainVedioAdsManager: interstitial opening"); }));
+    interstitialConnections_.push_back(
+        i.OnAdClosed.Connect([this] { ctx_.log.Info("MainVedioAdsManager: interstitial closed"); }));
+    interstitialConnections_.push_back(i.OnAdLeavingApplication.Connect(
+        [this] { ctx_.log.Info("MainVedioAdsManager: interstitial leaving the application"); }));
     RequestInterstitial();
 }
 

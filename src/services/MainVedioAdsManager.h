@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "game/GameContext.h"
@@ -57,6 +58,8 @@ class MainVedioAdsManager : public Node {
     Settings settings_;
     MainAdNetworkClient::RewardedVideo* video_ = nullptr;
     MainAdNetworkClient::Interstitial* interstitial_ = nullptr;
+    // Our handlers on the client's events, one set per unit; dropping them unsubscribes.
+    std::vector<Connection> videoConnections_, interstitialConnections_;
 };
 
 }  // namespace mr

@@ -5,7 +5,7 @@
 
 namespace mr {
 
-MsgTip::MsgTip(GameContext& ctx, std::string name) : ui::Widget(ctx, std::move(name)) {
+MsgTip::MsgTip(SceneContext& ctx, std::string name) : ui::Widget(ctx, std::move(name)) {
     size = {640, 80};
     msgTip = Add<ui::Toast>(ctx, "msgTip");
     msgTip->size = size;

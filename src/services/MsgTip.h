@@ -13,7 +13,7 @@ class Toast;
 // localisation key, so the dump can name it and the text follows the language.
 class MsgTip : public ui::Widget {
   public:
-    explicit MsgTip(GameContext& ctx, std::string name = "toastTip");
+    explicit MsgTip(SceneContext& ctx, std::string name = "toastTip");
 
     ui::Toast* msgTip = nullptr;  // the label with its position and alpha tweens
 

@@ -13,9 +13,9 @@ void AnswerLoadLater(SimulatedMainAdNetwork& net, Ad& ad, bool& loaded) {
         [&net, &ad, &loaded] {
             if (net.HasFill()) {
                 loaded = true;
-                ad.OnAdLoaded.Raise();
+                ad.OnAdLoaded.Invoke();
             } else {
-                ad.OnAdFailedToLoad.Raise("No fill");
+                ad.OnAdFailedToLoad.Invoke("No fill");
             }
         },
         ClockKind::Real);
@@ -40,16 +40,16 @@ class SimulatedMainAdNetwork::Video : public RewardedVideo {
         }
         loaded_ = false;
         ++net_.videoShows;
-        OnAdOpening.Raise();
-        OnAdStarted.Raise();
+        OnAdOpening.Invoke();
+        OnAdStarted.Invoke();
         if (!net_.autoPlay) return;
         const bool rewarded =
             net_.ctx_.process.Get<SimulatedAdStatics>().next == SimulatedAdStatics::Outcome::Success;
         net_.DelayActoin(
             kVideoSeconds,
             [this, rewarded] {
-                if (rewarded) OnAdRewarded.Raise(1.0, "coins");
-                OnAdClosed.Raise();
+                if (rewarded) OnAdRewarded.Invoke(1.0, "coins");
+                OnAdClosed.Invoke();
             },
             ClockKind::Real);
     }
@@ -69,9 +69,9 @@ class SimulatedMainAdNetwork::Unit : public Interstitial {
         if (!loaded_) return;
         loaded_ = false;
         ++net_.interstitialShows;
-        OnAdOpening.Raise();
+        OnAdOpening.Invoke();
         net_.DelayActoin(
-            kVideoSeconds, [this] { OnAdClosed.Raise(); }, ClockKind::Real);
+            kVideoSeconds, [this] { OnAdClosed.Invoke(); }, ClockKind::Real);
     }
 
   private:

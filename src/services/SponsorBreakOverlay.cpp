@@ -16,7 +16,7 @@ namespace {
 constexpr float kFrameW = 640, kFrameH = 900;
 }  // namespace
 
-SponsorBreakOverlay::SponsorBreakOverlay(GameContext& ctx) : ui::Panel(ctx, "SponsorBreak") {
+SponsorBreakOverlay::SponsorBreakOverlay(GameContext& ctx) : ui::Panel(ctx, "SponsorBreak"), ctx_(ctx) {
     depth = 10000;  // above every screen and dialog
     dim = true;
     dimAlpha = 210;

@@ -4,6 +4,8 @@
 
 namespace mr {
 
+struct GameContext;
+
 namespace ui {
 class Button;
 class Label;
@@ -17,6 +19,9 @@ class Sprite;
 // break counts down too but can be closed at any time and reports nothing. While a break is on
 // screen game time stands still, as it does behind a real video, and presses below are blocked.
 class SponsorBreakOverlay : public ui::Panel, public RewardedVideoProvider {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
   public:
     static constexpr float kRewardSeconds = 10;  // real time a rewarded break must run
     static constexpr float kBreakSeconds = 5;    // length of an interstitial break

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "gfx/Art.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -10,7 +10,7 @@
 
 namespace mr::ui {
 
-Button::Button(GameContext& ctx, std::string h, std::string f)
+Button::Button(SceneContext& ctx, std::string h, std::string f)
     : Widget(ctx, h), handler(std::move(h)), face(std::move(f)) {
     size = {240, 96};
     raycastTarget = true;
@@ -18,7 +18,7 @@ Button::Button(GameContext& ctx, std::string h, std::string f)
 
 Label* Button::AddCaption(const std::string& key, float fontSize) {
     if (!caption_) {
-        caption_ = Add<Label>(ctx_, "caption");
+        caption_ = Add<Label>(scene_, "caption");
         caption_->outlineWidth = 3;
         caption_->outlineColor = {0, 0, 0, 90};
     }
@@ -29,7 +29,7 @@ Label* Button::AddCaption(const std::string& key, float fontSize) {
 }
 
 Sprite* Button::AddIcon(const std::string& sprite, float w, float h) {
-    auto* icon = Add<Sprite>(ctx_, "icon", sprite);
+    auto* icon = Add<Sprite>(scene_, "icon", sprite);
     icon->size = {w, h};
     return icon;
 }
@@ -38,7 +38,7 @@ void Button::Draw(gfx::Canvas& c) {
     if (face.empty()) return;
     gfx::ArtStyle style;
     style.grey = !interactable;
-    gfx::Art::Draw(c, face, 0, 0, size.x, size.y, 1, style, &ctx_.log);
+    gfx::Art::Draw(c, face, 0, 0, size.x, size.y, 1, style, &scene_.log);
 }
 
 void Button::OnPress(const PointerInfo& p) {
@@ -53,7 +53,7 @@ void Button::OnRelease(const PointerInfo& p) {
 
 void Button::OnClick(const PointerInfo& p) {
     if (!interactable) return;
-    if (ctx_.ui) ctx_.ui->PlaySound(clickSound);
+    if (scene_.ui) scene_.ui->PlaySound(clickSound);
     if (onClicked) onClicked();
     Widget::OnClick(p);
 }
@@ -67,7 +67,7 @@ void Button::Click() {
 void Button::Update(float) {
     // Press feedback on real time: menus must answer while the game is paused.
     const float target = pressed_ ? kPressedScale : 1.0f;
-    const float dt = ctx_.engine.Time().unscaledDeltaTime;
+    const float dt = scene_.engine.Time().unscaledDeltaTime;
     feedbackScale += (target - feedbackScale) * (1 - std::exp(-25 * dt));
     if (std::fabs(feedbackScale - target) < 0.002f) feedbackScale = target;
 }

@@ -18,7 +18,7 @@ class Sprite;
 class Button : public Widget {
   public:
     // A button named after its handler, with a face sprite.
-    Button(GameContext& ctx, std::string handler, std::string face = "btn_green");
+    Button(SceneContext& ctx, std::string handler, std::string face = "btn_green");
 
     std::string handler;              // what the click does, by the screen's method name
     std::string face;                 // sprite drawn as the button's background; empty for none

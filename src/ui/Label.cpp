@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 
 namespace mr::ui {
 
-Label::Label(GameContext& ctx, std::string name) : Widget(ctx, std::move(name)) {
+Label::Label(SceneContext& ctx, std::string name) : Widget(ctx, std::move(name)) {
     size = {300, 60};
-    languageHandler_ = ctx.loc.onLanguageChanged.Add([this] {
+    languageChange_ = ctx.loc.onLanguageChanged.Connect([this] {
         if (!key_.empty()) Refresh();
     });
 }
 
-Label::~Label() {
-    ctx_.loc.onLanguageChanged.Remove(languageHandler_);
-}
+Label::~Label() = default;
 
 void Label::SetKey(const std::string& key, Replacements replace) {
     key_ = key;
@@ -30,7 +28,7 @@ void Label::SetText(const std::string& text) {
 }
 
 void Label::Refresh() {
-    text_ = ctx_.loc.Get(key_);
+    text_ = scene_.loc.Get(key_);
     for (const auto& [mark, value] : replace_) {
         if (mark.empty()) continue;
         for (size_t p = text_.find(mark); p != std::string::npos; p = text_.find(mark, p + value.size()))

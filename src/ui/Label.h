@@ -16,7 +16,7 @@ class Label : public Widget {
   public:
     using Replacements = std::vector<std::pair<std::string, std::string>>;
 
-    Label(GameContext& ctx, std::string name = {});
+    Label(SceneContext& ctx, std::string name = {});
     ~Label() override;
 
     // Shows the localised text of `key`, with each (mark, value) pair replaced.
@@ -48,7 +48,8 @@ class Label : public Widget {
     std::string key_;
     Replacements replace_;
     std::string text_;
-    Event<>::Id languageHandler_ = 0;
+    // Held by the label itself, not its node: a label that never joins a scene still follows.
+    Connection languageChange_;
 };
 
 }  // namespace mr::ui

@@ -1,23 +1,26 @@
 #include "ui/Panel.h"
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "gfx/Art.h"
 #include "ui/UiRoot.h"
 
 namespace mr::ui {
 
-Panel::Panel(GameContext& ctx, std::string name, bool dialog)
+Panel::Panel(SceneContext& ctx, std::string name, bool dialog)
     : Widget(ctx, std::move(name)), isDialog(dialog) {
     size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    // A panel is open from the start unless its builder hides it.
+    if (scene_.ui) scene_.ui->RequestOpen(*this);
 }
 
 Panel::~Panel() = default;
 
 void Panel::Show() {
     SetActive(true);
-    if (ctx_.ui) showSerial_ = ctx_.ui->NextShowSerial();
+    // Shown again while open: it still comes to the top.
+    if (scene_.ui) scene_.ui->RequestOpen(*this);
     // Players who ask their system for less motion get the dialog at once.
-    if (openTween && !ctx_.platform.reducedMotion) {
+    if (openTween && !scene_.ReducedMotion()) {
         if (!popScale_) {
             popScale_ = std::make_unique<UiTween>(*this, UiTween::Property::Scale);
             popScale_->from = {0.85f, 0.85f, 1};
@@ -43,8 +46,16 @@ void Panel::Hide() {
     if (onHidden) onHidden();
 }
 
+void Panel::OnActiveChanged(bool active) {
+    if (!scene_.ui) return;
+    if (active)
+        scene_.ui->RequestOpen(*this);
+    else
+        scene_.ui->RequestClose(*this);
+}
+
 void Panel::Draw(gfx::Canvas& c) {
-    if (!background.empty()) gfx::Art::Draw(c, background, 0, 0, size.x, size.y, 1, {}, &ctx_.log);
+    if (!background.empty()) gfx::Art::Draw(c, background, 0, 0, size.x, size.y, 1, {}, &scene_.log);
 }
 
 }  // namespace mr::ui

@@ -14,7 +14,7 @@ namespace mr::ui {
 // dim background covers the whole screen and takes every press, so nothing below it reacts.
 class Panel : public Widget {
   public:
-    Panel(GameContext& ctx, std::string name, bool isDialog = true);
+    Panel(SceneContext& ctx, std::string name, bool isDialog = true);
     ~Panel() override;
 
     bool isDialog;     // listed as an open dialog or screen (the driver's "dialogs")
@@ -28,14 +28,17 @@ class Panel : public Widget {
     virtual void Show();
     virtual void Hide();
     bool IsShown() const { return ActiveSelf(); }
-    // Order among panels shown so far (later shows are on top at equal depth).
+    // Order among panels shown so far (later shows are on top at equal depth); kept by the UI
+    // root's panel stack.
     uint64_t ShowSerial() const { return showSerial_; }
 
     void Draw(gfx::Canvas& canvas) override;
+    void OnActiveChanged(bool active) override;
     bool ReceivesPointer() const override { return dim || raycastTarget; }
     bool HitTest(Vec2 screen) const override { return dim || Contains(screen); }
 
   private:
+    friend class UiRoot;  // keeps the show order with the panel stack
     uint64_t showSerial_ = 0;
     std::unique_ptr<UiTween> popScale_, popAlpha_;
 };

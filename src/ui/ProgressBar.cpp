@@ -4,7 +4,7 @@
 
 namespace mr::ui {
 
-ProgressBar::ProgressBar(GameContext& ctx, std::string name) : Widget(ctx, std::move(name)) {
+ProgressBar::ProgressBar(SceneContext& ctx, std::string name) : Widget(ctx, std::move(name)) {
     size = {400, 36};
 }
 

@@ -7,7 +7,7 @@ namespace mr::ui {
 // A horizontal bar filled to `value` (0..1): a dark rounded track and a glossy fill.
 class ProgressBar : public Widget {
   public:
-    ProgressBar(GameContext& ctx, std::string name = {});
+    ProgressBar(SceneContext& ctx, std::string name = {});
 
     float value = 0;
     gfx::Color fillColor = gfx::Color::Hex(0x5BD13A);

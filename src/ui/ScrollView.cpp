@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 
 namespace mr::ui {
 
-ScrollView::ScrollView(GameContext& ctx, std::string name, Direction dir)
+ScrollView::ScrollView(SceneContext& ctx, std::string name, Direction dir)
     : Widget(ctx, std::move(name)), direction(dir) {
     size = {600, 800};
     raycastTarget = true;
@@ -77,7 +77,7 @@ void ScrollView::OnDrag(const PointerInfo& p) {
     // Past either end the content follows the finger at half speed, as a rubber band.
     if ((offset_ < 0 && d < 0) || (offset_ > max && d > 0)) d *= 0.5f;
     offset_ += d;
-    const float dt = std::max(ctx_.engine.Time().unscaledDeltaTime, 1.0f / 120);
+    const float dt = std::max(scene_.engine.Time().unscaledDeltaTime, 1.0f / 120);
     velocity_ = velocity_ * 0.4f + (d / dt) * 0.6f;
     Apply();
     Widget::OnDrag(p);
@@ -96,7 +96,7 @@ void ScrollView::OnRelease(const PointerInfo& p) {
 
 void ScrollView::Update(float) {
     if (held_) return;
-    const float dt = ctx_.engine.Time().unscaledDeltaTime;
+    const float dt = scene_.engine.Time().unscaledDeltaTime;
     if (springTarget_) {
         offset_ += (*springTarget_ - offset_) * (1 - std::exp(-springPower_ * dt));
         if (std::fabs(*springTarget_ - offset_) < 0.5f) {

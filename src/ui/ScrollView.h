@@ -15,7 +15,7 @@ class ScrollView : public Widget {
   public:
     enum class Direction { Vertical, Horizontal };
 
-    ScrollView(GameContext& ctx, std::string name = {}, Direction dir = Direction::Vertical);
+    ScrollView(SceneContext& ctx, std::string name = {}, Direction dir = Direction::Vertical);
 
     Direction direction;
     float springStrength = 13;  // spring-back speed

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "gfx/Art.h"
 
 namespace mr::ui {
 
-Sprite::Sprite(GameContext& ctx, std::string name, std::string sprite)
+Sprite::Sprite(SceneContext& ctx, std::string name, std::string sprite)
     : Widget(ctx, std::move(name)), spriteName(std::move(sprite)) {}
 
 void Sprite::Draw(gfx::Canvas& c) {
@@ -38,7 +38,7 @@ void Sprite::Draw(gfx::Canvas& c) {
     gfx::ArtStyle style;
     style.tint = tint;
     style.grey = grey;
-    gfx::Art::Draw(c, spriteName, 0, 0, size.x, size.y, 1, style, &ctx_.log);
+    gfx::Art::Draw(c, spriteName, 0, 0, size.x, size.y, 1, style, &scene_.log);
     if (clipped) c.Restore();
 }
 

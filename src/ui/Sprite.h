@@ -13,7 +13,7 @@ class Sprite : public Widget {
     enum class FillDirection { Horizontal, Vertical, Radial };
 
     // A widget called `name` showing the picture `sprite`.
-    Sprite(GameContext& ctx, std::string name = {}, std::string sprite = {});
+    Sprite(SceneContext& ctx, std::string name = {}, std::string sprite = {});
 
     std::string spriteName;               // the picture (gfx::Art name)
     gfx::Color tint{255, 255, 255, 255};  // multiplies the picture's colours

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "ui/UiRoot.h"
 
 namespace mr::ui {
 
-Toast::Toast(GameContext& ctx, std::string name) : Label(ctx, std::move(name)) {
+Toast::Toast(SceneContext& ctx, std::string name) : Label(ctx, std::move(name)) {
     size = {640, 72};
     fontSize = 34;
     depth = 1000;  // over everything of its panel
@@ -35,7 +35,7 @@ void Toast::ShowKey(const std::string& key) {
     position_->to = home_ - Vec3{0, 90, 0};
     position_->Restart();
     fade_->Restart();
-    if (ctx_.ui) ctx_.ui->NoteToast(key);
+    if (scene_.ui) scene_.ui->NoteToast(key);
 }
 
 void Toast::End() {

@@ -13,7 +13,7 @@ namespace mr::ui {
 // The text is a localisation key; the UiRoot keeps the last key shown (the driver's "toast").
 class Toast : public Label {
   public:
-    Toast(GameContext& ctx, std::string name = "toastTip");
+    Toast(SceneContext& ctx, std::string name = "toastTip");
 
     // Sets the text, shows the toast and restarts both tweens.
     void ShowKey(const std::string& key);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "gfx/Canvas.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
@@ -11,26 +11,75 @@
 
 namespace mr::ui {
 
-UiRoot::UiRoot(GameContext& ctx) : Node("UiRoot"), ctx_(ctx) {
-    ctx_.ui = this;
-    drawHandler_ = ctx_.scene.onDraw.Add([this](gfx::Canvas& c) { DrawAll(c); });
-    ctx_.scene.onPointer = [this](const PointerEvent& e) { HandlePointer(e); };
+UiRoot::UiRoot(SceneContext& ctx) : Node("UiRoot"), scene_(ctx) {
+    scene_.ui = this;
+    Listen(scene_.scene.onDraw, [this](gfx::Canvas& c) { DrawAll(c); });
+    Listen(scene_.engine.onEndOfFrame, [this] { ApplyStack(); });
+    scene_.scene.onPointer = [this](const PointerEvent& e) { HandlePointer(e); };
 }
 
 UiRoot::~UiRoot() {
-    if (ctx_.ui == this) ctx_.ui = nullptr;
+    if (scene_.ui == this) scene_.ui = nullptr;
 }
 
 void UiRoot::OnDestroy() {
-    if (ctx_.ui == this) ctx_.ui = nullptr;
-    ctx_.scene.onDraw.Remove(drawHandler_);
-    ctx_.scene.onPointer = nullptr;
+    if (scene_.ui == this) scene_.ui = nullptr;
+    scene_.scene.onPointer = nullptr;
     pressed_ = dragTarget_ = nullptr;
+    stack_.clear();
+    pendingStack_.clear();
 }
 
 void UiRoot::Forget(const Widget* w) {
     if (pressed_ == w) pressed_ = nullptr;
     if (dragTarget_ == w) dragTarget_ = nullptr;
+    std::erase(stack_, w);
+    std::erase_if(pendingStack_, [w](const StackChange& c) { return c.panel == w; });
+}
+
+// ---------------------------------------------------------------- panel stack
+
+void UiRoot::RequestOpen(Panel& panel) {
+    pendingStack_.push_back({&panel, true});
+}
+
+void UiRoot::RequestClose(Panel& panel) {
+    pendingStack_.push_back({&panel, false});
+}
+
+void UiRoot::ApplyStack() const {
+    if (dispatching_ || pendingStack_.empty()) return;
+    auto changes = std::move(pendingStack_);
+    pendingStack_.clear();
+    for (const StackChange& c : changes) {
+        std::erase(stack_, c.panel);
+        if (c.open) {
+            stack_.push_back(c.panel);
+            // Later shows draw on top of earlier ones at the same depth.
+            c.panel->showSerial_ = ++showSerial_;
+        }
+    }
+}
+
+const std::vector<Panel*>& UiRoot::Stack() const {
+    ApplyStack();
+    return stack_;
+}
+
+bool UiRoot::IsVisiblePanel(const Panel& p) {
+    return p.Visible();
+}
+
+Panel* UiRoot::Top() const {
+    const auto& s = Stack();
+    for (auto it = s.rbegin(); it != s.rend(); ++it)
+        if (IsVisiblePanel(**it)) return *it;
+    return nullptr;
+}
+
+bool UiRoot::IsOpen(const Panel& panel) const {
+    const auto& s = Stack();
+    return std::find(s.begin(), s.end(), &panel) != s.end();
 }
 
 // ---------------------------------------------------------------- order
@@ -86,9 +135,10 @@ void UiRoot::CollectLayer(Node* layer, Widget* clip, const Affine& clipMatrix, c
 }
 
 void UiRoot::Collect(std::vector<Item>& out) const {
+    ApplyStack();
     Frame screen;
     screen.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
-    CollectLayer(&ctx_.engine.Root(), nullptr, {}, screen, out);
+    CollectLayer(&scene_.engine.Root(), nullptr, {}, screen, out);
 }
 
 std::vector<Widget*> UiRoot::DrawOrder() const {
@@ -158,6 +208,13 @@ ScrollView* ScrollViewAround(Widget* w) {
 }  // namespace
 
 void UiRoot::HandlePointer(const PointerEvent& e) {
+    ApplyStack();
+    dispatching_ = true;
+    HandlePointerEvent(e);
+    dispatching_ = false;
+}
+
+void UiRoot::HandlePointerEvent(const PointerEvent& e) {
     const Vec2 at{e.x, e.y};
     PointerInfo info;
     info.position = at;
@@ -292,14 +349,32 @@ std::string UiRoot::TapProblem(const std::string& name) const {
         }
         return false;
     };
-    if (exists(&ctx_.engine.Root())) return "'" + name + "' is hidden";
+    if (exists(&scene_.engine.Root())) return "'" + name + "' is hidden";
     return "no button or widget called '" + name + "'";
 }
 
 std::vector<std::string> UiRoot::OpenDialogs() const {
+    // Bottom to top as drawn: by depth (a panel's depth counts from the widgets around it), then
+    // by when it was shown.
+    struct Entry {
+        int depth;
+        size_t index;
+        const Panel* panel;
+    };
+    std::vector<Entry> open;
+    const auto& s = Stack();
+    for (size_t i = 0; i < s.size(); ++i) {
+        const Panel* p = s[i];
+        if (!p->isDialog || !IsVisiblePanel(*p)) continue;
+        int depth = 0;
+        for (const Widget* w = p; w; w = w->ParentWidget()) depth += w->depth;
+        open.push_back({depth, i, p});
+    }
+    std::stable_sort(open.begin(), open.end(), [](const Entry& a, const Entry& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
     std::vector<std::string> out;
-    for (Widget* w : DrawOrder())
-        if (auto* p = dynamic_cast<Panel*>(w); p && p->isDialog) out.push_back(p->name);
+    for (const Entry& e : open) out.push_back(e.panel->name);
     return out;
 }
 

@@ -11,7 +11,7 @@
 #include "ui/Widget.h"
 
 namespace mr {
-struct GameContext;
+struct SceneContext;
 namespace gfx {
 class Canvas;
 }
@@ -38,7 +38,7 @@ class Panel;
 // it holds; equal depths keep tree order (parents before children).
 class UiRoot : public Node {
   public:
-    explicit UiRoot(GameContext& ctx);
+    explicit UiRoot(SceneContext& ctx);
     ~UiRoot() override;
 
     static constexpr float kDragThreshold = 14;
@@ -49,8 +49,27 @@ class UiRoot : public Node {
     std::optional<Rect> TapTarget(const std::string& name) const;
     // Why TapTarget(name) has nothing (for the driver's error), or empty when it has a target.
     std::string TapProblem(const std::string& name) const;
-    // Names of the shown panels flagged as dialogs or screens, bottom to top.
+    // Names of the open, visible panels flagged as dialogs or screens, bottom to top.
     std::vector<std::string> OpenDialogs() const;
+
+    // --- The panel stack: the screens and dialogs that are open, bottom to top in the order they
+    // were shown. Panel::Show/Hide (and a panel's active flag) ask for a change; the changes are
+    // applied at one point, the end of the frame, so nothing that walks the stack or the widgets
+    // sees it change under it. Between frames (tests, the driver) a query applies them first.
+    void RequestOpen(Panel& panel);
+    void RequestClose(Panel& panel);
+    // The open panels, bottom first (visible or not: a panel under a hidden parent stays open).
+    const std::vector<Panel*>& Stack() const;
+    // The topmost open panel that is visible, or null.
+    Panel* Top() const;
+    bool IsOpen(const Panel& panel) const;
+    // Whether an open, visible panel satisfies pred.
+    template <class Pred>
+    bool AnyOpen(Pred pred) const {
+        for (Panel* p : Stack())
+            if (IsVisiblePanel(*p) && pred(*p)) return true;
+        return false;
+    }
 
     // The last toast key shown in this scene, if any.
     const std::optional<std::string>& LastToast() const { return lastToast_; }
@@ -82,9 +101,6 @@ class UiRoot : public Node {
     // A widget is going away: drop any hold of the pointer on it.
     void Forget(const Widget* w);
 
-    // Next value of the panels' show order.
-    uint64_t NextShowSerial() { return ++showSerial_; }
-
     void OnDestroy() override;
 
   private:
@@ -105,19 +121,29 @@ class UiRoot : public Node {
     void Collect(std::vector<Item>& out) const;
     void CollectLayer(Node* layer, Widget* clip, const Affine& clipMatrix, const Frame& frame,
                       std::vector<Item>& out) const;
+    void HandlePointerEvent(const PointerEvent& e);
     void ReleasePointer(Vec2 at, bool cancelled);
+    // Applies the stack changes asked for so far (not while a pointer event is being handled).
+    void ApplyStack() const;
+    static bool IsVisiblePanel(const Panel& p);
     static bool Reaches(const Widget* hit, const Widget* target);
     static bool OnScreen(Vec2 p);
 
-    GameContext& ctx_;
-    Event<gfx::Canvas&>::Id drawHandler_ = 0;
+    SceneContext& scene_;
     Widget* pressed_ = nullptr;     // pressed widget
     Widget* dragTarget_ = nullptr;  // who gets the drag (the widget or its scroll view)
     Vec2 pressAt_, lastAt_;
     bool dragging_ = false;
     float farthest_ = 0;            // how far the pointer went from the press point
     bool backgroundPress_ = false;  // the current press went to onBackgroundPointer
-    uint64_t showSerial_ = 0;
+    struct StackChange {
+        Panel* panel;
+        bool open;
+    };
+    mutable std::vector<Panel*> stack_;
+    mutable std::vector<StackChange> pendingStack_;
+    mutable uint64_t showSerial_ = 0;
+    bool dispatching_ = false;  // a pointer event is being handled
     std::optional<std::string> lastToast_;
 };
 

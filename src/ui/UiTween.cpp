@@ -1,12 +1,12 @@
 #include "ui/UiTween.h"
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "ui/Widget.h"
 
 namespace mr::ui {
 
 UiTween::UiTween(Widget& target, Property property)
-    : target_(target), property_(property), tween_(std::make_unique<Tween>(target.Ctx().engine, &target)) {
+    : target_(target), property_(property), tween_(std::make_unique<Tween>(target.Scene().engine, &target)) {
     switch (property_) {
         case Property::Position:
             from = to = target.localPosition;

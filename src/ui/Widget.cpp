@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "gfx/Canvas.h"
 #include "ui/UiRoot.h"
 
@@ -13,10 +13,10 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }
 
-Widget::Widget(GameContext& ctx, std::string name) : Node(std::move(name)), ctx_(ctx) {}
+Widget::Widget(SceneContext& ctx, std::string name) : Node(std::move(name)), scene_(ctx) {}
 
 Widget::~Widget() {
-    if (ctx_.ui) ctx_.ui->Forget(this);
+    if (scene_.ui) scene_.ui->Forget(this);
 }
 
 Widget* Widget::ParentWidget() const {

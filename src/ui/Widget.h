@@ -7,7 +7,7 @@
 #include "ui/Geometry.h"
 
 namespace mr {
-struct GameContext;
+struct SceneContext;
 namespace gfx {
 class Canvas;
 }
@@ -37,10 +37,10 @@ struct PointerInfo {
 // seen flat as a squeeze. Visible = active in the hierarchy.
 class Widget : public Node {
   public:
-    Widget(GameContext& ctx, std::string name = {});
+    Widget(SceneContext& ctx, std::string name = {});
     ~Widget() override;
 
-    GameContext& Ctx() const { return ctx_; }
+    SceneContext& Scene() const { return scene_; }
 
     Vec2 size{100, 100};         // rectangle size in pixels, before scale
     Vec2 anchor{0.5f, 0.5f};     // point of the parent's rectangle the position counts from
@@ -106,7 +106,7 @@ class Widget : public Node {
     float feedbackScale = 1;
 
   protected:
-    GameContext& ctx_;
+    SceneContext& scene_;
 };
 
 }  // namespace mr::ui

@@ -27,6 +27,7 @@ struct TestContext {
         prefs = std::make_unique<PrefStore>(std::move(b), log);
         ctx = std::make_unique<GameContext>(engine, log, *prefs, random, loc, services, process);
     }
+    GameContext& Ctx() { return *ctx; }
     // Scene objects hold the context, so they go before it.
     ~TestContext() { engine.ClearScene(); }
     // Runs frames of 1/60 s for `seconds` of real time.

@@ -60,7 +60,7 @@ TEST(LocalizationTest, SwitchesLanguageAndReportsMissingKeysOnce) {
     ASSERT_TRUE(loc.LoadLanguage("zh", R"({"HELLO": "你好 {0}"})"));
     EXPECT_FALSE(loc.LoadLanguage("fr", "[1,2]"));
     int switches = 0;
-    loc.onLanguageChanged.Add([&] { ++switches; });
+    Connection keep1 = loc.onLanguageChanged.Connect([&] { ++switches; });
     EXPECT_EQ(loc.Format("HELLO", {"Ann"}), "Hello Ann");
     EXPECT_TRUE(loc.SetLanguage("zh"));
     EXPECT_TRUE(loc.IsChinese());

@@ -25,7 +25,7 @@ TEST(CoinManagerTest, AddingStoresAndAnnouncesTheBalance) {
     auto* coins = t.engine.Root().Add<CoinManager>(*t.ctx);
     EXPECT_EQ(coins->Coins(), 150);
     std::vector<int> seen;
-    coins->CoinsUpdated.Add([&](int c) { seen.push_back(c); });
+    Connection keep1 = coins->CoinsUpdated.Connect([&](int c) { seen.push_back(c); });
     coins->AddCoins(1);
     coins->AddCoins(-100);  // a prize draw
     EXPECT_EQ(seen, (std::vector<int>{151, 51}));

@@ -75,6 +75,7 @@ struct GameManagerTest : ::testing::Test {
     FakeGround ground;
     GameManager* gm = nullptr;
     std::vector<std::pair<GameState, GameState>> changes;
+    Connection stateChanges;
     int reloads = 0;
 
     GameManagerTest() {
@@ -96,7 +97,9 @@ struct GameManagerTest : ::testing::Test {
             gm->revivePanel = &revive;
             gm->ground = &ground;
         }
-        gm->Statics().GameStateChanged.Add([this](GameState n, GameState o) { changes.push_back({n, o}); });
+        stateChanges = gm->Statics().GameStateChanged.Connect([this](GameState n, GameState o) {
+            changes.push_back({n, o});
+        });
         t.Run(1.0 / 60);
     }
     HeadlessRunner* Player() { return dynamic_cast<HeadlessRunner*>(gm->mPlayerController); }

@@ -36,9 +36,9 @@ TEST_F(ScoreTest, EndlessStoresANewBestAsItIsReached) {
     mode = GameMode::Endless;
     std::vector<int> updates, bests;
     std::vector<std::string> labels;
-    score->ScoreUpdated.Add([&](int s) { updates.push_back(s); });
-    score->HighscoreUpdated.Add([&](int s) { bests.push_back(s); });
-    score->SetScoreLabel.Add([&](const std::string& s) { labels.push_back(s); });
+    Connection keep1 = score->ScoreUpdated.Connect([&](int s) { updates.push_back(s); });
+    Connection keep2 = score->HighscoreUpdated.Connect([&](int s) { bests.push_back(s); });
+    Connection keep3 = score->SetScoreLabel.Connect([&](const std::string& s) { labels.push_back(s); });
     for (int i = 0; i < 4; ++i) score->AddScore(1);
     EXPECT_EQ(updates, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(bests, (std::vector<int>{3, 4}));
@@ -69,7 +69,7 @@ TEST_F(ScoreTest, UpdateHighScoreOnlyRaisesIt) {
     t.prefs->SetInt("HIGHSCORE", 10);
     Make();
     int raised = 0;
-    score->HighscoreUpdated.Add([&](int) { ++raised; });
+    Connection keep4 = score->HighscoreUpdated.Connect([&](int) { ++raised; });
     score->UpdateHighScore(10);
     score->UpdateHighScore(4);
     EXPECT_EQ(raised, 0);
@@ -81,7 +81,7 @@ TEST_F(ScoreTest, UpdateHighScoreOnlyRaisesIt) {
 TEST_F(ScoreTest, OpponentScoreHasItsOwnLabelAndResetClearsTheRun) {
     Make();
     std::string aiLabel;
-    score->SetAIScoreLabel.Add([&](const std::string& s) { aiLabel = s; });
+    Connection keep5 = score->SetAIScoreLabel.Connect([&](const std::string& s) { aiLabel = s; });
     score->SetAIScore(score->AIScore() + 5);
     EXPECT_EQ(aiLabel, "5");
     score->AddScore(3);

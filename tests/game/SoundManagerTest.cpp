@@ -82,8 +82,8 @@ TEST_F(SoundTest, MutedStoreSilencesEffectsAndMusicFromTheStart) {
 TEST_F(SoundTest, SwitchesAreStoredAndAnnounced) {
     Make();
     std::vector<bool> mute, music;
-    sound->MuteStatusChanged.Add([&](bool m) { mute.push_back(m); });
-    sound->MusicStatusChanged.Add([&](bool on) { music.push_back(on); });
+    Connection keep1 = sound->MuteStatusChanged.Connect([&](bool m) { mute.push_back(m); });
+    Connection keep2 = sound->MusicStatusChanged.Connect([&](bool on) { music.push_back(on); });
     // The settings button: music first, then sound.
     sound->ToggleMusic();
     sound->ToggleMute();

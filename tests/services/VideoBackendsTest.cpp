@@ -51,9 +51,9 @@ TEST_F(MainBackendTest, OutcomesFollowTheOrderOfTheNetworksEvents) {
         for (std::string w; words >> w;) {
             eventTimes.push_back(t.engine.Time().gameTime);
             const size_t before = delivered.size();
-            if (w == "rewarded") Video().OnAdRewarded.Raise(5, "coins");
-            if (w == "zero") Video().OnAdRewarded.Raise(0, "coins");
-            if (w == "closed") Video().OnAdClosed.Raise();
+            if (w == "rewarded") Video().OnAdRewarded.Invoke(5, "coins");
+            if (w == "zero") Video().OnAdRewarded.Invoke(0, "coins");
+            if (w == "closed") Video().OnAdClosed.Invoke();
             EXPECT_EQ(delivered.size(), before) << "nothing arrives at the event itself";
             t.Run(0.5);
         }
@@ -99,16 +99,16 @@ TEST_F(MainBackendTest, ARepeatedInitialisationSubscribesEachEventOnce) {
     ads->Initialise();
     ads->Initialise();
     auto& v = Video();
-    for (int n : {v.OnAdLoaded.CountOf(ads), v.OnAdFailedToLoad.CountOf(ads), v.OnAdOpening.CountOf(ads),
-                  v.OnAdStarted.CountOf(ads), v.OnAdRewarded.CountOf(ads), v.OnAdClosed.CountOf(ads),
-                  v.OnAdLeavingApplication.CountOf(ads)})
+    for (int n :
+         {v.OnAdLoaded.Count(), v.OnAdFailedToLoad.Count(), v.OnAdOpening.Count(), v.OnAdStarted.Count(),
+          v.OnAdRewarded.Count(), v.OnAdClosed.Count(), v.OnAdLeavingApplication.Count()})
         EXPECT_EQ(n, 1);
     EXPECT_EQ(net->initializeCount, 3);
     // Only the newest interstitial still reaches this back-end.
     const auto& units = net->Interstitials();
     ASSERT_EQ(units.size(), 3u);
-    EXPECT_EQ(units[0]->OnAdClosed.CountOf(ads), 0);
-    EXPECT_EQ(units[2]->OnAdClosed.CountOf(ads), 1);
+    EXPECT_EQ(units[0]->OnAdClosed.Count(), 0);
+    EXPECT_EQ(units[2]->OnAdClosed.Count(), 1);
     // One closed video gives one outcome, not three.
     Play();
     t.Run(1.2);
@@ -131,7 +131,7 @@ TEST_F(MainBackendTest, ADestroyedBackEndLeavesNoHandlerBehind) {
     ads->Destroy();
     t.Run(0.1);
     EXPECT_EQ(Video().OnAdClosed.Count(), 0);
-    Video().OnAdClosed.Raise();  // must not reach freed memory
+    Video().OnAdClosed.Invoke();  // must not reach freed memory
 }
 
 struct BackupBackendTest : ::testing::Test {

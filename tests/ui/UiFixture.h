@@ -1,19 +1,43 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "data/TestContext.h"
+#include <type_traits>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/SceneContext.h"
 #include "gfx/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "ui/UiRoot.h"
 
 namespace mr::testing {
 
-// A bare scene with a UI root: widgets under test get the pointer and the drawing the app gives.
-struct UiFixture : ::testing::Test {
-    TestContext t;
-    ui::UiRoot* root = t.engine.Root().Add<ui::UiRoot>(*t.ctx);
-    GameContext& ctx = *t.ctx;
+// What widgets need and nothing of the game: engine, texts, a headless device.
+struct SceneTestContext {
+    Logger log;
+    Engine engine{log};
+    Localization loc{log};
+    HeadlessPlatform device;
+    PlatformServices services = device.Services();
+    SceneContext scene{engine, log, loc, services};
 
-    UiFixture() {
+    ~SceneTestContext() { engine.ClearScene(); }
+    SceneContext& Ctx() { return scene; }
+    // Runs frames of 1/60 s for `seconds` of real time.
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine.Tick(1.0 / 60.0);
+    }
+};
+
+// A bare scene with a UI root: widgets under test get the pointer and the drawing the app gives.
+// Widget tests use the scene context alone; behaviours of the game pass a game context.
+template <class Context>
+struct BasicUiFixture : ::testing::Test {
+    Context t;
+    std::remove_reference_t<decltype(std::declval<Context&>().Ctx())>& ctx = t.Ctx();
+    ui::UiRoot* root = t.engine.Root().template Add<ui::UiRoot>(ctx);
+
+    BasicUiFixture() {
         t.loc.LoadLanguage("en", R"({"HELLO": "Hello XXX", "BYE": "Bye"})");
         t.loc.LoadLanguage("zh", R"({"HELLO": "你好 XXX", "BYE": "再见"})");
         t.loc.SetLanguage("en");
@@ -34,5 +58,7 @@ struct UiFixture : ::testing::Test {
         return c;
     }
 };
+
+using UiFixture = BasicUiFixture<SceneTestContext>;
 
 }  // namespace mr::testing

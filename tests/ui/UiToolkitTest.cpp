@@ -30,7 +30,7 @@ struct ClickCounter {
 
 using UiPointerTest = UiFixture;
 
-Button* MakeButton(GameContext& ctx, Node& parent, const std::string& handler, float x, float y) {
+Button* MakeButton(SceneContext& ctx, Node& parent, const std::string& handler, float x, float y) {
     auto* b = parent.Add<Button>(ctx, handler);
     b->size = {200, 100};
     b->anchor = {0, 0};
@@ -185,7 +185,8 @@ TEST_F(UiPointerTest, ChildrenDrawOverTheirParentAndPanelsStackInShowOrder) {
 
 TEST_F(UiPointerTest, PressesOnEmptySpaceGoToTheBackground) {
     std::vector<PointerEvent::Type> seen;
-    root->onBackgroundPointer.Add([&](const PointerEvent& e) { seen.push_back(e.type); });
+    Connection keep1 =
+        root->onBackgroundPointer.Connect([&](const PointerEvent& e) { seen.push_back(e.type); });
     MakeButton(ctx, *root, "B", 0, 0);
     Tap({100, 50});  // on the button
     Press(500, 900);
@@ -201,8 +202,8 @@ TEST_F(UiPointerTest, DraggableWidgetFollowsTheFingerAndIsNotClicked) {
     unit->raycastTarget = true;
     unit->At(0, 0);  // screen centre
     int clicks = 0, drags = 0;
-    unit->onClick.Add([&](const ui::PointerInfo&) { ++clicks; });
-    unit->onDrag.Add([&](const ui::PointerInfo& p) {
+    Connection keep2 = unit->onClick.Connect([&](const ui::PointerInfo&) { ++clicks; });
+    Connection keep3 = unit->onDrag.Connect([&](const ui::PointerInfo& p) {
         ++drags;
         unit->SetScreenPosition(unit->ScreenPosition() + p.delta);
     });

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "data/TestContext.h"
 #include "game/SoundManager.h"
 #include "services/AnimationSelf.h"
 #include "services/BlackFade.h"
@@ -17,11 +17,12 @@
 #include "ui/MessageTarget.h"
 #include "ui/Sprite.h"
 #include "ui/Toast.h"
+#include "ui/UiFixture.h"
 
 namespace mr::testing {
 namespace {
 
-struct BehavioursTest : UiFixture {
+struct BehavioursTest : BasicUiFixture<TestContext> {
     SoundManager* sound = t.engine.Root().Add<SoundManager>(ctx);
     std::vector<std::string> Effects() const {
         std::vector<std::string> out;

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace mr {
+
+namespace gfx {
+class Canvas;
+}
+namespace ui {
+class UiRoot;
+}
+
+// Events of the current scene. Cleared when the scene is reloaded, since their handlers belong to
+// scene objects.
+struct SceneEvents {
+    // The app leaves (true) or returns to (false) the foreground.
+    Event<bool> onApplicationPause;
+    Event<> onApplicationQuit;
+    Event<gfx::Canvas&> onDraw;
+    // Primary pointer events, already in logical screen pixels.
+    std::function<void(const PointerEvent&)> onPointer;
+};
+
+// What the engine-level parts of a scene (widgets, tweens, the UI root) can reach: the engine, the
+// log, the texts, the device's settings and the scene's own events. The game's context extends it.
+struct SceneContext {
+    SceneContext(Engine& e, Logger& l, Localization& lo, PlatformServices& pl)
+        : engine(e), log(l), loc(lo), platform(pl) {}
+    SceneContext(const SceneContext&) = delete;
+    SceneContext& operator=(const SceneContext&) = delete;
+
+    Engine& engine;
+    Logger& log;
+    Localization& loc;
+    PlatformServices& platform;
+    SceneEvents scene;
+    // The scene's UI root, set while it lives. Only widget tests that build no root see null.
+    ui::UiRoot* ui = nullptr;
+
+    bool ReducedMotion() const { return platform.reducedMotion; }
+};
+
+}  // namespace mr
