@@ -48,7 +48,7 @@ struct BusyBoard {
     mr::MergeManager& Board() { return *app->Context().mergeManager; }
     // Tops the boosts and the air drop up so every timer stays live however long the run.
     void KeepEverythingRunning() {
-        mr::MergeDataManager& d = *app->Context().mergeData;
+        mr::MergeDataManager& d = app->Context().mergeData;
         if (d.COIN_SPEED_UP < 10) Board().StartSpeedUp(150);
         if (d.COIN_SPEED_UP_5X < 10) Board().StartSpeedUp5X();
         if (d.PLANE_AUTO_MERGE < 10) Board().StartAutoMerge(150);

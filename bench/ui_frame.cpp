@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "gfx/Art.h"
 #include "gfx/Canvas.h"
 #include "ui/Button.h"
@@ -21,12 +21,10 @@ namespace {
 struct Screen {
     mr::Logger log;
     mr::Engine engine{log};
-    mr::PrefStore prefs{std::make_unique<mr::MemoryPrefBackend>(), log};
-    mr::Random random{3};
     mr::Localization loc{log};
     mr::PlatformServices platform;
-    mr::ProcessState process;
-    mr::GameContext ctx{engine, log, prefs, random, loc, platform, process};
+    // A UI screen needs only the scene's context.
+    mr::SceneContext ctx{engine, log, loc, platform};
     mr::ui::UiRoot* root = nullptr;
 
     Screen() {

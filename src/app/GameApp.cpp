@@ -19,10 +19,9 @@ GameApp::GameApp(Options o)
       loc_(log_),
       draw_(o.draw) {
     loc_.LoadBuiltIn();
-    ctx_ = std::make_unique<GameContext>(engine_, log_, prefs_, random_, loc_, platform_, process_);
+    ctx_ = std::make_unique<GameContext>(engine_, log_, prefs_, random_, loc_, platform_, process_,
+                                         mergeData_, levelData_);
     ctx_->requestReload = [this] { reloadPending_ = true; };
-    ctx_->mergeData = &mergeData_;
-    ctx_->levelData = &levelData_;
     inputConnection_ = engine_.onInput.Connect([this] {
         auto events = std::move(pointerQueue_);
         pointerQueue_.clear();

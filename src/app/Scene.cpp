@@ -55,18 +55,19 @@ void BuildGameScene(GameContext& ctx) {
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
-    if (MergeDataManager* md = ctx.mergeData) {
-        out["coins"] = md->PlayerCoin();
-        out["gems"] = md->PlayerGem();
-        out["exp"] = md->PlayerEXP();
-        out["playerLevel"] = md->PlayerLevel();
-        out["unlockLevel"] = md->UnlockPlaneLevel();
-        out["numPlaces"] = md->NumOfPlaces();
-        const int buyLevel = md->GetTheCurrentBuyPlaneLevel();
+    {
+        const MergeDataManager& md = ctx.mergeData;
+        out["coins"] = md.PlayerCoin();
+        out["gems"] = md.PlayerGem();
+        out["exp"] = md.PlayerEXP();
+        out["playerLevel"] = md.PlayerLevel();
+        out["unlockLevel"] = md.UnlockPlaneLevel();
+        out["numPlaces"] = md.NumOfPlaces();
+        const int buyLevel = md.GetTheCurrentBuyPlaneLevel();
         out["buyLevel"] = buyLevel;
-        out["buyPrice"] = md->GetPriceCoin(buyLevel - 1);
+        out["buyPrice"] = md.GetPriceCoin(buyLevel - 1);
     }
-    if (LevelDataManager* ld = ctx.levelData) out["gameLevel"] = ld->GameLevel();
+    out["gameLevel"] = ctx.levelData.GameLevel();
     if (GameManager* gm = ctx.gameManager) {
         out["state"] = GameStateName(gm->GetGameState());
         out["mode"] = GameModeName(gm->currentGameMode);

@@ -35,16 +35,16 @@ class MergeManager;
 // instances of the scene (set by their constructors, cleared by their destructors).
 struct GameContext : SceneContext {
     GameContext(Engine& e, Logger& l, PrefStore& p, Random& r, Localization& lo, PlatformServices& pl,
-                ProcessState& ps)
-        : SceneContext(e, l, lo, pl), prefs(p), random(r), process(ps) {}
+                ProcessState& ps, MergeDataManager& md, LevelDataManager& ld)
+        : SceneContext(e, l, lo, pl), prefs(p), random(r), process(ps), mergeData(md), levelData(ld) {}
 
     PrefStore& prefs;
     Random& random;
     ProcessState& process;
 
-    // Class-level data stores: made once per application start.
-    MergeDataManager* mergeData = nullptr;
-    LevelDataManager* levelData = nullptr;
+    // Class-level data stores: made once per application start, so always there.
+    MergeDataManager& mergeData;
+    LevelDataManager& levelData;
 
     // Single instances of the scene (null when absent).
     GameManager* gameManager = nullptr;

@@ -63,16 +63,13 @@ void GameManager::Start() {
     if (CheckDailyGift()) {
         constexpr int kEndless = LevelDataManager::ENDLESS_MAX_PLAY_NUM;
         constexpr int kBattle = LevelDataManager::BATTLE_MAX_PLAY_NUM;
-        if (ctx_.levelData) {
-            ctx_.levelData->SetTodayEndlessPlayNum(kEndless);
-            ctx_.levelData->SetTodayBattlePlayNum(kBattle);
-        }
+        ctx_.levelData.SetTodayEndlessPlayNum(kEndless);
+        ctx_.levelData.SetTodayBattlePlayNum(kBattle);
         if (mergePanel)
             mergePanel->SetPlayNumLabels(std::to_string(kEndless) + "/" + std::to_string(kEndless),
                                          std::to_string(kBattle) + "/" + std::to_string(kBattle));
     }
-    if (GameCount() == 0 && ctx_.mergeData &&
-        ctx_.mergeData->UnlockPlaneLevel() >= MergeDataManager::GEM_PLANE_NEED)
+    if (GameCount() == 0 && ctx_.mergeData.UnlockPlaneLevel() >= MergeDataManager::GEM_PLANE_NEED)
         RegisterNotificationsByTime();
 }
 
@@ -139,7 +136,7 @@ void GameManager::GameSuccess(bool success) {
         return;
     }
     levelSuccess = true;
-    if (ctx_.levelData) ctx_.levelData->SetGameLevel(ctx_.levelData->GameLevel() + 1);
+    ctx_.levelData.SetGameLevel(ctx_.levelData.GameLevel() + 1);
     Statics().GameCount += 1;
     StopMusic();
     DelayActoin(kSuccessEndDelay, [this, success] {

@@ -49,7 +49,7 @@ void FlyBox::Start() {
 }
 
 void FlyBox::SetAirDrop(bool on) {
-    if (ctx_.mergeData) ctx_.mergeData->IS_AIR_DROP_EFFECT = on;
+    ctx_.mergeData.IS_AIR_DROP_EFFECT = on;
 }
 
 void FlyBox::StartFly() {

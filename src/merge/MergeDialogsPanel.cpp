@@ -489,7 +489,7 @@ void MergeDialogsPanel::ShowOfflinePanel(double minutes) {
     Open(offlinePanel);
     offlineReward = mm ? mm->GetOfflineReward(std::min(minutes, kOfflineMaxMinutes)) : 0;
     offlineRewardLabel->SetText(MergeDataManager::GetPriceFormat(offlineReward));
-    const int gameLevel = ctx_.levelData ? ctx_.levelData->GameLevel() : 1;
+    const int gameLevel = ctx_.levelData.GameLevel();
     offlineNeedGem = std::min(20, 5 + 5 * (std::max(0, gameLevel) / 10));
     offlineGemLabel->SetText("x " + std::to_string(offlineNeedGem));
 }
@@ -512,7 +512,7 @@ void MergeDialogsPanel::CloseOfflinePanel() {
 
 void MergeDialogsPanel::ButtonGetOfflineRewardByGem() {
     MergeManager* mm = Manager();
-    if (!mm || !ctx_.mergeData || ctx_.mergeData->PlayerGem() < offlineNeedGem) {
+    if (!mm || ctx_.mergeData.PlayerGem() < offlineNeedGem) {
         PlaySound("buttonWrong");
         return;
     }
@@ -554,15 +554,14 @@ void MergeDialogsPanel::ButtonAdsToGetTicket() {
 void MergeDialogsPanel::AdsToGetTicketSuccess() {
     GameEvent("AdsGetTicketSuccess");
     Close(adsGetTicketPanel);
-    LevelDataManager* ld = ctx_.levelData;
-    if (!ld) return;
+    LevelDataManager& ld = ctx_.levelData;
     if (isEndlessTicket)
-        ld->SetTodayEndlessPlayNum(LevelDataManager::ENDLESS_MAX_PLAY_NUM);
+        ld.SetTodayEndlessPlayNum(LevelDataManager::ENDLESS_MAX_PLAY_NUM);
     else
-        ld->SetTodayBattlePlayNum(LevelDataManager::BATTLE_MAX_PLAY_NUM);
-    panel_.SetPlayNumLabels(std::to_string(ld->TodayEndlessPlayNum()) + "/" +
+        ld.SetTodayBattlePlayNum(LevelDataManager::BATTLE_MAX_PLAY_NUM);
+    panel_.SetPlayNumLabels(std::to_string(ld.TodayEndlessPlayNum()) + "/" +
                                 std::to_string(LevelDataManager::ENDLESS_MAX_PLAY_NUM),
-                            std::to_string(ld->TodayBattlePlayNum()) + "/" +
+                            std::to_string(ld.TodayBattlePlayNum()) + "/" +
                                 std::to_string(LevelDataManager::BATTLE_MAX_PLAY_NUM));
 }
 
@@ -594,7 +593,7 @@ void MergeDialogsPanel::ShowAdsAirDropTipPanel(GiftBox* box) {
     FlyBox* fly = panel_.flyBox;
     if (fly && fly->IsFlying()) fly->HideFly();
 
-    MergeDataManager* md = ctx_.mergeData;
+    MergeDataManager& md = ctx_.mergeData;
     auto& gms = ctx_.process.Get<GameManagerStatics>();
     GameManager* gm = ctx_.gameManager;
     // The promoted games in their order: downloaded flag, icon, name key. A game is offered only
@@ -610,11 +609,11 @@ void MergeDialogsPanel::ShowAdsAirDropTipPanel(GiftBox* box) {
     int chosen = -1;
     for (int i = 0; i < 3 && chosen < 0; ++i)
         if (!promos[i].downloaded && !NewGameUrl(i).empty()) chosen = i;
-    const bool promote = chosen >= 0 && md && md->SHOW_AIR_DROP_TIMES >= 2 && !gms.HasShowDownLoadNewGame &&
+    const bool promote = chosen >= 0 && md.SHOW_AIR_DROP_TIMES >= 2 && !gms.HasShowDownLoadNewGame &&
                          ctx_.random.Below(10) <= 7;
     if (!promote) {
         dropNewGame->SetActive(false);
-        if (md) ++md->SHOW_AIR_DROP_TIMES;
+        ++md.SHOW_AIR_DROP_TIMES;
         MergeManager* mm = Manager();
         const bool fewEmpty = !mm || mm->GetEmptyPlaceNum() < 2;
         speedUp5x = fewEmpty || ctx_.random.Below(10) > 7;
@@ -675,7 +674,7 @@ void MergeDialogsPanel::HideAdsAirDropTipPanel() {
     if (GiftBox* box = LiveGiftBox()) box->Destroy();
     giftBox = nullptr;
     if (panel_.flyBox && panel_.flyBox->IsFlying()) panel_.flyBox->DirectStopFly(false);
-    if (ctx_.mergeData) ctx_.mergeData->IS_AIR_DROP_EFFECT = false;
+    ctx_.mergeData.IS_AIR_DROP_EFFECT = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -719,7 +718,7 @@ void MergeDialogsPanel::ShowSpeedUpPanel() {
 }
 
 void MergeDialogsPanel::UpdateSpeedUpTime() {
-    const int left = ctx_.mergeData ? ctx_.mergeData->COIN_SPEED_UP : 0;
+    const int left = ctx_.mergeData.COIN_SPEED_UP;
     speedUpTimeLabel->SetText(std::to_string(left) + "s");
     if (left <= 0) {
         speedUpButtonTimeText = "2x";
@@ -736,7 +735,7 @@ void MergeDialogsPanel::UpdateSpeedUpTime() {
 
 void MergeDialogsPanel::ButtonSpeedUpByGem() {
     MergeManager* mm = Manager();
-    if (!mm || !ctx_.mergeData || ctx_.mergeData->PlayerGem() < kSpeedUpGems) {
+    if (!mm || ctx_.mergeData.PlayerGem() < kSpeedUpGems) {
         PlaySound("buttonWrong");
         return;
     }
@@ -765,7 +764,7 @@ void MergeDialogsPanel::ShowAotoMergePanel() {
 }
 
 void MergeDialogsPanel::UpdateAotoMergeTime() {
-    const int left = ctx_.mergeData ? ctx_.mergeData->PLANE_AUTO_MERGE : 0;
+    const int left = ctx_.mergeData.PLANE_AUTO_MERGE;
     if (left <= 0) {
         aotoMergeButtonTimeText = "Auto";
         aotoMergeButtonTimeVisible = false;
@@ -783,7 +782,7 @@ void MergeDialogsPanel::UpdateAotoMergeTime() {
 
 void MergeDialogsPanel::ButtonAotoMergeByGem() {
     MergeManager* mm = Manager();
-    if (!mm || !ctx_.mergeData || ctx_.mergeData->PlayerGem() < kAutoMergeGems) {
+    if (!mm || ctx_.mergeData.PlayerGem() < kAutoMergeGems) {
         PlaySound("buttonWrong");
         return;
     }
@@ -825,11 +824,10 @@ void MergeDialogsPanel::ShowNewLevelTip(int level) {
     rewardGemLabel2->SetText(gems);
     RefreshNewLevelCoins();
     PlaySound("newTipSound");
-    const bool newPlace = ctx_.mergeData && ctx_.mergeData->NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX;
+    const bool newPlace = ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX;
     levelRewardPlaceAnchor->SetActive(newPlace);
     levelRewardNoPlaceAnchor->SetActive(!newPlace);
-    const bool video =
-        ctx_.levelData && ctx_.levelData->GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM;
+    const bool video = ctx_.levelData.GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM;
     newLevelAdsButton->SetActive(video);
     newLevelButton->SetActive(!video);
     newLevelSkipButton->SetActive(video);
@@ -852,8 +850,7 @@ void MergeDialogsPanel::Update(float) {
 void MergeDialogsPanel::GrantLevelUp(int incomeSeconds) {
     MergeManager* mm = Manager();
     if (!mm) return;
-    if (ctx_.mergeData && ctx_.mergeData->NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX)
-        panel_.SpawnPlaceByLevelUp();
+    if (ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX) panel_.SpawnPlaceByLevelUp();
     mm->UpdateCoin(SatMul(mm->GetCurrentRewardBySecond(), incomeSeconds));
     // The dialog shows the level's gems; the player gets what was shown.
     if (const int gems = LevelRewardGems(newLevelShown_); gems > 0) mm->UpdateGem(gems);
@@ -900,9 +897,9 @@ int MergeDialogsPanel::SkillPointsFor(int level) {
 }
 
 void MergeDialogsPanel::GrantNewPlaneSkillPoints() {
-    if (LevelDataManager* ld = ctx_.levelData)
-        ld->SetSkillPoint(static_cast<int>(
-            std::min<int64_t>(SatAdd(ld->SkillPoint(), SkillPointsFor(tipPlaneLevelIndex)), INT32_MAX)));
+    LevelDataManager& ld = ctx_.levelData;
+    ld.SetSkillPoint(static_cast<int>(
+        std::min<int64_t>(SatAdd(ld.SkillPoint(), SkillPointsFor(tipPlaneLevelIndex)), INT32_MAX)));
     onSkillPointChanged.Invoke();
 }
 
@@ -923,8 +920,7 @@ void MergeDialogsPanel::ShowMergeNewPlaneTip(int level) {
     tipNewPlaneSkillCoinAdd->SetText(ctx_.loc.Get("SkillUpgrade_Coin_Title") + " " + std::to_string(coin) +
                                      "%");
     GrantNewPlaneSkillPoints();
-    const bool video =
-        ctx_.levelData && ctx_.levelData->GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM;
+    const bool video = ctx_.levelData.GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM;
     tipNewPlaneAdsButton->SetActive(video);
     tipNewPlaneButton->SetActive(!video);
     tipNewPlaneSkipButton->SetActive(video);
@@ -946,7 +942,7 @@ void MergeDialogsPanel::ButtonNewPlaneAds() {
 void MergeDialogsPanel::NewPlaneAdsSuccess() {
     if (!tipNewPlane->IsShown()) return;
     GameEvent("AdsNewPlaneAddgemSuccess");
-    if (ctx_.mergeData) ctx_.mergeData->DROP_BATTLE_GIFTBOX += kNewPlaneAdsBattleBoxes;
+    ctx_.mergeData.DROP_BATTLE_GIFTBOX += kNewPlaneAdsBattleBoxes;
     PlaySound("getBigGem");
     Close(tipNewPlane);
     MergeManager* mm = Manager();
@@ -983,7 +979,7 @@ void MergeDialogsPanel::ButtonStartGameByNewTheme() {
     GameManager* gm = ctx_.gameManager;
     if (!gm) return;
     panel_.Hide();
-    GameEvent("Button_Level_" + std::to_string(ctx_.levelData ? ctx_.levelData->GameLevel() : 1));
+    GameEvent("Button_Level_" + std::to_string(ctx_.levelData.GameLevel()));
     gm->currentGameMode = GameMode::Level;
     gm->StartGame();
     if (MergeManager* mm = Manager(); mm && mm->tutorial) mm->tutorial->HideMergeTutorialHand();
@@ -1021,7 +1017,7 @@ void MergeDialogsPanel::ButtonShowShopPanel() {
     InitShop();
     Open(shopPanel);
     UpdatePlaneItems();
-    const int u = ctx_.mergeData ? ctx_.mergeData->UnlockPlaneLevel() : 1;
+    const int u = ctx_.mergeData.UnlockPlaneLevel();
     if (u > MergeDataManager::GEM_PLANE_NEED) {
         const float target = static_cast<float>(u) * kShopRowStep - kShopScrollBase;
         shopScrollView->SpringTo(std::clamp(target, 0.0f, shopScrollView->MaxOffset()), kShopSpring);
@@ -1036,7 +1032,7 @@ void MergeDialogsPanel::UIMergePlaneItemPlayAdsSuccess() {
     GameEvent("AdsMergeCharSuccess");
     MergeManager* mm = Manager();
     ParkingPlace* place = panel_.GetEmptyPlace();
-    const int u = ctx_.mergeData ? ctx_.mergeData->UnlockPlaneLevel() : 1;
+    const int u = ctx_.mergeData.UnlockPlaneLevel();
     if (mm && place)
         mm->SpawnABox(std::max(1, u - 5), place);
     else
@@ -1046,12 +1042,12 @@ void MergeDialogsPanel::UIMergePlaneItemPlayAdsSuccess() {
 
 bool MergeDialogsPanel::CheckAndSpawnNewPlane(int level, bool hasBox, bool adsUpgrade) {
     MergeManager* mm = Manager();
-    MergeDataManager* md = ctx_.mergeData;
-    if (!mm || !md || level < 1 || level > MergeDataManager::UnlockPlaneMaxLevel) return false;
+    MergeDataManager& md = ctx_.mergeData;
+    if (!mm || level < 1 || level > MergeDataManager::UnlockPlaneMaxLevel) return false;
     const int i = level - 1;
-    const int u = md->UnlockPlaneLevel();
+    const int u = md.UnlockPlaneLevel();
     const bool gems = u >= MergeDataManager::GEM_PLANE_NEED && level >= u - 3;
-    const int64_t price = gems ? md->GetPriceGem(i) : md->GetPriceCoin(i);
+    const int64_t price = gems ? md.GetPriceGem(i) : md.GetPriceCoin(i);
     // The upgrade a video already paid for is never turned into a request for another video.
     const bool adRow = u >= MergeDataManager::GEM_PLANE_NEED + 1 && hasBox && !adsUpgrade && level == u - 5;
     ParkingPlace* place = panel_.GetEmptyPlace();
@@ -1066,7 +1062,7 @@ bool MergeDialogsPanel::CheckAndSpawnNewPlane(int level, bool hasBox, bool adsUp
         return false;
     }
     // Callers test the balance before they call; a stale caller must still never drive it below 0.
-    if ((gems ? md->PlayerGem() : md->PlayerCoin()) < price) {
+    if ((gems ? md.PlayerGem() : md.PlayerCoin()) < price) {
         PlaySound("buttonWrong");
         if (!gems) ShowToast("LABEL_Toast_Gold_Not");
         return false;
@@ -1081,7 +1077,7 @@ bool MergeDialogsPanel::CheckAndSpawnNewPlane(int level, bool hasBox, bool adsUp
     else
         mm->UpdateCoin(-price);
     PlaySound("mergeBuy");
-    md->ApplyPurchase(level, price, gems);
+    md.ApplyPurchase(level, price, gems);
     return true;
 }
 

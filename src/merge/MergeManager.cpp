@@ -57,7 +57,7 @@ MergeManager::~MergeManager() {
 void MergeManager::OnDestroy() {}
 
 MergeDataManager& MergeManager::Data() const {
-    return *ctx_.mergeData;
+    return ctx_.mergeData;
 }
 MergeStatics& MergeManager::Statics() const {
     return ctx_.process.Get<MergeStatics>();

@@ -71,7 +71,7 @@ void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string&
 }
 
 void MergePanel::SpawnPlaces() {
-    const int stored = ctx_.mergeData ? ctx_.mergeData->NumOfPlaces() : MergeDataManager::BASE_PLACE_MIN;
+    const int stored = ctx_.mergeData.NumOfPlaces();
     // A board never has fewer places than a fresh one nor more than the most it can grow to; a
     // stored count outside that is damage, and a huge one would build places without end.
     const int n = std::clamp(stored, MergeDataManager::BASE_PLACE_MIN, MergeDataManager::BASE_PLACE_MAX);
@@ -94,7 +94,7 @@ void MergePanel::SpawnPlaceByLevelUp() {
     if (static_cast<int>(places.size()) >= MergeDataManager::BASE_PLACE_MAX) return;
     SpawnNewPlace();
     UpdatePlacePosition();
-    if (ctx_.mergeData) ctx_.mergeData->SetNumOfPlaces(ctx_.mergeData->NumOfPlaces() + 1);
+    ctx_.mergeData.SetNumOfPlaces(ctx_.mergeData.NumOfPlaces() + 1);
 }
 
 int MergePanel::ColumnsFor(int count) {

@@ -426,14 +426,11 @@ void MergeScreenControls::Update(float /*dt*/) {
 void MergeScreenControls::OnShow() {
     UpdatePrice();
     UpdateCurrentPlane();
-    const LevelDataManager* ld = ctx_.levelData;
-    const int gameLevel = ld ? ld->GameLevel() : 1;
+    const LevelDataManager& ld = ctx_.levelData;
+    const int gameLevel = ld.GameLevel();
     buttonLevel->SetKey("LABEL_PLAY_Grade", {{"XXX", std::to_string(gameLevel)}});
-    if (ld) {
-        buttonEndlessPlayNum->SetText(
-            Count(ld->TodayEndlessPlayNum(), LevelDataManager::ENDLESS_MAX_PLAY_NUM));
-        buttonBattlePlayNum->SetText(Count(ld->TodayBattlePlayNum(), LevelDataManager::BATTLE_MAX_PLAY_NUM));
-    }
+    buttonEndlessPlayNum->SetText(Count(ld.TodayEndlessPlayNum(), LevelDataManager::ENDLESS_MAX_PLAY_NUM));
+    buttonBattlePlayNum->SetText(Count(ld.TodayBattlePlayNum(), LevelDataManager::BATTLE_MAX_PLAY_NUM));
     endlessLockLabel->SetKey("LABEL_Endless_Mode_Lock",
                              {{"XXX", std::to_string(LevelDataManager::ENDLESS_UNLOCK_LEVEL_NUM)}});
     battleLockLabel->SetKey("LABEL_Endless_Mode_Lock",
@@ -445,22 +442,22 @@ void MergeScreenControls::OnShow() {
 }
 
 void MergeScreenControls::UpdateIndicators() {
-    const int gems = ctx_.mergeData ? ctx_.mergeData->PlayerGem() : 0;
+    const int gems = ctx_.mergeData.PlayerGem();
     const bool spin = gems >= kGachaSpinGems;
     // Players who ask their system for less motion still get the dot, without the pulsing.
     const bool motion = !ctx_.platform.reducedMotion;
     dotSprite->SetActive(spin);
     SetRunning(*buttonLuckyTweener, spin && motion);
     aotoMergeSprite->spriteName = ctx_.loc.IsChinese() ? "hecheng_cn" : "hecheng_en";
-    SetRunning(*skillIconTweener, motion && ctx_.levelData && ctx_.levelData->SkillPoint() > 0);
+    SetRunning(*skillIconTweener, motion && ctx_.levelData.SkillPoint() > 0);
 }
 
 bool MergeScreenControls::EndlessUnlocked() const {
-    return ctx_.levelData && ctx_.levelData->GameLevel() > LevelDataManager::ENDLESS_UNLOCK_LEVEL_NUM;
+    return ctx_.levelData.GameLevel() > LevelDataManager::ENDLESS_UNLOCK_LEVEL_NUM;
 }
 
 bool MergeScreenControls::BattleUnlocked() const {
-    return ctx_.levelData && ctx_.levelData->GameLevel() > LevelDataManager::BATTLE_UNLOCK_LEVEL_NUM;
+    return ctx_.levelData.GameLevel() > LevelDataManager::BATTLE_UNLOCK_LEVEL_NUM;
 }
 
 void MergeScreenControls::UpdateModeButtons() {
@@ -494,8 +491,8 @@ void MergeScreenControls::SyncLabels() {
     playerLevel->SetText(mm->playerLevelLabel);
     levelpanel->SetActive(mm->levelpanelVisible);
     speedUpCoinEffect->SetActive(mm->speedUpCoinEffectVisible);
-    if (const MergeDataManager* d = ctx_.mergeData)
-        expBar->SetValue(LevelProgress(d->PlayerEXP(), d->PlayerLevel()));
+    const MergeDataManager& d = ctx_.mergeData;
+    expBar->SetValue(LevelProgress(d.PlayerEXP(), d.PlayerLevel()));
 }
 
 float MergeScreenControls::LevelProgress(int64_t exp, int playerLevel) {
@@ -510,12 +507,11 @@ float MergeScreenControls::LevelProgress(int64_t exp, int playerLevel) {
 }
 
 void MergeScreenControls::UpdatePrice() {
-    const MergeDataManager* d = ctx_.mergeData;
-    if (!d) return;
-    const int level = d->GetTheCurrentBuyPlaneLevel();
+    const MergeDataManager& d = ctx_.mergeData;
+    const int level = d.GetTheCurrentBuyPlaneLevel();
     buyPlaneIcon->spriteName = gfx::Art::CharacterSprite(level);
-    buyPlanePrice->SetText(d->GetPriceCoinFormat(level - 1));
-    const bool poor = d->PlayerCoin() < d->GetPriceCoin(level - 1);
+    buyPlanePrice->SetText(d.GetPriceCoinFormat(level - 1));
+    const bool poor = d.PlayerCoin() < d.GetPriceCoin(level - 1);
     buyPlaneLock->SetActive(poor);
     buyPlaneUnlock->SetActive(!poor);
 }
@@ -541,23 +537,23 @@ void MergeScreenControls::UpdateCurrentPlane() {
 // Buying
 
 void MergeScreenControls::BuyPlaneClick() {
-    MergeDataManager* d = ctx_.mergeData;
+    MergeDataManager& d = ctx_.mergeData;
     MergeDialogsPanel* dialogs = Dialogs();
-    if (!d || !dialogs) {
+    if (!dialogs) {
         // Without the purchase path there is nothing to buy through.
         PlaySound("buttonWrong");
         return;
     }
-    const int level = d->GetTheCurrentBuyPlaneLevel();
-    if (d->PlayerCoin() < d->GetPriceCoin(level - 1)) {
+    const int level = d.GetTheCurrentBuyPlaneLevel();
+    if (d.PlayerCoin() < d.GetPriceCoin(level - 1)) {
         ShowToast("LABEL_Toast_Gold_Not");
         return;
     }
     int& purchases = ctx_.process.Get<MergeStatics>().showAdsUpgradeCharInt;
-    const int u = d->UnlockPlaneLevel();
+    const int u = d.UnlockPlaneLevel();
     SDKManager* sdk = Sdk();
-    const bool offer = sdk && sdk->CanPlayVideoAd() && ctx_.levelData &&
-                       ctx_.levelData->GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM &&
+    const bool offer = sdk && sdk->CanPlayVideoAd() &&
+                       ctx_.levelData.GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM &&
                        purchases % 5 == 0 && u >= MergeDataManager::GEM_PLANE_NEED + 2 && level >= u - 6;
     if (offer) {
         dialogs->ShowAdsUpgradePanel(level);
@@ -582,7 +578,7 @@ void MergeScreenControls::ButtonPlayGameLevel() {
         return;
     }
     panel_.Hide();
-    GameEvent("Button_Level_" + std::to_string(ctx_.levelData ? ctx_.levelData->GameLevel() : 1));
+    GameEvent("Button_Level_" + std::to_string(ctx_.levelData.GameLevel()));
     gm->currentGameMode = GameMode::Level;
     gm->StartGame();
     if (MergeManager* mm = Board(); mm && mm->tutorial) mm->tutorial->HideMergeTutorialHand();
@@ -598,14 +594,14 @@ void MergeScreenControls::ButtonPlayBattle() {
 
 void MergeScreenControls::StartMode(GameMode mode) {
     const bool endless = mode == GameMode::Endless;
-    LevelDataManager* ld = ctx_.levelData;
+    LevelDataManager& ld = ctx_.levelData;
     GameManager* gm = ctx_.gameManager;
     // A play is only taken when a run can really begin.
-    if (!ld || !gm || !(endless ? EndlessUnlocked() : BattleUnlocked())) {
+    if (!gm || !(endless ? EndlessUnlocked() : BattleUnlocked())) {
         PlaySound("buttonWrong");
         return;
     }
-    const int left = endless ? ld->TodayEndlessPlayNum() : ld->TodayBattlePlayNum();
+    const int left = endless ? ld.TodayEndlessPlayNum() : ld.TodayBattlePlayNum();
     if (left > 0) {
         SDKManager* sdk = Sdk();
         if (!endless && sdk && !sdk->IsNetworkReachable()) {
@@ -613,10 +609,10 @@ void MergeScreenControls::StartMode(GameMode mode) {
             return;
         }
         if (endless) {
-            ld->SetTodayEndlessPlayNum(left - 1);
+            ld.SetTodayEndlessPlayNum(left - 1);
             buttonEndlessPlayNum->SetText(Count(left - 1, LevelDataManager::ENDLESS_MAX_PLAY_NUM));
         } else {
-            ld->SetTodayBattlePlayNum(left - 1);
+            ld.SetTodayBattlePlayNum(left - 1);
             buttonBattlePlayNum->SetText(Count(left - 1, LevelDataManager::BATTLE_MAX_PLAY_NUM));
         }
         panel_.Hide();

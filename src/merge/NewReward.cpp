@@ -117,8 +117,8 @@ void NewReward::OpenGiftSuccess() {
     lastGems = ctx_.random.Range(kMinGems, kMaxGems + 1);
     if (MergeManager* mm = ctx_.mergeManager)
         mm->UpdateGem(lastGems);
-    else if (ctx_.mergeData)
-        ctx_.mergeData->SetPlayerGem(ctx_.mergeData->PlayerGem() + lastGems);
+    else
+        ctx_.mergeData.SetPlayerGem(ctx_.mergeData.PlayerGem() + lastGems);
     rewardGem->SetText("+" + std::to_string(lastGems));
 }
 

@@ -95,12 +95,11 @@ void UIMergePlaneItem::ShowPrice(ui::Widget* price) {
 }
 
 void UIMergePlaneItem::UpdatePlaneItem() {
-    const MergeDataManager* md = ctx_.mergeData;
-    if (!md) return;
+    const MergeDataManager& md = ctx_.mergeData;
     const int l = itemLevel;
-    const int u = md->UnlockPlaneLevel();
-    gemPrice = md->GetPriceGem(l - 1);
-    coinPrice = md->GetPriceCoin(l - 1);
+    const int u = md.UnlockPlaneLevel();
+    gemPrice = md.GetPriceGem(l - 1);
+    coinPrice = md.GetPriceCoin(l - 1);
     useGem = u >= MergeDataManager::GEM_PLANE_NEED && l >= u - 3;
     useAds = u >= MergeDataManager::GEM_PLANE_NEED + 1 && l == u - 5;
 
@@ -113,19 +112,19 @@ void UIMergePlaneItem::UpdatePlaneItem() {
         lockedAnchor->SetActive(false);
         if (useGem) {
             ShowPrice(gemAnchor);
-            setBuyable(md->PlayerGem() >= gemPrice);
+            setBuyable(md.PlayerGem() >= gemPrice);
         } else if (useAds) {
             ShowPrice(adsAnchor);
             setBuyable(true);
         } else {
             ShowPrice(coinAnchor);
-            setBuyable(md->PlayerCoin() >= coinPrice);
+            setBuyable(md.PlayerCoin() >= coinPrice);
         }
     } else if (l == 1) {
         // Only while the highest level is 1 or 2: the first unit is always for sale.
         lockedAnchor->SetActive(false);
         ShowPrice(coinAnchor);
-        setBuyable(md->PlayerCoin() >= coinPrice);
+        setBuyable(md.PlayerCoin() >= coinPrice);
     } else {
         ShowPrice(nullptr);
         lockedAnchor->SetActive(true);
@@ -143,11 +142,10 @@ void UIMergePlaneItem::BuyPlaneByShop() {
     UpdatePlaneItem();
     if (!canPurchase) return;
     MergeManager* mm = ctx.mergeManager;
-    const MergeDataManager* md = ctx.mergeData;
-    if (!mm || !md) return;
+    if (!mm) return;
     auto& statics = ctx.process.Get<MergeStatics>();
-    const int u = md->UnlockPlaneLevel();
-    const int gameLevel = ctx.levelData ? ctx.levelData->GameLevel() : 1;
+    const int u = ctx.mergeData.UnlockPlaneLevel();
+    const int gameLevel = ctx.levelData.GameLevel();
     const bool offer = ctx.sdk && ctx.sdk->CanPlayVideoAd() &&
                        gameLevel > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM && !useGem && !useAds &&
                        statics.showAdsUpgradeCharInt % 5 == 0 && u >= MergeDataManager::GEM_PLANE_NEED + 2 &&

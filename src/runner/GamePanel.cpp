@@ -101,7 +101,7 @@ void GamePanel::Show() {
     ui::Panel::Show();
     battleAnchor->SetActive(false);
     GameManager* gm = ctx_.gameManager;
-    LevelDataManager* ld = ctx_.levelData;
+    const LevelDataManager& ld = ctx_.levelData;
     if (gm) {
         gm->SetHelperCount(0);
     }
@@ -112,13 +112,13 @@ void GamePanel::Show() {
     pauseButton->SetActive(mode == GameMode::Endless);
     switch (mode) {
         case GameMode::Level:
-            levelLabel->SetKey("LABEL_Run_Level", {{"XXX", std::to_string(ld ? ld->GameLevel() : 1)}});
+            levelLabel->SetKey("LABEL_Run_Level", {{"XXX", std::to_string(ld.GameLevel())}});
             break;
         case GameMode::Endless:
             levelLabel->SetKey("LABEL_Run_Endless");
             break;
         case GameMode::Battle:
-            levelLabel->SetKey(LevelDataManager::BattleLevelKey(ld ? ld->PlayerBattleLevel() : 1));
+            levelLabel->SetKey(LevelDataManager::BattleLevelKey(ld.PlayerBattleLevel()));
             break;
     }
 }

@@ -19,8 +19,8 @@ GroundManager::~GroundManager() {
 void GroundManager::InitWorldGround() {
     targetLength_ = 0;
     GameManager* gm = ctx_.gameManager;
-    LevelDataManager* ld = ctx_.levelData;
-    if (!gm || !ld) return;
+    const LevelDataManager* ld = &ctx_.levelData;
+    if (!gm) return;
     // The theme's track is the run's music.
     if (ctx_.soundManager) ctx_.soundManager->SetBackgroundTheme(gm->currentTheme);
     switch (gm->currentGameMode) {

@@ -36,8 +36,8 @@ Vec3 PlayerController::Other(const Vec3& rolling) {
 
 float PlayerController::ModeMovingTime() const {
     const GameManager* gm = ctx_.gameManager;
-    const LevelDataManager* ld = ctx_.levelData;
-    if (!gm || !ld) return movingTime;
+    const LevelDataManager* ld = &ctx_.levelData;
+    if (!gm) return movingTime;
     auto paced = [](int n) {
         return std::max(
             LevelDataManager::PLAYER_MOVING_SPEED + LevelDataManager::PLAYER_MOVING_SPEED_ADD * (n - 1),

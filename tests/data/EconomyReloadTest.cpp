@@ -52,7 +52,7 @@ TEST(EconomyReloadTest, StoredValuesAndProcessCountersSurviveAReload) {
     g.Do("set QIM_PLAYER_GEM 33");
 
     g.Do("reload");
-    EXPECT_EQ(g.app->Context().mergeData, &md);
+    EXPECT_EQ(&g.app->Context().mergeData, &md);
     EXPECT_EQ(md.COIN_SPEED_UP, 120);
     EXPECT_EQ(md.SHOW_AIR_DROP_TIMES, 3);
     EXPECT_EQ(g.app->LevelData().OtherPlayerBattleLevel, 9);

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
 #include "engine/Engine.h"
 #include "game/GameContext.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -12,7 +14,10 @@ namespace mr::testing {
 struct TestContext {
     Logger log;
     MemoryPrefBackend* backend = nullptr;
-    std::unique_ptr<PrefStore> prefs;
+    std::unique_ptr<PrefStore> prefs = MakePrefs(backend, log);
+    // The two economy stores, as the app keeps them.
+    MergeDataManager mergeData{*prefs, log};
+    LevelDataManager levelData{*prefs, log};
     Engine engine{log};
     Random random{7};
     Localization loc{log};
@@ -22,10 +27,13 @@ struct TestContext {
     std::unique_ptr<GameContext> ctx;
 
     TestContext() {
+        ctx = std::make_unique<GameContext>(engine, log, *prefs, random, loc, services, process, mergeData,
+                                            levelData);
+    }
+    static std::unique_ptr<PrefStore> MakePrefs(MemoryPrefBackend*& backend, Logger& log) {
         auto b = std::make_unique<MemoryPrefBackend>();
         backend = b.get();
-        prefs = std::make_unique<PrefStore>(std::move(b), log);
-        ctx = std::make_unique<GameContext>(engine, log, *prefs, random, loc, services, process);
+        return std::make_unique<PrefStore>(std::move(b), log);
     }
     GameContext& Ctx() { return *ctx; }
     // Scene objects hold the context, so they go before it.

@@ -65,8 +65,8 @@ struct FakeFade : Node, IBlackFade {
 
 struct GameManagerTest : ::testing::Test {
     testing::TestContext t;
-    MergeDataManager mergeData{*t.prefs, t.log};
-    LevelDataManager levelData{*t.prefs, t.log};
+    MergeDataManager& mergeData = t.mergeData;
+    LevelDataManager& levelData = t.levelData;
     ScreenLog screens;
     FakeHud hud{screens};
     FakeEnd end{screens};
@@ -79,8 +79,6 @@ struct GameManagerTest : ::testing::Test {
     int reloads = 0;
 
     GameManagerTest() {
-        t.ctx->mergeData = &mergeData;
-        t.ctx->levelData = &levelData;
         t.ctx->requestReload = [this] { ++reloads; };
     }
     // Builds the scene's two objects and runs its first frame (the start).

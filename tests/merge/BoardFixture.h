@@ -37,18 +37,13 @@ struct RecordingDialogs : MergeDialogs {
 // with the real pointer routing. Build() starts it the way a scene load does.
 struct BoardFixture : ::testing::Test {
     TestContext t;
-    std::unique_ptr<MergeDataManager> data;
     MergeManager* mm = nullptr;
     MergePanel* panel = nullptr;
     RecordingDialogs dialogs;
 
-    BoardFixture() {
-        data = std::make_unique<MergeDataManager>(*t.prefs, t.log);
-        t.ctx->mergeData = data.get();
-    }
     ~BoardFixture() override { t.engine.ClearScene(); }
 
-    MergeDataManager& D() { return *data; }
+    MergeDataManager& D() { return t.mergeData; }
     MergeStatics& Statics() { return t.process.Get<MergeStatics>(); }
 
     // Stores a board text (and optionally a number of places), then builds and starts the board.

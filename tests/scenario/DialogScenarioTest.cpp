@@ -64,8 +64,8 @@ struct Game : testing::GameSession {
     }
     bool Open(const std::string& dialog) { return DialogOpen(dialog); }
     MergeManager& Board() { return *Ctx().mergeManager; }
-    MergeDataManager& Data() { return *Ctx().mergeData; }
-    LevelDataManager& Level() { return *Ctx().levelData; }
+    MergeDataManager& Data() { return Ctx().mergeData; }
+    LevelDataManager& Level() { return Ctx().levelData; }
     MergeDialogsPanel& Dialogs() { return *MergeDialogsPanel::Of(Board().mergePanel); }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     // A press and release on the place of the board with this index.

@@ -101,16 +101,16 @@ TEST(MergeBoardScenarioTest, BoostsAndOwedDropsSurviveTheReloadAfterARun) {
     game.Board().StartSpeedUp(100);
     game.Board().StartAutoMerge(50);
     game.Do("wait 10");
-    const int left = game.app->Context().mergeData->COIN_SPEED_UP;
+    const int left = game.app->Context().mergeData.COIN_SPEED_UP;
     EXPECT_NEAR(left, 90, 1);
     game.Do("reload");
     EXPECT_EQ(game.Dump()["income"], 8) << "one level-1 unit, doubled";
     game.Do("wait 10");
-    EXPECT_NEAR(game.app->Context().mergeData->COIN_SPEED_UP, left - 10, 1);
-    EXPECT_NEAR(game.app->Context().mergeData->PLANE_AUTO_MERGE, 30, 1);
+    EXPECT_NEAR(game.app->Context().mergeData.COIN_SPEED_UP, left - 10, 1);
+    EXPECT_NEAR(game.app->Context().mergeData.PLANE_AUTO_MERGE, 30, 1);
     game.Do("wait 90");
-    EXPECT_EQ(game.app->Context().mergeData->COIN_SPEED_UP, 0);
-    EXPECT_EQ(game.app->Context().mergeData->PLANE_AUTO_MERGE, 0);
+    EXPECT_EQ(game.app->Context().mergeData.COIN_SPEED_UP, 0);
+    EXPECT_EQ(game.app->Context().mergeData.PLANE_AUTO_MERGE, 0);
     EXPECT_FALSE(game.Board().speedUpCoinEffectVisible);
 }
 

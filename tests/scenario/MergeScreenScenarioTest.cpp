@@ -32,8 +32,8 @@ struct Screen : testing::GameSession {
     explicit Screen(PrefMap seed = {}, bool reducedMotion = false)
         : GameSession({.seedValues = std::move(seed), .reducedMotion = reducedMotion, .warmup = 0.1}) {}
     GameContext& Ctx() { return app->Context(); }
-    MergeDataManager& Data() { return *Ctx().mergeData; }
-    LevelDataManager& Levels() { return *Ctx().levelData; }
+    MergeDataManager& Data() { return Ctx().mergeData; }
+    LevelDataManager& Levels() { return Ctx().levelData; }
     MergeScreenControls& Controls() { return *Ctx().mergeManager->mergePanel->controls; }
     int Sounds(const std::string& name) const { return device.audio.CountOf(name); }
     // The last toast shown, or "" for none.
