@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -46,13 +47,24 @@ struct GameContext : SceneContext {
     MergeDataManager& mergeData;
     LevelDataManager& levelData;
 
-    // Single instances of the scene (null when absent).
+    // Single instances of the scene: each registers itself here when it is built and clears the
+    // field when it goes. Game code reaches them through the accessors below, which treat a
+    // missing one as a wiring fault; the raw fields are for registration and for the few parts
+    // that are genuinely optional (the driver's dump of a scene that has no run yet, tests).
     GameManager* gameManager = nullptr;
     SoundManager* soundManager = nullptr;
     ScoreManager* scoreManager = nullptr;
     CoinManager* coinManager = nullptr;
     SDKManager* sdk = nullptr;
     MergeManager* mergeManager = nullptr;
+
+    GameManager& Game() const { return Require(gameManager, "GameManager"); }
+    SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
+    ScoreManager& Score() const { return Require(scoreManager, "ScoreManager"); }
+    CoinManager& Coins() const { return Require(coinManager, "CoinManager"); }
+    SDKManager& Sdk() const { return Require(sdk, "SDKManager"); }
+    MergeManager& Merge() const { return Require(mergeManager, "MergeManager"); }
+    ui::UiRoot& Ui() const { return Require(ui, "UiRoot"); }
 
     // Device time, milliseconds since 1970 UTC.
     int64_t NowMs() const { return platform.deviceClock ? platform.deviceClock->NowMs() : 0; }
@@ -65,6 +77,17 @@ struct GameContext : SceneContext {
     }
     // Asks the app to rebuild the scene at the end of this frame.
     std::function<void()> requestReload;
+
+  private:
+    // A part every scene has is missing: the scene was wired wrong. Loud, never a skipped screen.
+    template <class T>
+    T& Require(T* part, const char* what) const {
+        if (!part) {
+            log.Warn(std::string("wiring fault: the scene has no ") + what);
+            std::abort();
+        }
+        return *part;
+    }
 };
 
 }  // namespace mr
