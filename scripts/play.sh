@@ -6,7 +6,31 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build-web.sh
 
-port="${PORT:-8080}"
+# A busy port (another server, an earlier play.sh) is not an error: take the next free one, unless
+# PORT was asked for explicitly.
+port_free() {
+  python3 -c 'import socket, sys
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+try: s.bind(("0.0.0.0", int(sys.argv[1])))
+except OSError: sys.exit(1)' "$1"
+}
+if [ -n "${PORT:-}" ]; then
+  port="$PORT"
+  if ! port_free "$port"; then
+    echo "Port $port is in use. Stop whatever serves on it, or run with another port: PORT=8090 $0" >&2
+    exit 1
+  fi
+else
+  port=8080
+  while ! port_free "$port"; do
+    if [ "$port" -ge 8099 ]; then
+      echo "Ports 8080 to 8099 are all in use. Run with a free port: PORT=9000 $0" >&2
+      exit 1
+    fi
+    echo "Port $port is in use; trying $((port + 1))."
+    port=$((port + 1))
+  done
+fi
 lan=""
 if command -v ip >/dev/null 2>&1; then
   lan=$(ip -4 route get 1.1.1.1 2>/dev/null | awk '{for (i = 1; i < NF; i++) if ($i == "src") { print $(i + 1); exit }}')
