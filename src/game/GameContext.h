@@ -39,6 +39,8 @@ struct SceneEvents {
     Event<gfx::Canvas&> onDraw;
     // Primary pointer events, already in logical screen pixels.
     std::function<void(const PointerEvent&)> onPointer;
+    // Keys pressed and released (desktop browsers; no screen takes them yet).
+    std::function<void(const KeyEvent&)> onKey;
 };
 
 // What every scene object can reach: the engine and device, the process state, and the single
