@@ -10,6 +10,11 @@ Color Color::Mix(Color o, float t) const {
     return {m(r, o.r), m(g, o.g), m(b, o.b), m(a, o.a)};
 }
 
+void Canvas::Append(const float* command, size_t count) {
+    cmd_.insert(cmd_.end(), command, command + count);
+    ++commands_;
+}
+
 void Canvas::BeginFrame() {
     cmd_.clear();
     text_.clear();

@@ -128,9 +128,9 @@ class Canvas {
     void Put(Args... args) {
         static_assert(sizeof...(Args) == OpArgCount(op), "arguments differ from CanvasOps.def");
         const float command[] = {static_cast<float>(op), static_cast<float>(args)...};
-        cmd_.insert(cmd_.end(), std::begin(command), std::end(command));
-        ++commands_;
+        Append(command, std::size(command));
     }
+    void Append(const float* command, size_t count);
     template <Op op>
     void PutColor(Color c) {
         Put<op>(c.r, c.g, c.b, c.a);
