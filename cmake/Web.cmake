@@ -1,5 +1,7 @@
-# The browser build: one page (index.html from web/shell.html), one .js and one .wasm.
-# Language tables are compiled in, so there is no preloaded data file.
+# The browser build: mergeroll_web is the page (index.html from web/shell.html, one .js and one .wasm:
+# the web backend, src/platform/web/, and its entry point on the game's core). The build leaves the
+# whole site in build/web/site/ (the page, the manifest, the icon and the service worker), ready to
+# be served as it is. Language tables are compiled in, so there is no preloaded data file.
 
 set(MR_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
 set(MR_WEB_JS
@@ -8,11 +10,14 @@ set(MR_WEB_JS
     "${MR_WEB_DIR}/js/audio.js"
     "${MR_WEB_DIR}/js/page.js")
 
-file(GLOB MR_WEB_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp")
-add_executable(mergeroll "${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp" ${MR_WEB_SOURCES})
-target_link_libraries(mergeroll PRIVATE mergeroll_core)
-target_compile_options(mergeroll PRIVATE ${MR_WARNINGS})
-set_target_properties(mergeroll PROPERTIES OUTPUT_NAME "index" SUFFIX ".html")
+set(MR_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(MR_SITE_FILES manifest.webmanifest icon.svg sw.js)
+
+add_executable(mergeroll_web ${MR_WEB_MAIN} ${MR_WEB_SOURCES})
+target_link_libraries(mergeroll_web PRIVATE mergeroll_core)
+target_compile_options(mergeroll_web PRIVATE ${MR_WARNINGS})
+set_target_properties(mergeroll_web PROPERTIES OUTPUT_NAME "index" SUFFIX ".html"
+                                               RUNTIME_OUTPUT_DIRECTORY "${MR_SITE_DIR}")
 
 # Small download first: size-optimised code for the browser only, growable memory instead of a
 # large fixed heap, no filesystem (saves go to localStorage), and exceptions left uncaught (the
@@ -39,11 +44,41 @@ if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release"
   # Link-time optimisation trims about 4 % of the gzipped wasm. Closure is not used: Debian's
   # emscripten has no closure compiler to run offline.
   target_compile_options(mergeroll_core PRIVATE -Oz -flto)
-  target_compile_options(mergeroll PRIVATE -Oz -flto)
+  target_compile_options(mergeroll_web PRIVATE -Oz -flto)
   list(APPEND MR_WEB_LINK "-Oz" "-flto" "-sASSERTIONS=0")
 else()
   list(APPEND MR_WEB_LINK "-O1" "-sASSERTIONS=1")
 endif()
 
-target_link_options(mergeroll PRIVATE ${MR_WEB_LINK})
-set_property(TARGET mergeroll APPEND PROPERTY LINK_DEPENDS "${MR_WEB_DIR}/shell.html" ${MR_WEB_JS})
+target_link_options(mergeroll_web PRIVATE ${MR_WEB_LINK})
+
+# Debian's emscripten runs its JS optimiser under node at link time, and that needs acorn from
+# Debian's node modules (package node-acorn) on NODE_PATH. The link step gets it itself, so a bare
+# `cmake --build` works from any shell.
+if(DEFINED ENV{NODE_PATH} AND NOT "$ENV{NODE_PATH}" STREQUAL "")
+  set(MR_NODE_PATH "$ENV{NODE_PATH}")
+else()
+  find_path(MR_ACORN_PARENT acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs /usr/lib/node_modules
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT MR_ACORN_PARENT)
+    message(FATAL_ERROR "acorn for emscripten's JS optimiser not found: install Debian's node-acorn")
+  endif()
+  set(MR_NODE_PATH "${MR_ACORN_PARENT}")
+endif()
+set_target_properties(mergeroll_web PROPERTIES CXX_LINKER_LAUNCHER
+                                               "${CMAKE_COMMAND};-E;env;NODE_PATH=${MR_NODE_PATH}")
+set_property(TARGET mergeroll_web APPEND PROPERTY LINK_DEPENDS "${MR_WEB_DIR}/shell.html" ${MR_WEB_JS})
+
+# The page's other files, copied whenever they change; part of every build, so a page served from
+# the site folder never asks for a file that is not there.
+set(MR_SITE_COPIES)
+foreach(name IN LISTS MR_SITE_FILES)
+  add_custom_command(
+    OUTPUT "${MR_SITE_DIR}/${name}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${MR_WEB_DIR}/${name}" "${MR_SITE_DIR}/${name}"
+    DEPENDS "${MR_WEB_DIR}/${name}"
+    COMMENT "Site: ${name}")
+  list(APPEND MR_SITE_COPIES "${MR_SITE_DIR}/${name}")
+endforeach()
+add_custom_target(mergeroll_site ALL DEPENDS ${MR_SITE_COPIES})
+add_dependencies(mergeroll_site mergeroll_web)

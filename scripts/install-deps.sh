@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
       emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei)
 if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
-  PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+  PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format)
 fi
 
 missing=()

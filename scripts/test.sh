@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The project's test command: installs what is missing, builds with warnings as errors, runs the
-# native unit and scenario tests, then builds the web target and runs the browser tests.
+# The project's test command: installs what is missing, checks the C++ layout against
+# .clang-format, builds with warnings as errors, runs the native unit and scenario tests, then builds
+# the web target and runs the browser tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+./scripts/check-format.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset ci >/dev/null

@@ -1,4 +1,5 @@
-// mergeroll-cli: runs the real game headless from a script (see the README).
+// mergeroll-cli: runs the real game on the headless backend from a script (see the README); the
+// driver steps it, so no frame loop runs here.
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
     }
 
     mr::HeadlessPlatform device;
+    device.prefsPath = prefsPath;
     mr::GameApp::Options opts;
-    if (!prefsPath.empty()) opts.prefs = std::make_unique<mr::FilePrefBackend>(prefsPath);
+    opts.prefs = device.OpenPrefs();
     opts.platform = device.Services();
     opts.seed = seed ? seed : 1;
     opts.draw = false;

@@ -23,21 +23,20 @@ bool ParseIntArg(const std::string& text, int& out) {
 
 Driver::Driver(GameApp& app, HeadlessPlatform& device, std::ostream& out)
     : app_(app), device_(device), out_(out) {
+    pacer_.fixedStep = kFrame;
     AddCoreCommands();
     AddGameCommands(*this);
 }
 
 void Driver::Wait(double seconds) {
-    // Whole frames only; a remainder is carried to the next wait so many short waits add up exactly.
-    frameDebt_ += seconds / kFrame;
-    const long frames = static_cast<long>(std::floor(frameDebt_ + 1e-6));
-    frameDebt_ -= static_cast<double>(frames);
+    const long frames = pacer_.Steps(seconds);
     for (long i = 0; i < frames; ++i) {
         // The device clock moves with real time, to the millisecond.
         clockCarryMs_ += kFrame * 1000.0;
         const auto ms = static_cast<int64_t>(clockCarryMs_);
         clockCarryMs_ -= static_cast<double>(ms);
         device_.clock.AdvanceMs(ms);
+        device_.monotonicSeconds += kFrame;
         app_.Tick(kFrame);
     }
 }
@@ -120,6 +119,7 @@ void Driver::AddCoreCommands() {
         }
         app_.SetForeground(false);
         device_.clock.AdvanceMs(static_cast<int64_t>(std::llround(s * 1000.0)));
+        device_.monotonicSeconds += s;
         app_.SetForeground(true);
         return true;
     });

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/GameApp.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace mr {
 
 // The scripted headless driver: one command per line (see the README). Used by mergeroll-cli and by
-// the scenario tests, so both run the game the same way.
+// the scenario tests, so both run the game the same way. It runs the game on the headless backend
+// in fixed steps of the frame pacer, moving the backend's clocks with the frames it runs.
 class Driver {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -42,7 +44,7 @@ class Driver {
     HeadlessPlatform& device_;
     std::ostream& out_;
     std::map<std::string, Handler> commands_;
-    double frameDebt_ = 0;
+    FramePacer pacer_;  // fixed steps of kFrame
     double clockCarryMs_ = 0;
 };
 

@@ -27,6 +27,10 @@ GameApp::GameApp(Options o)
         pointerQueue_.clear();
         for (const auto& e : events)
             if (ctx_->scene.onPointer) ctx_->scene.onPointer(e);
+        auto keys = std::move(keyQueue_);
+        keyQueue_.clear();
+        for (const auto& k : keys)
+            if (ctx_->scene.onKey) ctx_->scene.onKey(k);
     });
     drawConnection_ = engine_.onDraw.Connect([this] {
         if (!draw_) return;
@@ -52,6 +56,7 @@ void GameApp::TearDownScene() {
     ctx_->scene.onApplicationQuit.Clear();
     ctx_->scene.onDraw.Clear();
     ctx_->scene.onPointer = nullptr;
+    ctx_->scene.onKey = nullptr;
     engine_.ClearScene();
 }
 
@@ -66,6 +71,7 @@ void GameApp::Tick(double dt) {
 void GameApp::ReloadNow() {
     TearDownScene();
     pointerQueue_.clear();
+    keyQueue_.clear();
     engine_.SetTimeScale(1);
     BuildScene();
 }

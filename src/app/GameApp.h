@@ -20,7 +20,8 @@ namespace mr {
 
 // One running game: the application's lifetime objects (log, preference store, process state, data
 // stores) and the current scene built on them. The native driver, the browser and the tests all
-// drive it the same way: input in, Tick(dt), draw commands out.
+// drive it the same way: input in, Tick(dt), draw commands out. It knows no backend: app/'s entry
+// points take the services and preference store from one (platform/Backend.h) and pass them in.
 class GameApp {
   public:
     struct Options {
@@ -36,8 +37,9 @@ class GameApp {
 
     // One frame.
     void Tick(double dt);
-    // Queues a pointer event for the next frame's input phase.
+    // Queues a pointer or key event for the next frame's input phase.
     void PushPointer(const PointerEvent& e) { pointerQueue_.push_back(e); }
+    void PushKey(const KeyEvent& e) { keyQueue_.push_back(e); }
     // The app leaves or returns to the foreground.
     void SetForeground(bool foreground);
     bool Foreground() const { return foreground_; }
@@ -76,6 +78,7 @@ class GameApp {
     std::unique_ptr<GameContext> ctx_;
     std::vector<PointerEvent> pointerQueue_;
     Connection inputConnection_, drawConnection_;
+    std::vector<KeyEvent> keyQueue_;
     bool foreground_ = true;
     bool draw_ = true;
     bool reloadPending_ = false;

@@ -18,6 +18,14 @@ struct PointerEvent {
     float x = 0, y = 0;
 };
 
+// One key pressed or released, named as the web names keys ("Escape", "Enter", " ", "ArrowLeft",
+// "a"), so every backend maps its own key codes to one vocabulary.
+struct KeyEvent {
+    enum class Type { Down, Up };
+    Type type = Type::Down;
+    std::string key;
+};
+
 // Sound output. Effects are fire-and-forget; one music track loops at a time.
 class AudioOut {
   public:
@@ -38,7 +46,8 @@ class Haptics {
     virtual void Vibrate() = 0;      // the device's standard buzz
 };
 
-// Everything the game asks of the device besides drawing and saves.
+// Everything the game asks of the device besides drawing and saves. This is all game code sees of
+// the platform; a backend (platform/Backend.h) fills it in and app/ hands it to the game.
 struct PlatformServices {
     const DeviceClock* deviceClock = nullptr;
     const UnbiasedClock* unbiasedClock = nullptr;  // falls back to the device clock when null

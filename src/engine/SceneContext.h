@@ -25,6 +25,8 @@ struct SceneEvents {
     Event<gfx::Canvas&> onDraw;
     // Primary pointer events, already in logical screen pixels.
     std::function<void(const PointerEvent&)> onPointer;
+    // Keys pressed and released (desktop browsers; no screen takes them yet).
+    std::function<void(const KeyEvent&)> onKey;
 };
 
 // What the engine-level parts of a scene (widgets, tweens, the UI root) can reach: the engine, the

@@ -10,50 +10,9 @@ Color Color::Mix(Color o, float t) const {
     return {m(r, o.r), m(g, o.g), m(b, o.b), m(a, o.a)};
 }
 
-int OpArgCount(Op op) {
-    switch (op) {
-        case Op::Save:
-        case Op::Restore:
-        case Op::BeginPath:
-        case Op::ClosePath:
-        case Op::Fill:
-        case Op::Stroke:
-        case Op::Clip:
-            return 0;
-        case Op::Rotate:
-        case Op::Alpha:
-        case Op::LineWidth:
-        case Op::LineCap:
-            return 1;
-        case Op::Translate:
-        case Op::Scale:
-        case Op::MoveTo:
-        case Op::LineTo:
-            return 2;
-        case Op::FillColor:
-        case Op::StrokeColor:
-        case Op::QuadTo:
-        case Op::Rect:
-        case Op::FillRect:
-        case Op::Clear:
-            return 4;
-        case Op::RoundRect:
-            return 5;
-        case Op::BezierTo:
-        case Op::Arc:
-        case Op::SetTransform:
-            return 6;
-        case Op::Ellipse:
-        case Op::Shadow:
-            return 7;
-        case Op::Text:
-        case Op::StrokeText:
-            return 8;
-        case Op::LinearGradient:
-        case Op::RadialGradient:
-            return 12;
-    }
-    return -1;
+void Canvas::Append(const float* command, size_t count) {
+    cmd_.insert(cmd_.end(), command, command + count);
+    ++commands_;
 }
 
 void Canvas::BeginFrame() {
@@ -84,35 +43,33 @@ std::vector<std::string> Canvas::DrawnTexts() const {
 }
 
 void Canvas::LinearGradient(float x0, float y0, float x1, float y1, Color a, Color b) {
-    Put(Op::LinearGradient, {x0, y0, x1, y1, float(a.r), float(a.g), float(a.b), float(a.a), float(b.r),
-                             float(b.g), float(b.b), float(b.a)});
+    Put<Op::LinearGradient>(x0, y0, x1, y1, a.r, a.g, a.b, a.a, b.r, b.g, b.b, b.a);
 }
 
 void Canvas::RadialGradient(float x, float y, float r0, float r1, Color a, Color b) {
-    Put(Op::RadialGradient, {x, y, r0, r1, float(a.r), float(a.g), float(a.b), float(a.a), float(b.r),
-                             float(b.g), float(b.b), float(b.a)});
+    Put<Op::RadialGradient>(x, y, r0, r1, a.r, a.g, a.b, a.a, b.r, b.g, b.b, b.a);
 }
 
 void Canvas::Shadow(float blur, float ox, float oy, Color c) {
-    Put(Op::Shadow, {blur, ox, oy, float(c.r), float(c.g), float(c.b), float(c.a)});
+    Put<Op::Shadow>(blur, ox, oy, c.r, c.g, c.b, c.a);
 }
 
-void Canvas::PutText(Op op, std::string_view s, float x, float y, float size, TextAlign align, bool bold,
+template <Op op>
+void Canvas::PutText(std::string_view s, float x, float y, float size, TextAlign align, bool bold,
                      float maxWidth) {
-    const float offset = static_cast<float>(text_.size());
+    const size_t offset = text_.size();
     text_.append(s);
-    Put(op, {offset, static_cast<float>(s.size()), x, y, size, static_cast<float>(align), bold ? 1.0f : 0.0f,
-             maxWidth});
+    Put<op>(offset, s.size(), x, y, size, static_cast<int>(align), bold ? 1 : 0, maxWidth);
 }
 
 void Canvas::Text(std::string_view s, float x, float y, float size, TextAlign align, bool bold,
                   float maxWidth) {
-    PutText(Op::Text, s, x, y, size, align, bold, maxWidth);
+    PutText<Op::Text>(s, x, y, size, align, bold, maxWidth);
 }
 
 void Canvas::StrokeText(std::string_view s, float x, float y, float size, TextAlign align, bool bold,
                         float maxWidth) {
-    PutText(Op::StrokeText, s, x, y, size, align, bold, maxWidth);
+    PutText<Op::StrokeText>(s, x, y, size, align, bold, maxWidth);
 }
 
 void Canvas::FillCircle(float x, float y, float r, Color c) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,44 +23,37 @@ struct Color {
 
 enum class TextAlign : uint8_t { Left = 0, Center = 1, Right = 2 };
 
-// Draw command codes of the frame buffer. The browser backend's replayer reads the same codes
-// (web/canvas-replay.js); keep the two in step. Each command is its code followed by its arguments,
-// all as 32-bit floats; colours are four floats 0–255; texts are byte offset and length into the
-// frame's text buffer (UTF-8); a text's y is its vertical middle (the replayer draws with textBaseline
-// "middle") and maxWidth squeezes it horizontally to fit.
+// Draw command codes of the frame buffer, from the one list of commands (gfx/CanvasOps.def, which
+// also documents each command's arguments).
 enum class Op : uint8_t {
-    Save = 1,             //
-    Restore = 2,          //
-    Translate = 3,        // x y
-    Scale = 4,            // sx sy
-    Rotate = 5,           // radians
-    Alpha = 6,            // globalAlpha (multiplied into the current one)
-    FillColor = 7,        // r g b a
-    StrokeColor = 8,      // r g b a
-    LineWidth = 9,        // w
-    BeginPath = 10,       //
-    MoveTo = 11,          // x y
-    LineTo = 12,          // x y
-    QuadTo = 13,          // cx cy x y
-    BezierTo = 14,        // c1x c1y c2x c2y x y
-    Arc = 15,             // x y r a0 a1 ccw
-    Ellipse = 16,         // x y rx ry rotation a0 a1
-    Rect = 17,            // x y w h
-    RoundRect = 18,       // x y w h r
-    ClosePath = 19,       //
-    Fill = 20,            //
-    Stroke = 21,          //
-    FillRect = 22,        // x y w h
-    Text = 23,            // offset len x y size align bold(0/1) maxWidth(0 = none)
-    LinearGradient = 24,  // x0 y0 x1 y1 r0 g0 b0 a0 r1 g1 b1 a1  (becomes the fill style)
-    RadialGradient = 25,  // x y r0 r1 rA gA bA aA rB gB bB aB    (becomes the fill style)
-    Clip = 26,            // clips to the current path
-    Shadow = 27,          // blur ox oy r g b a (blur 0 turns shadows off)
-    StrokeText = 28,      // offset len x y size align bold maxWidth (outline with the stroke style)
-    LineCap = 29,         // 0 butt, 1 round, 2 square
-    SetTransform = 30,    // a b c d e f (in logical pixels; the backend keeps its screen scale)
-    Clear = 31,           // r g b a: fills the whole logical screen
+#define MR_CANVAS_OP(name, code, args) name = code,
+#include "gfx/CanvasOps.def"
+#undef MR_CANVAS_OP
 };
+
+// Number of float arguments that follow each command code; -1 for an unknown code.
+constexpr int OpArgCount(Op op) {
+    switch (op) {
+#define MR_CANVAS_OP(name, code, args) \
+    case Op::name:                     \
+        return args;
+#include "gfx/CanvasOps.def"
+#undef MR_CANVAS_OP
+    }
+    return -1;
+}
+
+// The command's name as the list spells it ("FillRect"); "?" for an unknown code.
+constexpr const char* OpName(Op op) {
+    switch (op) {
+#define MR_CANVAS_OP(name, code, args) \
+    case Op::name:                     \
+        return #name;
+#include "gfx/CanvasOps.def"
+#undef MR_CANVAS_OP
+    }
+    return "?";
+}
 
 // Records one frame of 2D drawing in logical screen pixels (720 × 1280, origin top left).
 class Canvas {
@@ -75,40 +69,40 @@ class Canvas {
     // Every text drawn this frame, in order (tests read what is on screen).
     std::vector<std::string> DrawnTexts() const;
 
-    void Save() { Put(Op::Save); }
-    void Restore() { Put(Op::Restore); }
-    void Translate(float x, float y) { Put(Op::Translate, {x, y}); }
-    void Scale(float sx, float sy) { Put(Op::Scale, {sx, sy}); }
-    void Rotate(float radians) { Put(Op::Rotate, {radians}); }
+    void Save() { Put<Op::Save>(); }
+    void Restore() { Put<Op::Restore>(); }
+    void Translate(float x, float y) { Put<Op::Translate>(x, y); }
+    void Scale(float sx, float sy) { Put<Op::Scale>(sx, sy); }
+    void Rotate(float radians) { Put<Op::Rotate>(radians); }
     void SetTransform(float a, float b, float c, float d, float e, float f) {
-        Put(Op::SetTransform, {a, b, c, d, e, f});
+        Put<Op::SetTransform>(a, b, c, d, e, f);
     }
-    void Alpha(float a) { Put(Op::Alpha, {a}); }
-    void FillColor(Color c) { PutColor(Op::FillColor, c); }
-    void StrokeColor(Color c) { PutColor(Op::StrokeColor, c); }
-    void LineWidth(float w) { Put(Op::LineWidth, {w}); }
-    void LineCap(int cap) { Put(Op::LineCap, {static_cast<float>(cap)}); }
-    void BeginPath() { Put(Op::BeginPath); }
-    void MoveTo(float x, float y) { Put(Op::MoveTo, {x, y}); }
-    void LineTo(float x, float y) { Put(Op::LineTo, {x, y}); }
-    void QuadTo(float cx, float cy, float x, float y) { Put(Op::QuadTo, {cx, cy, x, y}); }
+    void Alpha(float a) { Put<Op::Alpha>(a); }
+    void FillColor(Color c) { PutColor<Op::FillColor>(c); }
+    void StrokeColor(Color c) { PutColor<Op::StrokeColor>(c); }
+    void LineWidth(float w) { Put<Op::LineWidth>(w); }
+    void LineCap(int cap) { Put<Op::LineCap>(static_cast<float>(cap)); }
+    void BeginPath() { Put<Op::BeginPath>(); }
+    void MoveTo(float x, float y) { Put<Op::MoveTo>(x, y); }
+    void LineTo(float x, float y) { Put<Op::LineTo>(x, y); }
+    void QuadTo(float cx, float cy, float x, float y) { Put<Op::QuadTo>(cx, cy, x, y); }
     void BezierTo(float c1x, float c1y, float c2x, float c2y, float x, float y) {
-        Put(Op::BezierTo, {c1x, c1y, c2x, c2y, x, y});
+        Put<Op::BezierTo>(c1x, c1y, c2x, c2y, x, y);
     }
     void Arc(float x, float y, float r, float a0, float a1, bool ccw = false) {
-        Put(Op::Arc, {x, y, r, a0, a1, ccw ? 1.0f : 0.0f});
+        Put<Op::Arc>(x, y, r, a0, a1, ccw ? 1.0f : 0.0f);
     }
     void Ellipse(float x, float y, float rx, float ry, float rot = 0, float a0 = 0, float a1 = 6.2831853f) {
-        Put(Op::Ellipse, {x, y, rx, ry, rot, a0, a1});
+        Put<Op::Ellipse>(x, y, rx, ry, rot, a0, a1);
     }
-    void Rect(float x, float y, float w, float h) { Put(Op::Rect, {x, y, w, h}); }
-    void RoundRect(float x, float y, float w, float h, float r) { Put(Op::RoundRect, {x, y, w, h, r}); }
-    void ClosePath() { Put(Op::ClosePath); }
-    void Fill() { Put(Op::Fill); }
-    void Stroke() { Put(Op::Stroke); }
-    void Clip() { Put(Op::Clip); }
-    void FillRect(float x, float y, float w, float h) { Put(Op::FillRect, {x, y, w, h}); }
-    void Clear(Color c) { PutColor(Op::Clear, c); }
+    void Rect(float x, float y, float w, float h) { Put<Op::Rect>(x, y, w, h); }
+    void RoundRect(float x, float y, float w, float h, float r) { Put<Op::RoundRect>(x, y, w, h, r); }
+    void ClosePath() { Put<Op::ClosePath>(); }
+    void Fill() { Put<Op::Fill>(); }
+    void Stroke() { Put<Op::Stroke>(); }
+    void Clip() { Put<Op::Clip>(); }
+    void FillRect(float x, float y, float w, float h) { Put<Op::FillRect>(x, y, w, h); }
+    void Clear(Color c) { PutColor<Op::Clear>(c); }
     void LinearGradient(float x0, float y0, float x1, float y1, Color c0, Color c1);
     void RadialGradient(float x, float y, float r0, float r1, Color inner, Color outer);
     void Shadow(float blur, float ox, float oy, Color c);
@@ -128,24 +122,26 @@ class Canvas {
     static float MeasureText(std::string_view s, float size, bool bold = true);
 
   private:
-    void Put(Op op) {
-        cmd_.push_back(static_cast<float>(op));
-        ++commands_;
+    // Writes one command. The argument count is checked against the command's line in
+    // CanvasOps.def when the writer is compiled, so the buffer and the replayer never disagree.
+    template <Op op, class... Args>
+    void Put(Args... args) {
+        static_assert(sizeof...(Args) == OpArgCount(op), "arguments differ from CanvasOps.def");
+        const float command[] = {static_cast<float>(op), static_cast<float>(args)...};
+        Append(command, std::size(command));
     }
-    void Put(Op op, std::initializer_list<float> args) {
-        Put(op);
-        cmd_.insert(cmd_.end(), args.begin(), args.end());
+    void Append(const float* command, size_t count);
+    template <Op op>
+    void PutColor(Color c) {
+        Put<op>(c.r, c.g, c.b, c.a);
     }
-    void PutColor(Op op, Color c) { Put(op, {float(c.r), float(c.g), float(c.b), float(c.a)}); }
-    void PutText(Op op, std::string_view s, float x, float y, float size, TextAlign align, bool bold,
+    template <Op op>
+    void PutText(std::string_view s, float x, float y, float size, TextAlign align, bool bold,
                  float maxWidth);
 
     std::vector<float> cmd_;
     std::string text_;
     int commands_ = 0;
 };
-
-// Number of float arguments that follow each command code; -1 for an unknown code.
-int OpArgCount(Op op);
 
 }  // namespace mr::gfx

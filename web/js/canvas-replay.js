@@ -1,7 +1,8 @@
 // Replays one frame of the game's draw commands (gfx::Canvas, src/gfx/Canvas.h) on the page's 2D
 // canvas. The game records its frame into a float buffer plus a UTF-8 text buffer inside the
 // WebAssembly heap; this reads both in place, once per frame, so drawing never crosses from
-// WebAssembly to JavaScript per call. Keep the op codes in step with gfx::Op.
+// WebAssembly to JavaScript per call. The codes and argument counts are those of the command list,
+// src/gfx/CanvasOps.def; web/tests/canvas-replay.test.mjs checks this file against it.
 //
 // The logical screen is 720 x 1280, portrait. It is scaled to fit the window (letterboxed), and
 // the canvas backing store has one pixel per device pixel so lines and text stay sharp.
@@ -13,7 +14,7 @@ var MRCanvas = (function () {
     '"Yuanti SC", "PingFang SC", "Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei", ' +
     '"Source Han Sans SC", system-ui, -apple-system, "Segoe UI", Roboto, sans-serif';
 
-  // Arguments per op code (gfx::OpArgCount); -1 marks an unknown code.
+  // Arguments per op code (src/gfx/CanvasOps.def); -1 marks an unknown code.
   var ARGS = [-1, 0, 0, 2, 2, 1, 1, 4, 4, 1, 0, 2, 2, 4, 6, 6, 7, 4, 5, 0, 0, 0, 4, 8, 12, 12, 0, 7, 8, 1, 6, 4];
   var CAPS = ["butt", "round", "square"];
   var ALIGNS = ["left", "center", "right"];

@@ -1,15 +1,31 @@
 // The page around the game: canvas and input set-up, a page that never scrolls, zooms or selects
-// under a finger, foreground changes (which save), audio unlock on the first gesture, and the
-// read-only hooks the browser tests use (window.mergeroll).
+// under a finger, foreground changes (which save) and keys reported to the web backend
+// (src/platform/web/WebBackend.cpp), audio unlock on the first gesture, and the read-only hooks
+// the browser tests use (window.mergeroll).
 var MRPage = (function () {
   "use strict";
-  var game = 0; // address of the game object in the WebAssembly heap
+  var game = 0; // address of the game object in the WebAssembly heap (the test hooks)
+  var backend = 0; // address of the web backend (visibility and keys)
   var shown = false;
 
   function setForeground(fg) {
     if (!fg) MRInput.cancelActive();
     MRAudio.setSuspended(!fg);
-    if (game) Module["_mr_web_set_foreground"](game, fg ? 1 : 0);
+    if (backend) Module["_mr_web_set_foreground"](backend, fg ? 1 : 0);
+  }
+
+  // Keys go to the game by their web names; the browser keeps its own shortcuts.
+  function sendKey(down, e) {
+    if (!backend || (down && e.repeat) || typeof e.key !== "string" || !e.key) return;
+    var n = lengthBytesUTF8(e.key) + 1;
+    var p = _malloc(n);
+    if (!p) return;
+    try {
+      stringToUTF8(e.key, p, n);
+      Module["_mr_web_key"](backend, down ? 1 : 0, p);
+    } finally {
+      _free(p);
+    }
   }
 
   function noDefault(e) { if (e.cancelable) e.preventDefault(); }
@@ -36,6 +52,8 @@ var MRPage = (function () {
     document.addEventListener("visibilitychange", function () { setForeground(document.visibilityState === "visible"); });
     window.addEventListener("pagehide", function () { setForeground(false); });
     window.addEventListener("pageshow", function () { if (document.visibilityState === "visible") setForeground(true); });
+    window.addEventListener("keydown", function (e) { sendKey(true, e); });
+    window.addEventListener("keyup", function (e) { sendKey(false, e); });
   }
 
   function dump() {
@@ -61,17 +79,24 @@ var MRPage = (function () {
     }
   }
 
-  // Pointer events the game received (count, type 0 down 1 move 2 up 3 cancel, logical x and y).
+  // Pointer events the game received (count, type 0 down 1 move 2 up 3 cancel, logical x and y),
+  // and keys (count, the last one's type 0 down 1 up, and its name).
   function inputStats() {
     if (!game) return null;
-    var p = _malloc(16);
+    var p = _malloc(24);
     try {
       Module["_mr_web_input_stats"](game, p);
       var f = p >> 2;
-      return { count: HEAPF32[f], type: HEAPF32[f + 1], x: HEAPF32[f + 2], y: HEAPF32[f + 3] };
+      return { count: HEAPF32[f], type: HEAPF32[f + 1], x: HEAPF32[f + 2], y: HEAPF32[f + 3],
+        keys: HEAPF32[f + 4], keyType: HEAPF32[f + 5], key: UTF8ToString(Module["_mr_web_last_key"](game)) };
     } finally {
       _free(p);
     }
+  }
+
+  // Called by the web backend when it is made, before the game exists.
+  function attachBackend(b) {
+    backend = b;
   }
 
   // Called by the game once it exists, just before its frame loop starts.
@@ -99,5 +124,5 @@ var MRPage = (function () {
   }
 
   init();
-  return { attach: attach, frameShown: frameShown };
+  return { attach: attach, attachBackend: attachBackend, frameShown: frameShown };
 })();

@@ -1,5 +1,6 @@
 // The canvas replayer against the C++ command buffer's contract, without a browser: the op table
-// must match gfx::Op / OpArgCount, and a recorded frame must turn into the right 2D calls.
+// must match the command list (src/gfx/CanvasOps.def, from which gfx::Op and OpArgCount are made),
+// and a recorded frame must turn into the right 2D calls.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -7,28 +8,23 @@ import path from "node:path";
 import vm from "node:vm";
 import { repoRoot } from "./harness.mjs";
 
-const header = readFileSync(path.join(repoRoot, "src/gfx/Canvas.h"), "utf8");
-const source = readFileSync(path.join(repoRoot, "src/gfx/Canvas.cpp"), "utf8");
+// The command list the C++ writer is made from: MR_CANVAS_OP(name, code, argument count).
+const opList = readFileSync(path.join(repoRoot, "src/gfx/CanvasOps.def"), "utf8");
+const replayer = readFileSync(path.join(repoRoot, "web/js/canvas-replay.js"), "utf8");
 
-// Op name -> code, from the enum in Canvas.h.
-function opCodes() {
-  const body = header.slice(header.indexOf("enum class Op"));
-  const codes = {};
-  for (const m of body.slice(0, body.indexOf("};")).matchAll(/(\w+)\s*=\s*(\d+)/g)) codes[m[1]] = Number(m[2]);
-  return codes;
+function ops() {
+  return [...opList.matchAll(/^MR_CANVAS_OP\((\w+),\s*(\d+),\s*(\d+)\)/gm)]
+    .map((m) => ({ name: m[1], code: Number(m[2]), args: Number(m[3]) }));
 }
 
-// Op name -> argument count, from the switch of OpArgCount in Canvas.cpp.
+// Op name -> code.
+function opCodes() {
+  return Object.fromEntries(ops().map((o) => [o.name, o.code]));
+}
+
+// Op name -> argument count.
 function argCounts() {
-  const body = source.slice(source.indexOf("int OpArgCount"));
-  const fn = body.slice(0, body.indexOf("\n}\n"));
-  const counts = {};
-  let pending = [];
-  for (const m of fn.matchAll(/case Op::(\w+):|return (-?\d+);/g)) {
-    if (m[1]) pending.push(m[1]);
-    else { for (const n of pending) counts[n] = Number(m[2]); pending = []; }
-  }
-  return counts;
+  return Object.fromEntries(ops().map((o) => [o.name, o.args]));
 }
 
 // A 2D context that records every call and property write.
@@ -72,6 +68,17 @@ test("the replayer's argument table matches the command buffer's", () => {
     assert.equal(R.argCounts[code], counts[name], `${name} (${code})`);
   }
   assert.equal(R.argCounts.length, Math.max(...Object.values(codes)) + 1, "no codes the game does not have");
+});
+
+test("the command list has one code per command and the replayer a case for each", () => {
+  const list = ops();
+  const codes = list.map((o) => o.code);
+  assert.equal(new Set(codes).size, codes.length, "no code twice");
+  assert.equal(new Set(list.map((o) => o.name)).size, list.length, "no name twice");
+  const body = replayer.slice(replayer.indexOf("function replay("));
+  const cases = new Set([...body.slice(0, body.indexOf("\n  }\n")).matchAll(/case (\d+):/g)].map((m) => Number(m[1])));
+  for (const o of list) assert.ok(cases.has(o.code), `the replayer draws ${o.name} (${o.code})`);
+  for (const c of cases) assert.ok(codes.includes(c), `the replayer's case ${c} is a command of the list`);
 });
 
 test("a recorded frame becomes the right canvas calls", () => {

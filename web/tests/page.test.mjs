@@ -116,6 +116,29 @@ test("a drag arrives as press, moves and release, and the page does not scroll",
   }
 });
 
+test("keys reach the game by their web names, a held key once", async () => {
+  const { context, page } = await session.open({ touch: false, mobile: false, dpr: 1, viewport: { width: 500, height: 900 } });
+  try {
+    const before = await page.evaluate(() => window.mergeroll.inputStats());
+    await page.keyboard.press("Escape");
+    const st = await page.evaluate(() => window.mergeroll.inputStats());
+    assert.equal(st.keys, before.keys + 2, "a press and a release");
+    assert.equal(st.key, "Escape");
+    assert.equal(st.keyType, 1, "the last key event is the release");
+    // The browser repeats a held key; only its first press is the player's.
+    await page.keyboard.down("ArrowLeft");
+    await page.keyboard.down("ArrowLeft");
+    await page.keyboard.down("ArrowLeft");
+    await page.keyboard.up("ArrowLeft");
+    const held = await page.evaluate(() => window.mergeroll.inputStats());
+    assert.equal(held.keys, st.keys + 2);
+    assert.equal(held.key, "ArrowLeft");
+    assert.equal(held.count, before.count, "keys are not pointer events");
+  } finally {
+    await context.close();
+  }
+});
+
 test("an unreadable save is kept aside and the game starts from defaults", async () => {
   const { context, page, errors, warnings } = await session.open({
     beforeLoad: (p) => p.addInitScript(() => {

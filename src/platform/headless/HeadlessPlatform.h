@@ -4,6 +4,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Platform.h"
+#include "platform/Backend.h"
 
 namespace mr {
 
@@ -41,15 +42,40 @@ class RecordingHaptics : public Haptics {
     int light = 0, vibrations = 0;
 };
 
-// The headless device: manual clocks, recorded sound and vibration, a network switch.
-struct HeadlessPlatform {
+// The headless backend, also the null one: manual clocks, recorded sound, vibration and links, a
+// network switch, and frames that are counted instead of shown. The scripted driver and the tests
+// set its clocks and read its recordings directly; a frame loop run on it (tests of the loop) gets
+// the input queued here at the next Present, as a page hands back what it gathered.
+class HeadlessPlatform : public Backend {
+  public:
     HeadlessPlatform();
     ManualClock clock;
     RecordingAudio audio;
     RecordingHaptics haptics;
     bool online = true;
     std::vector<std::string> openedUrls;
-    PlatformServices Services();
+    // Where OpenPrefs keeps the progress: a file there, or memory when empty.
+    std::string prefsPath;
+    // The monotonic clock; it moves only when told, like the device clock.
+    double monotonicSeconds = 0;
+    // Frames shown so far and the draw commands of the last one.
+    int framesPresented = 0;
+    int lastFrameCommands = 0;
+
+    // Input for the next Present to hand to the game.
+    void QueuePointer(const PointerEvent& e) { pointers_.push_back(e); }
+    void QueueKey(const KeyEvent& e) { keys_.push_back(e); }
+    // The app leaves or returns to the foreground now.
+    void SetForeground(bool foreground);
+
+    PlatformServices Services() override;
+    std::unique_ptr<PrefBackend> OpenPrefs() override;
+    double MonotonicSeconds() const override { return monotonicSeconds; }
+    void Present(const gfx::Canvas& frame) override;
+
+  private:
+    std::vector<PointerEvent> pointers_;
+    std::vector<KeyEvent> keys_;
 };
 
 }  // namespace mr

@@ -1,11 +1,13 @@
-#include "platform/web/WebPlatform.h"
+#include "platform/web/WebBackend.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/LinkPolicy.h"
+#include "platform/SystemLanguage.h"
+#include "platform/web/LocalStoragePrefBackend.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ EM_JS(char*, mr_js_page_text, (int which), {
     if (p) stringToUTF8(s, p, n);
     return p;
 });
+// The page reports visibility and keys to this backend, at the address given here.
+EM_JS(void, mr_js_attach_backend, (void* backend), { MRPage.attachBackend(backend); });
 EM_JS(void, mr_js_console, (int warning, const char* text, int len), {
     var s = UTF8ToString(text, len);
     if (warning)
@@ -60,25 +64,11 @@ std::string PageText(int which) {
 
 namespace mr {
 
-std::string WebPlatform::LanguageCode(const std::string& browserLanguage) {
-    std::string code;
-    for (char c : browserLanguage) {
-        if (c == '-' || c == '_') break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (code.empty()) return "en";
-    return code;
+WebBackend::WebBackend() {
+    mr_js_attach_backend(this);
 }
 
-bool WebPlatform::IsOpenableUrl(const std::string& url) {
-    std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 ||
-           lower.rfind("mailto:", 0) == 0;
-}
-
-PlatformServices WebPlatform::Services() {
+PlatformServices WebBackend::Services() {
     PlatformServices s;
     s.deviceClock = &clock_;
     // The browser has no clock that ignores changes of the device clock; the game falls back to it.
@@ -103,7 +93,30 @@ PlatformServices WebPlatform::Services() {
     return s;
 }
 
-void WebPlatform::ConnectConsole(Logger& log) {
+std::unique_ptr<PrefBackend> WebBackend::OpenPrefs() {
+    return std::make_unique<LocalStoragePrefBackend>();
+}
+
+double WebBackend::MonotonicSeconds() const {
+    return emscripten_get_now() / 1000.0;
+}
+
+void WebBackend::Present(const gfx::Canvas& frame) {
+    const auto& events = page_.Present(frame);
+    if (InputSink* sink = Input())
+        for (const auto& e : events) sink->OnPointer(e);
+}
+
+void WebBackend::PageForeground(bool foreground) {
+    if (InputSink* sink = Input()) sink->OnForeground(foreground);
+}
+
+void WebBackend::PageKey(bool down, const char* key) {
+    if (!key) return;
+    if (InputSink* sink = Input()) sink->OnKey({down ? KeyEvent::Type::Down : KeyEvent::Type::Up, key});
+}
+
+void WebBackend::ConnectConsole(Logger& log) {
     // Lines logged while the game was being built (an unreadable save, say) are already in the
     // history; show them too.
     for (const auto& line : log.Lines())
@@ -115,3 +128,17 @@ void WebPlatform::ConnectConsole(Logger& log) {
 }
 
 }  // namespace mr
+
+extern "C" {
+
+// The page became visible (1) or hidden (0); leaving the foreground saves.
+EMSCRIPTEN_KEEPALIVE void mr_web_set_foreground(mr::WebBackend* backend, int foreground) {
+    if (backend) backend->PageForeground(foreground != 0);
+}
+
+// A key went down (1) or up (0); `key` is its web name, UTF-8.
+EMSCRIPTEN_KEEPALIVE void mr_web_key(mr::WebBackend* backend, int down, const char* key) {
+    if (backend) backend->PageKey(down != 0, key);
+}
+
+}  // extern "C"
