@@ -8,6 +8,9 @@
 #include "data/MergeDataManager.h"
 #include "data/TestContext.h"
 #include "game/HeadlessRunner.h"
+#include "game/SoundManager.h"
+#include "merge/MergeBoardScene.h"
+#include "merge/MergeManager.h"
 #include "services/LocalNotifications.h"
 #include "services/SDKManager.h"
 #include "services/SimulatedAdPlugin.h"
@@ -71,6 +74,7 @@ struct GameManagerTest : ::testing::Test {
     FakeHud hud{screens};
     FakeEnd end{screens};
     FakeMerge merge{screens};
+    FakeScreen start{screens, "start"}, pause{screens, "pause"}, settings{screens, "settings"};
     FakeScreen revive{screens, "revive"};
     FakeGround ground;
     GameManager* gm = nullptr;
@@ -81,24 +85,37 @@ struct GameManagerTest : ::testing::Test {
     GameManagerTest() {
         t.ctx->requestReload = [this] { ++reloads; };
     }
-    // Builds the scene's two objects and runs its first frame (the start).
-    void Make(bool withScreens = true) {
+    // Builds the game manager with the services it uses and the board it saves, and gives it the
+    // recording screens. Without `withRevive` the build has no revive offer, as builds before that
+    // screen have not.
+    void Build(bool withRevive = true) {
+        t.engine.Root().Add<SoundManager>(*t.ctx);
         t.engine.Root().Add<SDKManager>(*t.ctx);
         gm = t.engine.Root().Add<GameManager>(
             *t.ctx, DefaultPlayerCharacters([this](const std::string& id) -> std::unique_ptr<IRunner> {
                 return std::make_unique<HeadlessRunner>(*t.ctx, id);
             }));
-        if (withScreens) {
-            gm->gamePanel = &hud;
-            gm->endPanel = &end;
-            gm->mergePanel = &merge;
-            gm->revivePanel = &revive;
-            gm->ground = &ground;
-        }
+        BuildMergeBoard(*t.ctx);
+        AddScreens();
+        if (withRevive) gm->revivePanel = &revive;
         stateChanges = gm->Statics().GameStateChanged.Connect([this](GameState n, GameState o) {
             changes.push_back({n, o});
         });
+    }
+    // Builds and runs the scene's first frame (the start).
+    void Make(bool withRevive = true) {
+        Build(withRevive);
         t.Run(1.0 / 60);
+    }
+    // The screens every built scene has.
+    void AddScreens() {
+        gm->startPanel = &start;
+        gm->gamePanel = &hud;
+        gm->endPanel = &end;
+        gm->pausePanel = &pause;
+        gm->settingPanel = &settings;
+        gm->mergePanel = &merge;
+        gm->ground = &ground;
     }
     HeadlessRunner* Player() { return dynamic_cast<HeadlessRunner*>(gm->mPlayerController); }
     HeadlessRunner* Opponent() { return dynamic_cast<HeadlessRunner*>(gm->otherPlayerController); }
@@ -370,15 +387,64 @@ TEST_F(GameManagerTest, RestartSavesAndReloadsAfterAFifthOfASecond) {
     EXPECT_EQ(reloads, 1);
 }
 
-TEST_F(GameManagerTest, WithoutScreensARunStillStartsAndEnds) {
-    Make(/*withScreens=*/false);
+TEST_F(GameManagerTest, WithoutTheReviveOfferARunStillStartsAndEnds) {
+    Make(/*withRevive=*/false);
     StartRun(GameMode::Battle);
     gm->GameStartPlay();
     gm->GameRevive();
+    EXPECT_EQ(screens.Count("revive.Show"), 0);
     gm->GameSuccess(true);
     t.Run(2.1);
     EXPECT_EQ(gm->GetGameState(), GameState::GameOver);
+    EXPECT_EQ(screens.calls.back(), "end.Win");
     gm->ReviveCancel();
+}
+
+using GameManagerDeathTest = GameManagerTest;
+
+TEST_F(GameManagerDeathTest, AScreenMissingAtTheStartIsAWiringFault) {
+    struct Case {
+        const char* name;
+        std::function<void(GameManager&)> leaveOut;
+    };
+    // Each screen every scene has, left out in turn: the first frame names it.
+    const Case cases[] = {
+        {"StartPanel", [](GameManager& g) { g.startPanel = nullptr; }},
+        {"GamePanel", [](GameManager& g) { g.gamePanel = nullptr; }},
+        {"EndPanel", [](GameManager& g) { g.endPanel = nullptr; }},
+        {"PausePanel", [](GameManager& g) { g.pausePanel = nullptr; }},
+        {"SettingPanel", [](GameManager& g) { g.settingPanel = nullptr; }},
+        {"MergePanel", [](GameManager& g) { g.mergePanel = nullptr; }},
+        {"GroundManager", [](GameManager& g) { g.ground = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        t.engine.ClearScene();
+        Build();
+        c.leaveOut(*gm);
+        EXPECT_DEATH(t.Run(1.0 / 60), std::string("wiring fault: the scene started without ") + c.name);
+    }
+    // All of them there: the scene starts.
+    t.engine.ClearScene();
+    Make();
+    EXPECT_TRUE(gm->Started());
+}
+
+TEST_F(GameManagerDeathTest, AScreenThatGoesBeforeItIsUsedIsAWiringFault) {
+    Make();
+    StartRun(GameMode::Level);
+    gm->endPanel = nullptr;  // the end screen went away while the run was on
+    gm->GameSuccess(true);
+    EXPECT_DEATH(t.Run(2.1), "wiring fault: the game manager has no end screen");
+}
+
+TEST_F(GameManagerDeathTest, AnOptionalScreenIsAskedForBeforeUse) {
+    Make(/*withRevive=*/false);
+    EXPECT_FALSE(gm->revivePanel);
+    EXPECT_EQ(gm->revivePanel.Get(), nullptr);
+    EXPECT_DEATH(gm->revivePanel->Show(), "wiring fault: an optional screen was used");
+    gm->revivePanel = &revive;
+    EXPECT_TRUE(gm->revivePanel);
+    EXPECT_TRUE(gm->revivePanel == &revive);
 }
 
 TEST_F(GameManagerTest, VibrationFollowsTheStoredSwitch) {
