@@ -135,6 +135,8 @@ class GameManager : public Node {
     std::vector<PlayerCharacter> playerCharacters;
     std::map<std::string, RunnerTemplate> runnerTemplates;
     TextTable characterData, characterAdsData, themeData;
+    // The lead runners: null when the character has no runner template, and the opponent's
+    // outside a Battle.
     IRunner* mPlayerController = nullptr;
     IRunner* otherPlayerController = nullptr;
     int gameCoin = 0, gameGem = 0;                    // collected in this run
@@ -152,7 +154,6 @@ class GameManager : public Node {
     IScreen* settingPanel = nullptr;
     IMergePanel* mergePanel = nullptr;
     IWorldGround* ground = nullptr;
-    IScreen& StartScreen() const { return Required(startPanel, "title screen (StartPanel)"); }
     IGamePanel& Hud() const { return Required(gamePanel, "HUD (GamePanel)"); }
     IEndPanel& EndScreen() const { return Required(endPanel, "end screen (EndPanel)"); }
     IScreen& PauseScreen() const { return Required(pausePanel, "pause screen (PausePanel)"); }

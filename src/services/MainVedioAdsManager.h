@@ -54,6 +54,7 @@ class MainVedioAdsManager : public Node {
     GameContext& ctx_;
     MainAdNetworkClient& client_;
     Settings settings_;
+    // The network's objects, null until Initialise (the facade may never initialise this back-end).
     MainAdNetworkClient::RewardedVideo* video_ = nullptr;
     MainAdNetworkClient::Interstitial* interstitial_ = nullptr;
     // Our handlers on the client's events, one set per unit; dropping them unsubscribes, and they
