@@ -28,7 +28,8 @@ class GameManager : public Node {
   public:
     // Stored keys.
     static constexpr const char* BATTERY_SAVE_KEY = "QIM_BATTERY_SAVE";
-    static constexpr const char* QIM_VIBRATION_KEY = "QIM_VIBRATION";
+    // The vibration switch belongs to the haptics that obey it.
+    static constexpr const char* QIM_VIBRATION_KEY = HandheldHaptics::VIBRATION_KEY;
     static constexpr const char* CURRENT_CHARACTER_KEY = "QIM_CURRENT_CHARACTER";
     static constexpr const char* CHARACTER_DATA_KEY = "QIM_CHARACTER_DATA";
     static constexpr const char* CHARACTER_ADS_KEY = "CharacterAds";

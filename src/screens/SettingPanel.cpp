@@ -62,16 +62,17 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
     }
 
     // Switches: the "on" look lies over the "off" face and is shown while the switch is on.
-    auto addSwitch = [&](ui::Widget& row, const char* handler, void (SettingPanel::*onClick)(),
+    auto addSwitch = [&](ui::Widget& row, const char* handler, std::function<void()> onClick,
                          const char* onLook) -> ui::Widget* {
-        auto& button = in.In(row).AddButton(handler, [this, onClick] { (this->*onClick)(); },
+        auto& button = in.In(row).AddButton(handler, std::move(onClick),
                                             {.at = {-100, 0}, .size = {150, 76}, .anchor = RIGHT_END},
                                             {.face = "toggle_off", .clickSound = SoundManager::BUTTON_CLICK});
         return &in.In(button).AddSprite(onLook, "toggle_on", {.size = button.size});
     };
-    SoundIcon = addSwitch(*rowWidgets[0], "ButtonSound", &SettingPanel::ButtonSound, "SoundIcon");
-    VibrationIcon =
-        addSwitch(*rowWidgets[1], "ButtonVibration", &SettingPanel::ButtonVibration, "VibrationIcon");
+    SoundIcon = addSwitch(
+        *rowWidgets[0], "ButtonSound", [this] { ButtonSound(); }, "SoundIcon");
+    VibrationIcon = addSwitch(
+        *rowWidgets[1], "ButtonVibration", [this] { ButtonVibration(); }, "VibrationIcon");
 
     auto& battery = in.In(*rowWidgets[2])
                         .AddButton("ButtonBattery", [this] { ButtonBattery(); },
