@@ -8,6 +8,7 @@
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
 #include "merge/MergeScreenControls.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
@@ -27,31 +28,30 @@ void BuildGameScene(GameContext& ctx) {
     Node& root = ctx.engine.Root();
     // The language first: every label reads its text when it is made.
     SettingPanel::RestoreLanguage(ctx);
-    auto* uiRoot = root.Add<ui::UiRoot>(ctx);
-    uiRoot->playSound = [&ctx](const std::string& sound) {
-        if (ctx.soundManager) ctx.soundManager->PlaySound(sound);
-    };
-    root.Add<SoundManager>(ctx);
-    root.Add<ScoreManager>(ctx);
+    auto& uiRoot = *root.Add<ui::UiRoot>(ctx);
+    uiRoot.playSound = [&ctx](const std::string& sound) { ctx.Sound().PlaySound(sound); };
+    // The services every screen may take: built before the screens, which get them by reference.
+    auto& sound = *root.Add<SoundManager>(ctx);
+    auto& scores = *root.Add<ScoreManager>(ctx);
     root.Add<CoinManager>(ctx);
     // The facade first: the game manager sets it up when it is created.
     root.Add<SDKManager>(ctx);
-    root.Add<GameManager>(ctx,
-                          DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
-                              return std::make_unique<PlayerController>(ctx, id);
-                          }),
-                          [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
+    auto& game = *root.Add<GameManager>(
+        ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
+            return std::make_unique<PlayerController>(ctx, id);
+        }),
+        [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
     // The run: its field (drawn behind every screen) and its screens.
-    root.Add<GroundManager>(ctx);
-    uiRoot->Add<FieldView>(ctx);
-    uiRoot->Add<GamePanel>(ctx);
-    uiRoot->Add<PausePanel>(ctx);
-    uiRoot->Add<EndPanel>(ctx);
-    MergeManager* board = BuildMergeBoard(ctx);
-    if (board->mergePanel) MergeDialogsPanel::Attach(ctx, *board->mergePanel);
-    if (board->mergePanel) MergeScreenControls::Attach(ctx, *board->mergePanel);
-    uiRoot->Add<StartPanel>(ctx);
-    uiRoot->Add<SettingPanel>(ctx);
+    auto& ground = *root.Add<GroundManager>(ctx);
+    uiRoot.Add<FieldView>(ctx);
+    uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
+    uiRoot.Add<PausePanel>(ctx, game);
+    uiRoot.Add<EndPanel>(ctx, game, scores, sound);
+    MergePanel& board = *BuildMergeBoard(ctx)->mergePanel;
+    MergeDialogsPanel::Attach(ctx, board);
+    MergeScreenControls::Attach(ctx, board);
+    uiRoot.Add<StartPanel>(ctx, game);
+    uiRoot.Add<SettingPanel>(ctx, game, sound);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -68,30 +68,27 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         out["buyPrice"] = md.GetPriceCoin(buyLevel - 1);
     }
     out["gameLevel"] = ctx.levelData.GameLevel();
-    if (GameManager* gm = ctx.gameManager) {
-        out["state"] = GameStateName(gm->GetGameState());
-        out["mode"] = GameModeName(gm->currentGameMode);
-        // The player's runner: the tile it is on (rounded) while a run is on.
-        if (gm->mPlayerController && gm->GetGameState() != GameState::Prepare) {
-            const Vec3 p = gm->mPlayerController->WorldPosition();
-            out["runner"] = {{"x", std::lround(p.x)}, {"z", std::lround(p.z)}};
-            if (const auto* pc = dynamic_cast<const PlayerController*>(gm->mPlayerController))
-                out["runner"]["turns"] = pc->turns;
-        }
+    const GameManager& gm = ctx.Game();
+    out["state"] = GameStateName(gm.GetGameState());
+    out["mode"] = GameModeName(gm.currentGameMode);
+    // The player's runner: the tile it is on (rounded) while a run is on. A run may lack one (a
+    // character without a runner template), so it is asked for.
+    if (gm.mPlayerController && gm.GetGameState() != GameState::Prepare) {
+        const Vec3 p = gm.mPlayerController->WorldPosition();
+        out["runner"] = {{"x", std::lround(p.x)}, {"z", std::lround(p.z)}};
+        if (const auto* pc = dynamic_cast<const PlayerController*>(gm.mPlayerController))
+            out["runner"]["turns"] = pc->turns;
     }
     // The last rewarded video: the code asked for and how it ended (null before the first result).
-    if (ctx.sdk) {
-        const auto& ads = ctx.process.Get<SdkStatics>();
-        out["video"] = {
-            {"type", ads.showAdsType},
-            {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
-    }
-    if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
+    const auto& ads = ctx.process.Get<SdkStatics>();
+    out["video"] = {
+        {"type", ads.showAdsType},
+        {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
+    out["score"] = ctx.Score().Score();
     DumpMergeBoard(ctx, out);
-    if (ui::UiRoot* uiRoot = ctx.ui) {
-        out["dialogs"] = uiRoot->OpenDialogs();
-        out["toast"] = uiRoot->LastToast() ? nlohmann::json(*uiRoot->LastToast()) : nlohmann::json(nullptr);
-    }
+    const ui::UiRoot& uiRoot = ctx.Ui();
+    out["dialogs"] = uiRoot.OpenDialogs();
+    out["toast"] = uiRoot.LastToast() ? nlohmann::json(*uiRoot.LastToast()) : nlohmann::json(nullptr);
 }
 
 }  // namespace mr

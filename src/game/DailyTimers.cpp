@@ -8,9 +8,9 @@
 namespace mr {
 
 namespace {
-constexpr int64_t kTicksPerMs = 10000;  // file time counts 100 ns
-constexpr int64_t kTicksPerSecond = 1000 * kTicksPerMs;
-constexpr int64_t kDayMs = 86400000;
+constexpr int64_t TICKS_PER_MS = 10000;  // file time counts 100 ns
+constexpr int64_t TICKS_PER_SECOND = 1000 * TICKS_PER_MS;
+constexpr int64_t DAY_MS = 86400000;
 
 bool Before(const CivilDate& a, const CivilDate& b) {
     return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
@@ -55,7 +55,7 @@ bool DailyTimers::CheckDailyGift() {
     if (!stored) {
         CivilDateTime midnight;
         midnight.date = today;
-        const int64_t yesterdayMs = FromCivil(midnight, ctx_.UtcOffsetMinutes()) - kDayMs;
+        const int64_t yesterdayMs = FromCivil(midnight, ctx_.UtcOffsetMinutes()) - DAY_MS;
         stored = ToCivil(yesterdayMs, ctx_.UtcOffsetMinutes()).date;
         ctx_.prefs.SetString(DAILY_GIFT_DAY_KEY, FormatDate(*stored));
         ctx_.prefs.Flush();
@@ -84,7 +84,7 @@ void DailyTimers::SetLastFreeSpinDateAsNow() {
 }
 
 int64_t DailyTimers::ClampTimeSpan(int64_t ticks) {
-    if (ticks >= -kTicksPerSecond) return ticks;
+    if (ticks >= -TICKS_PER_SECOND) return ticks;
     StoreNowAsLastSpin();
     return 0;
 }
@@ -131,30 +131,26 @@ std::chrono::milliseconds DailyTimers::GetTimeToNextSpin() {
     }
     const int64_t elapsedTicks = ClampTimeSpan(NowFileTime() - *stored);
     const auto wait = std::chrono::duration_cast<milliseconds>(FreeGiftWait(n));
-    return wait - milliseconds(elapsedTicks / kTicksPerMs);
+    return wait - milliseconds(elapsedTicks / TICKS_PER_MS);
 }
 
 void DailyTimers::RegisterNotificationsByTime() {
-    SDKManager* sdk = ctx_.sdk;
-    if (!sdk) {
-        ctx_.log.Info("DailyTimers: no ad facade, reminders not scheduled");
-        return;
-    }
-    sdk->ClearLocalNotifications();
+    SDKManager& sdk = ctx_.Sdk();
+    sdk.ClearLocalNotifications();
     const CivilDateTime now = ToCivil(ctx_.NowMs(), ctx_.UtcOffsetMinutes());
     const int toNoon = (12 - now.hour) * 60 - now.minute;
     const int toEvening = (20 - now.hour) * 60 - now.minute;
     const std::string title = ctx_.loc.Get("Game_Name");
     if (ctx_.random.Below(10) < 5) {
         if (toNoon > 30)
-            sdk->RegisterLocalNotifications(title, ctx_.loc.Get("Notification_Label_1"),
-                                            std::chrono::minutes(toNoon));
+            sdk.RegisterLocalNotifications(title, ctx_.loc.Get("Notification_Label_1"),
+                                           std::chrono::minutes(toNoon));
     } else {
         if (toEvening > 30)
-            sdk->RegisterLocalNotifications(title, ctx_.loc.Get("Notification_Label_2"),
-                                            std::chrono::minutes(toEvening));
+            sdk.RegisterLocalNotifications(title, ctx_.loc.Get("Notification_Label_2"),
+                                           std::chrono::minutes(toEvening));
     }
-    sdk->RegisterLocalNotifications(title, ctx_.loc.Get("Notification_Label_3"), std::chrono::minutes(2880));
+    sdk.RegisterLocalNotifications(title, ctx_.loc.Get("Notification_Label_3"), std::chrono::minutes(2880));
 }
 
 }  // namespace mr

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/ProcessState.h"
 #include "engine/Random.h"
 #include "engine/SceneContext.h"
+#include "game/Wiring.h"
 
 namespace mr {
 
@@ -34,6 +34,12 @@ class MergeManager;
 
 // What every scene object can reach: the engine and device, the process state, and the single
 // instances of the scene (set by their constructors, cleared by their destructors).
+//
+// Where those parts live: the economy stores in src/data; the game manager and the sound, score
+// and coin services in src/game; the ad and analytics facade with its video back-ends in
+// src/services; the merge manager in src/merge. The screens the game manager shows are listed in
+// game/GameScreens.h. A screen takes the parts it uses as references in its constructor; the
+// accessors below are for the rest of the game code.
 struct GameContext : SceneContext {
     GameContext(Engine& e, Logger& l, PrefStore& p, Random& r, Localization& lo, PlatformServices& pl,
                 ProcessState& ps, MergeDataManager& md, LevelDataManager& ld)
@@ -82,10 +88,7 @@ struct GameContext : SceneContext {
     // A part every scene has is missing: the scene was wired wrong. Loud, never a skipped screen.
     template <class T>
     T& Require(T* part, const char* what) const {
-        if (!part) {
-            log.Warn(std::string("wiring fault: the scene has no ") + what);
-            std::abort();
-        }
+        if (!part) WiringFault(std::string("the scene has no ") + what, &log);
         return *part;
     }
 };

@@ -9,8 +9,8 @@
 namespace mr {
 
 namespace {
-const Vec3 kPlayerStart{2, 0.6f, -2};
-const Vec3 kOpponentStart{3, 0.6f, -3};
+const Vec3 PLAYER_START{2, 0.6f, -2};
+const Vec3 OPPONENT_START{3, 0.6f, -3};
 }  // namespace
 
 GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characters,
@@ -19,55 +19,59 @@ GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characte
     ctx_.gameManager = this;
     ctx_.engine.targetFrameRate = 60;
     ctx_.engine.vSync = false;
-    if (ctx_.sdk) ctx_.sdk->InitSDK();
+    ctx_.Sdk().InitSDK();
     if (blackFadeTemplate && !ctx_.engine.FindByName("BlackFade")) {
         if (auto fade = blackFadeTemplate()) {
             fade->name = "BlackFade";
             ctx_.engine.Root().Adopt(std::move(fade));
         }
     }
-    Subscribe();
+    OnActiveChanged(true);
 }
 
 GameManager::~GameManager() {
-    Unsubscribe();
     if (ctx_.gameManager == this) ctx_.gameManager = nullptr;
 }
 
-void GameManager::OnDestroy() {
-    Unsubscribe();
-}
-
 void GameManager::OnActiveChanged(bool active) {
-    if (active)
-        Subscribe();
-    else
-        Unsubscribe();
-}
-
-void GameManager::Subscribe() {
-    if (diedConnection_.Connected()) return;
-    auto& runners = ctx_.process.Get<RunnerEvents>();
-    diedConnection_ = runners.PlayerDied.Connect([this](IRunner*) { GameOver(); });
-}
-
-void GameManager::Unsubscribe() {
-    diedConnection_.Disconnect();
+    if (!active) {
+        diedConnection_.Disconnect();
+    } else if (!diedConnection_.Connected()) {
+        diedConnection_ =
+            ctx_.process.Get<RunnerEvents>().PlayerDied.Connect([this](IRunner*) { GameOver(); });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Start
 
+void GameManager::CheckScreens() const {
+    std::string missing;
+    const auto need = [&missing](const void* slot, const char* name) {
+        if (!slot) missing += std::string(missing.empty() ? "" : ", ") + name;
+    };
+    need(startPanel, "StartPanel");
+    need(gamePanel, "GamePanel");
+    need(endPanel, "EndPanel");
+    need(pausePanel, "PausePanel");
+    need(settingPanel, "SettingPanel");
+    need(mergePanel, "MergePanel");
+    need(ground, "GroundManager");
+    if (!missing.empty()) WiringFault("the scene started without " + missing, &ctx_.log);
+}
+
 void GameManager::Start() {
+    // Every screen registers while the scene is built, so by the first frame a gap is a wiring
+    // fault: say so now rather than when a run first needs that screen.
+    CheckScreens();
     InitGame();
     if (CheckDailyGift()) {
-        constexpr int kEndless = LevelDataManager::ENDLESS_MAX_PLAY_NUM;
-        constexpr int kBattle = LevelDataManager::BATTLE_MAX_PLAY_NUM;
-        ctx_.levelData.SetTodayEndlessPlayNum(kEndless);
-        ctx_.levelData.SetTodayBattlePlayNum(kBattle);
-        if (mergePanel)
-            mergePanel->SetPlayNumLabels(std::to_string(kEndless) + "/" + std::to_string(kEndless),
-                                         std::to_string(kBattle) + "/" + std::to_string(kBattle));
+        const int endless = LevelDataManager::ENDLESS_MAX_PLAY_NUM;
+        const int battle = LevelDataManager::BATTLE_MAX_PLAY_NUM;
+        ctx_.levelData.SetTodayEndlessPlayNum(endless);
+        ctx_.levelData.SetTodayBattlePlayNum(battle);
+        MergeScreen().SetPlayNumLabels(std::to_string(endless) + "/" + std::to_string(endless),
+                                       std::to_string(battle) + "/" + std::to_string(battle));
     }
     if (GameCount() == 0 && ctx_.mergeData.UnlockPlaneLevel() >= MergeDataManager::GEM_PLANE_NEED)
         RegisterNotificationsByTime();
@@ -76,9 +80,9 @@ void GameManager::Start() {
 void GameManager::InitGame() {
     LoadData();
     InitPlayer();
-    if (ground) ground->InitWorldGround();
+    Ground().InitWorldGround();
     gameState_ = GameState::Prepare;  // the initial value again: no event
-    if (mergePanel) mergePanel->Show();
+    MergeScreen().Show();
     if (IBlackFade* fade = BlackFade()) fade->Fade();
 }
 
@@ -87,7 +91,7 @@ IBlackFade* GameManager::BlackFade() const {
 }
 
 void GameManager::StopMusic() {
-    if (ctx_.soundManager) ctx_.soundManager->StopMusic();
+    ctx_.Sound().StopMusic();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,8 +107,8 @@ void GameManager::SetGameState(GameState s) {
 void GameManager::StartGame() {
     if (IBlackFade* fade = BlackFade()) fade->ShowLoading();
     InitPlayer();
-    if (ground) ground->InitWorldGround();
-    if (mergePanel) mergePanel->Hide();
+    Ground().InitWorldGround();
+    MergeScreen().Hide();
     gameCoin = 0;
     gameGem = 0;
     hasRevive = false;
@@ -112,13 +116,13 @@ void GameManager::StartGame() {
     levelSuccess = false;
     levelCameraStop = false;
     if (IBlackFade* fade = BlackFade()) fade->Fade();
-    // The HUD resets the helper count when it shows; done here as well so a run without a HUD
-    // starts from zero too.
+    // The HUD resets the helper count when it shows; done here as well so the count is right
+    // whatever the HUD does.
     Statics().HelperCount = 0;
-    if (gamePanel) gamePanel->Show();
+    Hud().Show();
     if (currentGameMode == GameMode::Battle) {
         Statics().IsConnectOtherPlayer = true;
-        if (gamePanel) gamePanel->StartConnect();
+        Hud().StartConnect();
     } else {
         GameStartPlay();
     }
@@ -139,10 +143,10 @@ void GameManager::GameSuccess(bool success) {
     ctx_.levelData.SetGameLevel(ctx_.levelData.GameLevel() + 1);
     Statics().GameCount += 1;
     StopMusic();
-    DelayActoin(kSuccessEndDelay, [this, success] {
+    DelayActoin(SUCCESS_END_DELAY, [this, success] {
         SetGameState(GameState::GameOver);
-        if (gamePanel) gamePanel->Hide();
-        if (endPanel) endPanel->Show(success);
+        Hud().Hide();
+        EndScreen().Show(success);
     });
 }
 
@@ -155,11 +159,11 @@ void GameManager::GameOver() {
     Statics().GameCount += 1;
     SetGameState(GameState::GameOver);
     StopMusic();
-    DelayActoin(kGameOverEndDelay, [this] { ShowGameOver(); });
+    DelayActoin(GAME_OVER_END_DELAY, [this] { ShowGameOver(); });
 }
 
 void GameManager::ShowGameOver() {
-    if (gamePanel) gamePanel->Hide();
+    Hud().Hide();
     bool success = false;
     switch (currentGameMode) {
         case GameMode::Endless:
@@ -172,12 +176,13 @@ void GameManager::ShowGameOver() {
             success = false;
             break;
     }
-    if (endPanel) endPanel->Show(success);
+    EndScreen().Show(success);
 }
 
 void GameManager::GameRevive() {
     if (gameState_ != GameState::Playing) return;
-    if (revivePanel) revivePanel->Show();
+    // Until the revive offer is built, a death while Playing simply ends the run.
+    if (IScreen* revive = revivePanel.Get()) revive->Show();
 }
 
 void GameManager::ReviveOK() {
@@ -197,8 +202,8 @@ void GameManager::ReviveCancel() {
 }
 
 void GameManager::RestartGame() {
-    if (ctx_.mergeManager) ctx_.mergeManager->SaveGame();
-    CRRestart(kRestartDelay);
+    ctx_.Merge().SaveGame();
+    CRRestart(RESTART_DELAY);
     if (IBlackFade* fade = BlackFade()) fade->ShowLoading();
 }
 
@@ -249,7 +254,7 @@ void GameManager::InitPlayer() {
             currentTheme = c.worldTheme;
             break;
         }
-    mPlayerController = SpawnRunner(id, kPlayerStart);
+    mPlayerController = SpawnRunner(id, PLAYER_START);
     if (mPlayerController) mPlayerController->SetPlayerAI(false);
 }
 
@@ -261,12 +266,12 @@ void GameManager::AddPlayer(const Vec3& pos) {
     mPlayerController->SetPlayerAI(false);
     IRunner* runner = mPlayerController;
     // Owned by the runner, so it dies with it if it goes first.
-    runner->DelayActoin(kReviveCountDownDelay, [runner] { runner->StartCountDownTime(); });
+    runner->DelayActoin(REVIVE_COUNT_DOWN_DELAY, [runner] { runner->StartCountDownTime(); });
 }
 
 void GameManager::AddPlayAI() {
     otherfollowers.clear();
-    otherPlayerController = SpawnRunner(CurrentAICharacterIndex, kOpponentStart);
+    otherPlayerController = SpawnRunner(CurrentAICharacterIndex, OPPONENT_START);
     if (otherPlayerController) otherPlayerController->SetPlayerAI(true);
 }
 
@@ -288,142 +293,6 @@ void GameManager::AddPlayFollower(const std::string& helperIndex, bool isAI) {
     if (isAI) follower->SetPlayerAI(true);
     chain.push_back(follower);
     follower->AddFollowerEffect();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Services and stored values
-
-void GameManager::HandheldVibrate(int light) {
-    haptics_.Vibrate(light);
-}
-
-std::string GameManager::CurrentCharacterIndex() const {
-    return ctx_.prefs.GetString(CURRENT_CHARACTER_KEY, "001");
-}
-
-void GameManager::SetCurrentCharacterIndex(const std::string& id) {
-    ctx_.prefs.SetString(CURRENT_CHARACTER_KEY, id);
-    ctx_.prefs.Flush();
-}
-
-int GameManager::Vibration() const {
-    return ctx_.prefs.GetInt(QIM_VIBRATION_KEY, 0);
-}
-
-void GameManager::SetVibration(int v) {
-    ctx_.prefs.SetInt(QIM_VIBRATION_KEY, v);
-    ctx_.prefs.Flush();
-}
-
-int GameManager::BatterySave() const {
-    return ctx_.prefs.GetInt(BATTERY_SAVE_KEY, 0);
-}
-
-void GameManager::SetBatterySave(int v) {
-    ctx_.prefs.SetInt(BATTERY_SAVE_KEY, v);
-    ctx_.prefs.Flush();
-}
-
-bool GameManager::HasDownLoadVarnoly() const {
-    return ctx_.prefs.GetInt(DOWNLOAD_VARNOLY, 0) > 0;
-}
-void GameManager::SetHasDownLoadVarnoly(int v) {
-    ctx_.prefs.SetInt(DOWNLOAD_VARNOLY, v);
-    ctx_.prefs.Flush();
-}
-bool GameManager::HasDownLoadKeltrim() const {
-    return ctx_.prefs.GetInt(DOWNLOAD_KELTRIM, 0) > 0;
-}
-void GameManager::SetHasDownLoadKeltrim(int v) {
-    ctx_.prefs.SetInt(DOWNLOAD_KELTRIM, v);
-    ctx_.prefs.Flush();
-}
-bool GameManager::HasDownLoadOsquen() const {
-    return ctx_.prefs.GetInt(DOWNLOAD_OSQUEN, 0) > 0;
-}
-void GameManager::SetHasDownLoadOsquen(int v) {
-    ctx_.prefs.SetInt(DOWNLOAD_OSQUEN, v);
-    ctx_.prefs.Flush();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Characters and themes
-
-void GameManager::LoadData() {
-    characterData.Clear();
-    runnerTemplates.clear();
-    characterAdsData.Clear();
-    themeData.Clear();
-    for (const auto& c : playerCharacters) {
-        runnerTemplates[c.id] = c.runnerTemplate;
-        characterData.Set(c.id, c.unlocked ? "True" : "False", &ctx_.log);
-        characterAdsData.Set(c.id, "0", &ctx_.log);
-    }
-    const std::string chars = ctx_.prefs.GetString(CHARACTER_DATA_KEY);
-    if (!chars.empty()) characterData.Override(chars, ctx_.log, CHARACTER_DATA_KEY, IsBoolText);
-    const std::string ads = ctx_.prefs.GetString(CHARACTER_ADS_KEY);
-    if (!ads.empty()) characterAdsData.Override(ads, ctx_.log, CHARACTER_ADS_KEY, IsCountText);
-    for (int i = 0; i < kWorldThemeCount; ++i) {
-        const auto t = static_cast<E_WorldTheme>(i);
-        themeData.Set(WorldThemeName(t), t == E_WorldTheme::Japan ? "True" : "False");
-    }
-    const std::string themes = ctx_.prefs.GetString(THEME_DATA_KEY);
-    if (!themes.empty()) themeData.Override(themes, ctx_.log, THEME_DATA_KEY, IsBoolText);
-    SaveCharacterData();
-}
-
-void GameManager::SaveCharacterData() {
-    ctx_.prefs.SetString(CHARACTER_DATA_KEY, characterData.ToText());
-    ctx_.prefs.SetString(CHARACTER_ADS_KEY, characterAdsData.ToText());
-    ctx_.prefs.SetString(THEME_DATA_KEY, themeData.ToText());
-    ctx_.prefs.Flush();
-}
-
-void GameManager::UnLockCharacterById(const std::string& id) {
-    if (characterData.Set(id, "True", &ctx_.log)) SaveCharacterData();
-}
-
-bool GameManager::IsUnLockById(const std::string& id) const {
-    return characterData.Get(id) == "True";
-}
-
-int GameManager::GetUnlockCharacterNum() const {
-    int n = 0;
-    for (const auto& [id, v] : characterData.Entries()) n += v == "True";
-    return n;
-}
-
-void GameManager::AddCharacterAdsNumById(const std::string& id) {
-    const int n = GetCharacterAdsNumById(id);
-    // Saturates rather than wrapping into a count the stored table would refuse.
-    if (characterAdsData.Set(id, std::to_string(n < 2147483647 ? n + 1 : n), &ctx_.log)) SaveCharacterData();
-}
-
-int GameManager::GetCharacterAdsNumById(const std::string& id) const {
-    const auto v = characterAdsData.Get(id);
-    if (!v) return 0;
-    const auto n = ParseInt64(*v);
-    return n && *n >= 0 && *n <= 2147483647ll ? static_cast<int>(*n) : 0;
-}
-
-E_WorldTheme GameManager::GetWorldThemeByCharID(const std::string& charID) const {
-    for (const auto& c : playerCharacters)
-        if (c.id == charID) return c.worldTheme;
-    return E_WorldTheme::Japan;
-}
-
-bool GameManager::IsThemeUnLockById(const std::string& id) {
-    if (themeData.Get(id) == "True") return true;
-    int unlocked = 0;
-    for (const auto& c : playerCharacters)
-        if (id == WorldThemeName(c.worldTheme) && IsUnLockById(c.id)) ++unlocked;
-    if (unlocked < 2) return false;
-    UnLockThemeById(id);
-    return true;
-}
-
-void GameManager::UnLockThemeById(const std::string& id) {
-    if (themeData.Set(id, "True", &ctx_.log)) SaveCharacterData();
 }
 
 }  // namespace mr

@@ -20,15 +20,16 @@ namespace mr {
 
 // The object that starts the game, owns the screens, holds the game state and the mode of the
 // current run, creates the runners of a run, and ends, revives and restarts runs. Scene single
-// instance (ctx.gameManager); its class-level fields are GameManagerStatics.
+// instance (ctx.gameManager, ctx.Game()); its class-level fields are GameManagerStatics.
 //
-// Screens and the tile field are reached through the fields below, which the screens set when
-// they are built (null: not in this build yet, skipped). A run always ends in a scene reload.
+// Screens and the tile field register themselves in the slots below (see game/GameScreens.h for
+// the two kinds of slot and where each screen lives). A run always ends in a scene reload.
 class GameManager : public Node {
   public:
     // Stored keys.
     static constexpr const char* BATTERY_SAVE_KEY = "QIM_BATTERY_SAVE";
-    static constexpr const char* QIM_VIBRATION_KEY = "QIM_VIBRATION";
+    // The vibration switch belongs to the haptics that obey it.
+    static constexpr const char* QIM_VIBRATION_KEY = HandheldHaptics::VIBRATION_KEY;
     static constexpr const char* CURRENT_CHARACTER_KEY = "QIM_CURRENT_CHARACTER";
     static constexpr const char* CHARACTER_DATA_KEY = "QIM_CHARACTER_DATA";
     static constexpr const char* CHARACTER_ADS_KEY = "CharacterAds";
@@ -37,10 +38,10 @@ class GameManager : public Node {
     static constexpr const char* DOWNLOAD_KELTRIM = "QIM_DOWNLOAD_KELTRIM";
     static constexpr const char* DOWNLOAD_OSQUEN = "QIM_DOWNLOAD_OSQUEN";
     // Game-clock delays of the run's end.
-    static constexpr double kSuccessEndDelay = 2.0;
-    static constexpr double kGameOverEndDelay = 0.5;
-    static constexpr double kRestartDelay = 0.2;
-    static constexpr double kReviveCountDownDelay = 0.1;
+    static constexpr double SUCCESS_END_DELAY = 2.0;
+    static constexpr double GAME_OVER_END_DELAY = 0.5;
+    static constexpr double RESTART_DELAY = 0.2;
+    static constexpr double REVIVE_COUNT_DOWN_DELAY = 0.1;
 
     // Creation: the single instance, 60 frames a second without vertical sync, the ad facade set
     // up, the fade object made when `blackFadeTemplate` is given and none exists.
@@ -135,6 +136,8 @@ class GameManager : public Node {
     std::vector<PlayerCharacter> playerCharacters;
     std::map<std::string, RunnerTemplate> runnerTemplates;
     TextTable characterData, characterAdsData, themeData;
+    // The lead runners: null when the character has no runner template, and the opponent's
+    // outside a Battle.
     IRunner* mPlayerController = nullptr;
     IRunner* otherPlayerController = nullptr;
     int gameCoin = 0, gameGem = 0;                    // collected in this run
@@ -142,27 +145,41 @@ class GameManager : public Node {
     bool levelCameraStop = false;                     // the player's runner entered the camera-stop zone
     std::vector<IRunner*> followers, otherfollowers;  // element 0 runs right behind the lead
 
-    // Screens and the field (set by them; null when not built).
+    // --- screens and the field
+    // Slots of the screens every built scene has, filled by the screens themselves. Read them
+    // through the accessors below: an empty one is a wiring fault, and Start checks them all.
     IScreen* startPanel = nullptr;
     IGamePanel* gamePanel = nullptr;
     IEndPanel* endPanel = nullptr;
-    IScreen* characterPanel = nullptr;
-    IScreen* prizePanel = nullptr;
-    IScreen* giftPanel = nullptr;
     IScreen* pausePanel = nullptr;
     IScreen* settingPanel = nullptr;
     IMergePanel* mergePanel = nullptr;
-    IScreen* luckyRollerPanel = nullptr;
-    IScreen* skillPanel = nullptr;
-    IScreen* revivePanel = nullptr;
     IWorldGround* ground = nullptr;
+    IGamePanel& Hud() const { return Required(gamePanel, "HUD (GamePanel)"); }
+    IEndPanel& EndScreen() const { return Required(endPanel, "end screen (EndPanel)"); }
+    IScreen& PauseScreen() const { return Required(pausePanel, "pause screen (PausePanel)"); }
+    IScreen& SettingScreen() const { return Required(settingPanel, "settings screen (SettingPanel)"); }
+    IMergePanel& MergeScreen() const { return Required(mergePanel, "merge screen (MergePanel)"); }
+    IWorldGround& Ground() const { return Required(ground, "tile field (GroundManager)"); }
+
+    // Screens this build may not have yet: the revive offer and the screens of later work. Empty
+    // until such a screen registers; whoever opens one asks first.
+    OptionalScreen<IScreen> characterPanel, prizePanel, giftPanel, luckyRollerPanel, skillPanel, revivePanel;
 
     void Start() override;
-    void OnDestroy() override;
     void OnActiveChanged(bool active) override;
 
   private:
+    template <class T>
+    T& Required(T* screen, const char* what) const {
+        if (!screen) WiringFault(std::string("the game manager has no ") + what, &ctx_.log);
+        return *screen;
+    }
+    // Every required slot is filled: the scene's screens registered before its first frame.
+    void CheckScreens() const;
     void InitGame();
+    // The fade, found by its name as every user finds it; a game manager made without the fade's
+    // template (one tested on its own) has none.
     IBlackFade* BlackFade() const;
     void StopMusic();
     // A new runner of a character, placed at `pos` under the scene root; null without a template.
@@ -170,14 +187,12 @@ class GameManager : public Node {
     // The stored character id, "001" stored first when it is empty.
     std::string ChosenCharacterId();
     void DestroyRunner(IRunner*& runner);
-    void Subscribe();
-    void Unsubscribe();
 
     GameContext& ctx_;
     DailyTimers daily_;
     HandheldHaptics haptics_;
     GameState gameState_ = GameState::Prepare;
-    // The runners' deaths reach the game manager while it is subscribed.
+    // The runners' deaths reach the game manager while it is active.
     Connection diedConnection_;
 };
 

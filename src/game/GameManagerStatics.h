@@ -8,13 +8,13 @@ namespace mr {
 // ctx.process.Get<GameManagerStatics>()) and keep their values across scene reloads.
 struct GameManagerStatics {
     // Game-clock seconds an interstitial must wait after the last ad.
-    float MinTimeToAllowNewAd = 60;
+    static constexpr float INTERSTITIAL_COOLDOWN = 60;
+    // Coin price of one prize draw.
+    static constexpr int GACHA_GOLD_COUNT = 100;
     // Game-clock time of the last interstitial or rewarded-video result.
     double TimeLastAdFinished = 0;
     // Runs ended since the application started.
     int GameCount = 0;
-    // Coin price of one prize draw.
-    int GachaGoldCount = 100;
     // The sibling-game promotion.
     bool HasShowDownLoadNewGame = false;
     bool HasDownLoadNewGame = false;
@@ -24,8 +24,8 @@ struct GameManagerStatics {
     bool IsConnectOtherPlayer = false;
     // Helpers picked up in the current run.
     int HelperCount = 0;
-    // Raised by every change of the game state with (new, old). Scene subscribers must remove
-    // their handlers when destroyed.
+    // Raised by every change of the game state with (new, old). It outlives the scene, so a scene
+    // object subscribes with its node's Listen (the subscription ends with the object).
     Event<GameState, GameState> GameStateChanged;
 };
 

@@ -1,12 +1,28 @@
 #pragma once
 #include <string>
 
+#include "game/Wiring.h"
+
 namespace mr {
 
-// The game manager's view of the screens it owns. Each screen implements the interface that
-// fits it and sets itself into the game manager's field (gameManager->endPanel = this) when it is
-// built, clearing the field again when it is destroyed. A null field means the screen is not
-// part of this build yet; the game manager then skips it.
+// The game manager's view of the screens it shows. Each screen implements the interface that
+// fits it and registers itself in the game manager's slot (game.endPanel = this) when it is
+// built, clearing the slot again when it goes.
+//
+// Where the screens live:
+//   src/screens/   the title and settings screens; the character, skill, lucky roller, prize and
+//                  gift screens join them
+//   src/runner/    the run's HUD, pause and end screens, beside the tile field they cover
+//   src/merge/     the merge screen, its controls and its dialogs (one class per dialog)
+//   src/services/  what the services put on screen: the loading fade, the browser's sponsor break
+//
+// Two kinds of slot:
+//   - a screen every built scene has (the HUD, the end, pause, merge, title and settings screens,
+//     the tile field) sits in a plain pointer slot that the game manager reads only through its
+//     checked accessors; its start checks them all, so a screen whose wiring broke is a wiring
+//     fault (WiringFault), never a screen skipped without a word;
+//   - a screen that not every build has yet (the revive offer and the screens later work brings)
+//     sits in an OptionalScreen, whose type says that callers must ask before they use it.
 class IScreen {
   public:
     virtual ~IScreen() = default;
@@ -52,6 +68,29 @@ class IWorldGround {
     virtual ~IWorldGround() = default;
     // Builds a new field for the current mode and theme.
     virtual void InitWorldGround() = 0;
+};
+
+// The slot of a screen that a build may not have yet: empty until the screen registers. Test it
+// (if (slot), Get()) before use; reaching through an empty one with -> is a wiring fault.
+template <class T>
+class OptionalScreen {
+  public:
+    // The screen registers (or, with nullptr, leaves).
+    OptionalScreen& operator=(T* screen) {
+        screen_ = screen;
+        return *this;
+    }
+    explicit operator bool() const { return screen_ != nullptr; }
+    // The screen, or null when this build has none.
+    T* Get() const { return screen_; }
+    T* operator->() const {
+        if (!screen_) WiringFault("an optional screen was used without asking whether it is built");
+        return screen_;
+    }
+    friend bool operator==(const OptionalScreen& slot, const T* screen) { return slot.screen_ == screen; }
+
+  private:
+    T* screen_ = nullptr;
 };
 
 }  // namespace mr

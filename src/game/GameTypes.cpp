@@ -49,7 +49,7 @@ const char* WorldThemeName(E_WorldTheme t) {
 }
 
 std::optional<E_WorldTheme> WorldThemeFromName(const std::string& name) {
-    for (int i = 0; i < kWorldThemeCount; ++i) {
+    for (int i = 0; i < WORLD_THEME_COUNT; ++i) {
         const auto t = static_cast<E_WorldTheme>(i);
         if (name == WorldThemeName(t)) return t;
     }

@@ -15,7 +15,7 @@ enum class GameMode { Level = 0, Endless = 1, Battle = 2 };
 enum class E_WorldTheme { Snow = 0, Christmas = 1, Halloween = 2, DuChang = 3, Jungle = 4, Japan = 5 };
 
 // Number of world themes (E_WorldTheme values 0 to 5).
-inline constexpr int kWorldThemeCount = 6;
+inline constexpr int WORLD_THEME_COUNT = 6;
 
 // Names as the driver's dump and the stored tables print them.
 const char* GameStateName(GameState s);

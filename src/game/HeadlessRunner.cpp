@@ -16,14 +16,13 @@ void HeadlessRunner::SetPlayerAI(bool ai) {
 
 void HeadlessRunner::PayerRevive() {
     // Stands up again where it fell.
-    if (ctx_.gameManager) ctx_.gameManager->AddPlayer(WorldPosition());
+    ctx_.Game().AddPlayer(WorldPosition());
 }
 
 void HeadlessRunner::PayerDie() {
     isDie = true;
-    GameManager* gm = ctx_.gameManager;
-    if (!gm || gm->GetGameState() != GameState::Playing) return;
-    if (ctx_.soundManager) ctx_.soundManager->StopMusic();
+    if (ctx_.Game().GetGameState() != GameState::Playing) return;
+    ctx_.Sound().StopMusic();
     ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
 }
 

@@ -11,8 +11,8 @@ namespace mr {
 class IRunner;
 
 // The runners' class-level events (process state, reached with ctx.process.Get<RunnerEvents>()).
-// They outlive the scene, so every scene object that subscribes removes its handler when it is
-// destroyed.
+// They outlive the scene, so a scene object keeps its subscription on its own node (Listen, or a
+// Connection member) and the handler ends with the object.
 struct RunnerEvents {
     // A lead runner made its first step.
     Event<IRunner*> PlayerStarted;

@@ -16,7 +16,7 @@ struct PlayerCharacter {
 };
 
 // Number of characters: one per unit level.
-inline constexpr int kCharacterCount = 35;
+inline constexpr int CHARACTER_COUNT = 35;
 
 // The id of character number n ("007" for 7).
 std::string CharacterId(int number);

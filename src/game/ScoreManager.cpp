@@ -51,9 +51,7 @@ void ScoreManager::SetHighScore(int v) {
 void ScoreManager::AddScore(int amount) {
     SetScore(ClampToInt(static_cast<int64_t>(score_) + amount));
     ScoreUpdated.Invoke(score_);
-    const GameMode mode = currentMode        ? currentMode()
-                          : ctx_.gameManager ? ctx_.gameManager->currentGameMode
-                                             : GameMode::Level;
+    const GameMode mode = currentMode ? currentMode() : ctx_.Game().currentGameMode;
     if (score_ > highScore_ && mode == GameMode::Endless) {
         UpdateHighScore(score_);
         hasNewHighScore_ = true;

@@ -40,7 +40,8 @@ class ScoreManager : public Node {
     const std::string& AIScoreLabel() const { return aiScoreLabel_; }
     const std::string& TopScoreLabel() const { return topScoreLabel_; }
 
-    // Mode of the run in progress; when unset, the game manager's mode (Level without one).
+    // Mode of the run in progress; when unset, the game manager's mode (tests of the score alone
+    // set it instead of building a game manager).
     std::function<GameMode()> currentMode;
 
     Event<int> ScoreUpdated;

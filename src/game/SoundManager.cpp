@@ -15,7 +15,7 @@ struct ClipInfo {
 // Lengths, tails included, of the clips the web audio synthesizes under these names; they decide
 // how long a copy counts against the limit of simultaneous copies. The music's length only ends a
 // track that was started without looping.
-constexpr ClipInfo kClips[] = {
+constexpr ClipInfo CLIPS[] = {
     {&SoundManager::background, "background", 32.0f},
     {&SoundManager::button, "button", 0.1f},
     {&SoundManager::button1, "button1", 0.1f},
@@ -51,11 +51,14 @@ constexpr ClipInfo kClips[] = {
 };
 
 // Below this the fade-out counts as silence and the track is let go.
-constexpr float kSilent = 0.005f;
+constexpr float SILENT_VOLUME = 0.005f;
+// The clicks BUTTON_CLICK chooses from.
+constexpr Sound SoundManager::*BUTTON_CLICKS[] = {&SoundManager::button1, &SoundManager::button2,
+                                                  &SoundManager::button3};
 }  // namespace
 
 SoundManager::SoundManager(GameContext& ctx) : Node("SoundManager"), ctx_(ctx) {
-    for (const auto& c : kClips) {
+    for (const auto& c : CLIPS) {
         Sound& s = this->*(c.field);
         s.name = c.name;
         s.clip = c.name;
@@ -74,7 +77,7 @@ SoundManager::~SoundManager() {
 }
 
 Sound* SoundManager::Find(const std::string& name) {
-    for (const auto& c : kClips)
+    for (const auto& c : CLIPS)
         if (name == c.name) return &(this->*(c.field));
     return nullptr;
 }
@@ -88,6 +91,10 @@ void SoundManager::SetBackgroundTheme(E_WorldTheme theme) {
 }
 
 void SoundManager::PlaySound(const std::string& name, bool autoScaleVolume, float maxVolumeScale) {
+    if (name == BUTTON_CLICK) {
+        PlaySound(this->*BUTTON_CLICKS[ctx_.random.Below(3)], autoScaleVolume, maxVolumeScale);
+        return;
+    }
     if (Sound* s = Find(name)) {
         PlaySound(*s, autoScaleVolume, maxVolumeScale);
         return;
@@ -96,7 +103,7 @@ void SoundManager::PlaySound(const std::string& name, bool autoScaleVolume, floa
 }
 
 void SoundManager::PlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
-    if (sound.simultaneousPlayCount >= maxSimultaneousSounds) return;
+    if (sound.simultaneousPlayCount >= MAX_SIMULTANEOUS_SOUNDS) return;
     sound.simultaneousPlayCount += 1;
     float v = maxVolumeScale;
     if (autoScaleVolume && sound.simultaneousPlayCount >= 1) v = maxVolumeScale / sound.simultaneousPlayCount;
@@ -209,7 +216,7 @@ void SoundManager::Update(float /*dt*/) {
     // at the start of a run must not keep the music at its first whisper.
     const float dt = GetEngine() ? GetEngine()->Time().unscaledDeltaTime : 0.0f;
     musicVolume_ += (targetVolume - musicVolume_) * std::min(1.0f, 0.5f * dt);
-    if (musicState == PlayingState::Stopped && musicLoaded_ && musicVolume_ < kSilent) {
+    if (musicState == PlayingState::Stopped && musicLoaded_ && musicVolume_ < SILENT_VOLUME) {
         musicLoaded_ = false;
         SyncMusicOutput();
         return;

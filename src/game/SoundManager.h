@@ -33,13 +33,19 @@ class SoundManager : public Node {
     static constexpr float MUSIC_VOLUME = 0.6f;
     // A copy counts as sounding for this share of its clip's length.
     static constexpr float COPY_HOLD_SHARE = 0.7f;
+    // Copies of one effect that may play at once.
+    static constexpr int MAX_SIMULTANEOUS_SOUNDS = 7;
+    // The click of the screens' buttons: not a clip of its own but one of button1, button2 and
+    // button3, drawn at random for every click.
+    static constexpr const char* BUTTON_CLICK = "buttonClick";
 
     explicit SoundManager(GameContext& ctx);
     ~SoundManager() override;
 
     // Plays an effect; the copy limit and the volume split between copies apply.
     void PlaySound(Sound& sound, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // Plays a sound by its name; an unknown name is logged once and ignored.
+    // Plays a sound by its name (BUTTON_CLICK: one of the three clicks); an unknown name is logged
+    // once and ignored.
     void PlaySound(const std::string& name, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
     // Starts the music (nothing while the music switch is off); it fades up to MUSIC_VOLUME.
     void PlayMusic(Sound& music, bool loop = true);
@@ -78,9 +84,6 @@ class SoundManager : public Node {
         trap, falling, prize, opengift, scrolltap, banner, watchAdsToChar, watchAdsToCoin, levelWin, levelUp,
         unlockNewChar, screenWin, screenFail, getBigGem, getBigCoin, newTipSound, mergeNew, mergeBuy,
         gachaButton, gachaWheel, gachaOK;
-
-    // Copies of one effect that may play at once.
-    int maxSimultaneousSounds = 7;
 
     Event<bool> MuteStatusChanged;   // argument: now muted
     Event<bool> MusicStatusChanged;  // argument: music now on

@@ -4,68 +4,64 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
-#include "services/ButtonOnClick.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
 namespace {
-constexpr float kCardW = 600, kCardH = 720;
-}
+constexpr float CARD_W = 600, CARD_H = 720;
 
-EndPanel::EndPanel(GameContext& ctx) : ui::Panel(ctx, "EndPanel"), ctx_(ctx) {
+// A line of the card, centred, `y` pixels below its top.
+ui::Layout Line(float y, float h) {
+    return {.at = {0, y}, .size = {CARD_W - 100, h}, .anchor = {0.5f, 0}};
+}
+// The rest of the card is dark text on the light card.
+ui::TextStyle Body(float fontSize, uint32_t rgb) {
+    return {.fontSize = fontSize, .color = gfx::Color::Hex(rgb)};
+}
+}  // namespace
+
+EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound)
+    : ui::Panel(ctx, "EndPanel"), ctx_(ctx), game_(game), scores_(scores), sound_(sound) {
     depth = 120;
     dim = true;
     openTween = true;
-    auto* frame = Add<ui::Sprite>(ctx, "frame", "panel_frame");
-    frame->size = {kCardW, kCardH};
-    auto addLabel = [&](const std::string& name, float y, float h, float font) {
-        auto* l = frame->Add<ui::Label>(ctx, name);
-        l->size = {kCardW - 100, h};
-        l->anchor = {0.5f, 0};
-        l->At(0, y);
-        l->fontSize = font;
-        l->outlineWidth = 4;
-        l->outlineColor = {60, 30, 130, 255};
-        return l;
-    };
-    // The title sits in the frame's header band; the rest is dark text on the light card.
-    auto body = [](ui::Label* l, uint32_t rgb) {
-        l->outlineWidth = 0;
-        l->color = gfx::Color::Hex(rgb);
-        return l;
-    };
-    gameLevelLabel = addLabel("gameLevelLabel", 52, 80, 54);
-    auto* scoreTitle = body(addLabel("scoreTitle", 190, 50, 36), 0x6A5A8A);
-    scoreTitle->SetKey("LABEL_Run_Score");
-    scoreLabel = body(addLabel("scoreLabel", 290, 130, 120), 0x4A2C8A);
-    highscoreLabel = body(addLabel("highscoreLabel", 400, 50, 38), 0xC77800);
-    newBestLabel = body(addLabel("newBestLabel", 455, 50, 34), 0x2E9E3A);
-    newBestLabel->SetKey("LABEL_Run_NewBest");
+    const ui::UiBuild b(*this);
+    auto& frame = b.AddSprite("frame", "panel_frame", {.size = {CARD_W, CARD_H}});
+    const ui::UiBuild card = b.In(frame);
+    // The title sits in the frame's header band.
+    gameLevelLabel =
+        &card.AddLabel("gameLevelLabel", Line(52, 80),
+                       {.fontSize = 54, .outlineWidth = 4, .outlineColor = gfx::Color{60, 30, 130, 255}});
+    card.AddKeyLabel("scoreTitle", "LABEL_Run_Score", Line(190, 50), Body(36, 0x6A5A8A));
+    scoreLabel = &card.AddLabel("scoreLabel", Line(290, 130), Body(120, 0x4A2C8A));
+    highscoreLabel = &card.AddLabel("highscoreLabel", Line(400, 50), Body(38, 0xC77800));
+    newBestLabel = &card.AddKeyLabel("newBestLabel", "LABEL_Run_NewBest", Line(455, 50), Body(34, 0x2E9E3A));
 
-    replayButton = frame->Add<ui::Button>(ctx, "ButtonReplay", "btn_green");
-    replayButton->size = {400, 120};
-    replayButton->anchor = {0.5f, 1};
-    replayButton->At(0, -110);
-    replayButton->Add<ButtonOnClick>(ctx, *replayButton, this, "ButtonReplay");
-    replayButton->AddCaption("LABEL_Run_Continue", 44);
+    replayButton = &card.AddButton("ButtonReplay", [this] { ButtonReplay(); },
+                                   {.at = {0, -110}, .size = {400, 120}, .anchor = {0.5f, 1}},
+                                   {.face = "btn_green",
+                                    .captionKey = "LABEL_Run_Continue",
+                                    .fontSize = 44,
+                                    .clickSound = SoundManager::BUTTON_CLICK});
 
-    if (ctx.gameManager) ctx.gameManager->endPanel = this;
+    game_.endPanel = this;
     SetActive(false);
 }
 
-EndPanel::~EndPanel() {
-    if (ctx_.gameManager && ctx_.gameManager->endPanel == this) ctx_.gameManager->endPanel = nullptr;
+void EndPanel::OnDestroy() {
+    if (game_.endPanel == this) game_.endPanel = nullptr;
 }
 
 void EndPanel::Show(bool success) {
     success_ = success;
     leaving_ = false;
     ui::Panel::Show();
-    if (ctx_.soundManager) ctx_.soundManager->PlaySound(success ? "screenWin" : "screenFail", false);
-    const GameMode mode = ctx_.gameManager ? ctx_.gameManager->currentGameMode : GameMode::Level;
+    sound_.PlaySound(success ? "screenWin" : "screenFail", false);
+    const GameMode mode = game_.currentGameMode;
     switch (mode) {
         case GameMode::Level:
             gameLevelLabel->SetKey(success ? "LABEL_Level_Success" : "LABEL_Level_Fail");
@@ -77,11 +73,10 @@ void EndPanel::Show(bool success) {
             gameLevelLabel->SetKey(success ? "LABEL_Run_Battle_Win" : "LABEL_Run_Battle_Lose");
             break;
     }
-    const ScoreManager* sm = ctx_.scoreManager;
-    scoreLabel->SetText(std::to_string(sm ? sm->Score() : 0));
+    scoreLabel->SetText(std::to_string(scores_.Score()));
     highscoreLabel->SetActive(mode == GameMode::Endless);
-    highscoreLabel->SetText("TOP " + std::to_string(sm ? sm->HighScore() : 0));
-    newBestLabel->SetActive(mode == GameMode::Endless && sm && sm->HasNewHighScore());
+    highscoreLabel->SetText("TOP " + std::to_string(scores_.HighScore()));
+    newBestLabel->SetActive(mode == GameMode::Endless && scores_.HasNewHighScore());
 }
 
 void EndPanel::Hide() {
@@ -93,13 +88,7 @@ void EndPanel::ButtonReplay() {
     if (leaving_) return;
     leaving_ = true;
     Hide();
-    if (GameManager* gm = ctx_.gameManager) gm->RestartGame();
-}
-
-bool EndPanel::ReceiveMessage(const std::string& method, Node*) {
-    if (method != "ButtonReplay") return false;
-    ButtonReplay();
-    return true;
+    game_.RestartGame();
 }
 
 }  // namespace mr

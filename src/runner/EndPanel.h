@@ -3,10 +3,13 @@
 
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
-#include "ui/MessageTarget.h"
 #include "ui/Panel.h"
 
 namespace mr {
+
+class GameManager;
+class ScoreManager;
+class SoundManager;
 
 namespace ui {
 class Button;
@@ -15,14 +18,13 @@ class Label;
 
 // The card at the end of a run: won or lost (Level, Battle) or the Endless result, the run's score
 // and the best Endless score, and one button that takes the player back to the board (the board is
-// saved and the scene reloads). Held by the game manager as `endPanel`.
-class EndPanel : public ui::Panel, public IEndPanel, public ui::MessageTarget {
+// saved and the scene reloads). Registers as the game manager's `endPanel`.
+class EndPanel : public ui::Panel, public IEndPanel {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
-    explicit EndPanel(GameContext& ctx);
-    ~EndPanel() override;
+    EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound);
 
     ui::Label* gameLevelLabel = nullptr;  // the result's title
     ui::Label* scoreLabel = nullptr;      // the run's score
@@ -39,9 +41,12 @@ class EndPanel : public ui::Panel, public IEndPanel, public ui::MessageTarget {
     // The form shown last: won (true) or lost.
     bool Success() const { return success_; }
 
-    bool ReceiveMessage(const std::string& method, Node* sender) override;
+    void OnDestroy() override;
 
   private:
+    GameManager& game_;
+    ScoreManager& scores_;
+    SoundManager& sound_;
     bool success_ = false;
     bool leaving_ = false;  // Continue was pressed: the reload is on its way
 };

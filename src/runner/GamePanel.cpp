@@ -7,78 +7,72 @@
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "runner/GroundManager.h"
-#include "services/ButtonOnClick.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
 namespace {
-ui::Label* AddLabel(GameContext& ctx, ui::Widget& parent, const std::string& name, float y, float w, float h,
-                    float font) {
-    auto* l = parent.Add<ui::Label>(ctx, name);
-    l->size = {w, h};
-    l->anchor = {0.5f, 0};
-    l->At(0, y);
-    l->fontSize = font;
-    l->outlineWidth = font >= 60 ? 6 : 4;
-    l->outlineColor = {40, 24, 80, 255};
-    return l;
+// The HUD's texts: white with a dark outline, heavier on the big numbers.
+ui::TextStyle HudText(float fontSize) {
+    return {.fontSize = fontSize,
+            .outlineWidth = fontSize >= 60 ? 6.0f : 4.0f,
+            .outlineColor = gfx::Color{40, 24, 80, 255}};
+}
+// A line of the HUD, centred, `y` pixels below the top of its parent.
+ui::Layout Line(float y, float w, float h) {
+    return {.at = {0, y}, .size = {w, h}, .anchor = {0.5f, 0}};
 }
 }  // namespace
 
-GamePanel::GamePanel(GameContext& ctx) : ui::Panel(ctx, "GamePanel"), ctx_(ctx) {
+GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound,
+                     GroundManager& ground)
+    : ui::Panel(ctx, "GamePanel"), ctx_(ctx), game_(game), sound_(sound), ground_(ground) {
     size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
     depth = 50;  // over the field, under the end and pause screens
 
-    levelLabel = AddLabel(ctx, *this, "levelLabel", 60, 440, 60, 40);
+    const ui::UiBuild b(*this);
+    levelLabel = &b.AddLabel("levelLabel", Line(60, 440, 60), HudText(40));
     levelProgress = Add<ui::ProgressBar>(ctx, "levelProgress");
-    levelProgress->size = {420, 30};
-    levelProgress->anchor = {0.5f, 0};
-    levelProgress->At(0, 140);
-    topScoreLabel = AddLabel(ctx, *this, "topScoreLabel", 130, 420, 50, 34);
-    topScoreLabel->color = gfx::Color::Hex(0xFFD54A);
-    scoreLabel = AddLabel(ctx, *this, "scoreLabel", 255, 400, 120, 110);
+    ui::UiBuild::Place(*levelProgress, Line(140, 420, 30));
+    ui::TextStyle best = HudText(34);
+    best.color = gfx::Color::Hex(0xFFD54A);
+    topScoreLabel = &b.AddLabel("topScoreLabel", Line(130, 420, 50), best);
+    scoreLabel = &b.AddLabel("scoreLabel", Line(255, 400, 120), HudText(110));
     scoreLabel->SetText("0");
 
-    pauseButton = Add<ui::Button>(ctx, "BtnPause", "btn_blue");
-    pauseButton->size = {96, 96};
-    pauseButton->anchor = {1, 0};
-    pauseButton->At(-70, 96);
-    pauseButton->Add<ButtonOnClick>(ctx, *pauseButton, this, "BtnPause");
-    auto* bars = pauseButton->AddCaption("", 48);
-    bars->SetText("II");
+    pauseButton = &b.AddButton("BtnPause", [this] { BtnPause(); },
+                               {.at = {-70, 96}, .size = {96, 96}, .anchor = {1, 0}},
+                               {.face = "btn_blue", .clickSound = SoundManager::BUTTON_CLICK});
+    pauseButton->AddCaption("", 48)->SetText("II");
 
     // The Battle count covers the HUD until the runners go.
-    auto* count = Add<ui::Sprite>(ctx, "battleAnchor", "panel_frame");
-    count->size = {560, 520};
-    count->anchor = {0.5f, 0.5f};
-    count->At(0, -60);
-    battleAnchor = count;
-    auto* title = AddLabel(ctx, *count, "battleTitle", 52, 460, 70, 48);
-    title->SetKey("LABEL_Run_Battle_Title");
-    auto* ready = AddLabel(ctx, *count, "battleReady", 170, 460, 60, 40);
-    ready->outlineWidth = 0;
-    ready->color = gfx::Color::Hex(0x4A2C8A);
-    ready->SetKey("LABEL_Run_GetReady");
-    conntectTip = AddLabel(ctx, *count, "conntectTip", 330, 300, 200, 180);
-    conntectTip->color = gfx::Color::Hex(0xFFD54A);
+    auto& count = b.AddSprite("battleAnchor", "panel_frame", {.at = {0, -60}, .size = {560, 520}});
+    battleAnchor = &count;
+    const ui::UiBuild card = b.In(count);
+    card.AddKeyLabel("battleTitle", "LABEL_Run_Battle_Title", Line(52, 460, 70), HudText(48));
+    ui::TextStyle ready = HudText(40);
+    ready.outlineWidth = 0;
+    ready.color = gfx::Color::Hex(0x4A2C8A);
+    card.AddKeyLabel("battleReady", "LABEL_Run_GetReady", Line(170, 460, 60), ready);
+    ui::TextStyle number = HudText(180);
+    number.color = gfx::Color::Hex(0xFFD54A);
+    conntectTip = &card.AddLabel("conntectTip", Line(330, 300, 200), number);
     battleAnchor->SetActive(false);
 
-    if (ctx.gameManager) ctx.gameManager->gamePanel = this;
-    if ((scores_ = ctx.scoreManager)) {
-        Listen(scores_->SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });
-        Listen(scores_->SetTopScoreLabel, [this](const std::string& t) { SetTopScoreLabel(t); });
-        SetScoreLabel(scores_->ScoreLabel());
-        SetTopScoreLabel(scores_->TopScoreLabel());
-    }
+    game_.gamePanel = this;
+    Listen(scores.SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });
+    Listen(scores.SetTopScoreLabel, [this](const std::string& t) { SetTopScoreLabel(t); });
+    SetScoreLabel(scores.ScoreLabel());
+    SetTopScoreLabel(scores.TopScoreLabel());
     SetActive(false);
 }
 
 void GamePanel::OnDestroy() {
-    scores_ = nullptr;
+    if (game_.gamePanel == this) game_.gamePanel = nullptr;
 }
 
 void GamePanel::SetScoreLabel(const std::string& text) {
@@ -89,23 +83,12 @@ void GamePanel::SetTopScoreLabel(const std::string& text) {
     topScoreLabel->SetText(text);
 }
 
-GamePanel::~GamePanel() {
-    if (ctx_.gameManager && ctx_.gameManager->gamePanel == this) ctx_.gameManager->gamePanel = nullptr;
-}
-
-void GamePanel::PlaySound(const std::string& name) {
-    if (ctx_.soundManager) ctx_.soundManager->PlaySound(name);
-}
-
 void GamePanel::Show() {
     ui::Panel::Show();
     battleAnchor->SetActive(false);
-    GameManager* gm = ctx_.gameManager;
+    game_.SetHelperCount(0);
     const LevelDataManager& ld = ctx_.levelData;
-    if (gm) {
-        gm->SetHelperCount(0);
-    }
-    const GameMode mode = gm ? gm->currentGameMode : GameMode::Level;
+    const GameMode mode = game_.currentGameMode;
     levelProgress->SetValue(0);
     levelProgress->SetActive(mode != GameMode::Endless);
     topScoreLabel->SetActive(mode == GameMode::Endless);
@@ -130,10 +113,10 @@ void GamePanel::Hide() {
 }
 
 void GamePanel::UpdateProgress(float position) {
-    auto* ground = ctx_.gameManager ? dynamic_cast<GroundManager*>(ctx_.gameManager->ground) : nullptr;
-    if (!ground || !ground->HasFinishLine()) return;
+    // Endless has no finish line: no progress to show.
+    if (!ground_.HasFinishLine()) return;
     levelProgress->SetValue(
-        std::clamp(position / static_cast<float>(ground->FinishPositionNumber()), 0.0f, 1.0f));
+        std::clamp(position / static_cast<float>(ground_.FinishPositionNumber()), 0.0f, 1.0f));
 }
 
 void GamePanel::StartConnect() {
@@ -145,30 +128,22 @@ void GamePanel::StartConnect() {
         StartSequence(std::make_unique<FunctionSequence>([this, next]() mutable -> std::optional<double> {
             if (next > 0) {
                 conntectTip->SetText(std::to_string(next));
-                PlaySound("button");
+                sound_.PlaySound("button");
                 --next;
-                return kCountStep;
+                return COUNT_STEP;
             }
             connectTimer_ = 0;
             battleAnchor->SetActive(false);
-            GameManager* gm = ctx_.gameManager;
             // Only the run that asked for the count is let go: not one that already ended.
-            if (gm && gm->Statics().IsConnectOtherPlayer && gm->GetGameState() == GameState::Prepare)
-                gm->GameStartPlay();
+            if (game_.Statics().IsConnectOtherPlayer && game_.GetGameState() == GameState::Prepare)
+                game_.GameStartPlay();
             return std::nullopt;
         }));
 }
 
 void GamePanel::BtnPause() {
-    GameManager* gm = ctx_.gameManager;
-    if (!gm || !gm->pausePanel || gm->GetGameState() != GameState::Playing) return;
-    gm->pausePanel->Show();
-}
-
-bool GamePanel::ReceiveMessage(const std::string& method, Node*) {
-    if (method != "BtnPause") return false;
-    BtnPause();
-    return true;
+    if (game_.GetGameState() != GameState::Playing) return;
+    game_.PauseScreen().Show();
 }
 
 }  // namespace mr

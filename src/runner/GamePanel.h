@@ -5,12 +5,14 @@
 #include "engine/Scheduler.h"
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
-#include "ui/MessageTarget.h"
 #include "ui/Panel.h"
 
 namespace mr {
 
+class GameManager;
+class GroundManager;
 class ScoreManager;
+class SoundManager;
 
 namespace ui {
 class Button;
@@ -21,17 +23,17 @@ class Sprite;
 
 // The in-run HUD over the field: the score, the level (or the Battle rank) with its progress bar
 // to the finish line, the best score and the pause button in Endless, and before a Battle the
-// short count that lets the runners go. The game manager holds it as `gamePanel`.
-class GamePanel : public ui::Panel, public IGamePanel, public ui::MessageTarget {
+// short count that lets the runners go. Registers as the game manager's `gamePanel`.
+class GamePanel : public ui::Panel, public IGamePanel {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
     // Game-clock seconds each number of the Battle count stays up.
-    static constexpr double kCountStep = 0.6;
+    static constexpr double COUNT_STEP = 0.6;
 
-    explicit GamePanel(GameContext& ctx);
-    ~GamePanel() override;
+    GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound,
+              GroundManager& ground);
 
     ui::Label* scoreLabel = nullptr;           // the player's score
     ui::Label* topScoreLabel = nullptr;        // the best Endless score (Endless)
@@ -57,14 +59,13 @@ class GamePanel : public ui::Panel, public IGamePanel, public ui::MessageTarget 
     void SetScoreLabel(const std::string& text);
     void SetTopScoreLabel(const std::string& text);
 
-    bool ReceiveMessage(const std::string& method, Node* sender) override;
     void OnDestroy() override;
 
   private:
-    void PlaySound(const std::string& name);
-
+    GameManager& game_;
+    SoundManager& sound_;
+    GroundManager& ground_;
     TimerId connectTimer_ = 0;
-    ScoreManager* scores_ = nullptr;  // the score service whose label events this HUD follows
 };
 
 }  // namespace mr

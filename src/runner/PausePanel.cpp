@@ -1,48 +1,47 @@
 #include "runner/PausePanel.h"
 
 #include "game/GameManager.h"
-#include "services/ButtonOnClick.h"
+#include "game/SoundManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
-PausePanel::PausePanel(GameContext& ctx) : ui::Panel(ctx, "PausePanel"), ctx_(ctx) {
+PausePanel::PausePanel(GameContext& ctx, GameManager& game)
+    : ui::Panel(ctx, "PausePanel"), ctx_(ctx), game_(game) {
     depth = 150;
     dim = true;
     openTween = true;
-    auto* frame = Add<ui::Sprite>(ctx, "frame", "panel_frame");
-    frame->size = {560, 560};
-    auto* title = frame->Add<ui::Label>(ctx, "title");
-    title->size = {440, 80};
-    title->anchor = {0.5f, 0};
-    title->At(0, 70);
-    title->fontSize = 54;
-    title->outlineWidth = 4;
-    title->outlineColor = {60, 30, 130, 255};
-    title->SetKey("LABEL_Run_Paused");
-    auto addButton = [&](const std::string& handler, const std::string& face, const std::string& key,
-                         float y) {
-        auto* b = frame->Add<ui::Button>(ctx, handler, face);
-        b->size = {380, 110};
-        b->anchor = {0.5f, 0};
-        b->At(0, y);
-        b->Add<ButtonOnClick>(ctx, *b, this, handler);
-        b->AddCaption(key, 40);
-        return b;
+    const ui::UiBuild b(*this);
+    auto& frame = b.AddSprite("frame", "panel_frame", {.size = {560, 560}});
+    const ui::UiBuild card = b.In(frame);
+    card.AddKeyLabel("title", "LABEL_Run_Paused", {.at = {0, 70}, .size = {440, 80}, .anchor = {0.5f, 0}},
+                     {.fontSize = 54, .outlineWidth = 4, .outlineColor = gfx::Color{60, 30, 130, 255}});
+    struct Choice {
+        const char* handler;
+        void (PausePanel::*onClick)();
+        const char* face;
+        const char* captionKey;
+        float y;
     };
-    addButton("BtnUnPause", "btn_green", "LABEL_Run_Resume", 210);
-    addButton("ButtonLeaveRun", "btn_red", "LABEL_Run_Leave", 360);
-    if (ctx.gameManager) ctx.gameManager->pausePanel = this;
+    const Choice choices[] = {
+        {"BtnUnPause", &PausePanel::BtnUnPause, "btn_green", "LABEL_Run_Resume", 210},
+        {"ButtonLeaveRun", &PausePanel::ButtonLeaveRun, "btn_red", "LABEL_Run_Leave", 360}};
+    for (const Choice& c : choices)
+        card.AddButton(c.handler, [this, fn = c.onClick] { (this->*fn)(); },
+                       {.at = {0, c.y}, .size = {380, 110}, .anchor = {0.5f, 0}},
+                       {.face = c.face,
+                        .captionKey = c.captionKey,
+                        .fontSize = 40,
+                        .clickSound = SoundManager::BUTTON_CLICK});
+    game_.pausePanel = this;
     SetActive(false);
 }
 
-PausePanel::~PausePanel() {
-    if (ctx_.gameManager && ctx_.gameManager->pausePanel == this) ctx_.gameManager->pausePanel = nullptr;
-}
-
 void PausePanel::OnDestroy() {
+    if (game_.pausePanel == this) game_.pausePanel = nullptr;
     // A pause must not outlive its screen (a reload while paused).
     if (IsShown()) ctx_.engine.SetTimeScale(1);
 }
@@ -63,17 +62,7 @@ void PausePanel::BtnUnPause() {
 
 void PausePanel::ButtonLeaveRun() {
     Hide();
-    if (GameManager* gm = ctx_.gameManager) gm->GameOver();
-}
-
-bool PausePanel::ReceiveMessage(const std::string& method, Node*) {
-    if (method == "BtnUnPause")
-        BtnUnPause();
-    else if (method == "ButtonLeaveRun")
-        ButtonLeaveRun();
-    else
-        return false;
-    return true;
+    game_.GameOver();
 }
 
 }  // namespace mr

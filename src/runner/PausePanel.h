@@ -3,20 +3,21 @@
 
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
-#include "ui/MessageTarget.h"
 #include "ui/Panel.h"
 
 namespace mr {
 
+class GameManager;
+
 // The pause screen of a run: game time stands still while it is up; the player resumes the run
-// or leaves it, which ends the run as the game manager's GameOver does. Held as `pausePanel`.
-class PausePanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+// or leaves it, which ends the run as the game manager's GameOver does. Registers as the game
+// manager's `pausePanel`.
+class PausePanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
-    explicit PausePanel(GameContext& ctx);
-    ~PausePanel() override;
+    PausePanel(GameContext& ctx, GameManager& game);
 
     // Freezes game time and shows the screen.
     void Show() override;
@@ -27,8 +28,10 @@ class PausePanel : public ui::Panel, public IScreen, public ui::MessageTarget {
     // Ends the run here.
     void ButtonLeaveRun();
 
-    bool ReceiveMessage(const std::string& method, Node* sender) override;
     void OnDestroy() override;
+
+  private:
+    GameManager& game_;
 };
 
 }  // namespace mr

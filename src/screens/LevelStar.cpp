@@ -1,16 +1,16 @@
 #include "screens/LevelStar.h"
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "ui/Sprite.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
 LevelStar::LevelStar(SceneContext& ctx, std::string name) : ui::Widget(ctx, std::move(name)) {
     size = {90, 90};
-    auto* empty = Add<ui::Sprite>(ctx, "starHide", "star_off");
-    empty->size = size;
-    starShow = Add<ui::Sprite>(ctx, "starShow", "star_on");
-    starShow->size = size;
+    const ui::UiBuild b(*this);
+    b.AddSprite("starHide", "star_off", {.size = size});
+    starShow = &b.AddSprite("starShow", "star_on", {.size = size});
     starTween_ = std::make_unique<ui::UiTween>(*starShow, ui::UiTween::Property::Scale);
     starTween_->from = {2.2f, 2.2f, 1};
     starTween_->to = {1, 1, 1};

@@ -3,10 +3,10 @@
 #include "game/GameContext.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
-#include "services/ButtonOnClick.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
@@ -16,37 +16,28 @@ struct LanguageStatics {
     bool restored = false;
 };
 
-constexpr float kFrameW = 620, kFrameH = 820;
+constexpr float FRAME_W = 620, FRAME_H = 820;
+// Where a row's switch or button sits: at the row's right end.
+constexpr ui::Vec2 RIGHT_END{1, 0.5f};
 }  // namespace
 
-SettingPanel::SettingPanel(GameContext& ctx) : ui::Panel(ctx, "SettingPanel"), ctx_(ctx) {
+SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound)
+    : ui::Panel(ctx, "SettingPanel"), ctx_(ctx), game_(game), sound_(sound) {
     depth = 200;  // over the title screen it is opened from
     dim = true;
     openTween = true;
 
-    auto* frame = Add<ui::Sprite>(ctx, "frame", "panel_frame");
-    frame->size = {kFrameW, kFrameH};
+    const ui::UiBuild b(*this);
+    auto& frame = b.AddSprite("frame", "panel_frame", {.size = {FRAME_W, FRAME_H}});
+    const ui::UiBuild in = b.In(frame);
+    in.AddKeyLabel("title", "LABEL_Setting_Title",
+                   {.at = {0, 56}, .size = {FRAME_W - 200, 80}, .anchor = {0.5f, 0}},
+                   {.fontSize = 50, .outlineWidth = 4, .outlineColor = gfx::Color{60, 30, 130, 255}});
 
-    auto* title = frame->Add<ui::Label>(ctx, "title");
-    title->size = {kFrameW - 200, 80};
-    title->anchor = {0.5f, 0};
-    title->At(0, 56);
-    title->fontSize = 50;
-    title->outlineWidth = 4;
-    title->outlineColor = {60, 30, 130, 255};
-    title->SetKey("LABEL_Setting_Title");
-
-    auto addButton = [&](ui::Widget& parent, const std::string& handler, const std::string& face) {
-        auto* b = parent.Add<ui::Button>(ctx, handler, face);
-        b->Add<ButtonOnClick>(ctx, *b, this, handler);
-        return b;
-    };
-
-    auto* close = addButton(*frame, "ButtonClose", "");
-    close->size = {96, 96};
-    close->anchor = {1, 0};
-    close->At(-30, 30);
-    close->AddIcon("icon_close", 96, 96);
+    auto& close = in.AddButton("ButtonClose", [this] { ButtonClose(); },
+                               {.at = {-30, 30}, .size = {96, 96}, .anchor = {1, 0}},
+                               {.face = "", .clickSound = SoundManager::BUTTON_CLICK});
+    in.In(close).AddSprite("icon", "icon_close", {.size = {96, 96}});
 
     struct Row {
         const char* icon;
@@ -58,70 +49,63 @@ SettingPanel::SettingPanel(GameContext& ctx) : ui::Panel(ctx, "SettingPanel"), c
                         {"icon_language", "LABEL_Setting_Language"}};
     ui::Widget* rowWidgets[4] = {};
     for (int i = 0; i < 4; ++i) {
-        auto* row = frame->Add<ui::Sprite>(ctx, std::string("row") + std::to_string(i), "plate");
-        row->size = {kFrameW - 80, 130};
-        row->anchor = {0.5f, 0};
-        row->At(0, 200 + i * 150);
-        row->tint = {255, 255, 255, 110};
-        auto* icon = row->Add<ui::Sprite>(ctx, "icon", rows[i].icon);
-        icon->size = {86, 86};
-        icon->anchor = {0, 0.5f};
-        icon->At(70, 0);
-        auto* text = row->Add<ui::Label>(ctx, "text");
-        text->size = {230, 60};
-        text->anchor = {0, 0.5f};
-        text->pivot = {0, 0.5f};
-        text->At(128, 0);
-        text->align = gfx::TextAlign::Left;
-        text->fontSize = 34;
-        text->color = gfx::Color::Hex(0x4A2C8A);
-        text->SetKey(rows[i].key);
-        rowWidgets[i] = row;
+        auto& row =
+            in.AddSprite(std::string("row") + std::to_string(i), "plate",
+                         {.at = {0, 200.0f + i * 150}, .size = {FRAME_W - 80, 130}, .anchor = {0.5f, 0}});
+        row.tint = {255, 255, 255, 110};
+        const ui::UiBuild r = in.In(row);
+        r.AddSprite("icon", rows[i].icon, {.at = {70, 0}, .size = {86, 86}, .anchor = {0, 0.5f}});
+        r.AddKeyLabel("text", rows[i].key,
+                      {.at = {128, 0}, .size = {230, 60}, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}},
+                      {.fontSize = 34, .color = gfx::Color::Hex(0x4A2C8A), .align = gfx::TextAlign::Left});
+        rowWidgets[i] = &row;
     }
 
     // Switches: the "on" look lies over the "off" face and is shown while the switch is on.
-    auto addSwitch = [&](ui::Widget& row, const std::string& handler) {
-        auto* b = addButton(row, handler, "toggle_off");
-        b->size = {150, 76};
-        b->anchor = {1, 0.5f};
-        b->At(-100, 0);
-        auto* on =
-            b->Add<ui::Sprite>(ctx, handler == "ButtonSound" ? "SoundIcon" : "VibrationIcon", "toggle_on");
-        on->size = b->size;
-        return on;
+    auto addSwitch = [&](ui::Widget& row, const char* handler, std::function<void()> onClick,
+                         const char* onLook) -> ui::Widget* {
+        auto& button = in.In(row).AddButton(handler, std::move(onClick),
+                                            {.at = {-100, 0}, .size = {150, 76}, .anchor = RIGHT_END},
+                                            {.face = "toggle_off", .clickSound = SoundManager::BUTTON_CLICK});
+        return &in.In(button).AddSprite(onLook, "toggle_on", {.size = button.size});
     };
-    SoundIcon = addSwitch(*rowWidgets[0], "ButtonSound");
-    VibrationIcon = addSwitch(*rowWidgets[1], "ButtonVibration");
+    SoundIcon = addSwitch(
+        *rowWidgets[0], "ButtonSound", [this] { ButtonSound(); }, "SoundIcon");
+    VibrationIcon = addSwitch(
+        *rowWidgets[1], "ButtonVibration", [this] { ButtonVibration(); }, "VibrationIcon");
 
-    auto* battery = addButton(*rowWidgets[2], "ButtonBattery", "btn_yellow");
-    battery->size = {150, 76};
-    battery->anchor = {1, 0.5f};
-    battery->At(-100, 0);
-    battery->AddIcon("icon_battery", 60, 60);
+    auto& battery = in.In(*rowWidgets[2])
+                        .AddButton("ButtonBattery", [this] { ButtonBattery(); },
+                                   {.at = {-100, 0}, .size = {150, 76}, .anchor = RIGHT_END},
+                                   {.face = "btn_yellow", .clickSound = SoundManager::BUTTON_CLICK});
+    in.In(battery).AddSprite("icon", "icon_battery", {.size = {60, 60}});
 
-    auto* language = addButton(*rowWidgets[3], "ButtonLanguage", "btn_blue");
-    language->size = {190, 76};
-    language->anchor = {1, 0.5f};
-    language->At(-120, 0);
-    languageLabel = language->AddCaption("LABEL_Language_Name", 30);
+    auto& language = in.In(*rowWidgets[3])
+                         .AddButton("ButtonLanguage", [this] { ButtonLanguage(); },
+                                    {.at = {-120, 0}, .size = {190, 76}, .anchor = RIGHT_END},
+                                    {.face = "btn_blue",
+                                     .captionKey = "LABEL_Language_Name",
+                                     .fontSize = 30,
+                                     .clickSound = SoundManager::BUTTON_CLICK});
+    languageLabel = language.Caption();
 
-    if (ctx.gameManager) ctx.gameManager->settingPanel = this;
+    game_.settingPanel = this;
     SetActive(false);
 }
 
-SettingPanel::~SettingPanel() {
-    if (ctx_.gameManager && ctx_.gameManager->settingPanel == this) ctx_.gameManager->settingPanel = nullptr;
+void SettingPanel::OnDestroy() {
+    if (game_.settingPanel == this) game_.settingPanel = nullptr;
 }
 
 void SettingPanel::Show() {
     ui::Panel::Show();
-    SoundIcon->SetActive(!(ctx_.soundManager && ctx_.soundManager->IsMusicOff()));
-    VibrationIcon->SetActive(!ctx_.gameManager || ctx_.gameManager->Vibration() < 1);
+    SoundIcon->SetActive(!sound_.IsMusicOff());
+    VibrationIcon->SetActive(game_.Vibration() < 1);
 }
 
 void SettingPanel::Hide() {
     ui::Panel::Hide();
-    if (ctx_.gameManager && ctx_.gameManager->mergePanel) ctx_.gameManager->mergePanel->Show();
+    game_.MergeScreen().Show();
 }
 
 void SettingPanel::ButtonClose() {
@@ -130,23 +114,19 @@ void SettingPanel::ButtonClose() {
 
 void SettingPanel::ButtonSound() {
     // One switch for both: music first, then the effects.
-    if (SoundManager* sm = ctx_.soundManager) {
-        sm->ToggleMusic();
-        sm->ToggleMute();
-    }
-    SoundIcon->SetActive(!(ctx_.soundManager && ctx_.soundManager->IsMusicOff()));
+    sound_.ToggleMusic();
+    sound_.ToggleMute();
+    SoundIcon->SetActive(!sound_.IsMusicOff());
 }
 
 void SettingPanel::ButtonVibration() {
-    GameManager* gm = ctx_.gameManager;
-    if (!gm) return;
-    const int v = gm->Vibration() == 1 ? 0 : 1;
-    gm->SetVibration(v);
+    const int v = game_.Vibration() == 1 ? 0 : 1;
+    game_.SetVibration(v);
     VibrationIcon->SetActive(v <= 0);
 }
 
 void SettingPanel::ButtonBattery() {
-    if (GameManager* gm = ctx_.gameManager) gm->SetBatterySave(gm->BatterySave() <= 0 ? 1 : 0);
+    game_.SetBatterySave(game_.BatterySave() <= 0 ? 1 : 0);
 }
 
 void SettingPanel::ButtonLanguage() {
@@ -154,23 +134,6 @@ void SettingPanel::ButtonLanguage() {
     if (!ctx_.loc.SetLanguage(next)) return;
     ctx_.prefs.SetString(LANGUAGE_KEY, next);
     ctx_.prefs.Flush();
-}
-
-bool SettingPanel::ReceiveMessage(const std::string& method, Node*) {
-    if (method == "ButtonClose") {
-        ButtonClose();
-    } else if (method == "ButtonSound") {
-        ButtonSound();
-    } else if (method == "ButtonVibration") {
-        ButtonVibration();
-    } else if (method == "ButtonBattery") {
-        ButtonBattery();
-    } else if (method == "ButtonLanguage") {
-        ButtonLanguage();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 void SettingPanel::RestoreLanguage(GameContext& ctx) {

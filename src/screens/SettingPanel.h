@@ -1,11 +1,12 @@
 #pragma once
 #include "game/GameScreens.h"
-#include "ui/MessageTarget.h"
 #include "ui/Panel.h"
 
 namespace mr {
 
 struct GameContext;
+class GameManager;
+class SoundManager;
 
 namespace ui {
 class Label;
@@ -13,9 +14,9 @@ class Sprite;
 }  // namespace ui
 
 // The settings dialog: one switch for music and sound together, vibration, battery saving and the
-// language (English or Chinese). Every switch is stored at once; the game manager holds the screen
-// as `settingPanel`.
-class SettingPanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+// language (English or Chinese). Every switch is stored at once. Registers as the game manager's
+// `settingPanel`; closing it shows the merge screen.
+class SettingPanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
@@ -23,8 +24,7 @@ class SettingPanel : public ui::Panel, public IScreen, public ui::MessageTarget 
     // Where the chosen language is kept between application starts.
     static constexpr const char* LANGUAGE_KEY = "QIM_LANGUAGE";
 
-    explicit SettingPanel(GameContext& ctx);
-    ~SettingPanel() override;
+    SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound);
 
     ui::Widget* SoundIcon = nullptr;      // shown while the music is on
     ui::Widget* VibrationIcon = nullptr;  // shown while vibration is on
@@ -38,11 +38,15 @@ class SettingPanel : public ui::Panel, public IScreen, public ui::MessageTarget 
     void ButtonBattery();
     void ButtonLanguage();
 
-    bool ReceiveMessage(const std::string& method, Node* sender) override;
+    void OnDestroy() override;
 
     // Switches the localisation to the stored language, or on a first start to the device's
     // language when the game has it. Called before the scene's screens are built.
     static void RestoreLanguage(GameContext& ctx);
+
+  private:
+    GameManager& game_;
+    SoundManager& sound_;
 };
 
 }  // namespace mr

@@ -2,76 +2,64 @@
 
 #include "game/GameContext.h"
 #include "game/GameManager.h"
-#include "services/ButtonOnClick.h"
+#include "game/SoundManager.h"
 #include "ui/Button.h"
-#include "ui/Label.h"
 #include "ui/Sprite.h"
-#include "ui/UiTween.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
 // A character that bobs up and down on the title screen.
 void StartPanel::AddBobbingCharacter(const std::string& sprite, float x, float y, float size, float phase) {
-    auto* c = Add<ui::Sprite>(ctx_, "titleChar", sprite);
-    c->size = {size, size};
-    c->At(x, y);
-    auto& bob = motion_.emplace_back(std::make_unique<ui::UiTween>(*c, ui::UiTween::Property::Position));
+    auto& c = ui::UiBuild(*this).AddSprite("titleChar", sprite, {.at = {x, y}, .size = {size, size}});
+    auto& bob = motion_.emplace_back(std::make_unique<ui::UiTween>(c, ui::UiTween::Property::Position));
     bob->from = {x, y, 0};
     bob->to = {x, y - 26, 0};
     bob->duration = 0.9f;
     bob->delay = phase;
     bob->ease = Ease::InOutSine;
     bob->loop = TweenLoop::PingPong;
-    if (!ctx_.platform.reducedMotion) bob->Restart();
+    if (!ctx_.ReducedMotion()) bob->Restart();
 }
 
-StartPanel::StartPanel(GameContext& ctx) : ui::Panel(ctx, "StartPanel"), ctx_(ctx) {
+StartPanel::StartPanel(GameContext& ctx, GameManager& game)
+    : ui::Panel(ctx, "StartPanel"), ctx_(ctx), game_(game) {
     depth = 100;           // over the merge screen
     raycastTarget = true;  // nothing below reacts while the title is up
     background = "bg_start";
 
-    auto* rays = Add<ui::Sprite>(ctx, "rays", "light_rays");
-    rays->size = {900, 900};
-    rays->At(0, -60);
-    rays->alpha = 0.5f;
-    auto& spin = motion_.emplace_back(std::make_unique<ui::UiTween>(*rays, ui::UiTween::Property::Rotation));
+    const ui::UiBuild b(*this);
+    auto& rays = b.AddSprite("rays", "light_rays", {.at = {0, -60}, .size = {900, 900}});
+    rays.alpha = 0.5f;
+    auto& spin = motion_.emplace_back(std::make_unique<ui::UiTween>(rays, ui::UiTween::Property::Rotation));
     spin->from = {0, 0, 0};
     spin->to = {0, 0, 360};
     spin->duration = 24;
     spin->ease = Ease::Linear;
     spin->loop = TweenLoop::Loop;
-    if (!ctx.platform.reducedMotion) spin->Restart();
+    if (!ctx.ReducedMotion()) spin->Restart();
 
-    auto* title = Add<ui::Sprite>(ctx, "title", "title");
-    title->size = {600, 280};
-    title->At(0, -380);
+    b.AddSprite("title", "title", {.at = {0, -380}, .size = {600, 280}});
 
     AddBobbingCharacter("char_008", -200, 10, 170, 0);
     AddBobbingCharacter("char_029", 0, -20, 210, 0.3f);
     AddBobbingCharacter("char_015", 200, 10, 170, 0.6f);
 
-    auto* tagline = Add<ui::Label>(ctx, "tagline");
-    tagline->size = {640, 60};
-    tagline->At(0, 170);
-    tagline->fontSize = 34;
-    tagline->outlineWidth = 3;
-    tagline->outlineColor = {40, 20, 90, 255};
-    tagline->SetKey("LABEL_Start_Tagline");
+    b.AddKeyLabel("tagline", "LABEL_Start_Tagline", {.at = {0, 170}, .size = {640, 60}},
+                  {.fontSize = 34, .outlineWidth = 3, .outlineColor = gfx::Color{40, 20, 90, 255}});
 
-    auto* play = Add<ui::Button>(ctx, "ButtonCharacter", "btn_green");
-    play->size = {400, 130};
-    play->At(0, 330);
-    play->AddCaption("LABEL_Start_Play", 54);
-    play->Add<ButtonOnClick>(ctx, *play, this, "ButtonCharacter");
+    b.AddButton("ButtonCharacter", [this] { ButtonCharacter(); }, {.at = {0, 330}, .size = {400, 130}},
+                {.face = "btn_green",
+                 .captionKey = "LABEL_Start_Play",
+                 .fontSize = 54,
+                 .clickSound = SoundManager::BUTTON_CLICK});
 
-    auto* settings = Add<ui::Button>(ctx, "ButtonSetting", "btn_blue");
-    settings->size = {120, 120};
-    settings->anchor = {1, 0};
-    settings->At(-90, 110);
-    settings->AddIcon("icon_settings", 84, 84);
-    settings->Add<ButtonOnClick>(ctx, *settings, this, "ButtonSetting");
+    auto& settings = b.AddButton("ButtonSetting", [this] { ButtonSetting(); },
+                                 {.at = {-90, 110}, .size = {120, 120}, .anchor = {1, 0}},
+                                 {.face = "btn_blue", .clickSound = SoundManager::BUTTON_CLICK});
+    b.In(settings).AddSprite("icon", "icon_settings", {.size = {84, 84}});
 
-    if (ctx.gameManager) ctx.gameManager->startPanel = this;
+    game_.startPanel = this;
     SetActive(false);
     // The title greets a player once per application start; scripted and test sessions start on
     // the board.
@@ -82,8 +70,8 @@ StartPanel::StartPanel(GameContext& ctx) : ui::Panel(ctx, "StartPanel"), ctx_(ct
     }
 }
 
-StartPanel::~StartPanel() {
-    if (ctx_.gameManager && ctx_.gameManager->startPanel == this) ctx_.gameManager->startPanel = nullptr;
+void StartPanel::OnDestroy() {
+    if (game_.startPanel == this) game_.startPanel = nullptr;
 }
 
 void StartPanel::Show() {
@@ -96,23 +84,12 @@ void StartPanel::Hide() {
 
 void StartPanel::ButtonCharacter() {
     Hide();
-    if (ctx_.gameManager && ctx_.gameManager->mergePanel) ctx_.gameManager->mergePanel->Show();
+    game_.MergeScreen().Show();
 }
 
 void StartPanel::ButtonSetting() {
     Hide();
-    if (ctx_.gameManager && ctx_.gameManager->settingPanel) ctx_.gameManager->settingPanel->Show();
-}
-
-bool StartPanel::ReceiveMessage(const std::string& method, Node*) {
-    if (method == "ButtonCharacter") {
-        ButtonCharacter();
-    } else if (method == "ButtonSetting") {
-        ButtonSetting();
-    } else {
-        return false;
-    }
-    return true;
+    game_.SettingScreen().Show();
 }
 
 }  // namespace mr

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "game/GameScreens.h"
-#include "ui/MessageTarget.h"
 #include "ui/Panel.h"
 #include "ui/UiTween.h"
 
 namespace mr {
 
 struct GameContext;
+class GameManager;
 
 // Whether the title screen was already offered in this application start.
 struct StartPanelStatics {
@@ -18,16 +18,15 @@ struct StartPanelStatics {
 };
 
 // The title screen: the game's name, a play button that leads to the merge screen and a settings
-// button. The game manager holds it as `startPanel`. Nothing in the game opens it; it is up on the
-// first scene of an application start in the browser, where a player meets the game, and hidden
-// otherwise (headless sessions start on the board).
-class StartPanel : public ui::Panel, public IScreen, public ui::MessageTarget {
+// button. Registers as the game manager's `startPanel`. Nothing in the game opens it; it is up on
+// the first scene of an application start in the browser, where a player meets the game, and
+// hidden otherwise (headless sessions start on the board).
+class StartPanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
-    explicit StartPanel(GameContext& ctx);
-    ~StartPanel() override;
+    StartPanel(GameContext& ctx, GameManager& game);
 
     void Show() override;
     void Hide() override;
@@ -36,10 +35,12 @@ class StartPanel : public ui::Panel, public IScreen, public ui::MessageTarget {
     // To the settings screen.
     void ButtonSetting();
 
-    bool ReceiveMessage(const std::string& method, Node* sender) override;
+    void OnDestroy() override;
 
   private:
     void AddBobbingCharacter(const std::string& sprite, float x, float y, float size, float phase);
+
+    GameManager& game_;
     std::vector<std::unique_ptr<ui::UiTween>> motion_;  // the title's idle motion
 };
 

@@ -18,7 +18,7 @@ void AnimationSelf::Start() {
                       if (!first) index_ = n > 0 ? (index_ + 1) % n : 0;
                       first = false;
                       ShowOnly(index_);
-                      return kFrameSeconds;
+                      return FRAME_SECONDS;
                   }),
                   ClockKind::Real);
 }

@@ -9,7 +9,7 @@ namespace mr {
 // time, round and round, for as long as the object lives.
 class AnimationSelf : public Node {
   public:
-    static constexpr double kFrameSeconds = 0.25;
+    static constexpr double FRAME_SECONDS = 0.25;
 
     AnimationSelf() : Node("AnimationSelf") {}
 

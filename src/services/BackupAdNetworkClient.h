@@ -1,28 +1,24 @@
 #pragma once
 #include <string>
 
+#include "engine/Event.h"
+
 namespace mr {
 
-// The backup ad network's client library: placements shown and loaded by id, results through a
-// listener.
+// The backup ad network's client library: placements shown and loaded by id, their outcomes as
+// events (a back-end keeps its subscriptions as connections, so they end with it).
 class BackupAdNetworkClient {
   public:
     enum class ShowResult { Failed, Skipped, Finished };
 
-    class Listener {
-      public:
-        virtual ~Listener() = default;
-        virtual void OnReady(const std::string& placementId) = 0;
-        virtual void OnError(const std::string& message) = 0;
-        virtual void OnStarted(const std::string& placementId) = 0;
-        virtual void OnFinished(const std::string& placementId, ShowResult result) = 0;
-    };
-
     virtual ~BackupAdNetworkClient() = default;
-    virtual void AddListener(Listener* listener) = 0;
-    virtual void RemoveListener(Listener* listener) = 0;
     virtual void Show(const std::string& placementId) = 0;
     virtual void Load(const std::string& placementId) = 0;
+
+    Event<const std::string&> OnReady;                 // placement id
+    Event<const std::string&> OnError;                 // the network's message
+    Event<const std::string&> OnStarted;               // placement id
+    Event<const std::string&, ShowResult> OnFinished;  // placement id and how it ended
 };
 
 }  // namespace mr

@@ -10,14 +10,9 @@ BackupVedioAdsManager::BackupVedioAdsManager(GameContext& ctx, BackupAdNetworkCl
     : Node("BackupVedioAdsManager"), ctx_(ctx), client_(client), settings_(std::move(settings)) {}
 
 void BackupVedioAdsManager::Initialise() {
-    client_.RemoveListener(this);
-    client_.AddListener(this);
-    listening_ = true;
-}
-
-void BackupVedioAdsManager::OnDestroy() {
-    if (listening_) client_.RemoveListener(this);
-    listening_ = false;
+    // A new connection replaces (and so ends) the one of an earlier initialisation.
+    finished_ = client_.OnFinished.Connect(
+        [this](const std::string& id, BackupAdNetworkClient::ShowResult r) { HandleFinished(id, r); });
 }
 
 void BackupVedioAdsManager::PlayAd(std::function<void(const std::string&)> callback) {
@@ -37,19 +32,15 @@ void BackupVedioAdsManager::InitialiseRewardVideo() {
     client_.Load(settings_.VideoPlacementId);
 }
 
-void BackupVedioAdsManager::OnReady(const std::string&) {}
-void BackupVedioAdsManager::OnError(const std::string&) {}
-void BackupVedioAdsManager::OnStarted(const std::string&) {}
-
-void BackupVedioAdsManager::OnFinished(const std::string& placementId,
-                                       BackupAdNetworkClient::ShowResult result) {
+void BackupVedioAdsManager::HandleFinished(const std::string& placementId,
+                                           BackupAdNetworkClient::ShowResult result) {
     ctx_.log.Info("BackupVedioAdsManager: placement " + placementId + " finished");
     if (!CallBack_FinishAd) return;
     const char* text = nullptr;
     if (result == BackupAdNetworkClient::ShowResult::Finished) text = "success";
     if (result == BackupAdNetworkClient::ShowResult::Failed) text = "fail";
     if (!text) return;  // skipped: no outcome
-    DelayActoin(kDeliverDelay, [this, outcome = std::string(text)] {
+    DelayActoin(DELIVER_DELAY, [this, outcome = std::string(text)] {
         if (CallBack_FinishAd) CallBack_FinishAd(outcome);
     });
 }

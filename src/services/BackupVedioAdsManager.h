@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "game/GameContext.h"
@@ -11,7 +12,7 @@ namespace mr {
 // Rewarded videos and interstitials through the backup ad network. It never reports a ready
 // video, so the facade only falls back on it in principle; a shown placement still reports
 // "success" or "fail" 0.3 s after it finished.
-class BackupVedioAdsManager : public Node, public BackupAdNetworkClient::Listener {
+class BackupVedioAdsManager : public Node {
   public:
     // Ids supplied by the build.
     struct Settings {
@@ -19,12 +20,12 @@ class BackupVedioAdsManager : public Node, public BackupAdNetworkClient::Listene
         std::string InterstitialPlacementId = "video";
         std::string VideoPlacementId = "rewardedVideo";
     };
-    static constexpr double kDeliverDelay = 0.3;  // game clock
+    static constexpr double DELIVER_DELAY = 0.3;  // game clock
 
     BackupVedioAdsManager(GameContext& ctx, BackupAdNetworkClient& client);
     BackupVedioAdsManager(GameContext& ctx, BackupAdNetworkClient& client, Settings settings);
 
-    // Registers this back-end as the network's listener (once, also when called again).
+    // Subscribes this back-end to the network's outcomes (once, also when called again).
     void Initialise();
     bool CanPlayAd() const { return false; }
     void PlayAd(std::function<void(const std::string&)> callback);
@@ -36,17 +37,15 @@ class BackupVedioAdsManager : public Node, public BackupAdNetworkClient::Listene
 
     std::function<void(const std::string&)> CallBack_FinishAd;
 
-    void OnReady(const std::string& placementId) override;
-    void OnError(const std::string& message) override;
-    void OnStarted(const std::string& placementId) override;
-    void OnFinished(const std::string& placementId, BackupAdNetworkClient::ShowResult result) override;
-    void OnDestroy() override;
-
   private:
+    // A placement ended: its outcome follows DELIVER_DELAY later (a skipped one has none).
+    void HandleFinished(const std::string& placementId, BackupAdNetworkClient::ShowResult result);
+
     GameContext& ctx_;
     BackupAdNetworkClient& client_;
     Settings settings_;
-    bool listening_ = false;
+    // The subscription to the network's outcomes; it ends with this back-end.
+    Connection finished_;
 };
 
 }  // namespace mr

@@ -4,13 +4,13 @@
 
 #include "game/GameContext.h"
 #include "ui/Sprite.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
 BlackFade::BlackFade(GameContext& ctx) : ui::Panel(ctx, "BlackFade", false), ctx_(ctx) {
     depth = 1 << 20;  // over every screen and dialog
-    spiteBg = Add<ui::Sprite>(ctx, "spiteBg", spiteBgEN);
-    spiteBg->size = size;
+    spiteBg = &ui::UiBuild(*this).AddSprite("spiteBg", spiteBgEN, {.size = size});
     // A new scene's fade picks up where the last scene's left off.
     spiteBg->SetActive(S().pictureShown);
     spiteBg->alpha = S().pictureAlpha;

@@ -2,26 +2,41 @@
 
 #include "game/GameContext.h"
 #include "game/SoundManager.h"
+#include "game/Wiring.h"
 #include "ui/Button.h"
-#include "ui/MessageTarget.h"
 
 namespace mr {
 
-ButtonOnClick::ButtonOnClick(GameContext& ctx, ui::Button& button, Node* t, std::string m)
-    : Node("ButtonOnClick"), target(t), message(std::move(m)), ctx_(ctx), button_(button) {
+ClickHandlers& ClickHandlers::Bind(std::string name, Handler handler) {
+    handlers_[std::move(name)] = std::move(handler);
+    return *this;
+}
+
+ClickHandlers& ClickHandlers::Bind(std::string name, std::function<void()> handler) {
+    return Bind(std::move(name), [fn = std::move(handler)](ui::Button&) { fn(); });
+}
+
+const ClickHandlers::Handler* ClickHandlers::Find(const std::string& name) const {
+    auto it = handlers_.find(name);
+    return it == handlers_.end() ? nullptr : &it->second;
+}
+
+ButtonOnClick::ButtonOnClick(GameContext& ctx, ui::Button& button, const ClickHandlers& target, std::string m)
+    : Node("ButtonOnClick"), message(std::move(m)), ctx_(ctx), button_(button) {
+    if (!message.empty()) {
+        const ClickHandlers::Handler* handler = target.Find(message);
+        if (!handler)
+            WiringFault("button \"" + button_.name + "\" names no handler \"" + message + "\"", &ctx_.log);
+        handler_ = *handler;
+    }
     if (button_.handler.empty()) button_.handler = message;
     Listen(button_.onClick, [this](const ui::PointerInfo&) { OnClick(); });
 }
 
 void ButtonOnClick::OnClick() {
     if (message.empty()) return;
-    if (!target) target = &button_;
-    static constexpr const char* kSounds[3] = {"button1", "button2", "button3"};
-    const int pick = ctx_.random.Below(3);
-    if (ctx_.soundManager) ctx_.soundManager->PlaySound(kSounds[pick]);
-    // Like a message to a method by name: a target without it simply ignores the click.
-    if (auto* receiver = dynamic_cast<ui::MessageTarget*>(target))
-        receiver->ReceiveMessage(message, &button_);
+    ctx_.Sound().PlaySound(SoundManager::BUTTON_CLICK);
+    handler_(button_);
 }
 
 }  // namespace mr

@@ -42,14 +42,6 @@ void MainVedioAdsManager::Unsubscribe() {
     videoConnections_.clear();
 }
 
-void MainVedioAdsManager::OnDestroy() {
-    // The client's events would otherwise keep handlers into a destroyed back-end.
-    Unsubscribe();
-    interstitialConnections_.clear();
-    video_ = nullptr;
-    interstitial_ = nullptr;
-}
-
 void MainVedioAdsManager::RequestRewardedVideo() {
     if (video_) video_->LoadAd(MainAdNetworkClient::AdRequest{}, settings_.rewardedVideoUnitId);
 }
@@ -95,7 +87,7 @@ void MainVedioAdsManager::ShowInterstitial() {
 }
 
 void MainVedioAdsManager::Deliver(const std::string& result) {
-    DelayActoin(kDeliverDelay, [this, result] {
+    DelayActoin(DELIVER_DELAY, [this, result] {
         if (CallBack_FinishAd) CallBack_FinishAd(result);
     });
 }

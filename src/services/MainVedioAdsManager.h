@@ -21,7 +21,7 @@ class MainVedioAdsManager : public Node {
         std::string rewardedVideoUnitId = "mergeroll-main-rewarded";
     };
     // Game-clock seconds from a deciding event to its outcome.
-    static constexpr double kDeliverDelay = 0.3;
+    static constexpr double DELIVER_DELAY = 0.3;
 
     MainVedioAdsManager(GameContext& ctx, MainAdNetworkClient& client);
     MainVedioAdsManager(GameContext& ctx, MainAdNetworkClient& client, Settings settings);
@@ -43,8 +43,6 @@ class MainVedioAdsManager : public Node {
     bool canGetGold = false;  // the current video has granted its reward
     bool closeAds = false;    // the current video has been closed
 
-    void OnDestroy() override;
-
   private:
     void Subscribe();
     void Unsubscribe();
@@ -56,9 +54,11 @@ class MainVedioAdsManager : public Node {
     GameContext& ctx_;
     MainAdNetworkClient& client_;
     Settings settings_;
+    // The network's objects, null until Initialise (the facade may never initialise this back-end).
     MainAdNetworkClient::RewardedVideo* video_ = nullptr;
     MainAdNetworkClient::Interstitial* interstitial_ = nullptr;
-    // Our handlers on the client's events, one set per unit; dropping them unsubscribes.
+    // Our handlers on the client's events, one set per unit; dropping them unsubscribes, and they
+    // go with this back-end.
     std::vector<Connection> videoConnections_, interstitialConnections_;
 };
 

@@ -1,6 +1,6 @@
 #include "services/MsgTip.h"
 
-#include "game/GameContext.h"
+#include "engine/SceneContext.h"
 #include "ui/Toast.h"
 
 namespace mr {

@@ -24,11 +24,10 @@ void RepeatPlayRandomSound::Update(float dt) {
         const std::string& clip =
             clips[static_cast<size_t>(ctx_.random.Below(static_cast<int>(clips.size())))];
         float length = 0;
-        if (SoundManager* sm = ctx_.soundManager) {
-            if (Sound* s = sm->Find(clip)) {
-                length = s->length;
-                sm->PlaySound(*s);
-            }
+        SoundManager& sound = ctx_.Sound();
+        if (Sound* s = sound.Find(clip)) {
+            length = s->length;
+            sound.PlaySound(*s);
         }
         playingUntil_ = ctx_.engine.Time().gameTime + length;
         ++plays_;

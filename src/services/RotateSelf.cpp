@@ -3,7 +3,7 @@
 namespace mr {
 
 void RotateSelf::Update(float) {
-    if (Node* object = Parent()) object->localRotation.y += kDegreesPerFrame;
+    if (Node* object = Parent()) object->localRotation.y += DEGREES_PER_FRAME;
 }
 
 }  // namespace mr

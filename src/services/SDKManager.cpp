@@ -13,7 +13,10 @@ namespace mr {
 SDKManager::SDKManager(GameContext& ctx) : SDKManager(ctx, Options{}) {}
 
 SDKManager::SDKManager(GameContext& ctx, Options options)
-    : Node("SDKManager"), ctx_(ctx), options_(std::move(options)) {
+    : Node("SDKManager"),
+      ctx_(ctx),
+      options_(std::move(options)),
+      notifications_(&ctx.process.Get<RecordedNotifications>()) {
     ctx_.sdk = this;
     // The ad networks of this build are simulated; the back-ends live beside them on this object.
     mainNetwork_ = Add<SimulatedMainAdNetwork>(ctx_);
@@ -28,7 +31,6 @@ SDKManager::SDKManager(GameContext& ctx, Options options)
     } else {
         SetProvider(simulatedPlugin_);
     }
-    notifications_ = &ctx_.process.Get<RecordedNotifications>();
 }
 
 SDKManager::~SDKManager() {
@@ -95,29 +97,29 @@ void SDKManager::PlayAdCallback(const std::string& result) {
     ctx_.log.Info("SDKManager: video result " + result + " for type " + std::to_string(type));
     ctx_.process.Get<SdkStatics>().lastResult = result;
     ctx_.process.Get<GameManagerStatics>().TimeLastAdFinished = GameNow();
-    const bool known = type >= 0 && type < kAdTypeCount;
+    const Handlers* h = Registered(type);
     if (result != "success") {
         const bool told =
             type == static_cast<int>(AdType::EndDoubleReward) || type == static_cast<int>(AdType::Revive);
-        if (told && known && handlers_[static_cast<size_t>(type)].onFailure) {
-            auto fn = handlers_[static_cast<size_t>(type)].onFailure;
+        if (told && h && h->onFailure) {
+            auto fn = h->onFailure;
             fn();
         }
         return;
     }
-    if (!known || !handlers_[static_cast<size_t>(type)].onSuccess) {
+    if (!h || !h->onSuccess) {
         ctx_.log.Warn("SDKManager: no screen takes the reward of type " + std::to_string(type));
         return;
     }
     // A copy: the handler may re-register or close its screen while it runs.
-    auto fn = handlers_[static_cast<size_t>(type)].onSuccess;
+    auto fn = h->onSuccess;
     fn();
 }
 
 bool SDKManager::ShowInterstitial() {
     auto& gm = ctx_.process.Get<GameManagerStatics>();
     const double now = GameNow();
-    if (now < gm.TimeLastAdFinished + gm.MinTimeToAllowNewAd) return false;
+    if (now < gm.TimeLastAdFinished + GameManagerStatics::INTERSTITIAL_COOLDOWN) return false;
     GameEvent("ShowInterstitial");
     if (!options_.DoAndroidSdk) return true;
     if (PluginReady()) {
@@ -146,23 +148,47 @@ void SDKManager::HideBanner() {
     }
 }
 
+std::shared_ptr<SDKManager::Handlers> SDKManager::Register(int type, std::function<void()> onSuccess,
+                                                           std::function<void()> onFailure) {
+    if (type < 0 || type >= AD_TYPE_COUNT) {
+        ctx_.log.Warn("SDKManager: no ad type " + std::to_string(type));
+        return nullptr;
+    }
+    auto h = std::make_shared<Handlers>();
+    h->token = nextToken_++;
+    h->onSuccess = std::move(onSuccess);
+    h->onFailure = std::move(onFailure);
+    // The registration it replaces is over: its owner's connection simply finds it ended.
+    if (auto& old = handlers_[static_cast<size_t>(type)]) old->connected = false;
+    handlers_[static_cast<size_t>(type)] = h;
+    return h;
+}
+
+const SDKManager::Handlers* SDKManager::Registered(int type) const {
+    if (type < 0 || type >= AD_TYPE_COUNT) return nullptr;
+    const auto& h = handlers_[static_cast<size_t>(type)];
+    return h && h->connected ? h.get() : nullptr;
+}
+
+Connection SDKManager::ConnectAdHandlers(int type, std::function<void()> onSuccess,
+                                         std::function<void()> onFailure) {
+    auto h = Register(type, std::move(onSuccess), std::move(onFailure));
+    return h ? Connection(h) : Connection();
+}
+
 SDKManager::AdHandlerToken SDKManager::SetAdHandlers(int type, std::function<void()> onSuccess,
                                                      std::function<void()> onFailure) {
-    if (type < 0 || type >= kAdTypeCount) {
-        ctx_.log.Warn("SDKManager: no ad type " + std::to_string(type));
-        return 0;
-    }
-    auto& h = handlers_[static_cast<size_t>(type)];
-    h.token = nextToken_++;
-    h.onSuccess = std::move(onSuccess);
-    h.onFailure = std::move(onFailure);
-    return h.token;
+    auto h = Register(type, std::move(onSuccess), std::move(onFailure));
+    return h ? h->token : 0;
 }
 
 void SDKManager::ClearAdHandlers(int type, AdHandlerToken token) {
-    if (type < 0 || type >= kAdTypeCount || token == 0) return;
+    if (type < 0 || type >= AD_TYPE_COUNT || token == 0) return;
     auto& h = handlers_[static_cast<size_t>(type)];
-    if (h.token == token) h = Handlers{};
+    if (h && h->token == token) {
+        h->connected = false;
+        h.reset();
+    }
 }
 
 void SDKManager::GameEvent(const std::string& eventKey) {
@@ -211,11 +237,11 @@ bool SDKManager::IsNetworkReachable() const {
 
 void SDKManager::RegisterLocalNotifications(const std::string& name, const std::string& msg,
                                             std::chrono::seconds timeSpan) {
-    if (notifications_) notifications_->SetLocalNotifications(name, msg, timeSpan);
+    notifications_->SetLocalNotifications(name, msg, timeSpan);
 }
 
 void SDKManager::ClearLocalNotifications() {
-    if (notifications_) notifications_->ClearLocalNotifications();
+    notifications_->ClearLocalNotifications();
 }
 
 double SDKManager::GameNow() const {

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Node.h"
 #include "game/GameContext.h"
 #include "services/AnalyticsLog.h"
@@ -38,7 +40,7 @@ enum class AdType : int {
     LuckyRoller = 12,     // lucky roller spin
     OpenGift = 13,        // gift reward pop-up
 };
-inline constexpr int kAdTypeCount = 14;
+inline constexpr int AD_TYPE_COUNT = 14;
 
 // The facade's class-level fields (process state).
 struct SdkStatics {
@@ -48,14 +50,14 @@ struct SdkStatics {
 };
 
 // The one place through which the game shows ads, sends analytics events and reaches
-// leaderboards, links and local notifications. Scene single instance (ctx.sdk).
+// leaderboards, links and local notifications. Scene single instance (ctx.sdk, ctx.Sdk()); it
+// lives in src/services with the simulated video back-ends and networks it drives.
 //
 // Rewarded videos: a screen calls PlayVideoAd(code); the result of the video is routed by the
-// code of the latest request to the handlers registered for that code:
+// code of the latest request to the handlers registered for that code. A screen keeps the
+// registration on its node, so it ends with the screen:
 //
-//     auto token = ctx.sdk->SetAdHandlers(3, [this] { PlayAdsSuccess(); }, [this] { PlayAdsFailure(); });
-//     …                                      // in the screen's OnDestroy:
-//     if (ctx.sdk) ctx.sdk->ClearAdHandlers(3, token);
+//     Keep(sdk.ConnectAdHandlers(3, [this] { PlayAdsSuccess(); }, [this] { PlayAdsFailure(); }));
 //
 // A code has one registration at a time (the last one wins). The success handler runs on
 // "success"; the failure handler runs on any other result, and only for codes 3 (run-end double
@@ -86,23 +88,29 @@ class SDKManager : public Node {
     void PlayVideoAd(AdType type) { PlayVideoAd(static_cast<int>(type)); }
     // The result of the current rewarded video; "success" earns the reward.
     void PlayAdCallback(const std::string& result);
-    // Shows an interstitial unless the last ad was less than MinTimeToAllowNewAd game seconds
+    // Shows an interstitial unless the last ad was less than INTERSTITIAL_COOLDOWN game seconds
     // ago. True when the cool-down let it through.
     bool ShowInterstitial();
     void ShowBanner();
     void HideBanner();
     bool BannerVisible() const { return bannerVisible_; }
 
-    // Registers the handlers of a type code; see the class comment.
+    // Registers the handlers of a type code for as long as the returned connection is kept (see
+    // the class comment). An unknown code is logged and gets an empty connection.
+    [[nodiscard]] Connection ConnectAdHandlers(int type, std::function<void()> onSuccess,
+                                               std::function<void()> onFailure = {});
+    // The same registration held by a token that its owner hands back to ClearAdHandlers when it
+    // goes (the merge dialogs still do); 0 for an unknown code.
     AdHandlerToken SetAdHandlers(int type, std::function<void()> onSuccess,
                                  std::function<void()> onFailure = {});
-    // Drops a registration, unless a later one has replaced it.
+    // Drops a token's registration, unless a later one has replaced it.
     void ClearAdHandlers(int type, AdHandlerToken token);
 
     // Sends one analytics event.
     void GameEvent(const std::string& eventKey);
 
-    // Leaderboard through the platform's service (null: not available).
+    // Leaderboard through the platform's service. Null where the platform has none (every build
+    // so far): the rank button then stays locked.
     bool GameServerIsConnected() const;
     void GameCenterConnect();
     void ShowLeaderboards();
@@ -120,11 +128,12 @@ class SDKManager : public Node {
                                     std::chrono::seconds timeSpan);
     void ClearLocalNotifications();
 
-    // Replaces the ad plug-in (the web's sponsor break, a test double). Not owned.
+    // Replaces the ad plug-in (the web's sponsor break, a test double); null leaves the facade
+    // with the back-ends only. Not owned.
     void SetProvider(RewardedVideoProvider* provider);
     RewardedVideoProvider* Provider() const { return provider_; }
-    // Replaces where notifications go. Not owned.
-    void SetNotifications(LocalNotifications* n) { notifications_ = n; }
+    // Replaces where notifications go (the process's recorded schedule until then). Not owned.
+    void SetNotifications(LocalNotifications& n) { notifications_ = &n; }
 
     const Options& Settings() const { return options_; }
     MainVedioAdsManager& MainBackend() { return *main_; }
@@ -139,10 +148,15 @@ class SDKManager : public Node {
     void Start() override;
 
   private:
-    struct Handlers {
+    // One registration; a connection to it ends it by marking it disconnected.
+    struct Handlers : detail::SlotBase {
         AdHandlerToken token = 0;
         std::function<void()> onSuccess, onFailure;
     };
+    // The live registration of a code, or null.
+    const Handlers* Registered(int type) const;
+    std::shared_ptr<Handlers> Register(int type, std::function<void()> onSuccess,
+                                       std::function<void()> onFailure);
     bool PluginReady() const { return options_.DoAndroidCNSdk && provider_ && pluginCreated_; }
     double GameNow() const;
 
@@ -154,11 +168,11 @@ class SDKManager : public Node {
     BackupVedioAdsManager* backup_ = nullptr;
     SimulatedAdPlugin* simulatedPlugin_ = nullptr;
     SponsorBreakOverlay* sponsorBreak_ = nullptr;
-    RewardedVideoProvider* provider_ = nullptr;
-    LocalNotifications* notifications_ = nullptr;
+    RewardedVideoProvider* provider_ = nullptr;  // null: no plug-in, the back-ends only
+    LocalNotifications* notifications_;          // never null
     bool pluginCreated_ = false;
     bool bannerVisible_ = false;
-    std::array<Handlers, kAdTypeCount> handlers_{};
+    std::array<std::shared_ptr<Handlers>, AD_TYPE_COUNT> handlers_{};
     AdHandlerToken nextToken_ = 1;
 };
 

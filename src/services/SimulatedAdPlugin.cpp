@@ -27,7 +27,7 @@ void SimulatedAdPlugin::PlayAd() {
     playing_ = true;
     ++videosPlayed;
     DelayActoin(
-        kVideoSeconds,
+        VIDEO_SECONDS,
         [this, earned] {
             playing_ = false;
             Report(earned ? "success" : "fail");

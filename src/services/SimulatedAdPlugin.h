@@ -12,7 +12,7 @@ namespace mr {
 class SimulatedAdPlugin : public Node, public RewardedVideoProvider {
   public:
     // Real-time seconds from PlayAd to its result.
-    static constexpr double kVideoSeconds = 0.5;
+    static constexpr double VIDEO_SECONDS = 0.5;
 
     explicit SimulatedAdPlugin(GameContext& ctx);
 

@@ -1,7 +1,5 @@
 #include "services/SimulatedBackupAdNetwork.h"
 
-#include <algorithm>
-
 #include "services/SimulatedAdStatics.h"
 
 namespace mr {
@@ -9,17 +7,8 @@ namespace mr {
 SimulatedBackupAdNetwork::SimulatedBackupAdNetwork(GameContext& ctx)
     : Node("SimulatedBackupAdNetwork"), ctx_(ctx) {}
 
-void SimulatedBackupAdNetwork::AddListener(Listener* listener) {
-    if (listener) listeners_.push_back(listener);
-}
-
-void SimulatedBackupAdNetwork::RemoveListener(Listener* listener) {
-    std::erase(listeners_, listener);
-}
-
 void SimulatedBackupAdNetwork::RaiseFinished(const std::string& placementId, ShowResult result) {
-    auto snapshot = listeners_;
-    for (Listener* l : snapshot) l->OnFinished(placementId, result);
+    OnFinished.Invoke(placementId, result);
 }
 
 void SimulatedBackupAdNetwork::Show(const std::string& placementId) {
@@ -27,26 +16,21 @@ void SimulatedBackupAdNetwork::Show(const std::string& placementId) {
     const auto outcome = ctx_.process.Get<SimulatedAdStatics>().next;
     const bool online = !ctx_.platform.networkReachable || ctx_.platform.networkReachable();
     if (outcome == SimulatedAdStatics::Outcome::None || !online) {
-        auto snapshot = listeners_;
-        for (Listener* l : snapshot) l->OnError("Placement " + placementId + " is not ready");
+        OnError.Invoke("Placement " + placementId + " is not ready");
         RaiseFinished(placementId, ShowResult::Failed);
         return;
     }
-    {
-        auto snapshot = listeners_;
-        for (Listener* l : snapshot) l->OnStarted(placementId);
-    }
+    OnStarted.Invoke(placementId);
     const auto result =
         outcome == SimulatedAdStatics::Outcome::Success ? ShowResult::Finished : ShowResult::Failed;
     DelayActoin(
-        kVideoSeconds, [this, placementId, result] { RaiseFinished(placementId, result); }, ClockKind::Real);
+        VIDEO_SECONDS, [this, placementId, result] { RaiseFinished(placementId, result); }, ClockKind::Real);
 }
 
 void SimulatedBackupAdNetwork::Load(const std::string& placementId) {
     loaded.push_back(placementId);
     if (ctx_.process.Get<SimulatedAdStatics>().next == SimulatedAdStatics::Outcome::None) return;
-    auto snapshot = listeners_;
-    for (Listener* l : snapshot) l->OnReady(placementId);
+    OnReady.Invoke(placementId);
 }
 
 }  // namespace mr

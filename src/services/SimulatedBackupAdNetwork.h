@@ -13,24 +13,20 @@ namespace mr {
 // reward, a failure, or — with no video — an error and a failure.
 class SimulatedBackupAdNetwork : public Node, public BackupAdNetworkClient {
   public:
-    static constexpr double kVideoSeconds = 0.5;  // real time
+    static constexpr double VIDEO_SECONDS = 0.5;  // real time
 
     explicit SimulatedBackupAdNetwork(GameContext& ctx);
 
-    void AddListener(Listener* listener) override;
-    void RemoveListener(Listener* listener) override;
     void Show(const std::string& placementId) override;
     void Load(const std::string& placementId) override;
 
-    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
-    // Raises the finished event on every listener, as the network does when a placement ends.
+    // Raises the finished event, as the network does when a placement ends.
     void RaiseFinished(const std::string& placementId, ShowResult result);
     std::vector<std::string> shown;   // placements shown, in order
     std::vector<std::string> loaded;  // placements asked to load, in order
 
   private:
     GameContext& ctx_;
-    std::vector<Listener*> listeners_;
 };
 
 }  // namespace mr

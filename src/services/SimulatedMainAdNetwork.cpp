@@ -9,7 +9,7 @@ namespace {
 template <class Ad>
 void AnswerLoadLater(SimulatedMainAdNetwork& net, Ad& ad, bool& loaded) {
     net.DelayActoin(
-        SimulatedMainAdNetwork::kLoadSeconds,
+        SimulatedMainAdNetwork::LOAD_SECONDS,
         [&net, &ad, &loaded] {
             if (net.HasFill()) {
                 loaded = true;
@@ -46,7 +46,7 @@ class SimulatedMainAdNetwork::Video : public RewardedVideo {
         const bool rewarded =
             net_.ctx_.process.Get<SimulatedAdStatics>().next == SimulatedAdStatics::Outcome::Success;
         net_.DelayActoin(
-            kVideoSeconds,
+            VIDEO_SECONDS,
             [this, rewarded] {
                 if (rewarded) OnAdRewarded.Invoke(1.0, "coins");
                 OnAdClosed.Invoke();
@@ -71,7 +71,7 @@ class SimulatedMainAdNetwork::Unit : public Interstitial {
         ++net_.interstitialShows;
         OnAdOpening.Invoke();
         net_.DelayActoin(
-            kVideoSeconds, [this] { OnAdClosed.Invoke(); }, ClockKind::Real);
+            VIDEO_SECONDS, [this] { OnAdClosed.Invoke(); }, ClockKind::Real);
     }
 
   private:

@@ -16,9 +16,9 @@ namespace mr {
 class SimulatedMainAdNetwork : public Node, public MainAdNetworkClient {
   public:
     // Real-time seconds a load takes.
-    static constexpr double kLoadSeconds = 0.2;
+    static constexpr double LOAD_SECONDS = 0.2;
     // Real-time seconds from the start of a video to its deciding events.
-    static constexpr double kVideoSeconds = 0.5;
+    static constexpr double VIDEO_SECONDS = 0.5;
 
     explicit SimulatedMainAdNetwork(GameContext& ctx);
     ~SimulatedMainAdNetwork() override;

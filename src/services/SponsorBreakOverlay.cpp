@@ -9,11 +9,17 @@
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
 namespace {
-constexpr float kFrameW = 640, kFrameH = 900;
+constexpr float FRAME_W = 640, FRAME_H = 900;
+
+// A line of the frame, centred, `y` pixels below its top.
+ui::Layout Line(float y, float w, float h) {
+    return {.at = {0, y}, .size = {w, h}, .anchor = {0.5f, 0}};
+}
 }  // namespace
 
 SponsorBreakOverlay::SponsorBreakOverlay(GameContext& ctx) : ui::Panel(ctx, "SponsorBreak"), ctx_(ctx) {
@@ -22,48 +28,21 @@ SponsorBreakOverlay::SponsorBreakOverlay(GameContext& ctx) : ui::Panel(ctx, "Spo
     dimAlpha = 210;
     openTween = true;
 
-    auto* frame = Add<ui::Sprite>(ctx, "frame", "panel_frame_orange");
-    frame->size = {kFrameW, kFrameH};
-
-    title_ = frame->Add<ui::Label>(ctx, "title");
-    title_->size = {kFrameW - 120, 80};
-    title_->anchor = {0.5f, 0};
-    title_->At(0, 70);
-    title_->fontSize = 52;
-    title_->outlineWidth = 4;
-    title_->SetKey("LABEL_Sponsor_Title");
-
-    picture_ = frame->Add<ui::Sprite>(ctx, "picture", "char_001");
-    picture_->size = {300, 300};
-    picture_->anchor = {0.5f, 0};
-    picture_->At(0, 330);
-
-    message_ = frame->Add<ui::Label>(ctx, "message");
-    message_->size = {kFrameW - 100, 60};
-    message_->anchor = {0.5f, 0};
-    message_->At(0, 530);
-    message_->fontSize = 32;
-    message_->color = gfx::Color::Hex(0x5D3A00);
-
-    bar_ = frame->Add<ui::ProgressBar>(ctx, "progress");
-    bar_->size = {kFrameW - 160, 36};
-    bar_->anchor = {0.5f, 0};
-    bar_->At(0, 620);
-
-    countdown_ = frame->Add<ui::Label>(ctx, "countdown");
-    countdown_->size = {kFrameW - 100, 50};
-    countdown_->anchor = {0.5f, 0};
-    countdown_->At(0, 690);
-    countdown_->fontSize = 30;
-    countdown_->color = gfx::Color::Hex(0x5D3A00);
-
-    close_ = frame->Add<ui::Button>(ctx, "CloseSponsorBreak", "btn_yellow");
-    close_->size = {300, 100};
-    close_->anchor = {0.5f, 1};
-    close_->At(0, -80);
-    close_->clickSound = "button";
-    close_->AddCaption("LABEL_Sponsor_Close", 38);
-    close_->onClicked = [this] { CloseSponsorBreak(); };
+    const ui::UiBuild b(*this);
+    auto& frame = b.AddSprite("frame", "panel_frame_orange", {.size = {FRAME_W, FRAME_H}});
+    const ui::UiBuild in = b.In(frame);
+    const gfx::Color ink = gfx::Color::Hex(0x5D3A00);
+    title_ = &in.AddKeyLabel("title", "LABEL_Sponsor_Title", Line(70, FRAME_W - 120, 80),
+                             {.fontSize = 52, .outlineWidth = 4});
+    picture_ = &in.AddSprite("picture", "char_001", Line(330, 300, 300));
+    message_ = &in.AddLabel("message", Line(530, FRAME_W - 100, 60), {.fontSize = 32, .color = ink});
+    bar_ = frame.Add<ui::ProgressBar>(ctx, "progress");
+    ui::UiBuild::Place(*bar_, Line(620, FRAME_W - 160, 36));
+    countdown_ = &in.AddLabel("countdown", Line(690, FRAME_W - 100, 50), {.fontSize = 30, .color = ink});
+    close_ = &in.AddButton(
+        "CloseSponsorBreak", [this] { CloseSponsorBreak(); },
+        {.at = {0, -80}, .size = {300, 100}, .anchor = {0.5f, 1}},
+        {.face = "btn_yellow", .captionKey = "LABEL_Sponsor_Close", .fontSize = 38, .clickSound = "button"});
 
     SetActive(false);
 }
@@ -90,7 +69,7 @@ void SponsorBreakOverlay::Begin(Kind kind) {
         Show();
     }
     kind_ = kind;
-    left_ = kind == Kind::Reward ? kRewardSeconds : kBreakSeconds;
+    left_ = kind == Kind::Reward ? REWARD_SECONDS : BREAK_SECONDS;
     shownFor_ = 0;
     message_->SetKey(kind == Kind::Reward ? "LABEL_Sponsor_Reward_Text" : "LABEL_Sponsor_Break_Text");
     Refresh();
@@ -121,7 +100,7 @@ void SponsorBreakOverlay::Update(float) {
 }
 
 void SponsorBreakOverlay::Refresh() {
-    const float total = kind_ == Kind::Reward ? kRewardSeconds : kBreakSeconds;
+    const float total = kind_ == Kind::Reward ? REWARD_SECONDS : BREAK_SECONDS;
     bar_->SetValue(total > 0 ? 1 - left_ / total : 1);
     const bool done = left_ <= 0;
     if (done)
@@ -133,7 +112,7 @@ void SponsorBreakOverlay::Refresh() {
         close_->Caption()->SetKey(done && kind_ == Kind::Reward ? "LABEL_Sponsor_Collect"
                                                                 : "LABEL_Sponsor_Close");
     // A new character every second: the game showing off its own cast.
-    const int n = 1 + static_cast<int>(shownFor_) % kCharacterCount;
+    const int n = 1 + static_cast<int>(shownFor_) % CHARACTER_COUNT;
     picture_->spriteName = "char_" + CharacterId(n);
 }
 

@@ -23,8 +23,8 @@ class SponsorBreakOverlay : public ui::Panel, public RewardedVideoProvider {
     GameContext& ctx_;
 
   public:
-    static constexpr float kRewardSeconds = 10;  // real time a rewarded break must run
-    static constexpr float kBreakSeconds = 5;    // length of an interstitial break
+    static constexpr float REWARD_SECONDS = 10;  // real time a rewarded break must run
+    static constexpr float BREAK_SECONDS = 5;    // length of an interstitial break
 
     explicit SponsorBreakOverlay(GameContext& ctx);
 

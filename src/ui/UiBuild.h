@@ -26,14 +26,16 @@ struct Layout {
     int depth = 0;
 };
 
-// How a label's text looks; the defaults are the Label's own.
+// How a label's text looks; the defaults are the Label's own. Every field of the styles has an
+// initializer, so a style that names only what it changes builds without GCC's missing-initializer
+// warning.
 struct TextStyle {
     float fontSize = 36;
     gfx::Color color{255, 255, 255, 255};
     gfx::TextAlign align = gfx::TextAlign::Center;
     bool bold = true;
     float outlineWidth = 0;
-    std::optional<gfx::Color> outlineColor;
+    std::optional<gfx::Color> outlineColor{};
     bool shadow = false;
     bool wrap = false;
 };
@@ -41,9 +43,9 @@ struct TextStyle {
 // A button's face and caption.
 struct ButtonStyle {
     std::string face = "btn_green";
-    std::string captionKey;  // localisation key of the caption; empty for none
+    std::string captionKey{};  // localisation key of the caption; empty for none
     float fontSize = 40;
-    std::string clickSound;
+    std::string clickSound{};
 };
 
 // The one way screens build their widgets: each call makes a child of `parent`, placed and styled,

@@ -1,113 +1,14 @@
-// The game manager's own rules: creation and start, state changes, runs in each mode, revives,
-// runners and followers, vibration and the stored switches.
-#include "game/GameManager.h"
-
+// The game manager's own rules: creation and start, state changes and the end of a run in each
+// mode.
 #include <gtest/gtest.h>
 
-#include "data/LevelDataManager.h"
-#include "data/MergeDataManager.h"
-#include "data/TestContext.h"
-#include "game/HeadlessRunner.h"
+#include "GameManagerFixture.h"
 #include "services/LocalNotifications.h"
-#include "services/SDKManager.h"
-#include "services/SimulatedAdPlugin.h"
 
 namespace mr {
 namespace {
 
-// What the screens were asked to do, in order.
-struct ScreenLog {
-    std::vector<std::string> calls;
-    int Count(const std::string& c) const {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), c));
-    }
-};
-struct FakeScreen : IScreen {
-    FakeScreen(ScreenLog& l, std::string n) : log(l), name(std::move(n)) {}
-    void Show() override { log.calls.push_back(name + ".Show"); }
-    void Hide() override { log.calls.push_back(name + ".Hide"); }
-    ScreenLog& log;
-    std::string name;
-};
-struct FakeHud : IGamePanel {
-    explicit FakeHud(ScreenLog& l) : log(l) {}
-    void Show() override { log.calls.push_back("hud.Show"); }
-    void Hide() override { log.calls.push_back("hud.Hide"); }
-    void StartConnect() override { log.calls.push_back("hud.StartConnect"); }
-    ScreenLog& log;
-};
-struct FakeEnd : IEndPanel {
-    explicit FakeEnd(ScreenLog& l) : log(l) {}
-    void Show() override { log.calls.push_back("end.Show"); }
-    void Show(bool success) override { log.calls.push_back(success ? "end.Win" : "end.Loss"); }
-    void Hide() override { log.calls.push_back("end.Hide"); }
-    ScreenLog& log;
-};
-struct FakeMerge : IMergePanel {
-    explicit FakeMerge(ScreenLog& l) : log(l) {}
-    void Show() override { log.calls.push_back("merge.Show"); }
-    void Hide() override { log.calls.push_back("merge.Hide"); }
-    void SetPlayNumLabels(const std::string& e, const std::string& b) override {
-        log.calls.push_back("merge.PlayNum " + e + " " + b);
-    }
-    ScreenLog& log;
-};
-struct FakeGround : IWorldGround {
-    void InitWorldGround() override { ++builds; }
-    int builds = 0;
-};
-struct FakeFade : Node, IBlackFade {
-    FakeFade() : Node("BlackFade") {}
-    void ShowLoading() override { ++loadings; }
-    void Fade() override { ++fades; }
-    int loadings = 0, fades = 0;
-};
-
-struct GameManagerTest : ::testing::Test {
-    testing::TestContext t;
-    MergeDataManager& mergeData = t.mergeData;
-    LevelDataManager& levelData = t.levelData;
-    ScreenLog screens;
-    FakeHud hud{screens};
-    FakeEnd end{screens};
-    FakeMerge merge{screens};
-    FakeScreen revive{screens, "revive"};
-    FakeGround ground;
-    GameManager* gm = nullptr;
-    std::vector<std::pair<GameState, GameState>> changes;
-    Connection stateChanges;
-    int reloads = 0;
-
-    GameManagerTest() {
-        t.ctx->requestReload = [this] { ++reloads; };
-    }
-    // Builds the scene's two objects and runs its first frame (the start).
-    void Make(bool withScreens = true) {
-        t.engine.Root().Add<SDKManager>(*t.ctx);
-        gm = t.engine.Root().Add<GameManager>(
-            *t.ctx, DefaultPlayerCharacters([this](const std::string& id) -> std::unique_ptr<IRunner> {
-                return std::make_unique<HeadlessRunner>(*t.ctx, id);
-            }));
-        if (withScreens) {
-            gm->gamePanel = &hud;
-            gm->endPanel = &end;
-            gm->mergePanel = &merge;
-            gm->revivePanel = &revive;
-            gm->ground = &ground;
-        }
-        stateChanges = gm->Statics().GameStateChanged.Connect([this](GameState n, GameState o) {
-            changes.push_back({n, o});
-        });
-        t.Run(1.0 / 60);
-    }
-    HeadlessRunner* Player() { return dynamic_cast<HeadlessRunner*>(gm->mPlayerController); }
-    HeadlessRunner* Opponent() { return dynamic_cast<HeadlessRunner*>(gm->otherPlayerController); }
-    void StartRun(GameMode mode) {
-        screens.calls.clear();
-        gm->currentGameMode = mode;
-        gm->StartGame();
-    }
-};
+using GameManagerTest = testing::GameManagerFixture;
 
 TEST_F(GameManagerTest, CreationAndStartOnAnEmptyStore) {
     Make();
@@ -189,7 +90,7 @@ TEST_F(GameManagerTest, EveryStateChangeRaisesTheEventOnce) {
 }
 
 TEST_F(GameManagerTest, StartingARunResetsItAndShowsTheHud) {
-    auto* fade = t.engine.Root().Add<FakeFade>();
+    auto* fade = t.engine.Root().Add<testing::FakeFade>();
     Make();
     gm->gameCoin = 40;
     gm->gameGem = 2;
@@ -291,156 +192,6 @@ TEST_F(GameManagerTest, ADeathEndsTheRunHalfASecondLaterOnce) {
         EXPECT_EQ(screens.Count("end.Win") + screens.Count("end.Loss"), 1);
         EXPECT_EQ(screens.calls.back(), c.endScreen);
     }
-}
-
-TEST_F(GameManagerTest, ReviveOfferOnlyWhilePlayingAndAGrantedOneStandsUpAgain) {
-    Make();
-    gm->GameRevive();
-    EXPECT_EQ(screens.Count("revive.Show"), 0) << "outside Playing nothing shows";
-    StartRun(GameMode::Level);
-    Player()->localPosition = {7, 0.6f, 4};
-    gm->isReviveShow = gm->hasRevive = true;
-    gm->GameRevive();
-    EXPECT_EQ(screens.Count("revive.Show"), 1);
-    IRunner* fallen = gm->mPlayerController;
-    gm->ReviveOK();
-    EXPECT_FALSE(gm->isReviveShow);
-    EXPECT_TRUE(fallen->IsDestroying());
-    ASSERT_NE(Player(), nullptr);
-    EXPECT_EQ(Player()->WorldPosition(), (Vec3{7, 0.6f, 4}));
-    EXPECT_EQ(Player()->countDownsStarted, 0);
-    t.Run(0.12);
-    EXPECT_EQ(Player()->countDownsStarted, 1) << "invincibility 0.1 s after the revive";
-    EXPECT_EQ(gm->GetGameState(), GameState::Playing);
-}
-
-TEST_F(GameManagerTest, AFailedReviveEndsTheRunOnce) {
-    Make();
-    StartRun(GameMode::Endless);
-    const int count = gm->GameCount();
-    gm->isReviveShow = gm->hasRevive = true;
-    gm->GameRevive();
-    gm->ReviveCancel();
-    EXPECT_FALSE(gm->isReviveShow);
-    EXPECT_EQ(gm->GameCount(), count + 1);
-    gm->ReviveCancel();  // a late second answer
-    t.Run(1);
-    EXPECT_EQ(gm->GameCount(), count + 1);
-    EXPECT_EQ(screens.Count("end.Win"), 1);
-}
-
-TEST_F(GameManagerTest, FollowersFormAChainBehindTheirLead) {
-    Make();
-    StartRun(GameMode::Battle);
-    gm->AddPlayAI();
-    gm->mPlayerController->movingTime = 0.25f;
-    gm->AddPlayFollower("003", false);
-    gm->AddPlayFollower("004", false);
-    gm->AddPlayFollower("005", true);
-    ASSERT_EQ(gm->followers.size(), 2u);
-    ASSERT_EQ(gm->otherfollowers.size(), 1u);
-    IRunner* lead = gm->mPlayerController;
-    IRunner* first = gm->followers[0];
-    IRunner* second = gm->followers[1];
-    EXPECT_EQ(first->followParent, lead);
-    EXPECT_EQ(lead->followChild, first);
-    EXPECT_EQ(second->followParent, first);
-    EXPECT_EQ(first->followChild, second);
-    EXPECT_EQ(second->WorldPosition(), first->FollowChildSpwanPos());
-    for (IRunner* f : {first, second}) {
-        EXPECT_TRUE(f->isFollower);
-        EXPECT_EQ(f->tag, "FollowPlayer");
-        EXPECT_FLOAT_EQ(f->movingTime, 0.25f);
-        EXPECT_FALSE(f->isAI);
-        EXPECT_EQ(dynamic_cast<HeadlessRunner*>(f)->followerEffects, 1);
-    }
-    EXPECT_TRUE(gm->otherfollowers[0]->isAI);
-    EXPECT_EQ(gm->otherfollowers[0]->followParent, gm->otherPlayerController);
-    // A new lead runner starts a new chain.
-    gm->AddPlayer({1, 0.6f, 1});
-    EXPECT_TRUE(gm->followers.empty());
-}
-
-TEST_F(GameManagerTest, RestartSavesAndReloadsAfterAFifthOfASecond) {
-    Make();
-    gm->RestartGame();
-    t.Run(0.15);
-    EXPECT_EQ(reloads, 0);
-    t.Run(0.1);
-    EXPECT_EQ(reloads, 1);
-}
-
-TEST_F(GameManagerTest, WithoutScreensARunStillStartsAndEnds) {
-    Make(/*withScreens=*/false);
-    StartRun(GameMode::Battle);
-    gm->GameStartPlay();
-    gm->GameRevive();
-    gm->GameSuccess(true);
-    t.Run(2.1);
-    EXPECT_EQ(gm->GetGameState(), GameState::GameOver);
-    gm->ReviveCancel();
-}
-
-TEST_F(GameManagerTest, VibrationFollowsTheStoredSwitch) {
-    Make();
-    gm->HandheldVibrate(0);
-    gm->HandheldVibrate(1);
-    EXPECT_EQ(t.device.haptics.light, 1);
-    EXPECT_EQ(t.device.haptics.vibrations, 1);
-    gm->SetVibration(1);
-    EXPECT_EQ(t.Saved("QIM_VIBRATION"), "1");
-    gm->HandheldVibrate(0);
-    gm->HandheldVibrate(2);
-    EXPECT_EQ(t.device.haptics.light, 1);
-    EXPECT_EQ(t.device.haptics.vibrations, 1);
-    t.services.haptics = nullptr;
-    gm->SetVibration(0);
-    gm->HandheldVibrate(0);  // a device without haptics
-}
-
-TEST_F(GameManagerTest, StoredSwitchesReadTheirDefaultsAndStoreAtOnce) {
-    Make();
-    EXPECT_EQ(gm->BatterySave(), 0);
-    EXPECT_FALSE(gm->HasDownLoadVarnoly());
-    gm->SetBatterySave(1);
-    gm->SetHasDownLoadVarnoly(1);
-    gm->SetHasDownLoadKeltrim(0);
-    gm->SetHasDownLoadOsquen(2);
-    EXPECT_EQ(t.Saved("QIM_BATTERY_SAVE"), "1");
-    EXPECT_TRUE(gm->HasDownLoadVarnoly());
-    EXPECT_FALSE(gm->HasDownLoadKeltrim());
-    EXPECT_TRUE(gm->HasDownLoadOsquen());
-    EXPECT_EQ(t.Saved("QIM_DOWNLOAD_OSQUEN"), "2");
-    EXPECT_FALSE(t.prefs->Dirty());
-}
-
-TEST_F(GameManagerTest, CreationSetsUpTheAdFacadeEveryTime) {
-    Make();
-    EXPECT_EQ(t.ctx->sdk->SimulatedPlugin().initializeCount, 1)
-        << "the manager; the facade's own start skips";
-    t.engine.ClearScene();
-    Make();
-    EXPECT_EQ(t.ctx->sdk->SimulatedPlugin().initializeCount, 1) << "a new facade, set up by the new manager";
-    EXPECT_TRUE(t.process.Get<SdkStatics>().Inited);
-}
-
-}  // namespace
-}  // namespace mr
-
-namespace mr {
-namespace {
-
-TEST_F(GameManagerTest, AGoneManagerLeavesNoHandlerOnTheClassLevelEvents) {
-    Make();
-    auto& runners = t.process.Get<RunnerEvents>();
-    EXPECT_FALSE(runners.PlayerDied.Empty());
-    gm->SetActive(false);
-    EXPECT_TRUE(runners.PlayerDied.Empty()) << "a disabled manager does not listen";
-    gm->SetActive(true);
-    t.engine.ClearScene();
-    EXPECT_TRUE(runners.PlayerDied.Empty());
-    EXPECT_TRUE(runners.PlayerStarted.Empty());
-    EXPECT_EQ(t.ctx->gameManager, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "data/TestContext.h"
 
 namespace mr {
@@ -53,6 +55,20 @@ TEST_F(SoundTest, CopiesAreReleasedWhileTheGameClockIsFrozen) {
     t.Run(1.0);
     sound->PlaySound("button1");
     EXPECT_EQ(audio.CountOf("button1"), 8);
+}
+
+TEST_F(SoundTest, TheButtonClickIsOneOfTheThreeClicksAtRandom) {
+    Make();
+    std::map<std::string, int> heard;
+    for (int i = 0; i < 90; ++i) {
+        sound->PlaySound(SoundManager::BUTTON_CLICK);
+        heard[audio.effects.back().name] += 1;
+        t.Run(0.1);  // each copy is over before the next click
+    }
+    EXPECT_EQ(audio.effects.size(), 90u);
+    ASSERT_EQ(heard.size(), 3u);
+    for (const char* click : {"button1", "button2", "button3"}) EXPECT_GT(heard[click], 10) << click;
+    EXPECT_FALSE(t.log.Contains(SoundManager::BUTTON_CLICK)) << "a name of its own, not an unknown clip";
 }
 
 TEST_F(SoundTest, UnknownNameIsLoggedOnce) {

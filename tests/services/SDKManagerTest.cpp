@@ -24,7 +24,7 @@ struct SdkTest : ::testing::Test {
 
     void Make(SDKManager::Options options = {}) {
         sdk = t.engine.Root().Add<SDKManager>(*t.ctx, options);
-        for (int code = 0; code < kAdTypeCount; ++code)
+        for (int code = 0; code < AD_TYPE_COUNT; ++code)
             sdk->SetAdHandlers(
                 code, [this, code] { calls.push_back("success " + std::to_string(code)); },
                 [this, code] { calls.push_back("failure " + std::to_string(code)); });
@@ -37,12 +37,12 @@ struct SdkTest : ::testing::Test {
 TEST_F(SdkTest, EverySuccessReachesTheScreenOfItsCode) {
     Make();
     EXPECT_TRUE(t.process.Get<SdkStatics>().Inited);
-    for (int code = 0; code < kAdTypeCount; ++code) {
+    for (int code = 0; code < AD_TYPE_COUNT; ++code) {
         calls.clear();
         ASSERT_TRUE(sdk->CanPlayVideoAd());
         sdk->PlayVideoAd(code);
         EXPECT_TRUE(calls.empty()) << "the result comes when the video closes";
-        t.Run(SimulatedAdPlugin::kVideoSeconds + 0.1);
+        t.Run(SimulatedAdPlugin::VIDEO_SECONDS + 0.1);
         EXPECT_EQ(calls, std::vector<std::string>{"success " + std::to_string(code)});
     }
 }
@@ -50,10 +50,10 @@ TEST_F(SdkTest, EverySuccessReachesTheScreenOfItsCode) {
 TEST_F(SdkTest, OnlyTheEndScreenAndTheReviveHearOfAFailure) {
     Make();
     SetOutcome(Outcome::Fail);
-    for (int code = 0; code < kAdTypeCount; ++code) {
+    for (int code = 0; code < AD_TYPE_COUNT; ++code) {
         calls.clear();
         sdk->PlayVideoAd(code);
-        t.Run(SimulatedAdPlugin::kVideoSeconds + 0.1);
+        t.Run(SimulatedAdPlugin::VIDEO_SECONDS + 0.1);
         if (code == 3 || code == 11)
             EXPECT_EQ(calls, std::vector<std::string>{"failure " + std::to_string(code)});
         else
@@ -127,7 +127,7 @@ TEST_F(SdkTest, BackEndPathPlaysOnTheMainNetworkWhenOnlyItIsReady) {
     sdk->PlayVideoAd(AdType::AirDrop);
     EXPECT_EQ(sdk->MainNetwork().videoShows, 1);
     EXPECT_EQ(sdk->SimulatedPlugin().videosPlayed, 0);
-    t.Run(SimulatedMainAdNetwork::kVideoSeconds + MainVedioAdsManager::kDeliverDelay + 0.1);
+    t.Run(SimulatedMainAdNetwork::VIDEO_SECONDS + MainVedioAdsManager::DELIVER_DELAY + 0.1);
     EXPECT_EQ(calls, std::vector<std::string>{"success 8"});
     // The close asked for the next video.
     t.Run(0.5);
@@ -229,6 +229,41 @@ TEST_F(SdkTest, AReplacedRegistrationIsNotClearedByTheOldOwner) {
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(t.log.Contains("no screen takes the reward of type 2"));
     EXPECT_EQ(sdk->SetAdHandlers(14, [] {}), 0u) << "no such code";
+}
+
+TEST_F(SdkTest, AConnectedRegistrationLastsAsLongAsItsConnection) {
+    Make();
+    calls.clear();
+    auto play = [this] {
+        sdk->PlayVideoAd(AdType::SpeedUp);
+        t.Run(1);
+    };
+    {
+        Connection first = sdk->ConnectAdHandlers(2, [this] { calls.push_back("first"); });
+        play();
+        EXPECT_EQ(calls, std::vector<std::string>{"first"});
+        // A later registration wins; the first one's owner going away afterwards leaves it alone.
+        Connection second = sdk->ConnectAdHandlers(2, [this] { calls.push_back("second"); });
+        EXPECT_FALSE(first.Connected());
+        first.Disconnect();
+        play();
+        EXPECT_EQ(calls.back(), "second");
+    }
+    calls.clear();
+    play();
+    EXPECT_TRUE(calls.empty()) << "the screen that held the connection is gone";
+    EXPECT_TRUE(t.log.Contains("no screen takes the reward of type 2"));
+
+    // Kept by a node, it ends with the node.
+    auto* screen = t.engine.Root().Add<Node>("screen");
+    screen->Keep(sdk->ConnectAdHandlers(2, [this] { calls.push_back("screen"); }));
+    play();
+    EXPECT_EQ(calls, std::vector<std::string>{"screen"});
+    screen->Destroy();
+    t.Run(1.0 / 60);
+    play();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(sdk->ConnectAdHandlers(14, [] {}).Connected()) << "no such code";
 }
 
 TEST_F(SdkTest, LinksGoThroughThePlatform) {

@@ -57,7 +57,7 @@ TEST(SponsorBreakTest, WatchedToTheEndPaysAndClosingEarlyDoesNot) {
     EXPECT_TRUE(g.BreakListed());
     g.Run("wait 3");
     EXPECT_EQ(g.Dump()["gameTime"], gameTime) << "game time stands still behind the break";
-    EXPECT_NEAR(g.Break().SecondsLeft(), SponsorBreakOverlay::kRewardSeconds - 3.25, 0.05);
+    EXPECT_NEAR(g.Break().SecondsLeft(), SponsorBreakOverlay::REWARD_SECONDS - 3.25, 0.05);
     g.Run("tap CloseSponsorBreak");
     EXPECT_EQ(g.calls, std::vector<std::string>{"failure 3"});
     EXPECT_FALSE(g.BreakListed());
@@ -78,7 +78,7 @@ TEST(SponsorBreakTest, ASecondRequestIsAnsweredByTheOpenBreak) {
     g.Request(AdType::GetTicket);
     g.Run("wait 3.75");
     g.Request(AdType::EndDoubleReward);
-    EXPECT_NEAR(g.Break().SecondsLeft(), SponsorBreakOverlay::kRewardSeconds - 4.25, 0.05) << "not restarted";
+    EXPECT_NEAR(g.Break().SecondsLeft(), SponsorBreakOverlay::REWARD_SECONDS - 4.25, 0.05) << "not restarted";
     g.Run("wait 7");
     g.Run("tap CloseSponsorBreak");
     EXPECT_EQ(g.calls, std::vector<std::string>{"success 3"}) << "the later request takes the reward";

@@ -14,7 +14,6 @@
 #include "services/RotateSelf.h"
 #include "services/RotateSelfBySpeed.h"
 #include "ui/Button.h"
-#include "ui/MessageTarget.h"
 #include "ui/Sprite.h"
 #include "ui/Toast.h"
 #include "ui/UiFixture.h"
@@ -115,54 +114,62 @@ TEST_F(MsgTipTest, ShowsTheLocalisedMessageThenHides) {
 
 // --------------------------------------------------------------------------------------------
 
-struct Receiver : ui::Widget, ui::MessageTarget {
-    using ui::Widget::Widget;
-    std::vector<std::pair<std::string, Node*>> calls;
-    bool ReceiveMessage(const std::string& method, Node* sender) override {
-        if (method != "ButtonPlay") return false;
-        calls.push_back({method, sender});
-        return true;
-    }
-};
-
 using ButtonOnClickTest = BehavioursTest;
 
-TEST_F(ButtonOnClickTest, SoundAndMessageOnlyWhenThereIsAMessage) {
-    auto* receiver = root->Add<Receiver>(ctx, "screen");
+TEST_F(ButtonOnClickTest, SoundAndTheNamedHandlerOnlyWhenThereIsAMessage) {
+    std::vector<std::pair<std::string, ui::Button*>> calls;
+    ClickHandlers screen;
+    screen.Bind("ButtonPlay", [&](ui::Button& sender) { calls.push_back({"ButtonPlay", &sender}); });
+    screen.Bind("ButtonQuit", [&] { calls.push_back({"ButtonQuit", nullptr}); });
     struct Case {
         const char* what;
         std::string message;
-        bool toReceiver;
-        size_t sounds, calls;
+        size_t sounds;
+        std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"empty message: nothing, not even a sound", "", true, 0, 0},
-        {"the receiver's method", "ButtonPlay", true, 1, 1},
-        {"a method the receiver lacks: no error", "ButtonMissing", true, 1, 0},
-        {"no target: the button itself, which has no such method", "ButtonPlay", false, 1, 0},
+        {"empty message: nothing, not even a sound", "", 0, {}},
+        {"a handler that takes the button", "ButtonPlay", 1, {"ButtonPlay"}},
+        {"a handler that does not need it", "ButtonQuit", 1, {"ButtonQuit"}},
     };
     for (const Case& c : cases) {
         t.device.audio.effects.clear();
-        receiver->calls.clear();
+        calls.clear();
         auto* b = root->Add<ui::Button>(ctx, "");
-        auto* behaviour = b->Add<ButtonOnClick>(ctx, *b, c.toReceiver ? receiver : nullptr, c.message);
+        b->Add<ButtonOnClick>(ctx, *b, screen, c.message);
+        EXPECT_EQ(b->handler, c.message) << "a button without a name takes its message's";
         b->Click();
         EXPECT_EQ(t.device.audio.effects.size(), c.sounds) << c.what;
-        ASSERT_EQ(receiver->calls.size(), c.calls) << c.what;
-        if (c.calls) {
-            EXPECT_EQ(receiver->calls[0].second, b) << "the button is passed along";
-        }
-        if (!c.toReceiver && !c.message.empty()) {
-            EXPECT_EQ(behaviour->target, b) << c.what;
+        std::vector<std::string> called;
+        for (const auto& call : calls) called.push_back(call.first);
+        EXPECT_EQ(called, c.calls) << c.what;
+        if (c.message == "ButtonPlay") {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].second, b) << "the button is passed along";
         }
         b->Destroy();
         t.Run(1.0 / 60);
     }
 }
 
+using ButtonOnClickDeathTest = ButtonOnClickTest;
+
+TEST_F(ButtonOnClickDeathTest, AMessageThatNamesNoHandlerIsAWiringFaultWhenTheButtonIsBuilt) {
+    ClickHandlers screen;
+    screen.Bind("ButtonPlay", [] {});
+    auto* b = root->Add<ui::Button>(ctx, "ButtonPlay");
+    // A misspelt name fails where the button is wired, not silently on the player's click.
+    EXPECT_DEATH(b->Add<ButtonOnClick>(ctx, *b, screen, "ButtonPaly"),
+                 "wiring fault: button \"ButtonPlay\" names no handler \"ButtonPaly\"");
+    EXPECT_DEATH(b->Add<ButtonOnClick>(ctx, *b, ClickHandlers{}, "ButtonPlay"), "names no handler");
+}
+
 TEST_F(ButtonOnClickTest, PicksAmongTheThreeButtonSounds) {
     auto* b = root->Add<ui::Button>(ctx, "ButtonGo");
-    b->Add<ButtonOnClick>(ctx, *b, nullptr, "ButtonGo");
+    int clicks = 0;
+    ClickHandlers screen;
+    screen.Bind("ButtonGo", [&clicks] { ++clicks; });
+    b->Add<ButtonOnClick>(ctx, *b, screen, "ButtonGo");
     for (int i = 0; i < 60; ++i) {
         b->Click();
         t.Run(1);  // let each copy finish
@@ -171,6 +178,7 @@ TEST_F(ButtonOnClickTest, PicksAmongTheThreeButtonSounds) {
     const std::set<std::string> kinds(effects.begin(), effects.end());
     EXPECT_EQ(kinds, (std::set<std::string>{"button1", "button2", "button3"}));
     EXPECT_EQ(effects.size(), 60u);
+    EXPECT_EQ(clicks, 60);
 }
 
 // --------------------------------------------------------------------------------------------

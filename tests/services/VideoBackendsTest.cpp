@@ -63,7 +63,7 @@ TEST_F(MainBackendTest, OutcomesFollowTheOrderOfTheNetworksEvents) {
         // Each outcome 0.3 s after an event.
         for (size_t i = 0; i < delivered.size(); ++i) {
             const double after = delivered[i].second - eventTimes[eventTimes.size() - delivered.size() + i];
-            EXPECT_NEAR(after, MainVedioAdsManager::kDeliverDelay, 1.5 / 60) << c.order;
+            EXPECT_NEAR(after, MainVedioAdsManager::DELIVER_DELAY, 1.5 / 60) << c.order;
         }
     }
 }
@@ -148,7 +148,7 @@ struct BackupBackendTest : ::testing::Test {
 };
 
 TEST_F(BackupBackendTest, NeverReadyButReportsWhatAShownPlacementDid) {
-    EXPECT_EQ(net->ListenerCount(), 1);
+    EXPECT_EQ(net->OnFinished.Count(), 1);
     EXPECT_FALSE(ads->CanPlayAd());
     EXPECT_FALSE(ads->CanShowInterstitial());
     ads->PlayAd([this](const std::string& r) { delivered.push_back(r); });

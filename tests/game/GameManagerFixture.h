@@ -1,0 +1,130 @@
+#pragma once
+// The game manager on a bare scene: the services it uses, the board it saves, and screens that only
+// record what they were asked to do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../data/TestContext.h"
+#include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
+#include "game/GameManager.h"
+#include "game/HeadlessRunner.h"
+#include "game/SoundManager.h"
+#include "merge/MergeBoardScene.h"
+#include "services/SDKManager.h"
+
+namespace mr::testing {
+
+// What the screens were asked to do, in order.
+struct ScreenLog {
+    std::vector<std::string> calls;
+    int Count(const std::string& c) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), c));
+    }
+};
+struct FakeScreen : IScreen {
+    FakeScreen(ScreenLog& l, std::string n) : log(l), name(std::move(n)) {}
+    void Show() override { log.calls.push_back(name + ".Show"); }
+    void Hide() override { log.calls.push_back(name + ".Hide"); }
+    ScreenLog& log;
+    std::string name;
+};
+struct FakeHud : IGamePanel {
+    explicit FakeHud(ScreenLog& l) : log(l) {}
+    void Show() override { log.calls.push_back("hud.Show"); }
+    void Hide() override { log.calls.push_back("hud.Hide"); }
+    void StartConnect() override { log.calls.push_back("hud.StartConnect"); }
+    ScreenLog& log;
+};
+struct FakeEnd : IEndPanel {
+    explicit FakeEnd(ScreenLog& l) : log(l) {}
+    void Show() override { log.calls.push_back("end.Show"); }
+    void Show(bool success) override { log.calls.push_back(success ? "end.Win" : "end.Loss"); }
+    void Hide() override { log.calls.push_back("end.Hide"); }
+    ScreenLog& log;
+};
+struct FakeMerge : IMergePanel {
+    explicit FakeMerge(ScreenLog& l) : log(l) {}
+    void Show() override { log.calls.push_back("merge.Show"); }
+    void Hide() override { log.calls.push_back("merge.Hide"); }
+    void SetPlayNumLabels(const std::string& e, const std::string& b) override {
+        log.calls.push_back("merge.PlayNum " + e + " " + b);
+    }
+    ScreenLog& log;
+};
+struct FakeGround : IWorldGround {
+    void InitWorldGround() override { ++builds; }
+    int builds = 0;
+};
+struct FakeFade : Node, IBlackFade {
+    FakeFade() : Node("BlackFade") {}
+    void ShowLoading() override { ++loadings; }
+    void Fade() override { ++fades; }
+    int loadings = 0, fades = 0;
+};
+
+struct GameManagerFixture : ::testing::Test {
+    testing::TestContext t;
+    MergeDataManager& mergeData = t.mergeData;
+    LevelDataManager& levelData = t.levelData;
+    ScreenLog screens;
+    FakeHud hud{screens};
+    FakeEnd end{screens};
+    FakeMerge merge{screens};
+    FakeScreen start{screens, "start"}, pause{screens, "pause"}, settings{screens, "settings"};
+    FakeScreen revive{screens, "revive"};
+    FakeGround ground;
+    GameManager* gm = nullptr;
+    std::vector<std::pair<GameState, GameState>> changes;
+    Connection stateChanges;
+    int reloads = 0;
+
+    GameManagerFixture() {
+        t.ctx->requestReload = [this] { ++reloads; };
+    }
+    // Builds the game manager with the services it uses and the board it saves, and gives it the
+    // recording screens. Without `withRevive` the build has no revive offer, as builds before that
+    // screen have not.
+    void Build(bool withRevive = true) {
+        t.engine.Root().Add<SoundManager>(*t.ctx);
+        t.engine.Root().Add<SDKManager>(*t.ctx);
+        gm = t.engine.Root().Add<GameManager>(
+            *t.ctx, DefaultPlayerCharacters([this](const std::string& id) -> std::unique_ptr<IRunner> {
+                return std::make_unique<HeadlessRunner>(*t.ctx, id);
+            }));
+        BuildMergeBoard(*t.ctx);
+        AddScreens();
+        if (withRevive) gm->revivePanel = &revive;
+        stateChanges = gm->Statics().GameStateChanged.Connect([this](GameState n, GameState o) {
+            changes.push_back({n, o});
+        });
+    }
+    // Builds and runs the scene's first frame (the start).
+    void Make(bool withRevive = true) {
+        Build(withRevive);
+        t.Run(1.0 / 60);
+    }
+    // The screens every built scene has.
+    void AddScreens() {
+        gm->startPanel = &start;
+        gm->gamePanel = &hud;
+        gm->endPanel = &end;
+        gm->pausePanel = &pause;
+        gm->settingPanel = &settings;
+        gm->mergePanel = &merge;
+        gm->ground = &ground;
+    }
+    HeadlessRunner* Player() { return dynamic_cast<HeadlessRunner*>(gm->mPlayerController); }
+    HeadlessRunner* Opponent() { return dynamic_cast<HeadlessRunner*>(gm->otherPlayerController); }
+    void StartRun(GameMode mode) {
+        screens.calls.clear();
+        gm->currentGameMode = mode;
+        gm->StartGame();
+    }
+};
+
+}  // namespace mr::testing
