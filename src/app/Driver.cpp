@@ -158,6 +158,8 @@ Driver::Result Driver::Execute(const std::string& rawLine, std::string& error) {
 }
 
 int Driver::Run(std::istream& in, std::ostream& err) {
+    // A script sees the game as a player does: started, with its first frame run.
+    if (app_.GetEngine().Time().frameCount == 0) Wait(kFrame);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {

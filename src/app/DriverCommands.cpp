@@ -25,6 +25,13 @@ void DragOnBoard(Driver& d, ui::Vec2 from, ui::Vec2 to) {
     send(PointerEvent::Type::Up, {to.x, to.y - kLift});
 }
 
+// Why `arg` names no place of the board: how many places there are.
+std::string PlaceRange(const MergePanel& panel, const std::string& arg) {
+    const int n = static_cast<int>(panel.places.size());
+    return "no place " + arg + " (the board has " + std::to_string(n) + " places, 0 to " +
+           std::to_string(n - 1) + ")";
+}
+
 // The unit on board place `arg`, or an error.
 MergePlane* BoardUnit(Driver& d, const std::string& arg, std::string& err) {
     MergeManager* mm = d.App().Context().mergeManager;
@@ -39,12 +46,12 @@ MergePlane* BoardUnit(Driver& d, const std::string& arg, std::string& err) {
     }
     ParkingPlace* place = mm->mergePanel->GetPlace(index);
     if (!place) {
-        err = "no place " + arg;
+        err = PlaceRange(*mm->mergePanel, arg);
         return nullptr;
     }
     MergePlane* unit = place->GetPlane();
     if (!unit || !unit->Visible()) {
-        err = "no unit on place " + arg;
+        err = "place " + arg + " is empty";
         return nullptr;
     }
     return unit;
@@ -124,7 +131,7 @@ void AddGameCommands(Driver& driver) {
         ParkingPlace* target =
             ParseIntArg(a[1], to) ? driver.App().Context().mergeManager->mergePanel->GetPlace(to) : nullptr;
         if (!target) {
-            err = "no place " + a[1];
+            err = PlaceRange(*driver.App().Context().mergeManager->mergePanel, a[1]);
             return false;
         }
         DragOnBoard(driver, unit->ScreenPosition(), target->ScreenPosition());

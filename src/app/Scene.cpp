@@ -88,6 +88,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     DumpMergeBoard(ctx, out);
     const ui::UiRoot& uiRoot = ctx.Ui();
     out["dialogs"] = uiRoot.OpenDialogs();
+    out["buttons"] = uiRoot.TappableButtons();
     out["toast"] = uiRoot.LastToast() ? nlohmann::json(*uiRoot.LastToast()) : nlohmann::json(nullptr);
 }
 

@@ -350,7 +350,20 @@ std::string UiRoot::TapProblem(const std::string& name) const {
         return false;
     };
     if (exists(&scene_.engine.Root())) return "'" + name + "' is hidden";
-    return "no button or widget called '" + name + "'";
+    std::string known;
+    for (const std::string& h : TappableButtons()) known += (known.empty() ? "" : ", ") + h;
+    return "no button or widget called '" + name +
+           "'; the buttons that can be tapped now: " + (known.empty() ? std::string("none") : known);
+}
+
+std::vector<std::string> UiRoot::TappableButtons() const {
+    std::vector<std::string> out;
+    for (Widget* w : DrawOrder()) {
+        auto* b = dynamic_cast<Button*>(w);
+        if (!b || b->handler.empty() || std::find(out.begin(), out.end(), b->handler) != out.end()) continue;
+        if (TapTarget(b->handler)) out.push_back(b->handler);
+    }
+    return out;
 }
 
 std::vector<std::string> UiRoot::OpenDialogs() const {

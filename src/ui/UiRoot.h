@@ -49,6 +49,8 @@ class UiRoot : public Node {
     std::optional<Rect> TapTarget(const std::string& name) const;
     // Why TapTarget(name) has nothing (for the driver's error), or empty when it has a target.
     std::string TapProblem(const std::string& name) const;
+    // Handlers of the buttons `tap` can press now, each once, bottom to top (the driver's "buttons").
+    std::vector<std::string> TappableButtons() const;
     // Names of the open, visible panels flagged as dialogs or screens, bottom to top.
     std::vector<std::string> OpenDialogs() const;
 

@@ -82,10 +82,27 @@ TEST(CliTest, WaitBackgroundAndReloadShowInDump) {
     std::getline(lines, first);
     std::getline(lines, second);
     const auto a = nlohmann::json::parse(first), b = nlohmann::json::parse(second);
-    EXPECT_EQ(a["frame"], 60);
-    EXPECT_NEAR(a["gameTime"].get<double>(), 1.0, 1e-6);
+    // The scene's first frame runs before the script's first line.
+    EXPECT_EQ(a["frame"], 61);
+    EXPECT_NEAR(a["gameTime"].get<double>(), 1.0 + 1.0 / 60, 1e-6);
     EXPECT_EQ(b["sceneLoads"].get<int>(), a["sceneLoads"].get<int>() + 1);
-    EXPECT_NEAR(b["gameTime"].get<double>(), 1.0 + 1.0 / 60, 1e-6) << "no game time passes in the background";
+    EXPECT_NEAR(b["gameTime"].get<double>(), 1.0 + 2.0 / 60, 1e-6) << "no game time passes in the background";
+}
+
+TEST(CliTest, TheFirstLineSeesTheStartedBoardWithItsSavedUnits) {
+    const fs::path prefs = fs::temp_directory_path() / "mr-cli-test" / "first-frame.json";
+    fs::remove(prefs);
+    const std::string args = "--prefs " + prefs.string();
+    // Written as a saved game, before the game starts.
+    std::ofstream(prefs) << R"({"QIM_LIST_PLANES": "{\"listPlanes\":[{\"level\":1,\"parkingIndex\":0},)"
+                            R"({\"level\":1,\"parkingIndex\":2}],\"listBoxes\":[]}"})";
+    CliRun r;
+    r = RunCli("dump\nrecycle 0\n", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto d = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    ASSERT_GE(d["places"].size(), 3u);
+    EXPECT_EQ(d["places"][0], (nlohmann::json{{"unit", 1}}));
+    EXPECT_EQ(d["places"][2], (nlohmann::json{{"unit", 1}}));
 }
 
 TEST(CliTest, UnreadableArgumentsPrintUsage) {

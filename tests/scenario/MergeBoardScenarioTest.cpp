@@ -68,9 +68,9 @@ TEST(MergeBoardScenarioTest, DragMergesMovesAndSellsAndTheBoardIsSavedOnLeaving)
 TEST(MergeBoardScenarioTest, DriverRefusesBoardCommandsItCannotCarryOut) {
     PrefMap save;
     Launch game(&save);
-    EXPECT_EQ(game.Fails("drag 7 0"), "no place 7");
-    EXPECT_EQ(game.Fails("drag 1 0"), "no unit on place 1");
-    EXPECT_EQ(game.Fails("drag 0 9"), "no place 9");
+    EXPECT_EQ(game.Fails("drag 7 0"), "no place 7 (the board has 4 places, 0 to 3)");
+    EXPECT_EQ(game.Fails("drag 1 0"), "place 1 is empty");
+    EXPECT_EQ(game.Fails("drag 0 9"), "no place 9 (the board has 4 places, 0 to 3)");
     EXPECT_EQ(game.Fails("drag 0"), "drag takes two place indexes");
     EXPECT_EQ(game.Fails("recycle x"), "a place index is a whole number");
     EXPECT_EQ(game.Dump()["places"][0], nlohmann::json::parse(R"({"unit":1})")) << "nothing moved";
