@@ -6,9 +6,10 @@
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
-#include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
-#include "merge/MergeScreenControls.h"
+#include "merge/MergePanel.h"
+#include "merge/dialogs/BoardDialogs.h"
+#include "merge/screen/MergeScreenControls.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
@@ -48,8 +49,8 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot->Add<PausePanel>(ctx);
     uiRoot->Add<EndPanel>(ctx);
     MergeManager* board = BuildMergeBoard(ctx);
-    if (board->mergePanel) MergeDialogsPanel::Attach(ctx, *board->mergePanel);
-    if (board->mergePanel) MergeScreenControls::Attach(ctx, *board->mergePanel);
+    MergePanel& mergeScreen = *board->mergePanel;
+    MergeScreenControls::Attach(ctx, mergeScreen, BoardDialogs::Attach(ctx, mergeScreen));
     uiRoot->Add<StartPanel>(ctx);
     uiRoot->Add<SettingPanel>(ctx);
 }
