@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -36,10 +37,8 @@
 #include "merge/dialogs/UIMergePlaneItem.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AnalyticsLog.h"
+#include "services/SDKManager.h"
 #include "support/GameSession.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/Sprite.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -814,6 +813,56 @@ TEST(DialogScenarioTest, StackedDialogsKeepTheLevelPanelHiddenUntilTheLastCloses
     g.Do("tap ButtonCloseNewLevelTip");
     EXPECT_TRUE(g.Board().levelpanelVisible);
     EXPECT_EQ(g.Dump()["gems"], 8 + 1);
+}
+
+// --- The shared dialog frame -----------------------------------------------------------------
+
+TEST(DialogScenarioTest, EveryBoardDialogButTheNewWorldHoldsTheBoardWhileOpen) {
+    struct Case {
+        const char* dialog;
+        std::function<void(Game&)> open;
+        bool holdsBoard;
+    } cases[] = {
+        {"offlinePanel", [](Game& g) { g.Dialogs().ShowOfflinePanel(5); }, true},
+        {"adsGetTicketPanel", [](Game& g) { g.Dialogs().ShowAdsGetTicketPanel(true); }, true},
+        {"adsAirDropTipPanel", [](Game& g) { g.Dialogs().ShowAdsAirDropTipPanel(nullptr); }, true},
+        {"adsUpgradeCharPanel", [](Game& g) { g.Dialogs().ShowAdsUpgradePanel(3); }, true},
+        {"speedUpPanel", [](Game& g) { g.Dialogs().ShowSpeedUpPanel(); }, true},
+        {"aotoMergePanel", [](Game& g) { g.Dialogs().ShowAotoMergePanel(); }, true},
+        {"tipNewLevel", [](Game& g) { g.Dialogs().ShowNewLevelTip(2); }, true},
+        {"tipNewPlane", [](Game& g) { g.Dialogs().ShowMergeNewPlaneTip(2); }, true},
+        {"shopPanel", [](Game& g) { g.Dialogs().ShowShopPanel(); }, true},
+        {"newThemeTipPanel", [](Game& g) { g.Dialogs().ShowNewThemePanel(0); }, false},
+        {"NewReward", [](Game& g) { g.Ctx().ui->Add<NewReward>(g.Ctx())->Show(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Game g;
+        MergePanel& board = *g.Board().mergePanel;
+        ASSERT_FALSE(board.IsAnyBoardDialogOpen());
+        c.open(g);
+        g.Do("wait 0.3");
+        ASSERT_TRUE(g.Open(c.dialog));
+        EXPECT_EQ(board.IsAnyBoardDialogOpen(), c.holdsBoard);
+        EXPECT_FALSE(g.Board().levelpanelVisible) << "every dialog hides the level panel";
+        // A dialog left open under a hidden board (a run, another screen) still holds it.
+        board.Hide();
+        EXPECT_EQ(board.IsAnyBoardDialogOpen(), c.holdsBoard);
+    }
+}
+
+TEST(DialogScenarioTest, ADialogsVideoRewardEndsWithTheDialog) {
+    Game g;
+    g.OpenBy([](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
+    g.Dialogs().Destroy();
+    g.Do("wait 0.1");
+    ASSERT_EQ(g.Board().mergePanel->dialogs, nullptr) << "the board runs on without its dialogs";
+    EXPECT_FALSE(g.Open("speedUpPanel"));
+    g.Ctx().Sdk().PlayVideoAd(AdType::SpeedUp);
+    g.WatchVideo();
+    EXPECT_EQ(g.Ctx().process.Get<SdkStatics>().lastResult, "success");
+    EXPECT_EQ(g.Events("AdsSpeedupSuccess"), 0) << "no dialog is left to be paid";
+    EXPECT_EQ(g.Data().COIN_SPEED_UP, 0);
 }
 
 // --- Gift pop-up -----------------------------------------------------------------------------

@@ -95,8 +95,9 @@ ui::Button& DialogFrame::AddQuietButton(const ui::UiBuild& in, const std::string
     return b;
 }
 
-void DialogFrame::PayOnVideo(AdType type, std::function<void()> onSuccess) {
-    videoRewards_.push_back(std::make_unique<VideoReward>(ctx_, type, std::move(onSuccess)));
+void DialogFrame::PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure) {
+    videoRewards_.push_back(
+        std::make_unique<VideoReward>(ctx_, type, std::move(onSuccess), std::move(onFailure)));
 }
 
 void DialogFrame::PlayVideoAd(AdType type, const std::string& eventKey) const {
@@ -113,9 +114,10 @@ void DialogFrame::GameEvent(const std::string& key) const {
     ctx_.Sdk().GameEvent(key);
 }
 
-DialogFrame::VideoReward::VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess)
+DialogFrame::VideoReward::VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
+                                      std::function<void()> onFailure)
     : ctx_(ctx), type_(static_cast<int>(type)) {
-    token_ = ctx_.Sdk().SetAdHandlers(type_, std::move(onSuccess));
+    token_ = ctx_.Sdk().SetAdHandlers(type_, std::move(onSuccess), std::move(onFailure));
 }
 
 DialogFrame::VideoReward::~VideoReward() {

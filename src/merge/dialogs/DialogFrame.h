@@ -97,8 +97,9 @@ class DialogFrame : public ui::Panel {
                                const std::string& captionKey, ui::Vec2 at, ui::Vec2 size,
                                std::function<void()> onClick);
 
-    // The facade calls onSuccess when a video of `type` pays out, for as long as this dialog lives.
-    void PayOnVideo(AdType type, std::function<void()> onSuccess);
+    // The facade calls onSuccess when a video of `type` pays out (and onFailure when it does not,
+    // for the codes that report failures), for as long as this dialog lives.
+    void PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure = {});
     // Asks the facade for a video of `type` and sends the analytics event of the request.
     void PlayVideoAd(AdType type, const std::string& eventKey) const;
     void PlaySound(const std::string& name) const;
@@ -111,7 +112,8 @@ class DialogFrame : public ui::Panel {
     // One registration with the ad facade; dropped when the dialog goes.
     class VideoReward {
       public:
-        VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess);
+        VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
+                    std::function<void()> onFailure);
         ~VideoReward();
         VideoReward(const VideoReward&) = delete;
         VideoReward& operator=(const VideoReward&) = delete;
