@@ -6,10 +6,10 @@
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
-#include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
-#include "merge/MergeScreenControls.h"
+#include "merge/dialogs/BoardDialogs.h"
+#include "merge/screen/MergeScreenControls.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
@@ -48,8 +48,7 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<PausePanel>(ctx, game);
     uiRoot.Add<EndPanel>(ctx, game, scores, sound);
     MergePanel& board = *BuildMergeBoard(ctx)->mergePanel;
-    MergeDialogsPanel::Attach(ctx, board);
-    MergeScreenControls::Attach(ctx, board);
+    MergeScreenControls::Attach(ctx, board, BoardDialogs::Attach(ctx, board));
     uiRoot.Add<StartPanel>(ctx, game);
     uiRoot.Add<SettingPanel>(ctx, game, sound);
 }

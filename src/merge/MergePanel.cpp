@@ -9,8 +9,9 @@
 #include "gfx/Art.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
-#include "merge/MergeScreenControls.h"
 #include "merge/ParkingPlace.h"
+#include "ui/Toast.h"
+#include "ui/UiBuild.h"
 
 namespace mr {
 
@@ -33,21 +34,24 @@ MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDial
     size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
     anchor = {0, 0};
     pivot = {0, 0};
+    const ui::UiBuild b(*this);
 
-    placeAnchor = Add<ui::Widget>(ctx, "placeAnchor");
-    placeAnchor->size = {0, 0};
-    placeAnchor->anchor = {0, 0};
-    placeAnchor->localPosition = {kBoardTop.x, kBoardTop.y, 0};
+    placeAnchor = &b.AddGroup("placeAnchor", {.at = BOARD_TOP, .size = {0, 0}, .anchor = {0, 0}});
     placeAnchor->childrenYUp = true;
 
     recycleObj = Add<RecycleSpot>(ctx);
-    recycleObj->anchor = {0, 0};
-    recycleObj->localPosition = {kRecycleAt.x, kRecycleAt.y, 0};
-    recycleObj->depth = 1;
+    ui::UiBuild::Place(*recycleObj,
+                       {.at = RECYCLE_AT, .size = recycleObj->size, .anchor = {0, 0}, .depth = 1});
 
     flyBox = Add<FlyBox>(ctx);
-    flyBox->anchor = {0, 0};
-    flyBox->localPosition = {kBoardTop.x, kBoardTop.y - 170, 0};
+    ui::UiBuild::Place(*flyBox, {.at = {BOARD_TOP.x, BOARD_TOP.y - 170},
+                                 .size = flyBox->size,
+                                 .anchor = {0, 0},
+                                 .depth = flyBox->depth});
+
+    // Over the board, its controls and its dialogs alike.
+    toast_ = Add<ui::Toast>(ctx, "toastTip");
+    ui::UiBuild::Place(*toast_, {.at = TOAST_AT, .size = toast_->size, .anchor = {0, 0}, .depth = 200});
 }
 
 MergePanel::~MergePanel() {
@@ -56,7 +60,7 @@ MergePanel::~MergePanel() {
 
 void MergePanel::Show() {
     ui::Panel::Show();
-    if (controls) controls->OnShow();
+    onBoardShown.Invoke();
     DelayActoin(0.1, [this] { DelayOpenGift(); });
 }
 
@@ -67,7 +71,11 @@ void MergePanel::Hide() {
 void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string& battle) {
     endlessPlayNumText = endless;
     battlePlayNumText = battle;
-    if (controls) controls->SetPlayNumLabels(endless, battle);
+    onPlayNumLabelsChanged.Invoke();
+}
+
+void MergePanel::ShowToast(const std::string& key) {
+    toast_->ShowKey(key);
 }
 
 void MergePanel::SpawnPlaces() {
@@ -107,8 +115,8 @@ Vec3 MergePanel::PlacePosition(int i, int count) {
     const int row = i / n;
     const int j = i % n;
     const int k = row == rows - 1 && count % n != 0 ? count % n : n;
-    return {(static_cast<float>(j) - static_cast<float>(k - 1) / 2) * kPlaceSpacing,
-            -kPlaceSpacing * static_cast<float>(row), 0};
+    return {(static_cast<float>(j) - static_cast<float>(k - 1) / 2) * PLACE_SPACING,
+            -PLACE_SPACING * static_cast<float>(row), 0};
 }
 
 void MergePanel::UpdatePlacePosition() {
@@ -130,7 +138,7 @@ ParkingPlace* MergePanel::GetEmptyPlace() const {
 ParkingPlace* MergePanel::GetNearestPlace(ui::Vec2 boardPoint) const {
     const Vec3 at{boardPoint.x, boardPoint.y, 0};
     for (ParkingPlace* p : places)
-        if (Distance(p->BoardPosition(), at) < kNearestPlaceDistance) return p;
+        if (Distance(p->BoardPosition(), at) < NEAREST_PLACE_DISTANCE) return p;
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "game/GameScreens.h"
 #include "merge/MergeHooks.h"
 #include "ui/Panel.h"
@@ -11,24 +13,33 @@ struct GameContext;
 
 class ParkingPlace;
 class FlyBox;
-class MergeScreenControls;
+namespace ui {
+class Toast;
+}
 
 // The merge screen: the board of parking places, the recycle spot and the air drop. It owns the
 // places, lays them out and answers the place queries of the units and the merge manager.
+//
+// What sits around the board is built on top of it and never the other way round: the dialogs
+// (merge/dialogs/, coordinated by BoardDialogs, which sets `dialogs`) and the controls
+// (merge/screen/, assembled by MergeScreenControls), which follow the board through onBoardShown
+// and onPlayNumLabelsChanged.
 class MergePanel : public ui::Panel, public IMergePanel {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
     // Places stand this many pixels apart (their anchor's local units).
-    static constexpr float kPlaceSpacing = 180;
+    static constexpr float PLACE_SPACING = 180;
     // A dropped unit takes a place closer than this (world units, see ui::BoardSpace).
-    static constexpr float kNearestPlaceDistance = 0.15f;
+    static constexpr float NEAREST_PLACE_DISTANCE = 0.15f;
     // A dropped unit closer than this to the recycle spot is sold (world units).
     static constexpr float kRecycleDistance = 0.1f;
     // Screen point of the top row's centre, and of the recycle spot.
-    static constexpr ui::Vec2 kBoardTop{360, 420};
-    static constexpr ui::Vec2 kRecycleAt{96, 1000};
+    static constexpr ui::Vec2 BOARD_TOP{360, 420};
+    static constexpr ui::Vec2 RECYCLE_AT{96, 1000};
+    // Where the screen's short messages rise from.
+    static constexpr ui::Vec2 TOAST_AT{360, 900};
 
     explicit MergePanel(GameContext& ctx);
     ~MergePanel() override;
@@ -41,10 +52,14 @@ class MergePanel : public ui::Panel, public IMergePanel {
     ui::Widget* recycleObj = nullptr;
     // The air drop that crosses the board.
     FlyBox* flyBox = nullptr;
-    // The dialogs over the board; null until they are part of the build.
+    // The dialogs over the board as the board rules need them. Optional: a board built on its
+    // own (tests of the board rules) runs without them.
     MergeDialogs* dialogs = nullptr;
-    // The buttons and counters around the board; null until they are part of the build.
-    MergeScreenControls* controls = nullptr;
+
+    // The board was shown: whatever sits around it refreshes what it shows.
+    Event<> onBoardShown;
+    // The daily ticket counts changed (endlessPlayNumText, battlePlayNumText).
+    Event<> onPlayNumLabelsChanged;
 
     // Shows the board; 0.1 s later every box on it starts opening by itself.
     void Show() override;
@@ -52,6 +67,8 @@ class MergePanel : public ui::Panel, public IMergePanel {
     // Keeps the daily ticket counts ("2/3", "5/5") for the Endless and Battle buttons.
     void SetPlayNumLabels(const std::string& endless, const std::string& battle) override;
     std::string endlessPlayNumText, battlePlayNumText;
+    // The screen's one short message by localisation key (buttons and dialogs alike).
+    void ShowToast(const std::string& key);
 
     // Creates the stored number of places and lays them out.
     void SpawnPlaces();
@@ -79,6 +96,9 @@ class MergePanel : public ui::Panel, public IMergePanel {
     static int ColumnsFor(int count);
     // Local position (y up) of place `i` of `count`.
     static Vec3 PlacePosition(int i, int count);
+
+  private:
+    ui::Toast* toast_ = nullptr;
 };
 
 }  // namespace mr

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -18,20 +19,26 @@
 #include "game/GameManagerStatics.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
-#include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/MergeStatics.h"
-#include "merge/NewReward.h"
 #include "merge/ParkingPlace.h"
-#include "merge/UIMergePlaneItem.h"
+#include "merge/dialogs/AdUpgradeDialog.h"
+#include "merge/dialogs/AirDropDialog.h"
+#include "merge/dialogs/BoardDialogs.h"
+#include "merge/dialogs/BoostDialog.h"
+#include "merge/dialogs/CatalogueScreen.h"
+#include "merge/dialogs/NewLevelDialog.h"
+#include "merge/dialogs/NewReward.h"
+#include "merge/dialogs/NewThemeDialog.h"
+#include "merge/dialogs/NewUnitDialog.h"
+#include "merge/dialogs/OfflineDialog.h"
+#include "merge/dialogs/TicketDialog.h"
+#include "merge/dialogs/UIMergePlaneItem.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AnalyticsLog.h"
+#include "services/SDKManager.h"
 #include "support/GameSession.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ScrollView.h"
-#include "ui/Sprite.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -66,7 +73,11 @@ struct Game : testing::GameSession {
     MergeManager& Board() { return *Ctx().mergeManager; }
     MergeDataManager& Data() { return Ctx().mergeData; }
     LevelDataManager& Level() { return Ctx().levelData; }
-    MergeDialogsPanel& Dialogs() { return *MergeDialogsPanel::Of(Board().mergePanel); }
+    BoardDialogs& Dialogs() {
+        auto* d = dynamic_cast<BoardDialogs*>(Board().mergePanel->dialogs);
+        EXPECT_NE(d, nullptr) << "the merge screen has its dialogs";
+        return *d;
+    }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     // A press and release on the place of the board with this index.
     void TapPlace(int index) {
@@ -116,7 +127,7 @@ TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo
         g.Do("background 12000");
         g.Do("wait 0.5");
         ASSERT_TRUE(g.Open("offlinePanel"));
-        EXPECT_EQ(g.Dialogs().offlineRewardLabel->Text(), "288.00k");
+        EXPECT_EQ(g.Dialogs().Offline().Shown().reward, "288.00k");
         EXPECT_FALSE(g.Board().levelpanelVisible);
         const int64_t before = g.Data().PlayerCoin();
         if (c.way == "video") {
@@ -149,8 +160,8 @@ TEST(DialogScenarioTest, OfflineDoublingAsksGemsByGameLevelAndRefusesShortBalanc
         g.Do("background 600");
         g.Do("wait 0.5");
         ASSERT_TRUE(g.Open("offlinePanel"));
-        EXPECT_EQ(g.Dialogs().offlineNeedGem, gems);
-        EXPECT_EQ(g.Dialogs().offlineGemLabel->Text(), "x " + std::to_string(gems));
+        EXPECT_EQ(g.Dialogs().Offline().NeedGems(), gems);
+        EXPECT_EQ(g.Dialogs().Offline().Shown().gemPrice, "x " + std::to_string(gems));
         const int64_t coins = g.Data().PlayerCoin();
         g.Do("tap ButtonGetOfflineRewardByGem");
         EXPECT_TRUE(g.Open("offlinePanel")) << "one gem short: nothing paid, still open";
@@ -187,16 +198,16 @@ TEST(DialogScenarioTest, SpeedUpBoughtWhileRunningRefillsTo150Seconds) {
     g.Do("tap ButtonSpeed2X");
     g.Do("wait 0.3");
     ASSERT_TRUE(g.Open("speedUpPanel"));
-    EXPECT_EQ(g.Dialogs().speedUpTimeLabel->Text(), "0s");
-    EXPECT_FALSE(g.Dialogs().speedUpButtonTimeVisible);
-    EXPECT_EQ(g.Dialogs().speedUpButtonTimeText, "2x");
+    EXPECT_EQ(g.Dialogs().SpeedUp().TimeText(), "0s");
+    EXPECT_FALSE(g.Dialogs().SpeedUp().BoardButtonTime().visible);
+    EXPECT_EQ(g.Dialogs().SpeedUp().BoardButtonTime().text, "2x");
 
     g.Do("tap ButtonSpeedUpByGem");
     EXPECT_EQ(g.Data().COIN_SPEED_UP, 150);
     EXPECT_EQ(g.Data().PlayerGem(), 15);
-    EXPECT_EQ(g.Dialogs().speedUpTimeLabel->Text(), "150s");
-    EXPECT_EQ(g.Dialogs().speedUpButtonTimeText, "02:30");
-    EXPECT_TRUE(g.Dialogs().speedUpButtonTimeVisible);
+    EXPECT_EQ(g.Dialogs().SpeedUp().TimeText(), "150s");
+    EXPECT_EQ(g.Dialogs().SpeedUp().BoardButtonTime().text, "02:30");
+    EXPECT_TRUE(g.Dialogs().SpeedUp().BoardButtonTime().visible);
     EXPECT_TRUE(g.Open("speedUpPanel")) << "the dialog stays open";
 
     g.Do("wait 10");
@@ -224,9 +235,9 @@ TEST(DialogScenarioTest, AutoMergeShowsMinutesAndSecondsInBothPlaces) {
     g.Setup({{"QIM_PLAYER_GEM", "49"}});
     g.Do("tap ButtonAutoMerge");
     g.Do("wait 0.3");
-    EXPECT_EQ(g.Dialogs().aotoMergeTimeLabel->Text(), "0s");
-    EXPECT_EQ(g.Dialogs().aotoMergeButtonTimeText, "Auto");
-    EXPECT_FALSE(g.Dialogs().aotoMergeButtonTimeVisible);
+    EXPECT_EQ(g.Dialogs().AutoMerge().TimeText(), "0s");
+    EXPECT_EQ(g.Dialogs().AutoMerge().BoardButtonTime().text, "Auto");
+    EXPECT_FALSE(g.Dialogs().AutoMerge().BoardButtonTime().visible);
     g.Do("tap ButtonAotoMergeByGem");
     EXPECT_EQ(g.Data().PLANE_AUTO_MERGE, 0) << "49 gems are not enough";
     EXPECT_EQ(g.Data().PlayerGem(), 49);
@@ -235,9 +246,9 @@ TEST(DialogScenarioTest, AutoMergeShowsMinutesAndSecondsInBothPlaces) {
     g.Do("tap ButtonAotoMergeByGem");
     EXPECT_EQ(g.Data().PLANE_AUTO_MERGE, 150);
     EXPECT_EQ(g.Data().PlayerGem(), 0);
-    EXPECT_EQ(g.Dialogs().aotoMergeTimeLabel->Text(), "02:30");
-    EXPECT_EQ(g.Dialogs().aotoMergeButtonTimeText, "02:30");
-    EXPECT_TRUE(g.Dialogs().aotoMergeButtonTimeVisible);
+    EXPECT_EQ(g.Dialogs().AutoMerge().TimeText(), "02:30");
+    EXPECT_EQ(g.Dialogs().AutoMerge().BoardButtonTime().text, "02:30");
+    EXPECT_TRUE(g.Dialogs().AutoMerge().BoardButtonTime().visible);
 
     g.Do("tap ButtonAotoMergeByAds");
     g.WatchVideo();
@@ -275,17 +286,17 @@ TEST(DialogScenarioTest, LevelUpAddsAPlaceUntilTwelveAndPaysIncomeAndTheShownGem
         g.Do("drag 0 1");
         g.Do("wait 0.5");
         ASSERT_TRUE(g.Open("tipNewLevel"));
-        MergeDialogsPanel& d = g.Dialogs();
-        EXPECT_EQ(d.newLevelLabel->Text(), "2");
-        EXPECT_EQ(d.rewardGemLabel1->Text(), "3");
-        EXPECT_EQ(d.levelRewardPlaceAnchor->ActiveSelf(), c.places < 12);
-        EXPECT_EQ(d.levelRewardNoPlaceAnchor->ActiveSelf(), c.places >= 12);
-        EXPECT_EQ(d.newLevelAdsButton->ActiveSelf(), c.video);
-        EXPECT_EQ(d.newLevelButton->ActiveSelf(), !c.video);
+        const NewLevelDialog& d = g.Dialogs().NewLevel();
+        EXPECT_EQ(d.Shown().level, "2");
+        EXPECT_EQ(d.Shown().gems[0], "3");
+        EXPECT_EQ(d.Shown().newPlaceLayout, c.places < 12);
+        EXPECT_EQ(d.Shown().noPlaceLayout, c.places >= 12);
+        EXPECT_EQ(d.Shown().videoButton, c.video);
+        EXPECT_EQ(d.Shown().plainButton, !c.video);
         EXPECT_FALSE(g.Board().levelpanelVisible);
         g.Do("wait 0.5");
         const int64_t income = g.Board().GetCurrentRewardBySecond();
-        EXPECT_EQ(d.rewardCoinLabel1->Text(), "+" + MergeDataManager::GetPriceFormat(income * 30))
+        EXPECT_EQ(d.Shown().coins[0], "+" + MergeDataManager::GetPriceFormat(income * 30))
             << "the figure is what closing pays";
         const int64_t coins = g.Data().PlayerCoin();
         if (c.video) {
@@ -334,16 +345,16 @@ TEST(DialogScenarioTest, NewUnitGrantsSkillPointsAndItsExperienceWhenClosed) {
     g.Do("drag 0 1");
     g.Do("wait 0.5");
     ASSERT_TRUE(g.Open("tipNewPlane"));
-    MergeDialogsPanel& d = g.Dialogs();
-    EXPECT_EQ(d.tipPlaneLevelIndex, 3);
-    EXPECT_EQ(d.tipNewPlaneMesh->spriteName, "char_003");
-    EXPECT_EQ(d.tipNewPlaneSkillUpNum->Text(), "Skill points +2");
-    EXPECT_EQ(d.tipNewPlaneSkillSpeed->Text(), "Power time 2.2s");
-    EXPECT_EQ(d.tipNewPlaneSkillCoinAdd->Text(), "Coin bonus 102%");
+    const NewUnitDialog& d = g.Dialogs().NewUnit();
+    EXPECT_EQ(d.TipPlaneLevel(), 3);
+    EXPECT_EQ(d.Shown().character, "char_003");
+    EXPECT_EQ(d.Shown().skillUp, "Skill points +2");
+    EXPECT_EQ(d.Shown().skillSpeed, "Power time 2.2s");
+    EXPECT_EQ(d.Shown().skillCoin, "Coin bonus 102%");
     EXPECT_EQ(g.Level().SkillPoint(), 3) << "granted as the dialog opens";
     EXPECT_EQ(g.Events("CharLevel_3"), 1);
-    EXPECT_TRUE(d.tipNewPlaneButton->ActiveSelf());
-    EXPECT_FALSE(d.tipNewPlaneAdsButton->ActiveSelf());
+    EXPECT_TRUE(d.Shown().plainButton);
+    EXPECT_FALSE(d.Shown().videoButton);
     EXPECT_EQ(g.Dump()["exp"], 0) << "the merge's experience waits for the dialog";
 
     g.Do("tap ButtonCloseNewPlaneTip");
@@ -364,8 +375,8 @@ TEST(DialogScenarioTest, NewUnitVideoDropsTwoBattleBoxesAndDoublesTheSkillPoints
     g.Do("drag 0 1");
     g.Do("wait 0.5");
     ASSERT_TRUE(g.Open("tipNewPlane"));
-    EXPECT_TRUE(g.Dialogs().tipNewPlaneAdsButton->ActiveSelf());
-    EXPECT_TRUE(g.Dialogs().tipNewPlaneSkipButton->ActiveSelf());
+    EXPECT_TRUE(g.Dialogs().NewUnit().Shown().videoButton);
+    EXPECT_TRUE(g.Dialogs().NewUnit().Shown().skipButton);
     g.Do("tap ButtonNewPlaneAds");
     g.WatchVideo();
     EXPECT_EQ(g.Events("AdsNewPlaneAddgemSuccess"), 1);
@@ -388,9 +399,9 @@ TEST(DialogScenarioTest, TheLastUnitLevelShowsAndGrantsTheLastTableEntry) {
     g.Do("drag 0 1");
     g.Do("wait 0.5");
     ASSERT_TRUE(g.Open("tipNewPlane"));
-    EXPECT_EQ(g.Dialogs().tipNewPlaneSkillUpNum->Text(), "Skill points +5");
-    EXPECT_EQ(g.Dialogs().tipNewPlaneSkillSpeed->Text(), "Power time 5.4s");
-    EXPECT_EQ(g.Dialogs().tipNewPlaneSkillCoinAdd->Text(), "Coin bonus 134%");
+    EXPECT_EQ(g.Dialogs().NewUnit().Shown().skillUp, "Skill points +5");
+    EXPECT_EQ(g.Dialogs().NewUnit().Shown().skillSpeed, "Power time 5.4s");
+    EXPECT_EQ(g.Dialogs().NewUnit().Shown().skillCoin, "Coin bonus 134%");
     EXPECT_EQ(g.Level().SkillPoint(), 5);
 }
 
@@ -404,7 +415,7 @@ TEST(DialogScenarioTest, ASecondVideoRequestBeforeTheFirstOutcomeTakesTheReward)
     ASSERT_TRUE(g.Open("tipNewPlane"));
     // The speed-up dialog over it asks for its video (code 2) and is closed at once; then the
     // new-unit video (code 7) is asked for while the first is still playing.
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
+    g.OpenBy([&](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
     g.Do("tap ButtonSpeedUpByAds");
     g.Do("tap HideSpeedUpPanel");
     g.Do("tap ButtonNewPlaneAds");
@@ -429,9 +440,9 @@ TEST(DialogScenarioTest, TicketVideoSetsTheDailyPlaysToFull) {
         g.Do(endless ? "tap ButtonPlayEndless" : "tap ButtonPlayBattle");
         g.Do("wait 0.3");
         ASSERT_TRUE(g.Open("adsGetTicketPanel"));
-        EXPECT_EQ(g.Dialogs().isEndlessTicket, endless);
-        EXPECT_EQ(g.Dialogs().ticketIcon->spriteName, endless ? "juan" : "juan_battle");
-        EXPECT_EQ(g.Dialogs().ticketNumLabel->Text(), endless ? "x 3" : "x 5");
+        EXPECT_EQ(g.Dialogs().Ticket().Shown().endless, endless);
+        EXPECT_EQ(g.Dialogs().Ticket().Shown().ticket, endless ? "juan" : "juan_battle");
+        EXPECT_EQ(g.Dialogs().Ticket().Shown().count, endless ? "x 3" : "x 5");
         g.Do("ad fail");
         g.Do("tap ButtonAdsToGetTicket");
         g.WatchVideo();
@@ -469,11 +480,11 @@ TEST(DialogScenarioTest, AirDropOnAFullBoardOffersTheFiveTimesBoost) {
     g.TapPlace(3);
     g.Do("wait 0.3");
     ASSERT_TRUE(g.Open("adsAirDropTipPanel"));
-    MergeDialogsPanel& d = g.Dialogs();
-    EXPECT_TRUE(d.speedUp5x);
-    EXPECT_TRUE(d.dropSpeedUp5x->ActiveSelf());
-    EXPECT_FALSE(d.drop4xFreeGift->ActiveSelf());
-    EXPECT_FALSE(d.dropNewGame->ActiveSelf()) << "no store link is set: never a promotion";
+    const AirDropDialog& d = g.Dialogs().AirDrop();
+    EXPECT_TRUE(d.OffersSpeedUp5x());
+    EXPECT_TRUE(d.Shown().speedUp5x);
+    EXPECT_FALSE(d.Shown().fourGifts);
+    EXPECT_FALSE(d.Shown().newGame) << "no store link is set: never a promotion";
     g.Do("tap ButtonAdsAirDrop");
     g.WatchVideo();
     EXPECT_EQ(g.Events("AdsAirDropSuccess"), 1);
@@ -516,20 +527,21 @@ TEST(DialogScenarioTest, ThePromotionNeedsAStoreLinkAndIsFollowedOncePerLaunch) 
     g.Setup({{"QIM_LIST_PLANES", kAirDropBoard},
              {"QIM_UNLOCK_PLANE_LEVEL", "6"},
              {"QIM_NEW_GAME_URL_VARNOLY", "https://store.invalid/varnoly"}});
-    MergeDialogsPanel& d = g.Dialogs();
+    BoardDialogs& d = g.Dialogs();
+    AirDropDialog& drop = d.AirDrop();
     // The first two offers of a launch are boosts; from then on four in five are the promotion.
     int shown = 0;
-    for (int i = 0; i < 12 && !d.dropNewGame->ActiveSelf(); ++i, ++shown) {
+    for (int i = 0; i < 12 && !drop.Shown().newGame; ++i, ++shown) {
         d.ShowAdsAirDropTipPanel(nullptr);
-        if (!d.dropNewGame->ActiveSelf()) d.HideAdsAirDropTipPanel();
+        if (!drop.Shown().newGame) drop.HideAdsAirDropTipPanel();
     }
-    ASSERT_TRUE(d.dropNewGame->ActiveSelf());
+    ASSERT_TRUE(drop.Shown().newGame);
     g.Do("wait 0.3");
     EXPECT_GE(shown, 3);
-    EXPECT_EQ(d.newGameUrl, "https://store.invalid/varnoly");
-    EXPECT_EQ(d.dropNewGameName->Text(), "Varnoly");
-    EXPECT_FALSE(d.dropSpeedUp5x->ActiveSelf());
-    EXPECT_FALSE(d.drop4xFreeGift->ActiveSelf());
+    EXPECT_EQ(drop.NewGameUrl(), "https://store.invalid/varnoly");
+    EXPECT_EQ(drop.Shown().gameName, "Varnoly");
+    EXPECT_FALSE(drop.Shown().speedUp5x);
+    EXPECT_FALSE(drop.Shown().fourGifts);
     g.Do("tap ButtonNewGameAirDrop");
     ASSERT_EQ(g.openedUrls.size(), 1u);
     EXPECT_EQ(g.openedUrls[0], "https://store.invalid/varnoly");
@@ -538,21 +550,21 @@ TEST(DialogScenarioTest, ThePromotionNeedsAStoreLinkAndIsFollowedOncePerLaunch) 
     // Shown at most once per launch.
     for (int i = 0; i < 10; ++i) {
         d.ShowAdsAirDropTipPanel(nullptr);
-        EXPECT_FALSE(d.dropNewGame->ActiveSelf());
-        d.HideAdsAirDropTipPanel();
+        EXPECT_FALSE(drop.Shown().newGame);
+        drop.HideAdsAirDropTipPanel();
     }
-    d.ButtonNewGameAirDrop();
+    drop.ButtonNewGameAirDrop();
     EXPECT_EQ(g.openedUrls.size(), 1u) << "a second press does nothing";
 }
 
 TEST(DialogScenarioTest, AStoredLinkThatIsNoWebAddressIsNeverPromoted) {
     Game g;
     g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", "6"}, {"QIM_NEW_GAME_URL_VARNOLY", "javascript:alert(1)"}});
-    MergeDialogsPanel& d = g.Dialogs();
+    BoardDialogs& d = g.Dialogs();
     for (int i = 0; i < 12; ++i) {
         d.ShowAdsAirDropTipPanel(nullptr);
-        EXPECT_FALSE(d.dropNewGame->ActiveSelf());
-        d.HideAdsAirDropTipPanel();
+        EXPECT_FALSE(d.AirDrop().Shown().newGame);
+        d.AirDrop().HideAdsAirDropTipPanel();
     }
     EXPECT_TRUE(g.openedUrls.empty());
 }
@@ -568,11 +580,11 @@ TEST(DialogScenarioTest, AdUpgradeGivesABoxTwoLevelsUpOrBuysPlainlyWhenDeclined)
                  {"QIM_GAME_LEVEL", "6"},
                  {"QIM_PLAYER_COIN", "100000000"}});
         const int64_t price = g.Data().GetPriceCoin(3);
-        g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAdsUpgradePanel(4); });
+        g.OpenBy([&](BoardDialogs& d) { d.ShowAdsUpgradePanel(4); });
         ASSERT_TRUE(g.Open("adsUpgradeCharPanel"));
-        EXPECT_EQ(g.Dialogs().upgradeFrontChar->spriteName, "char_004");
-        EXPECT_EQ(g.Dialogs().upgradeHindChar->spriteName, "char_006");
-        EXPECT_EQ(g.Dialogs().upgradeHindLevel->Text(), "Lv.6");
+        EXPECT_EQ(g.Dialogs().AdUpgrade().Shown().frontChar, "char_004");
+        EXPECT_EQ(g.Dialogs().AdUpgrade().Shown().hindChar, "char_006");
+        EXPECT_EQ(g.Dialogs().AdUpgrade().Shown().hindLevel, "Lv.6");
         const int64_t coins = g.Data().PlayerCoin();
         if (watch) {
             g.Do("tap ButtonAdsUpgradeChar");
@@ -595,7 +607,7 @@ TEST(DialogScenarioTest, TheUpgradeRewardOfTheVideoRowLevelIsNotAnotherVideoRequ
              {"QIM_UNLOCK_PLANE_LEVEL", "10"},
              {"QIM_GAME_LEVEL", "6"},
              {"QIM_PLAYER_COIN", "100000000"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAdsUpgradePanel(5); });
+    g.OpenBy([&](BoardDialogs& d) { d.ShowAdsUpgradePanel(5); });
     g.Do("tap ButtonAdsUpgradeChar");
     g.WatchVideo();
     EXPECT_EQ(g.Events("AdsMergeChar"), 0);
@@ -607,17 +619,17 @@ TEST(DialogScenarioTest, TheUpgradeRewardOfTheVideoRowLevelIsNotAnotherVideoRequ
 // The look of a catalogue row: 'c' coins buyable, 'C' coins too dear, 'g'/'G' gems, 'a' video,
 // 'L' locked.
 char RowLook(const UIMergePlaneItem& row) {
-    if (row.lockedAnchor->ActiveSelf()) {
-        EXPECT_FALSE(row.coinAnchor->ActiveSelf() || row.gemAnchor->ActiveSelf() ||
-                     row.adsAnchor->ActiveSelf());
-        EXPECT_TRUE(row.itemPriceBgLock->ActiveSelf());
+    const UIMergePlaneItem::Looks look = row.Shown();
+    if (look.locked) {
+        EXPECT_FALSE(look.coins || look.gems || look.video);
+        EXPECT_TRUE(look.priceBgLock);
         return 'L';
     }
-    EXPECT_EQ(row.itemPriceBgUnLock->ActiveSelf(), row.canPurchase);
-    EXPECT_NE(row.itemPriceBgLock->ActiveSelf(), row.canPurchase);
-    if (row.adsAnchor->ActiveSelf()) return row.canPurchase ? 'a' : '?';
-    if (row.gemAnchor->ActiveSelf()) return row.canPurchase ? 'g' : 'G';
-    if (row.coinAnchor->ActiveSelf()) return row.canPurchase ? 'c' : 'C';
+    EXPECT_EQ(look.priceBgUnlock, row.CanPurchase());
+    EXPECT_NE(look.priceBgLock, row.CanPurchase());
+    if (look.video) return row.CanPurchase() ? 'a' : '?';
+    if (look.gems) return row.CanPurchase() ? 'g' : 'G';
+    if (look.coins) return row.CanPurchase() ? 'c' : 'C';
     return '?';
 }
 
@@ -641,16 +653,16 @@ TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
         g.Do("wait 0.3");
         ASSERT_TRUE(g.Open("shopPanel"));
         EXPECT_FALSE(g.Board().levelpanelVisible);
-        const auto& rows = g.Dialogs().planeItems;
+        const auto& rows = g.Dialogs().Catalogue().Rows();
         ASSERT_EQ(rows.size(), 35u);
         std::string looks;
         for (int i = 0; i < 12; ++i) looks += RowLook(*rows[static_cast<size_t>(i)]);
         EXPECT_EQ(looks, c.looks);
         for (size_t i = 12; i < rows.size(); ++i) EXPECT_EQ(RowLook(*rows[i]), 'L');
-        EXPECT_EQ(rows[3]->itemCoinPrice->Text(), "14.88k");
-        EXPECT_EQ(rows[6]->itemGemPrice->Text(), "10");
-        EXPECT_EQ(rows[0]->itemSprite->spriteName, "char_001");
-        EXPECT_EQ(rows[6]->itemIndex->Text(), "7");
+        EXPECT_EQ(rows[3]->CoinPriceText(), "14.88k");
+        EXPECT_EQ(rows[6]->GemPriceText(), "10");
+        EXPECT_EQ(rows[0]->CharacterSprite(), "char_001");
+        EXPECT_EQ(rows[6]->IndexText(), "7");
         g.Do("tap ButtonCloseShopPanel");
         EXPECT_FALSE(g.Open("shopPanel"));
         EXPECT_TRUE(g.Board().levelpanelVisible);
@@ -663,12 +675,12 @@ TEST(DialogScenarioTest, CatalogueScrollsToTheHighestLevelsAndRefreshesOnEveryBa
     g.Do("tap ButtonShowShopPanel");
     g.Do("wait 0.3");
     g.Do("wait 3");
-    EXPECT_NEAR(g.Dialogs().shopScrollView->Offset(), 10 * 130 - 737, 2);
-    UIMergePlaneItem& row7 = *g.Dialogs().planeItems[6];
+    EXPECT_NEAR(g.Dialogs().Catalogue().ScrollOffset(), 10 * 130 - 737, 2);
+    UIMergePlaneItem& row7 = *g.Dialogs().Catalogue().Rows()[6];
     EXPECT_EQ(RowLook(row7), 'G');
     g.Board().UpdateGem(10);
     EXPECT_EQ(RowLook(row7), 'g') << "a gem change refreshes the open catalogue";
-    UIMergePlaneItem& row3 = *g.Dialogs().planeItems[2];
+    UIMergePlaneItem& row3 = *g.Dialogs().Catalogue().Rows()[2];
     EXPECT_EQ(RowLook(row3), 'C');
     g.Board().UpdateCoin(3800);
     EXPECT_EQ(RowLook(row3), 'c');
@@ -701,7 +713,7 @@ TEST(DialogScenarioTest, TheCatalogueVideoRowGivesAFreeBoxAndClosesTheCatalogue)
              {"QIM_PLAYER_COIN", "0"}});
     g.Do("tap ButtonShowShopPanel");
     g.Do("wait 0.3");
-    g.Dialogs().shopScrollView->SetOffset(0);
+    g.Dialogs().Catalogue().SetScrollOffset(0);
     g.Do("wait 0.1");
     const int64_t price = g.Data().GetPriceCoin(4);
     g.Do("tap PlaneItem_5");
@@ -736,7 +748,7 @@ TEST(DialogScenarioTest, TheCatalogueOffersTheUpgradeOnEveryFifthPurchase) {
              {"QIM_PLAYER_COIN", "100000000"}});
     g.Do("tap ButtonShowShopPanel");
     g.Do("wait 0.3");
-    g.Dialogs().shopScrollView->SetOffset(0);
+    g.Dialogs().Catalogue().SetScrollOffset(0);
     g.Do("wait 0.1");
     g.Do("tap PlaneItem_4");
     ASSERT_TRUE(g.Open("adsUpgradeCharPanel")) << "the first purchase of the launch gets the offer";
@@ -767,7 +779,7 @@ TEST(DialogScenarioTest, ANewUnitOfALockedWorldOpensItAfterTheLevelUp) {
     g.Do("tap ButtonCloseNewLevelTip");
     g.Do("wait 0.3");
     ASSERT_TRUE(g.Open("newThemeTipPanel"));
-    EXPECT_EQ(g.Dialogs().newThemeIcon->spriteName, "theme_Snow");
+    EXPECT_EQ(g.Dialogs().NewTheme().ThemeSprite(), "theme_Snow");
     EXPECT_TRUE(gm.IsThemeUnLockById("Snow"));
     EXPECT_FALSE(g.Board().levelpanelVisible);
     g.Do("tap ButtonStartGameByNewTheme");
@@ -782,13 +794,13 @@ TEST(DialogScenarioTest, ANewUnitOfALockedWorldOpensItAfterTheLevelUp) {
 TEST(DialogScenarioTest, StackedDialogsKeepTheLevelPanelHiddenUntilTheLastCloses) {
     Game g;
     g.Setup({{"QIM_LIST_PLANES", kSixtyPerSecond}, {"QIM_NUMPLACE", "5"}});
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowNewLevelTip(7); });
+    g.OpenBy([&](BoardDialogs& d) { d.ShowNewLevelTip(7); });
     // 30 seconds of the board's income, and the gem figure of level 7.
-    EXPECT_EQ(g.Dialogs().rewardCoinLabel1->Text(), "+1.80k");
-    EXPECT_EQ(g.Dialogs().rewardCoinLabel2->Text(), "+1.80k");
-    EXPECT_EQ(g.Dialogs().rewardGemLabel2->Text(), "8");
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowAotoMergePanel(); });
+    EXPECT_EQ(g.Dialogs().NewLevel().Shown().coins[0], "+1.80k");
+    EXPECT_EQ(g.Dialogs().NewLevel().Shown().coins[1], "+1.80k");
+    EXPECT_EQ(g.Dialogs().NewLevel().Shown().gems[1], "8");
+    g.OpenBy([&](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
+    g.OpenBy([&](BoardDialogs& d) { d.ShowAotoMergePanel(); });
     const auto d = g.Dump()["dialogs"];
     ASSERT_GE(d.size(), 2u);
     EXPECT_EQ(d[d.size() - 1], "aotoMergePanel") << "the later dialog is on top";
@@ -803,6 +815,56 @@ TEST(DialogScenarioTest, StackedDialogsKeepTheLevelPanelHiddenUntilTheLastCloses
     EXPECT_EQ(g.Dump()["gems"], 8 + 1);
 }
 
+// --- The shared dialog frame -----------------------------------------------------------------
+
+TEST(DialogScenarioTest, EveryBoardDialogButTheNewWorldHoldsTheBoardWhileOpen) {
+    struct Case {
+        const char* dialog;
+        std::function<void(Game&)> open;
+        bool holdsBoard;
+    } cases[] = {
+        {"offlinePanel", [](Game& g) { g.Dialogs().ShowOfflinePanel(5); }, true},
+        {"adsGetTicketPanel", [](Game& g) { g.Dialogs().ShowAdsGetTicketPanel(true); }, true},
+        {"adsAirDropTipPanel", [](Game& g) { g.Dialogs().ShowAdsAirDropTipPanel(nullptr); }, true},
+        {"adsUpgradeCharPanel", [](Game& g) { g.Dialogs().ShowAdsUpgradePanel(3); }, true},
+        {"speedUpPanel", [](Game& g) { g.Dialogs().ShowSpeedUpPanel(); }, true},
+        {"aotoMergePanel", [](Game& g) { g.Dialogs().ShowAotoMergePanel(); }, true},
+        {"tipNewLevel", [](Game& g) { g.Dialogs().ShowNewLevelTip(2); }, true},
+        {"tipNewPlane", [](Game& g) { g.Dialogs().ShowMergeNewPlaneTip(2); }, true},
+        {"shopPanel", [](Game& g) { g.Dialogs().ShowShopPanel(); }, true},
+        {"newThemeTipPanel", [](Game& g) { g.Dialogs().ShowNewThemePanel(0); }, false},
+        {"NewReward", [](Game& g) { g.Ctx().ui->Add<NewReward>(g.Ctx())->Show(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Game g;
+        MergePanel& board = *g.Board().mergePanel;
+        ASSERT_FALSE(board.IsAnyBoardDialogOpen());
+        c.open(g);
+        g.Do("wait 0.3");
+        ASSERT_TRUE(g.Open(c.dialog));
+        EXPECT_EQ(board.IsAnyBoardDialogOpen(), c.holdsBoard);
+        EXPECT_FALSE(g.Board().levelpanelVisible) << "every dialog hides the level panel";
+        // A dialog left open under a hidden board (a run, another screen) still holds it.
+        board.Hide();
+        EXPECT_EQ(board.IsAnyBoardDialogOpen(), c.holdsBoard);
+    }
+}
+
+TEST(DialogScenarioTest, ADialogsVideoRewardEndsWithTheDialog) {
+    Game g;
+    g.OpenBy([](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
+    g.Dialogs().Destroy();
+    g.Do("wait 0.1");
+    ASSERT_EQ(g.Board().mergePanel->dialogs, nullptr) << "the board runs on without its dialogs";
+    EXPECT_FALSE(g.Open("speedUpPanel"));
+    g.Ctx().Sdk().PlayVideoAd(AdType::SpeedUp);
+    g.WatchVideo();
+    EXPECT_EQ(g.Ctx().process.Get<SdkStatics>().lastResult, "success");
+    EXPECT_EQ(g.Events("AdsSpeedupSuccess"), 0) << "no dialog is left to be paid";
+    EXPECT_EQ(g.Data().COIN_SPEED_UP, 0);
+}
+
 // --- Gift pop-up -----------------------------------------------------------------------------
 
 TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
@@ -813,16 +875,16 @@ TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
         gift->Show();
         g.Do("wait 0.3");
         EXPECT_FALSE(g.Board().levelpanelVisible);
-        EXPECT_TRUE(gift->openGiftPre->ActiveSelf());
-        EXPECT_FALSE(gift->openGiftEnd->ActiveSelf());
+        EXPECT_TRUE(gift->Shown().closedPresent);
+        EXPECT_FALSE(gift->Shown().openedPresent);
         const int gems = g.Data().PlayerGem();
         g.Do("tap ButtonOpenGift");
         EXPECT_EQ(g.Events("OpenGift"), 1);
         g.WatchVideo();
         EXPECT_EQ(g.Events("OpenGiftOK"), 1);
-        EXPECT_TRUE(gift->openGiftEnd->ActiveSelf());
+        EXPECT_TRUE(gift->Shown().openedPresent);
         const int won = g.Data().PlayerGem() - gems;
-        EXPECT_EQ(gift->rewardGem->Text(), "+" + std::to_string(won));
+        EXPECT_EQ(gift->Shown().gems, "+" + std::to_string(won));
         paid.push_back(won);
         g.Do("tap ButtonClose");
         EXPECT_FALSE(gift->IsShown());
@@ -839,7 +901,7 @@ TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
 TEST(DialogScenarioTest, TheGiftStaysClosedWithoutAVideoAndCanBeLeftAnyTime) {
     Game g;
     // A board dialog under the pop-up: closing the pop-up still shows the level panel directly.
-    g.OpenBy([&](MergeDialogsPanel& d) { d.ShowSpeedUpPanel(); });
+    g.OpenBy([&](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
     auto* gift = g.Ctx().ui->Add<NewReward>(g.Ctx());
     gift->Show();
     g.Do("wait 0.3");
@@ -847,7 +909,7 @@ TEST(DialogScenarioTest, TheGiftStaysClosedWithoutAVideoAndCanBeLeftAnyTime) {
     const int gems = g.Data().PlayerGem();
     g.Do("tap ButtonOpenGift");
     g.WatchVideo();
-    EXPECT_TRUE(gift->openGiftPre->ActiveSelf());
+    EXPECT_TRUE(gift->Shown().closedPresent);
     EXPECT_EQ(g.Data().PlayerGem(), gems);
     g.Do("tap ButtonClose");
     EXPECT_FALSE(gift->IsShown());
@@ -872,7 +934,7 @@ TEST(DialogScenarioTest, DialogsAreDrawnOverTheBoardAndTheAirDrop) {
     g.Do("wait 0.3");
     const auto order = g.Ctx().ui->DrawOrder();
     auto at = [&](const ui::Widget* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
-    const auto dialog = at(g.Dialogs().speedUpPanel);
+    const auto dialog = at(&g.Dialogs().SpeedUp());
     ASSERT_LT(dialog, static_cast<long>(order.size()));
     EXPECT_LT(at(panel.flyBox->giftBoxTrans), dialog);
     EXPECT_LT(at(panel.GetPlace(0)), dialog);

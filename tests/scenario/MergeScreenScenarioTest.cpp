@@ -14,15 +14,15 @@
 #include "game/GameManager.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
-#include "merge/MergeScreenControls.h"
 #include "merge/MergeStatics.h"
+#include "merge/dialogs/BoardDialogs.h"
+#include "merge/screen/BuyRow.h"
+#include "merge/screen/MergeScreenControls.h"
+#include "merge/screen/ModeButtons.h"
+#include "merge/screen/NavButtons.h"
+#include "merge/screen/TopBar.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/GameSession.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ProgressBar.h"
-#include "ui/Sprite.h"
-#include "ui/UiTween.h"
 
 namespace mr {
 namespace {
@@ -34,7 +34,12 @@ struct Screen : testing::GameSession {
     GameContext& Ctx() { return app->Context(); }
     MergeDataManager& Data() { return Ctx().mergeData; }
     LevelDataManager& Levels() { return Ctx().levelData; }
-    MergeScreenControls& Controls() { return *Ctx().mergeManager->mergePanel->controls; }
+    MergeScreenControls& Controls() {
+        auto* c =
+            dynamic_cast<MergeScreenControls*>(Ctx().mergeManager->mergePanel->Find("MergeScreenControls"));
+        EXPECT_NE(c, nullptr) << "the merge screen has its controls";
+        return *c;
+    }
     int Sounds(const std::string& name) const { return device.audio.CountOf(name); }
     // The last toast shown, or "" for none.
     std::string Toast() {
@@ -59,7 +64,7 @@ TEST(MergeScreenScenarioTest, BuyButtonSellsAtRisingPricesUntilTheBoardIsFull) {
         auto d = s.Dump();
         ASSERT_EQ(d["buyLevel"], 1);
         ASSERT_EQ(d["buyPrice"], prices[i]) << "purchase " << i;
-        EXPECT_EQ(s.Controls().buyPlanePrice->Text(), std::to_string(prices[i]));
+        EXPECT_EQ(s.Controls().Buy().Shown().price, std::to_string(prices[i]));
         s.Do("tap BuyPlaneClick");
         coins -= prices[i];
         d = s.Dump();
@@ -69,7 +74,7 @@ TEST(MergeScreenScenarioTest, BuyButtonSellsAtRisingPricesUntilTheBoardIsFull) {
     }
     EXPECT_EQ(s.Sounds("mergeBuy"), 3);
     EXPECT_EQ(s.Dump()["buyPrice"], 139);
-    EXPECT_EQ(s.Controls().coinLabel->Text(), "667");
+    EXPECT_EQ(s.Controls().Top().Shown().coins, "667");
 
     // Full: a wrong-button sound and the toast; nothing paid, no price or count change.
     s.Do("tap BuyPlaneClick");
@@ -117,26 +122,26 @@ TEST(MergeScreenScenarioTest, BuyButtonLooksFollowTheBalanceAndTheLevelOnSale) {
     };
     for (const auto& c : cases) {
         Screen s(Coins(c.coins, {{MergeDataManager::KEY_UNLOCK_PLANE_LEVEL, std::to_string(c.unlockLevel)}}));
-        MergeScreenControls& k = s.Controls();
-        EXPECT_EQ(k.buyPlaneIcon->spriteName, c.icon) << c.coins;
-        EXPECT_EQ(k.buyPlanePrice->Text(), c.price) << c.coins;
-        EXPECT_EQ(k.buyPlaneLock->Visible(), c.locked) << c.coins;
-        EXPECT_EQ(k.buyPlaneUnlock->Visible(), !c.locked) << c.coins;
+        const BuyRow::View k = s.Controls().Buy().Shown();
+        EXPECT_EQ(k.unit, c.icon) << c.coins;
+        EXPECT_EQ(k.price, c.price) << c.coins;
+        EXPECT_EQ(k.lockLook, c.locked) << c.coins;
+        EXPECT_EQ(k.unlockLook, !c.locked) << c.coins;
     }
 }
 
 TEST(MergeScreenScenarioTest, IncomeTicksUnlockTheBuyButtonAndRefreshTheCoinLabel) {
     Screen s(Coins(90));
     MergeScreenControls& k = s.Controls();
-    EXPECT_TRUE(k.buyPlaneLock->Visible());
-    EXPECT_EQ(k.coinLabel->Text(), "90");
-    EXPECT_EQ(k.incomeLabel->Text(), "+4/s");
+    EXPECT_TRUE(k.Buy().Shown().lockLook);
+    EXPECT_EQ(k.Top().Shown().coins, "90");
+    EXPECT_EQ(k.Top().Shown().income, "+4/s");
     s.Do("wait 12");
     const int64_t coins = s.Dump()["coins"];
     ASSERT_GE(coins, 100) << "the level-1 unit pays 20 coins every 5 s";
-    EXPECT_EQ(k.coinLabel->Text(), std::to_string(coins));
-    EXPECT_TRUE(k.buyPlaneUnlock->Visible());
-    EXPECT_FALSE(k.buyPlaneLock->Visible());
+    EXPECT_EQ(k.Top().Shown().coins, std::to_string(coins));
+    EXPECT_TRUE(k.Buy().Shown().unlockLook);
+    EXPECT_FALSE(k.Buy().Shown().lockLook);
 }
 
 TEST(MergeScreenScenarioTest, AdUpgradeIsOfferedOnEveryFifthPurchaseOnceTheConditionsHold) {
@@ -168,14 +173,15 @@ TEST(MergeScreenScenarioTest, TopBarShowsShortBalancesAndTheLevelProgress) {
     Screen s(Coins(1234567, {{MergeDataManager::KEY_PLAYER_GEM, "45"},
                              {MergeDataManager::KEY_PLAYER_LEVEL, "2"},
                              {MergeDataManager::KEY_PLAYER_EXP, "11"}}));
-    MergeScreenControls& k = s.Controls();
-    EXPECT_EQ(k.coinLabel->Text(), "1.23m");
-    EXPECT_EQ(k.gemLabel->Text(), "45");
-    EXPECT_EQ(k.playerLevel->Text(), "Lv. 2");
+    const TopBar::View top = s.Controls().Top().Shown();
+    EXPECT_EQ(top.coins, "1.23m");
+    EXPECT_EQ(top.gems, "45");
+    EXPECT_EQ(top.playerLevel, "Lv. 2");
     // Level 2 runs from 5 to 20 experience: 11 is 6 of 15.
-    EXPECT_FLOAT_EQ(k.expBar->value, 6.0f / 15.0f);
-    EXPECT_TRUE(k.dotSprite->Visible()) << "45 gems pay for a spin";
-    EXPECT_TRUE(k.buttonLuckyTweener->Playing());
+    EXPECT_FLOAT_EQ(top.progress, 6.0f / 15.0f);
+    const NavButtons::View nav = s.Controls().Nav().Shown();
+    EXPECT_TRUE(nav.luckyDot) << "45 gems pay for a spin";
+    EXPECT_TRUE(nav.luckyPulsing);
 }
 
 TEST(MergeScreenScenarioTest, LevelProgressCoversEveryLevelAndClampsStrayValues) {
@@ -186,23 +192,22 @@ TEST(MergeScreenScenarioTest, LevelProgressCoversEveryLevelAndClampsStrayValues)
     } cases[] = {{0, 1, 0},   {4, 1, 0.8f}, {5, 2, 0}, {20, 3, 0}, {70, 4, 5.0f / 135},
                  {-10, 1, 0}, {999, 1, 1},  {0, 0, 0}, {0, 31, 1}, {0, 99, 1}};
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(MergeScreenControls::LevelProgress(c.exp, c.level), c.progress)
-            << c.exp << " " << c.level;
+        EXPECT_FLOAT_EQ(TopBar::LevelProgress(c.exp, c.level), c.progress) << c.exp << " " << c.level;
 }
 
 TEST(MergeScreenScenarioTest, LuckyDotAndSkillAnimationFollowGemsAndSkillPoints) {
     Screen s(Coins(0, {{MergeDataManager::KEY_PLAYER_GEM, "29"}}));
-    MergeScreenControls& k = s.Controls();
-    EXPECT_FALSE(k.dotSprite->Visible());
-    EXPECT_FALSE(k.buttonLuckyTweener->Playing());
-    EXPECT_FALSE(k.skillIconTweener->Playing());
+    const NavButtons& k = s.Controls().Nav();
+    EXPECT_FALSE(k.Shown().luckyDot);
+    EXPECT_FALSE(k.Shown().luckyPulsing);
+    EXPECT_FALSE(k.Shown().skillPulsing);
     s.Ctx().mergeManager->UpdateGem(1);
-    EXPECT_TRUE(k.dotSprite->Visible()) << "30 gems: one paid spin";
-    EXPECT_TRUE(k.buttonLuckyTweener->Playing());
+    EXPECT_TRUE(k.Shown().luckyDot) << "30 gems: one paid spin";
+    EXPECT_TRUE(k.Shown().luckyPulsing);
     s.Levels().SetSkillPoint(2);
     s.Ctx().mergeManager->mergePanel->Show();
-    EXPECT_TRUE(k.skillIconTweener->Playing());
-    EXPECT_EQ(k.aotoMergeSprite->spriteName, "hecheng_en");
+    EXPECT_TRUE(k.Shown().skillPulsing);
+    EXPECT_EQ(k.Shown().autoMergeSprite, "hecheng_en");
 }
 
 // ---------------------------------------------------------------- mode buttons
@@ -214,14 +219,14 @@ TEST(MergeScreenScenarioTest, ModeButtonsUnlockPastTheirLevelsAndRefuseWhileLock
     } cases[] = {{1, false, false}, {2, false, false}, {3, false, true}, {4, false, true}, {5, true, true}};
     for (const auto& c : cases) {
         Screen s(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(c.gameLevel)}});
-        MergeScreenControls& k = s.Controls();
-        EXPECT_EQ(k.buttonEndlessUnLock->Visible(), c.endless) << c.gameLevel;
-        EXPECT_EQ(k.buttonEndlessLock->Visible(), !c.endless) << c.gameLevel;
-        EXPECT_EQ(k.buttonBattleUnLock->Visible(), c.battle) << c.gameLevel;
-        EXPECT_EQ(k.buttonBattleLock->Visible(), !c.battle) << c.gameLevel;
-        EXPECT_EQ(k.buttonLevel->Text(), "Level " + std::to_string(c.gameLevel));
-        EXPECT_EQ(k.endlessLockLabel->Text(), "Pass level 4");
-        EXPECT_EQ(k.battleLockLabel->Text(), "Pass level 2");
+        const ModeButtons::View k = s.Controls().Modes().Shown();
+        EXPECT_EQ(k.endless.unlockedLook, c.endless) << c.gameLevel;
+        EXPECT_EQ(k.endless.lockedLook, !c.endless) << c.gameLevel;
+        EXPECT_EQ(k.battle.unlockedLook, c.battle) << c.gameLevel;
+        EXPECT_EQ(k.battle.lockedLook, !c.battle) << c.gameLevel;
+        EXPECT_EQ(k.level, "Level " + std::to_string(c.gameLevel));
+        EXPECT_EQ(k.endless.lockText, "Pass level 4");
+        EXPECT_EQ(k.battle.lockText, "Pass level 2");
         if (!c.endless) {
             s.Do("tap ButtonPlayEndless");
             EXPECT_EQ(s.Dump()["state"], "Prepare");
@@ -258,20 +263,21 @@ TEST(MergeScreenScenarioTest, LimitedModesTakeADailyPlayAndShowWhatIsLeft) {
                  {"ButtonPlayBattle", "Battle", "5/5", "4/5"}};
     for (const auto& c : cases) {
         Screen s(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
-        MergeScreenControls& k = s.Controls();
-        ui::Label* count = std::string(c.mode) == "Endless" ? k.buttonEndlessPlayNum : k.buttonBattlePlayNum;
-        EXPECT_EQ(count->Text(), c.before);
+        const bool endless = std::string(c.mode) == "Endless";
+        auto count = [&] {
+            const ModeButtons::View k = s.Controls().Modes().Shown();
+            return endless ? k.endless.plays : k.battle.plays;
+        };
+        EXPECT_EQ(count(), c.before);
         s.Do(std::string("tap ") + c.handler);
         const auto d = s.Dump();
         EXPECT_EQ(d["mode"], c.mode);
         EXPECT_FALSE(s.DialogOpen("MergePanel")) << "the run has begun (Battle searches for a rival first)";
-        EXPECT_EQ(d["state"], std::string(c.mode) == "Endless" ? "Playing" : "Prepare");
-        EXPECT_EQ(count->Text(), c.after);
+        EXPECT_EQ(d["state"], endless ? "Playing" : "Prepare");
+        EXPECT_EQ(count(), c.after);
         // The count is stored: the next board shows it.
         s.Do("reload");
-        ui::Label* again = std::string(c.mode) == "Endless" ? s.Controls().buttonEndlessPlayNum
-                                                            : s.Controls().buttonBattlePlayNum;
-        EXPECT_EQ(again->Text(), c.after);
+        EXPECT_EQ(count(), c.after);
     }
 }
 
@@ -283,8 +289,8 @@ TEST(MergeScreenScenarioTest, NoPlaysLeftOffersTheTicketDialogOnlyWithAVideo) {
         s.Levels().SetTodayBattlePlayNum(0);
         s.Ctx().mergeManager->mergePanel->Show();
         s.Do(video ? "ad success" : "ad none");
-        EXPECT_EQ(s.Controls().buttonEndlessPlayNum->Text(), "0/3");
-        EXPECT_EQ(s.Controls().buttonBattlePlayNum->Text(), "0/5");
+        EXPECT_EQ(s.Controls().Modes().Shown().endless.plays, "0/3");
+        EXPECT_EQ(s.Controls().Modes().Shown().battle.plays, "0/5");
         s.Do("tap ButtonPlayEndless");
         EXPECT_EQ(s.DialogOpen("adsGetTicketPanel"), video);
         EXPECT_EQ(s.Dump()["state"], "Prepare");
@@ -304,7 +310,7 @@ TEST(MergeScreenScenarioTest, BattleWithoutNetworkToastsAndKeepsThePlay) {
     EXPECT_EQ(s.Toast(), "LABEL_Network_NotReachable");
     EXPECT_EQ(s.Levels().TodayBattlePlayNum(), 5);
     EXPECT_EQ(s.Dump()["state"], "Prepare");
-    EXPECT_EQ(s.Controls().buttonBattlePlayNum->Text(), "5/5");
+    EXPECT_EQ(s.Controls().Modes().Shown().battle.plays, "5/5");
     s.Do("tap ButtonPlayEndless");
     EXPECT_EQ(s.Dump()["mode"], "Endless") << "Endless needs no network";
 }
@@ -320,7 +326,7 @@ struct FakeScreen : IScreen {
 
 TEST(MergeScreenScenarioTest, NavigationButtonsLockUntilTheirScreensExistThenRouteToThem) {
     Screen s;
-    MergeScreenControls& k = s.Controls();
+    const NavButtons& k = s.Controls().Nav();
     const char* handlers[] = {"ButtonCharacter", "ButtonSkill", "ButtonGacha", "ButtonLeaderboard"};
     int refusals = 0;
     for (const char* h : handlers) {
@@ -330,7 +336,7 @@ TEST(MergeScreenScenarioTest, NavigationButtonsLockUntilTheirScreensExistThenRou
         EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon") << h;
         EXPECT_TRUE(s.DialogOpen("MergePanel")) << h << ": the board stays";
     }
-    EXPECT_TRUE(k.characterButton->Find("lockBadge")->ActiveInHierarchy());
+    EXPECT_TRUE(k.Shown().characterLocked);
 
     FakeScreen characters, skills, roller;
     GameManager& gm = *s.Ctx().gameManager;
@@ -343,7 +349,7 @@ TEST(MergeScreenScenarioTest, NavigationButtonsLockUntilTheirScreensExistThenRou
     } routes[] = {{"ButtonCharacter", &characters}, {"ButtonSkill", &skills}, {"ButtonGacha", &roller}};
     for (const auto& r : routes) {
         s.Ctx().mergeManager->mergePanel->Show();
-        EXPECT_FALSE(k.characterButton->Find("lockBadge")->ActiveInHierarchy());
+        EXPECT_FALSE(k.Shown().characterLocked);
         s.Do(std::string("tap ") + r.handler);
         EXPECT_EQ(r.screen->shows, 1) << r.handler;
         EXPECT_FALSE(s.DialogOpen("MergePanel")) << r.handler << ": the board gives way";
@@ -367,10 +373,10 @@ TEST(MergeScreenScenarioTest, BoostAndCatalogueButtonsOpenTheirDialogs) {
 
 TEST(MergeScreenScenarioTest, CharacterButtonShowsTheCurrentCharacter) {
     Screen s(PrefMap{{GameManager::CURRENT_CHARACTER_KEY, "012"}});
-    EXPECT_EQ(s.Controls().CurrentPlaneMesh->spriteName, "char_012");
+    EXPECT_EQ(s.Controls().Nav().Shown().character, "char_012");
     s.Ctx().gameManager->SetCurrentCharacterIndex("bogus");
-    s.Controls().UpdateCurrentPlane();
-    EXPECT_EQ(s.Controls().CurrentPlaneMesh->spriteName, "char_001")
+    s.Controls().Nav().UpdateCurrentPlane();
+    EXPECT_EQ(s.Controls().Nav().Shown().character, "char_001")
         << "an unreadable id shows the first character";
 }
 
@@ -383,19 +389,18 @@ namespace {
 TEST(MergeScreenScenarioTest, ARunningBoostShowsItsTimeOnItsButtonAndTheBoostBadge) {
     Screen s(PrefMap{{MergeDataManager::KEY_PLAYER_GEM, "50"}});
     MergeScreenControls& k = s.Controls();
-    EXPECT_FALSE(k.speedUpButtonTimeLabel->Visible());
-    EXPECT_TRUE(k.speedUpButton->Find("caption")->ActiveInHierarchy());
-    EXPECT_FALSE(k.speedUpCoinEffect->Visible());
+    EXPECT_FALSE(k.Nav().SpeedUpButton().timeShown);
+    EXPECT_TRUE(k.Nav().SpeedUpButton().captionShown);
+    EXPECT_FALSE(k.Top().Shown().boostBadge);
     s.Do("tap ButtonSpeed2X");
     s.Do("tap ButtonSpeedUpByGem");
     s.Do("wait 0.5");
-    EXPECT_TRUE(k.speedUpButtonTimeLabel->Visible());
-    EXPECT_FALSE(k.speedUpButtonTimeLabel->Text().empty());
-    EXPECT_FALSE(k.speedUpButton->Find("caption")->ActiveInHierarchy())
-        << "the time takes the caption's place";
-    EXPECT_TRUE(k.speedUpCoinEffect->Visible());
-    EXPECT_EQ(k.incomeLabel->Text(), "+8/s");
-    EXPECT_TRUE(k.aotoMergeButton->Find("caption")->ActiveInHierarchy());
+    EXPECT_TRUE(k.Nav().SpeedUpButton().timeShown);
+    EXPECT_FALSE(k.Nav().SpeedUpButton().time.empty());
+    EXPECT_FALSE(k.Nav().SpeedUpButton().captionShown) << "the time takes the caption's place";
+    EXPECT_TRUE(k.Top().Shown().boostBadge);
+    EXPECT_EQ(k.Top().Shown().income, "+8/s");
+    EXPECT_TRUE(k.Nav().AutoMergeButton().captionShown);
 }
 
 }  // namespace
@@ -407,9 +412,9 @@ namespace {
 TEST(MergeScreenScenarioTest, LessMotionKeepsTheLuckyDotButStopsThePulsing) {
     Screen s(PrefMap{{MergeDataManager::KEY_PLAYER_GEM, "45"}, {LevelDataManager::KEY_SKILL_POINT, "3"}},
              /*reducedMotion=*/true);
-    EXPECT_TRUE(s.Controls().dotSprite->Visible());
-    EXPECT_FALSE(s.Controls().buttonLuckyTweener->Playing());
-    EXPECT_FALSE(s.Controls().skillIconTweener->Playing());
+    EXPECT_TRUE(s.Controls().Nav().Shown().luckyDot);
+    EXPECT_FALSE(s.Controls().Nav().Shown().luckyPulsing);
+    EXPECT_FALSE(s.Controls().Nav().Shown().skillPulsing);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "merge/RunLauncher.h"
+
+#include <string>
+
+#include "data/LevelDataManager.h"
+#include "game/GameContext.h"
+#include "game/GameManager.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "services/SDKManager.h"
+
+namespace mr {
+
+RunLauncher::RunLauncher(GameContext& ctx, MergePanel& board) : ctx_(ctx), board_(board) {}
+
+void RunLauncher::StartLevel() {
+    Start(GameMode::Level, "Button_Level_" + std::to_string(ctx_.levelData.GameLevel()));
+    // The tutorials are optional parts of the board: none are built yet.
+    if (MergeTutorial* tutorial = ctx_.Merge().tutorial) tutorial->HideMergeTutorialHand();
+}
+
+void RunLauncher::StartLimited(GameMode mode) {
+    Start(mode, mode == GameMode::Endless ? "Button_Endless" : "Button_Battle");
+}
+
+void RunLauncher::Start(GameMode mode, const std::string& eventKey) {
+    GameManager& gm = ctx_.Game();
+    board_.Hide();
+    ctx_.Sdk().GameEvent(eventKey);
+    gm.currentGameMode = mode;
+    gm.StartGame();
+}
+
+}  // namespace mr
