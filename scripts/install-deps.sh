@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-      emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei)
+      emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei
+      webkit2gtk-driver xvfb firefox-esr)
 if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
   PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 fi
@@ -24,7 +25,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Browser test tools (no browser download: the tests drive Debian's chromium).
+# Browser test tools (no browser download: the tests drive Debian's chromium, WebKitGTK and
+# firefox-esr).
 if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ -f web/package.json ]; then
   if [ ! -d web/node_modules ] || [ web/package.json -nt web/node_modules ] || [ web/package-lock.json -nt web/node_modules ]; then
     (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
