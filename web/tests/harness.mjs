@@ -65,6 +65,8 @@ export async function launch() {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
+    // Chromium's sandbox refuses to run as root (as on CI); any other user keeps it.
+    chromiumSandbox: process.getuid?.() !== 0,
     args: ["--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
       "--disable-background-networking", "--disable-extensions", "--mute-audio"],
   });
