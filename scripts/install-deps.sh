@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing the game need, from Debian's packages and npm.
+# Installs what the game needs from Debian's packages (Debian 12; as root, or with sudo) and npm.
 # Safe to run again: only what is missing is installed.
+#   install-deps.sh        everything the tests need (the default)
+#   install-deps.sh play   only what building and serving the browser version needs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
-      emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei)
-if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
-  PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format)
-fi
+mode="${1:-test}"
+PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn nodejs python3)
+NATIVE_PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format)
+case "$mode" in
+  play) PKGS=("${PLAY_PKGS[@]}") ;;
+  test)
+    if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
+      PKGS=("${NATIVE_PKGS[@]}")
+    else
+      PKGS=("${NATIVE_PKGS[@]}" emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei
+            webkit2gtk-driver xvfb firefox-esr)
+    fi
+    ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PKGS[@]}"; do
@@ -18,15 +30,26 @@ for p in "${PKGS[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "Installing packages needs root or sudo: ${missing[*]}" >&2; exit 1; }
+    SUDO="sudo"
+  fi
+  # Another apt run (the machine's automatic updates, often right after boot) holds the package lock
+  # for a while: wait for it instead of failing at once.
+  lock=(-o DPkg::Lock::Timeout=900)
+  if command -v fuser >/dev/null 2>&1 && $SUDO fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+    echo "Another package manager is running; waiting for it to finish (up to 15 minutes)..."
+  fi
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $SUDO apt-get "${lock[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Browser test tools (no browser download: the tests drive Debian's chromium).
-if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ -f web/package.json ]; then
+# Browser test tools (no browser download: the tests drive Debian's chromium, WebKitGTK and
+# firefox-esr).
+if [ "$mode" = test ] && [ "${MR_SKIP_WEB:-0}" != 1 ] && [ -f web/package.json ]; then
   if [ ! -d web/node_modules ] || [ web/package.json -nt web/node_modules ] || [ web/package-lock.json -nt web/node_modules ]; then
+    echo "Installing the browser test tools (npm ci in web/)..."
     (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     touch web/node_modules
   fi

@@ -3,7 +3,7 @@
 # the game can be played here and on a phone on the same network.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh play
 ./scripts/build-web.sh
 
 # A busy port (another server, an earlier play.sh) is not an error: take the next free one, unless

@@ -10,4 +10,5 @@ if [ ! -d web/node_modules/playwright-core ]; then
 fi
 mkdir -p artifacts/screenshots
 cd web
-node --test --test-concurrency=1 tests/
+# The files of this directory only: tests/engines/ is the other engines' suite (test-engines.sh).
+node --test --test-concurrency=1 tests/*.test.mjs

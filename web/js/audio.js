@@ -322,10 +322,47 @@ var MRAudio = (function () {
 
   // ---- context ---------------------------------------------------------------------------------
 
+  // The context is moved towards running (shown) or suspended (hidden) by one resume() or
+  // suspend() at a time; a request made while one is in flight is remembered and looked at again
+  // when it settles. So an iOS context left "interrupted" by a call, whose resume() waits until the
+  // call ends, gets no pile of resumes from the touches meanwhile, and a quick hide-and-show still
+  // ends in the right state. Every promise is answered: browsers refuse these calls while a page is
+  // being unloaded (Firefox: "Navigated away from page"), and a refusal only leaves the context as it
+  // was until the next gesture or foreground change asks again.
+  var changing = false, askedAgain = false;
+
+  function refused(e) {
+    var name = (e && e.name) || "Error";
+    if (name === "InvalidStateError" || warned["context " + name]) return;
+    warned["context " + name] = true;
+    console.warn("Sound could not change state: " + e);
+  }
+
+  function syncContext() {
+    if (!ac || ac.state === "closed") return;
+    if (changing) { askedAgain = true; return; }
+    var want = suspended ? "suspended" : "running";
+    if (ac.state === want) return;
+    var p;
+    try {
+      p = want === "running" ? ac.resume() : ac.suspend();
+    } catch (e) {
+      refused(e);
+      return;
+    }
+    if (!p || typeof p.then !== "function") return;
+    changing = true;
+    var settled = function () {
+      changing = false;
+      if (askedAgain) { askedAgain = false; syncContext(); }
+    };
+    p.then(settled, function (e) { refused(e); settled(); });
+  }
+
   function unlock() {
     if (unlocked) {
       // iOS leaves the context "interrupted" after a call or an alarm; a touch brings it back.
-      if (ac && ac.state !== "running" && ac.state !== "closed" && !suspended) ac.resume();
+      syncContext();
       return;
     }
     var AC = window.AudioContext || window.webkitAudioContext;
@@ -350,7 +387,7 @@ var MRAudio = (function () {
     noiseBuf = ac.createBuffer(1, ac.sampleRate, ac.sampleRate);
     var ch = noiseBuf.getChannelData(0);
     for (var i = 0; i < ch.length; i++) ch[i] = Math.random() * 2 - 1;
-    if (ac.state === "suspended") ac.resume();
+    syncContext();
     if (music.want) { var w = music.want; music.want = null; startMusic(w.name, w.volume); }
   }
 
@@ -393,8 +430,7 @@ var MRAudio = (function () {
   // The tab was hidden or shown: hold the context so nothing plays in the background.
   function setSuspended(s) {
     suspended = s;
-    if (!ac) return;
-    if (s) ac.suspend(); else ac.resume();
+    syncContext();
   }
 
   // Renders one effect or a few seconds of a tune without a speaker and returns a rough

@@ -23,8 +23,10 @@ const TYPES = {
   ".png": "image/png",
 };
 
-// Serves siteDir on a free local port; resolves to { url, close }.
-export async function serve(root = siteDir) {
+// Serves siteDir on a free local port; resolves to { url, close }. A `headScript` is put at the
+// top of every HTML page's head, so it runs before the page's own scripts in any browser (also in
+// one driven through plain WebDriver, which has no way to run a script before a page's own).
+export async function serve(root = siteDir, { headScript } = {}) {
   if (!existsSync(path.join(root, "index.html"))) throw new Error(`no built page in ${root}; run scripts/build-web.sh`);
   const server = createServer(async (req, res) => {
     try {
@@ -33,7 +35,8 @@ export async function serve(root = siteDir) {
       if (p.endsWith("/")) p += "index.html";
       const file = path.join(root, path.normalize(p).replace(/^(\.\.[/\\])+/, ""));
       if (!file.startsWith(root) || !(await stat(file)).isFile()) throw new Error("not found");
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (headScript && path.extname(file) === ".html") body = body.toString().replace(/<head>/i, (h) => `${h}\n<script>${headScript}</script>`);
       res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
       res.end(body);
     } catch {
@@ -62,6 +65,8 @@ export async function launch() {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
+    // Chromium's sandbox refuses to run as root (as on CI); any other user keeps it.
+    chromiumSandbox: process.getuid?.() !== 0,
     args: ["--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
       "--disable-background-networking", "--disable-extensions", "--mute-audio"],
   });
