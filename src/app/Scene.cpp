@@ -47,9 +47,9 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot->Add<GamePanel>(ctx);
     uiRoot->Add<PausePanel>(ctx);
     uiRoot->Add<EndPanel>(ctx);
-    MergeManager* board = BuildMergeBoard(ctx);
-    if (board->mergePanel) MergeDialogsPanel::Attach(ctx, *board->mergePanel);
-    if (board->mergePanel) MergeScreenControls::Attach(ctx, *board->mergePanel);
+    const MergeBoard board = BuildMergeBoard(ctx);
+    MergeDialogsPanel::Attach(ctx, board.screen);
+    MergeScreenControls::Attach(ctx, board.screen);
     uiRoot->Add<StartPanel>(ctx);
     uiRoot->Add<SettingPanel>(ctx);
 }

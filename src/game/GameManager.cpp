@@ -197,7 +197,7 @@ void GameManager::ReviveCancel() {
 }
 
 void GameManager::RestartGame() {
-    if (ctx_.mergeManager) ctx_.mergeManager->SaveGame();
+    if (ctx_.mergeManager) ctx_.mergeManager->Units().SaveGame();
     CRRestart(kRestartDelay);
     if (IBlackFade* fade = BlackFade()) fade->ShowLoading();
 }

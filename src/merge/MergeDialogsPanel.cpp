@@ -17,10 +17,14 @@
 #include "merge/GiftBox.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
 #include "merge/MergeScreenControls.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
 #include "merge/UIMergePlaneItem.h"
+#include "merge/board/BoardBoosts.h"
+#include "merge/board/BoardDrops.h"
+#include "merge/board/BoardIncome.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -209,8 +213,8 @@ MergeDialogsPanel::MergeDialogsPanel(GameContext& ctx, MergePanel& panel)
     bigCoinEffect = Add<CoinBurst>(ctx);
     RegisterAds();
     if (MergeManager* mm = ctx_.mergeManager) {
-        Listen(mm->onCoinChanged, [this](int64_t) { RefreshShopIfOpen(); });
-        Listen(mm->onGemChanged, [this](int) { RefreshShopIfOpen(); });
+        Listen(mm->Balances().onCoinChanged, [this](int64_t) { RefreshShopIfOpen(); });
+        Listen(mm->Balances().onGemChanged, [this](int) { RefreshShopIfOpen(); });
     }
 }
 
@@ -427,12 +431,12 @@ MergeManager* MergeDialogsPanel::Manager() const {
 void MergeDialogsPanel::Open(ui::Panel* dialog) {
     // Shown again while open: put it back on top and replay its tween.
     dialog->Show();
-    if (MergeManager* mm = Manager()) mm->ShowLevelPanel(false);
+    if (MergeManager* mm = Manager()) mm->Balances().ShowLevelPanel(false);
 }
 
 void MergeDialogsPanel::Close(ui::Panel* dialog) {
     dialog->Hide();
-    if (MergeManager* mm = Manager()) mm->ShowLevelPanel(true);
+    if (MergeManager* mm = Manager()) mm->Balances().ShowLevelPanel(true);
 }
 
 bool MergeDialogsPanel::IsAnyBoardDialogOpen() const {
@@ -483,11 +487,11 @@ void MergeDialogsPanel::ShowOfflinePanel(double minutes) {
     MergeManager* mm = Manager();
     if (adsAirDropTipPanel->IsShown()) {
         // The reward is not kept for later; let the board carry on as after any offline dialog.
-        if (mm) mm->isShowingOffline = false;
+        if (mm) mm->Income().isShowingOffline = false;
         return;
     }
     Open(offlinePanel);
-    offlineReward = mm ? mm->GetOfflineReward(std::min(minutes, kOfflineMaxMinutes)) : 0;
+    offlineReward = mm ? mm->Income().GetOfflineReward(std::min(minutes, kOfflineMaxMinutes)) : 0;
     offlineRewardLabel->SetText(MergeDataManager::GetPriceFormat(offlineReward));
     const int gameLevel = ctx_.levelData.GameLevel();
     offlineNeedGem = std::min(20, 5 + 5 * (std::max(0, gameLevel) / 10));
@@ -498,12 +502,13 @@ void MergeDialogsPanel::FinishOffline(int64_t coins) {
     Close(offlinePanel);
     MergeManager* mm = Manager();
     if (!mm) return;
-    mm->isShowingOffline = false;
-    mm->UpdateCoin(coins);
-    mm->ShowLevelPanel(true);
+    mm->Income().isShowingOffline = false;
+    mm->Balances().UpdateCoin(coins);
+    mm->Balances().ShowLevelPanel(true);
     PlaySound("watchAdsToCoin");
     if (auto* burst = dynamic_cast<CoinBurst*>(bigCoinEffect)) burst->Play();
-    if (mm->tutorial && !mm->tutorial->IsMergeTutorialEnd()) mm->tutorial->ShowMergeTutorialHand(true);
+    if (mm->Context().tutorial && !mm->Context().tutorial->IsMergeTutorialEnd())
+        mm->Context().tutorial->ShowMergeTutorialHand(true);
 }
 
 void MergeDialogsPanel::CloseOfflinePanel() {
@@ -516,7 +521,7 @@ void MergeDialogsPanel::ButtonGetOfflineRewardByGem() {
         PlaySound("buttonWrong");
         return;
     }
-    mm->UpdateGem(-offlineNeedGem);
+    mm->Balances().UpdateGem(-offlineNeedGem);
     FinishOffline(SatMul(offlineReward, 2));
 }
 
@@ -615,7 +620,7 @@ void MergeDialogsPanel::ShowAdsAirDropTipPanel(GiftBox* box) {
         dropNewGame->SetActive(false);
         ++md.SHOW_AIR_DROP_TIMES;
         MergeManager* mm = Manager();
-        const bool fewEmpty = !mm || mm->GetEmptyPlaceNum() < 2;
+        const bool fewEmpty = !mm || mm->Units().GetEmptyPlaceNum() < 2;
         speedUp5x = fewEmpty || ctx_.random.Below(10) > 7;
         dropSpeedUp5x->SetActive(speedUp5x);
         drop4xFreeGift->SetActive(!speedUp5x);
@@ -648,9 +653,9 @@ void MergeDialogsPanel::AdsAirDropSuccess() {
     if (panel_.flyBox && panel_.flyBox->IsFlying()) panel_.flyBox->DirectStopFly(true);
     if (MergeManager* mm = Manager()) {
         if (speedUp5x)
-            mm->StartSpeedUp5X();
+            mm->Boosts().StartSpeedUp5X();
         else
-            mm->StartDrop4XFreeGift();
+            mm->Drops().StartDrop4XFreeGift();
     }
     Close(adsAirDropTipPanel);
 }
@@ -739,8 +744,8 @@ void MergeDialogsPanel::ButtonSpeedUpByGem() {
         PlaySound("buttonWrong");
         return;
     }
-    mm->UpdateGem(-kSpeedUpGems);
-    mm->StartSpeedUp(kBoostSeconds);
+    mm->Balances().UpdateGem(-kSpeedUpGems);
+    mm->Boosts().StartSpeedUp(kBoostSeconds);
 }
 
 void MergeDialogsPanel::ButtonSpeedUpByAds() {
@@ -751,7 +756,7 @@ void MergeDialogsPanel::ButtonSpeedUpByAds() {
 void MergeDialogsPanel::SpeedUpByAdsSuccess() {
     GameEvent("AdsSpeedupSuccess");
     PlaySound("coin");
-    if (MergeManager* mm = Manager()) mm->StartSpeedUp(kBoostSeconds);
+    if (MergeManager* mm = Manager()) mm->Boosts().StartSpeedUp(kBoostSeconds);
 }
 
 void MergeDialogsPanel::HideSpeedUpPanel() {
@@ -786,8 +791,8 @@ void MergeDialogsPanel::ButtonAotoMergeByGem() {
         PlaySound("buttonWrong");
         return;
     }
-    mm->UpdateGem(-kAutoMergeGems);
-    mm->StartAutoMerge(kBoostSeconds);
+    mm->Balances().UpdateGem(-kAutoMergeGems);
+    mm->Boosts().StartAutoMerge(kBoostSeconds);
 }
 
 void MergeDialogsPanel::ButtonAotoMergeByAds() {
@@ -798,7 +803,7 @@ void MergeDialogsPanel::ButtonAotoMergeByAds() {
 void MergeDialogsPanel::AotoMergeByAdsSuccess() {
     GameEvent("AdsAotoMergeSuccess");
     PlaySound("coin");
-    if (MergeManager* mm = Manager()) mm->StartAutoMerge(kBoostSeconds);
+    if (MergeManager* mm = Manager()) mm->Boosts().StartAutoMerge(kBoostSeconds);
 }
 
 void MergeDialogsPanel::HideAotoMergePanel() {
@@ -835,7 +840,7 @@ void MergeDialogsPanel::ShowNewLevelTip(int level) {
 
 void MergeDialogsPanel::RefreshNewLevelCoins() {
     MergeManager* mm = Manager();
-    const int64_t coins = mm ? SatMul(mm->GetCurrentRewardBySecond(), kLevelUpIncomeSeconds) : 0;
+    const int64_t coins = mm ? SatMul(mm->Income().GetCurrentRewardBySecond(), kLevelUpIncomeSeconds) : 0;
     const std::string text = "+" + MergeDataManager::GetPriceFormat(coins);
     if (rewardCoinLabel1->Text() != text) rewardCoinLabel1->SetText(text);
     if (rewardCoinLabel2->Text() != text) rewardCoinLabel2->SetText(text);
@@ -851,9 +856,9 @@ void MergeDialogsPanel::GrantLevelUp(int incomeSeconds) {
     MergeManager* mm = Manager();
     if (!mm) return;
     if (ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX) panel_.SpawnPlaceByLevelUp();
-    mm->UpdateCoin(SatMul(mm->GetCurrentRewardBySecond(), incomeSeconds));
+    mm->Balances().UpdateCoin(SatMul(mm->Income().GetCurrentRewardBySecond(), incomeSeconds));
     // The dialog shows the level's gems; the player gets what was shown.
-    if (const int gems = LevelRewardGems(newLevelShown_); gems > 0) mm->UpdateGem(gems);
+    if (const int gems = LevelRewardGems(newLevelShown_); gems > 0) mm->Balances().UpdateGem(gems);
 }
 
 void MergeDialogsPanel::ButtonCloseNewLevelTip() {
@@ -930,8 +935,8 @@ void MergeDialogsPanel::ButtonCloseNewPlaneTip() {
     if (!tipNewPlane->IsShown()) return;
     Close(tipNewPlane);
     MergeManager* mm = Manager();
-    if (mm && mm->tutorial) mm->tutorial->ShowTutorialBattle();
-    if (mm) mm->AddPlayerEXP(tipPlaneLevelIndex - 1);
+    if (mm && mm->Context().tutorial) mm->Context().tutorial->ShowTutorialBattle();
+    if (mm) mm->Balances().AddPlayerEXP(tipPlaneLevelIndex - 1);
 }
 
 void MergeDialogsPanel::ButtonNewPlaneAds() {
@@ -946,10 +951,10 @@ void MergeDialogsPanel::NewPlaneAdsSuccess() {
     PlaySound("getBigGem");
     Close(tipNewPlane);
     MergeManager* mm = Manager();
-    if (mm) mm->AddPlayerEXP(tipPlaneLevelIndex - 1);
+    if (mm) mm->Balances().AddPlayerEXP(tipPlaneLevelIndex - 1);
     GrantNewPlaneSkillPoints();
-    if (mm && mm->tutorial) mm->tutorial->ShowTutorialBattle();
-    if (mm) mm->StartAutoDropGift();
+    if (mm && mm->Context().tutorial) mm->Context().tutorial->ShowTutorialBattle();
+    if (mm) mm->Drops().StartAutoDropGift();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -982,7 +987,8 @@ void MergeDialogsPanel::ButtonStartGameByNewTheme() {
     GameEvent("Button_Level_" + std::to_string(ctx_.levelData.GameLevel()));
     gm->currentGameMode = GameMode::Level;
     gm->StartGame();
-    if (MergeManager* mm = Manager(); mm && mm->tutorial) mm->tutorial->HideMergeTutorialHand();
+    if (MergeManager* mm = Manager(); mm && mm->Context().tutorial)
+        mm->Context().tutorial->HideMergeTutorialHand();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -993,7 +999,7 @@ void MergeDialogsPanel::InitShop() {
     shopBuilt_ = true;
     planeItems.clear();
     ui::Widget* content = shopScrollView->Content();
-    for (int level = 1; level <= MergeManager::kPlaneTemplateCount; ++level) {
+    for (int level = 1; level <= MergePlane::PLANE_TEMPLATE_COUNT; ++level) {
         auto* row = content->Add<UIMergePlaneItem>(ctx_, *this);
         row->anchor = {0.5f, 0};
         row->pivot = {0.5f, 0};
@@ -1034,7 +1040,7 @@ void MergeDialogsPanel::UIMergePlaneItemPlayAdsSuccess() {
     ParkingPlace* place = panel_.GetEmptyPlace();
     const int u = ctx_.mergeData.UnlockPlaneLevel();
     if (mm && place)
-        mm->SpawnABox(std::max(1, u - 5), place);
+        mm->Units().SpawnABox(std::max(1, u - 5), place);
     else
         ShowToast("LABEL_Toast_Full");
     ButtonCloseShopPanel();
@@ -1069,13 +1075,13 @@ bool MergeDialogsPanel::CheckAndSpawnNewPlane(int level, bool hasBox, bool adsUp
     }
     const int max = MergeDataManager::UnlockPlaneMaxLevel;
     if (hasBox)
-        mm->SpawnABox(std::min(adsUpgrade ? level + 2 : level, max), place);
+        mm->Units().SpawnABox(std::min(adsUpgrade ? level + 2 : level, max), place);
     else
-        mm->SpawnAPlane(std::min(adsUpgrade ? level + 1 : level, max), place, false);
+        mm->Units().SpawnAPlane(std::min(adsUpgrade ? level + 1 : level, max), place, false);
     if (gems)
-        mm->UpdateGem(static_cast<int>(-price));
+        mm->Balances().UpdateGem(static_cast<int>(-price));
     else
-        mm->UpdateCoin(-price);
+        mm->Balances().UpdateCoin(-price);
     PlaySound("mergeBuy");
     md.ApplyPurchase(level, price, gems);
     return true;

@@ -14,6 +14,7 @@
 #include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
 #include "services/SDKManager.h"
@@ -60,7 +61,7 @@ class Backdrop : public ui::Widget {
             y0 = std::min(y0, at.y);
             y1 = std::max(y1, at.y);
         }
-        const float m = ParkingPlace::kSize / 2 + 14;
+        const float m = ParkingPlace::SIZE / 2 + 14;
         x0 = std::max(4.0f, x0 - m);
         x1 = std::min(size.x - 4, x1 + m);
         y0 -= m;
@@ -395,9 +396,9 @@ void MergeScreenControls::SubscribeBoard() {
     if (!mm || mm == boardEvents_) return;
     UnsubscribeBoard();
     boardEvents_ = mm;
-    boardConnections_[0] = mm->onLabelsChanged.Connect([this] { SyncLabels(); });
-    boardConnections_[1] = mm->onCoinChanged.Connect([this](int64_t) { UpdatePlanePrice(); });
-    boardConnections_[2] = mm->onGemChanged.Connect([this](int) {
+    boardConnections_[0] = mm->Labels().onLabelsChanged.Connect([this] { SyncLabels(); });
+    boardConnections_[1] = mm->Balances().onCoinChanged.Connect([this](int64_t) { UpdatePlanePrice(); });
+    boardConnections_[2] = mm->Balances().onGemChanged.Connect([this](int) {
         UpdatePlanePrice();
         UpdateIndicators();
     });
@@ -485,12 +486,12 @@ void MergeScreenControls::SetPlayNumLabels(const std::string& endless, const std
 void MergeScreenControls::SyncLabels() {
     MergeManager* mm = Board();
     if (!mm) return;
-    coinLabel->SetText(mm->coinLabel);
-    gemLabel->SetText(mm->gemLabel);
-    incomeLabel->SetText(mm->incomeLabel.empty() ? "" : "+" + mm->incomeLabel);
-    playerLevel->SetText(mm->playerLevelLabel);
-    levelpanel->SetActive(mm->levelpanelVisible);
-    speedUpCoinEffect->SetActive(mm->speedUpCoinEffectVisible);
+    coinLabel->SetText(mm->Labels().coinLabel);
+    gemLabel->SetText(mm->Labels().gemLabel);
+    incomeLabel->SetText(mm->Labels().incomeLabel.empty() ? "" : "+" + mm->Labels().incomeLabel);
+    playerLevel->SetText(mm->Labels().playerLevelLabel);
+    levelpanel->SetActive(mm->Labels().levelpanelVisible);
+    speedUpCoinEffect->SetActive(mm->Labels().speedUpCoinEffectVisible);
     const MergeDataManager& d = ctx_.mergeData;
     expBar->SetValue(LevelProgress(d.PlayerEXP(), d.PlayerLevel()));
 }
@@ -528,7 +529,7 @@ void MergeScreenControls::UpdateCurrentPlane() {
     int number = 0;
     const auto [end, err] = std::from_chars(id.data(), id.data() + id.size(), number);
     if (err != std::errc{} || end != id.data() + id.size() || number < 1 ||
-        number > MergeManager::kPlaneTemplateCount)
+        number > MergePlane::PLANE_TEMPLATE_COUNT)
         number = 1;
     CurrentPlaneMesh->spriteName = gfx::Art::CharacterSprite(number);
 }
@@ -561,10 +562,11 @@ void MergeScreenControls::BuyPlaneClick() {
         dialogs->CheckAndSpawnNewPlane(level, false, false);
         UpdatePrice();
     }
-    if (MergeManager* mm = Board(); mm && mm->GetEmptyPlaceNum() >= 1) ++purchases;
-    if (MergeManager* mm = Board(); mm && mm->tutorial && !mm->tutorial->IsMergeTutorialEnd()) {
-        mm->tutorial->HideMergeTutorialHand();
-        mm->tutorial->ShowMergeTutorialHand(true);
+    if (MergeManager* mm = Board(); mm && mm->Units().GetEmptyPlaceNum() >= 1) ++purchases;
+    if (MergeManager* mm = Board();
+        mm && mm->Context().tutorial && !mm->Context().tutorial->IsMergeTutorialEnd()) {
+        mm->Context().tutorial->HideMergeTutorialHand();
+        mm->Context().tutorial->ShowMergeTutorialHand(true);
     }
 }
 
@@ -581,7 +583,8 @@ void MergeScreenControls::ButtonPlayGameLevel() {
     GameEvent("Button_Level_" + std::to_string(ctx_.levelData.GameLevel()));
     gm->currentGameMode = GameMode::Level;
     gm->StartGame();
-    if (MergeManager* mm = Board(); mm && mm->tutorial) mm->tutorial->HideMergeTutorialHand();
+    if (MergeManager* mm = Board(); mm && mm->Context().tutorial)
+        mm->Context().tutorial->HideMergeTutorialHand();
 }
 
 void MergeScreenControls::ButtonPlayEndless() {

@@ -86,7 +86,7 @@ void NewReward::OnDestroy() {
 
 void NewReward::Show() {
     ui::Panel::Show();
-    if (MergeManager* mm = ctx_.mergeManager) mm->ShowLevelPanel(false);
+    if (MergeManager* mm = ctx_.mergeManager) mm->Balances().ShowLevelPanel(false);
     openGiftPre->SetActive(true);
     openGiftEnd->SetActive(false);
 }
@@ -94,9 +94,9 @@ void NewReward::Show() {
 void NewReward::Hide() {
     ui::Panel::Hide();
     // Straight back, without asking whether a board dialog is still open.
-    if (MergeManager* mm = ctx_.mergeManager; mm && !mm->levelpanelVisible) {
-        mm->levelpanelVisible = true;
-        mm->onLabelsChanged.Invoke();
+    if (MergeManager* mm = ctx_.mergeManager; mm && !mm->Labels().levelpanelVisible) {
+        mm->Labels().levelpanelVisible = true;
+        mm->Labels().onLabelsChanged.Invoke();
     }
 }
 
@@ -116,7 +116,7 @@ void NewReward::OpenGiftSuccess() {
     if (ctx_.soundManager) ctx_.soundManager->PlaySound("gachaOK");
     lastGems = ctx_.random.Range(kMinGems, kMaxGems + 1);
     if (MergeManager* mm = ctx_.mergeManager)
-        mm->UpdateGem(lastGems);
+        mm->Balances().UpdateGem(lastGems);
     else
         ctx_.mergeData.SetPlayerGem(ctx_.mergeData.PlayerGem() + lastGems);
     rewardGem->SetText("+" + std::to_string(lastGems));

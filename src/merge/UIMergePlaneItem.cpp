@@ -156,7 +156,7 @@ void UIMergePlaneItem::BuyPlaneByShop() {
         owner_.CheckAndSpawnNewPlane(itemLevel, true, false);
         UpdatePlaneItem();
     }
-    if (mm->GetEmptyPlaceNum() >= 1) ++statics.showAdsUpgradeCharInt;
+    if (mm->Units().GetEmptyPlaceNum() >= 1) ++statics.showAdsUpgradeCharInt;
 }
 
 void UIMergePlaneItem::Draw(gfx::Canvas& c) {

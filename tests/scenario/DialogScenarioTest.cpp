@@ -18,6 +18,7 @@
 #include "game/GameManagerStatics.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
+#include "merge/MergeBoardScene.h"
 #include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
@@ -25,6 +26,7 @@
 #include "merge/NewReward.h"
 #include "merge/ParkingPlace.h"
 #include "merge/UIMergePlaneItem.h"
+#include "merge/board/BoardIncome.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AnalyticsLog.h"
 #include "support/GameSession.h"
@@ -66,11 +68,11 @@ struct Game : testing::GameSession {
     MergeManager& Board() { return *Ctx().mergeManager; }
     MergeDataManager& Data() { return Ctx().mergeData; }
     LevelDataManager& Level() { return Ctx().levelData; }
-    MergeDialogsPanel& Dialogs() { return *MergeDialogsPanel::Of(Board().mergePanel); }
+    MergeDialogsPanel& Dialogs() { return *MergeDialogsPanel::Of(MergeScreenOf(Ctx())); }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     // A press and release on the place of the board with this index.
     void TapPlace(int index) {
-        const ui::Vec2 p = Board().mergePanel->GetPlace(index)->ScreenPosition();
+        const ui::Vec2 p = MergeScreenOf(Ctx())->GetPlace(index)->ScreenPosition();
         Do("press " + std::to_string(p.x) + " " + std::to_string(p.y));
         Do("release " + std::to_string(p.x) + " " + std::to_string(p.y));
     }
@@ -117,7 +119,7 @@ TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo
         g.Do("wait 0.5");
         ASSERT_TRUE(g.Open("offlinePanel"));
         EXPECT_EQ(g.Dialogs().offlineRewardLabel->Text(), "288.00k");
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         const int64_t before = g.Data().PlayerCoin();
         if (c.way == "video") {
             g.Do("tap ButtonGetOfflineRewardByAds");
@@ -128,8 +130,8 @@ TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo
             g.Do("tap " + c.way);
         }
         EXPECT_FALSE(g.Open("offlinePanel"));
-        EXPECT_TRUE(g.Board().levelpanelVisible);
-        EXPECT_FALSE(g.Board().isShowingOffline);
+        EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Income().isShowingOffline);
         // The income ticks of the few frames since also land; the reward is the bulk of it.
         const int64_t gained = g.Data().PlayerCoin() - before;
         EXPECT_GE(gained, c.coins);
@@ -216,7 +218,7 @@ TEST(DialogScenarioTest, SpeedUpBoughtWhileRunningRefillsTo150Seconds) {
     EXPECT_NEAR(g.Data().COIN_SPEED_UP, 150, 1);
     g.Do("tap HideSpeedUpPanel");
     EXPECT_FALSE(g.Open("speedUpPanel"));
-    EXPECT_TRUE(g.Board().levelpanelVisible);
+    EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
 }
 
 TEST(DialogScenarioTest, AutoMergeShowsMinutesAndSecondsInBothPlaces) {
@@ -282,9 +284,9 @@ TEST(DialogScenarioTest, LevelUpAddsAPlaceUntilTwelveAndPaysIncomeAndTheShownGem
         EXPECT_EQ(d.levelRewardNoPlaceAnchor->ActiveSelf(), c.places >= 12);
         EXPECT_EQ(d.newLevelAdsButton->ActiveSelf(), c.video);
         EXPECT_EQ(d.newLevelButton->ActiveSelf(), !c.video);
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         g.Do("wait 0.5");
-        const int64_t income = g.Board().GetCurrentRewardBySecond();
+        const int64_t income = g.Board().Income().GetCurrentRewardBySecond();
         EXPECT_EQ(d.rewardCoinLabel1->Text(), "+" + MergeDataManager::GetPriceFormat(income * 30))
             << "the figure is what closing pays";
         const int64_t coins = g.Data().PlayerCoin();
@@ -444,7 +446,7 @@ TEST(DialogScenarioTest, TicketVideoSetsTheDailyPlaysToFull) {
         EXPECT_FALSE(g.Open("adsGetTicketPanel"));
         EXPECT_EQ(g.Level().TodayEndlessPlayNum(), endless ? 3 : 1);
         EXPECT_EQ(g.Level().TodayBattlePlayNum(), endless ? 2 : 5);
-        MergePanel& panel = *g.Board().mergePanel;
+        MergePanel& panel = *MergeScreenOf(g.Ctx());
         EXPECT_EQ(endless ? panel.endlessPlayNumText : panel.battlePlayNumText, endless ? "3/3" : "5/5");
         EXPECT_EQ(g.Dump()["state"], "Prepare") << "no run starts by itself";
         // Declining keeps the count.
@@ -505,7 +507,7 @@ TEST(DialogScenarioTest, TheOfflineDialogWaitsForNoAirDropOffer) {
     g.Do("background 600");
     g.Do("wait 0.5");
     EXPECT_FALSE(g.Open("offlinePanel")) << "not over the air-drop offer, and not kept for later";
-    EXPECT_FALSE(g.Board().isShowingOffline);
+    EXPECT_FALSE(g.Board().Income().isShowingOffline);
     g.Do("tap HideAdsAirDropTipPanel");
     g.Do("wait 1");
     EXPECT_FALSE(g.Open("offlinePanel"));
@@ -640,7 +642,7 @@ TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
         g.Do("tap ButtonShowShopPanel");
         g.Do("wait 0.3");
         ASSERT_TRUE(g.Open("shopPanel"));
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         const auto& rows = g.Dialogs().planeItems;
         ASSERT_EQ(rows.size(), 35u);
         std::string looks;
@@ -653,7 +655,7 @@ TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
         EXPECT_EQ(rows[6]->itemIndex->Text(), "7");
         g.Do("tap ButtonCloseShopPanel");
         EXPECT_FALSE(g.Open("shopPanel"));
-        EXPECT_TRUE(g.Board().levelpanelVisible);
+        EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     }
 }
 
@@ -666,11 +668,11 @@ TEST(DialogScenarioTest, CatalogueScrollsToTheHighestLevelsAndRefreshesOnEveryBa
     EXPECT_NEAR(g.Dialogs().shopScrollView->Offset(), 10 * 130 - 737, 2);
     UIMergePlaneItem& row7 = *g.Dialogs().planeItems[6];
     EXPECT_EQ(RowLook(row7), 'G');
-    g.Board().UpdateGem(10);
+    g.Board().Balances().UpdateGem(10);
     EXPECT_EQ(RowLook(row7), 'g') << "a gem change refreshes the open catalogue";
     UIMergePlaneItem& row3 = *g.Dialogs().planeItems[2];
     EXPECT_EQ(RowLook(row3), 'C');
-    g.Board().UpdateCoin(3800);
+    g.Board().Balances().UpdateCoin(3800);
     EXPECT_EQ(RowLook(row3), 'c');
 }
 
@@ -769,7 +771,7 @@ TEST(DialogScenarioTest, ANewUnitOfALockedWorldOpensItAfterTheLevelUp) {
     ASSERT_TRUE(g.Open("newThemeTipPanel"));
     EXPECT_EQ(g.Dialogs().newThemeIcon->spriteName, "theme_Snow");
     EXPECT_TRUE(gm.IsThemeUnLockById("Snow"));
-    EXPECT_FALSE(g.Board().levelpanelVisible);
+    EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
     g.Do("tap ButtonStartGameByNewTheme");
     const nlohmann::json s = g.Dump();
     EXPECT_EQ(s["mode"], "Level");
@@ -795,11 +797,11 @@ TEST(DialogScenarioTest, StackedDialogsKeepTheLevelPanelHiddenUntilTheLastCloses
     EXPECT_NE(g.Fails("tap HideSpeedUpPanel").find("covered"), std::string::npos)
         << "the lower dialog is out of reach";
     g.Do("tap HideAotoMergePanel");
-    EXPECT_FALSE(g.Board().levelpanelVisible);
+    EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
     g.Do("tap HideSpeedUpPanel");
-    EXPECT_FALSE(g.Board().levelpanelVisible) << "the level-up dialog is still open";
+    EXPECT_FALSE(g.Board().Labels().levelpanelVisible) << "the level-up dialog is still open";
     g.Do("tap ButtonCloseNewLevelTip");
-    EXPECT_TRUE(g.Board().levelpanelVisible);
+    EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     EXPECT_EQ(g.Dump()["gems"], 8 + 1);
 }
 
@@ -812,7 +814,7 @@ TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
         auto* gift = g.Ctx().ui->Add<NewReward>(g.Ctx());
         gift->Show();
         g.Do("wait 0.3");
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         EXPECT_TRUE(gift->openGiftPre->ActiveSelf());
         EXPECT_FALSE(gift->openGiftEnd->ActiveSelf());
         const int gems = g.Data().PlayerGem();
@@ -826,7 +828,7 @@ TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
         paid.push_back(won);
         g.Do("tap ButtonClose");
         EXPECT_FALSE(gift->IsShown());
-        EXPECT_TRUE(g.Board().levelpanelVisible);
+        EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     }
     for (int w : paid) {
         EXPECT_GE(w, 10);
@@ -851,7 +853,7 @@ TEST(DialogScenarioTest, TheGiftStaysClosedWithoutAVideoAndCanBeLeftAnyTime) {
     EXPECT_EQ(g.Data().PlayerGem(), gems);
     g.Do("tap ButtonClose");
     EXPECT_FALSE(gift->IsShown());
-    EXPECT_TRUE(g.Board().levelpanelVisible);
+    EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     // A late success after closing pays nothing.
     gift->OpenGiftSuccess();
     EXPECT_EQ(g.Data().PlayerGem(), gems);
@@ -866,7 +868,7 @@ namespace {
 TEST(DialogScenarioTest, DialogsAreDrawnOverTheBoardAndTheAirDrop) {
     Game g;
     g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", "6"}});
-    MergePanel& panel = *g.Board().mergePanel;
+    MergePanel& panel = *MergeScreenOf(g.Ctx());
     panel.flyBox->StartFly();
     g.Do("tap ButtonSpeed2X");
     g.Do("wait 0.3");

@@ -12,6 +12,7 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
+#include "merge/MergeBoardScene.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/MergeScreenControls.h"
@@ -34,7 +35,7 @@ struct Screen : testing::GameSession {
     GameContext& Ctx() { return app->Context(); }
     MergeDataManager& Data() { return Ctx().mergeData; }
     LevelDataManager& Levels() { return Ctx().levelData; }
-    MergeScreenControls& Controls() { return *Ctx().mergeManager->mergePanel->controls; }
+    MergeScreenControls& Controls() { return *MergeScreenOf(Ctx())->controls; }
     int Sounds(const std::string& name) const { return device.audio.CountOf(name); }
     // The last toast shown, or "" for none.
     std::string Toast() {
@@ -147,7 +148,7 @@ TEST(MergeScreenScenarioTest, AdUpgradeIsOfferedOnEveryFifthPurchaseOnceTheCondi
                                     {MergeDataManager::PriceCoinKey(0), "900000"},
                                     {MergeDataManager::PriceCoinKey(1), "900000"},
                                     {MergeDataManager::PriceCoinKey(2), "900000"},
-                                    {MergeManager::KEY_LIST_PLANES, R"({"listPlanes":[],"listBoxes":[]})"}});
+                                    {BoardUnits::KEY_LIST_PLANES, R"({"listPlanes":[],"listBoxes":[]})"}});
     Screen s(seed);
     s.Do("ad success");
     const int level = s.Dump()["buyLevel"];
@@ -196,11 +197,11 @@ TEST(MergeScreenScenarioTest, LuckyDotAndSkillAnimationFollowGemsAndSkillPoints)
     EXPECT_FALSE(k.dotSprite->Visible());
     EXPECT_FALSE(k.buttonLuckyTweener->Playing());
     EXPECT_FALSE(k.skillIconTweener->Playing());
-    s.Ctx().mergeManager->UpdateGem(1);
+    s.Ctx().mergeManager->Balances().UpdateGem(1);
     EXPECT_TRUE(k.dotSprite->Visible()) << "30 gems: one paid spin";
     EXPECT_TRUE(k.buttonLuckyTweener->Playing());
     s.Levels().SetSkillPoint(2);
-    s.Ctx().mergeManager->mergePanel->Show();
+    MergeScreenOf(s.Ctx())->Show();
     EXPECT_TRUE(k.skillIconTweener->Playing());
     EXPECT_EQ(k.aotoMergeSprite->spriteName, "hecheng_en");
 }
@@ -281,7 +282,7 @@ TEST(MergeScreenScenarioTest, NoPlaysLeftOffersTheTicketDialogOnlyWithAVideo) {
         // The day's plays are used up (set after the start: a first start is a new day).
         s.Levels().SetTodayEndlessPlayNum(0);
         s.Levels().SetTodayBattlePlayNum(0);
-        s.Ctx().mergeManager->mergePanel->Show();
+        MergeScreenOf(s.Ctx())->Show();
         s.Do(video ? "ad success" : "ad none");
         EXPECT_EQ(s.Controls().buttonEndlessPlayNum->Text(), "0/3");
         EXPECT_EQ(s.Controls().buttonBattlePlayNum->Text(), "0/5");
@@ -342,7 +343,7 @@ TEST(MergeScreenScenarioTest, NavigationButtonsLockUntilTheirScreensExistThenRou
         FakeScreen* screen;
     } routes[] = {{"ButtonCharacter", &characters}, {"ButtonSkill", &skills}, {"ButtonGacha", &roller}};
     for (const auto& r : routes) {
-        s.Ctx().mergeManager->mergePanel->Show();
+        MergeScreenOf(s.Ctx())->Show();
         EXPECT_FALSE(k.characterButton->Find("lockBadge")->ActiveInHierarchy());
         s.Do(std::string("tap ") + r.handler);
         EXPECT_EQ(r.screen->shows, 1) << r.handler;
