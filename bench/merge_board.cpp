@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 std::string FullBoard() {
     mr::SaveObject board;
@@ -42,10 +42,10 @@ struct BusyBoard {
         prefs.SetString(mr::BoardUnits::KEY_LIST_PLANES, FullBoard());
         prefs.Flush();
         app->ReloadNow();
-        for (int i = 0; i < 10; ++i) app->Tick(kFrame);
+        for (int i = 0; i < 10; ++i) app->Tick(FRAME_SECONDS);
         KeepEverythingRunning();
     }
-    mr::MergeManager& Board() { return *app->Context().mergeManager; }
+    mr::MergeManager& Board() { return app->Context().Merge(); }
     // Tops the boosts and the air drop up so every timer stays live however long the run.
     void KeepEverythingRunning() {
         mr::MergeDataManager& d = app->Context().mergeData;
@@ -61,7 +61,7 @@ void BoardFrame(benchmark::State& state, bool draw) {
     BusyBoard b(draw);
     long frames = 0;
     for (auto _ : state) {
-        b.app->Tick(kFrame);
+        b.app->Tick(FRAME_SECONDS);
         if (++frames % 600 == 0) {
             state.PauseTiming();
             b.KeepEverythingRunning();
@@ -106,7 +106,7 @@ void BM_MergeBoardLoad(benchmark::State& state) {
         // An empty board to restore into, as at a scene load.
         for (mr::ParkingPlace* p : b.Board().Context().Places())
             for (const auto& c : p->childAnchor->Children()) c->Destroy();
-        b.app->Tick(kFrame);
+        b.app->Tick(FRAME_SECONDS);
         state.ResumeTiming();
         benchmark::DoNotOptimize(b.Board().Units().LoadGame());
     }
