@@ -12,13 +12,13 @@
 #include "merge/BoardSave.h"
 #include "merge/FlyBox.h"
 #include "merge/MergeManager.h"
-#include "merge/MergePanel.h"
 #include "merge/ParkingPlace.h"
+#include "merge/board/BoardBoosts.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 std::string FullBoard() {
     mr::SaveObject board;
@@ -39,20 +39,21 @@ struct BusyBoard {
         auto& prefs = app->Prefs();
         prefs.SetInt(mr::MergeDataManager::KEY_NUMPLACE, 12);
         prefs.SetInt(mr::MergeDataManager::KEY_UNLOCK_PLANE_LEVEL, 12);
-        prefs.SetString(mr::MergeManager::KEY_LIST_PLANES, FullBoard());
+        prefs.SetString(mr::BoardUnits::KEY_LIST_PLANES, FullBoard());
         prefs.Flush();
         app->ReloadNow();
-        for (int i = 0; i < 10; ++i) app->Tick(kFrame);
+        for (int i = 0; i < 10; ++i) app->Tick(FRAME_SECONDS);
         KeepEverythingRunning();
     }
-    mr::MergeManager& Board() { return *app->Context().mergeManager; }
+    mr::MergeManager& Board() { return app->Context().Merge(); }
     // Tops the boosts and the air drop up so every timer stays live however long the run.
     void KeepEverythingRunning() {
         mr::MergeDataManager& d = app->Context().mergeData;
-        if (d.COIN_SPEED_UP < 10) Board().StartSpeedUp(150);
-        if (d.COIN_SPEED_UP_5X < 10) Board().StartSpeedUp5X();
-        if (d.PLANE_AUTO_MERGE < 10) Board().StartAutoMerge(150);
-        if (!Board().mergePanel->flyBox->IsFlying()) Board().mergePanel->flyBox->StartFly();
+        if (d.COIN_SPEED_UP < 10) Board().Boosts().StartSpeedUp(150);
+        if (d.COIN_SPEED_UP_5X < 10) Board().Boosts().StartSpeedUp5X();
+        if (d.PLANE_AUTO_MERGE < 10) Board().Boosts().StartAutoMerge(150);
+        mr::FlyBox& airDrop = Board().Context().Screen().AirDrop();
+        if (!airDrop.IsFlying()) airDrop.StartFly();
     }
 };
 
@@ -60,14 +61,14 @@ void BoardFrame(benchmark::State& state, bool draw) {
     BusyBoard b(draw);
     long frames = 0;
     for (auto _ : state) {
-        b.app->Tick(kFrame);
+        b.app->Tick(FRAME_SECONDS);
         if (++frames % 600 == 0) {
             state.PauseTiming();
             b.KeepEverythingRunning();
             state.ResumeTiming();
         }
     }
-    state.counters["units"] = 12 - b.Board().GetEmptyPlaceNum();
+    state.counters["units"] = 12 - b.Board().Units().GetEmptyPlaceNum();
     state.counters["timers"] = static_cast<double>(b.app->GetEngine().Timers().PendingCount());
     state.counters["nodes"] = static_cast<double>(b.app->GetEngine().NodeCount());
     if (draw) state.counters["drawCmds"] = b.app->Canvas().CommandCount();
@@ -88,28 +89,28 @@ void BM_MergeBoardSave(benchmark::State& state) {
     for (auto _ : state) {
         // A board that differs from the stored one, so every save really writes the store.
         state.PauseTiming();
-        b.app->Prefs().DeleteKey(mr::MergeManager::KEY_LIST_PLANES);
+        b.app->Prefs().DeleteKey(mr::BoardUnits::KEY_LIST_PLANES);
         state.ResumeTiming();
-        b.Board().SaveGame();
+        b.Board().Units().SaveGame();
     }
     state.counters["bytes"] =
-        static_cast<double>(b.app->Prefs().GetString(mr::MergeManager::KEY_LIST_PLANES).size());
+        static_cast<double>(b.app->Prefs().GetString(mr::BoardUnits::KEY_LIST_PLANES).size());
 }
 BENCHMARK(BM_MergeBoardSave)->Unit(benchmark::kMicrosecond);
 
 void BM_MergeBoardLoad(benchmark::State& state) {
     BusyBoard b(false);
-    b.Board().SaveGame();
+    b.Board().Units().SaveGame();
     for (auto _ : state) {
         state.PauseTiming();
         // An empty board to restore into, as at a scene load.
-        for (mr::ParkingPlace* p : b.Board().mergePanel->places)
+        for (mr::ParkingPlace* p : b.Board().Context().Places())
             for (const auto& c : p->childAnchor->Children()) c->Destroy();
-        b.app->Tick(kFrame);
+        b.app->Tick(FRAME_SECONDS);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(b.Board().LoadGame());
+        benchmark::DoNotOptimize(b.Board().Units().LoadGame());
     }
-    state.counters["units"] = 12 - b.Board().GetEmptyPlaceNum();
+    state.counters["units"] = 12 - b.Board().Units().GetEmptyPlaceNum();
 }
 BENCHMARK(BM_MergeBoardLoad)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,6 @@
 #include "app/Driver.h"
 #include "game/GameManager.h"
-#include "merge/MergeManager.h"
+#include "merge/MergeBoardScene.h"
 #include "merge/MergePanel.h"
 #include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
@@ -34,19 +34,19 @@ std::string PlaceRange(const MergePanel& panel, const std::string& arg) {
 
 // The unit on board place `arg`, or an error.
 MergePlane* BoardUnit(Driver& d, const std::string& arg, std::string& err) {
-    MergeManager* mm = d.App().Context().mergeManager;
+    MergePanel* screen = MergeScreenOf(d.App().Context());
     int index = 0;
     if (!ParseIntArg(arg, index)) {
         err = "a place index is a whole number";
         return nullptr;
     }
-    if (!mm || !mm->mergePanel || !mm->mergePanel->Visible()) {
+    if (!screen || !screen->Visible()) {
         err = "the board is not shown";
         return nullptr;
     }
-    ParkingPlace* place = mm->mergePanel->GetPlace(index);
+    ParkingPlace* place = screen->GetPlace(index);
     if (!place) {
-        err = PlaceRange(*mm->mergePanel, arg);
+        err = PlaceRange(*screen, arg);
         return nullptr;
     }
     MergePlane* unit = place->GetPlane();
@@ -119,36 +119,36 @@ void AddGameCommands(Driver& driver) {
                 word == "success" ? Outcome::Success : (word == "fail" ? Outcome::Fail : Outcome::None);
             return true;
         });
-    driver.AddCommand("drag", [&driver](const std::vector<std::string>& a, const std::string&,
-                                        std::string& err) {
-        if (a.size() != 2) {
-            err = "drag takes two place indexes";
-            return false;
-        }
-        MergePlane* unit = BoardUnit(driver, a[0], err);
-        if (!unit) return false;
-        int to = 0;
-        ParkingPlace* target =
-            ParseIntArg(a[1], to) ? driver.App().Context().mergeManager->mergePanel->GetPlace(to) : nullptr;
-        if (!target) {
-            err = PlaceRange(*driver.App().Context().mergeManager->mergePanel, a[1]);
-            return false;
-        }
-        DragOnBoard(driver, unit->ScreenPosition(), target->ScreenPosition());
-        return true;
-    });
     driver.AddCommand(
-        "recycle", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
-            if (a.size() != 1) {
-                err = "recycle takes one place index";
+        "drag", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+            if (a.size() != 2) {
+                err = "drag takes two place indexes";
                 return false;
             }
             MergePlane* unit = BoardUnit(driver, a[0], err);
             if (!unit) return false;
-            DragOnBoard(driver, unit->ScreenPosition(),
-                        driver.App().Context().mergeManager->mergePanel->recycleObj->ScreenPosition());
+            int to = 0;
+            ParkingPlace* target =
+                ParseIntArg(a[1], to) ? MergeScreenOf(driver.App().Context())->GetPlace(to) : nullptr;
+            if (!target) {
+                err = PlaceRange(*MergeScreenOf(driver.App().Context()), a[1]);
+                return false;
+            }
+            DragOnBoard(driver, unit->ScreenPosition(), target->ScreenPosition());
             return true;
         });
+    driver.AddCommand("recycle",
+                      [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+                          if (a.size() != 1) {
+                              err = "recycle takes one place index";
+                              return false;
+                          }
+                          MergePlane* unit = BoardUnit(driver, a[0], err);
+                          if (!unit) return false;
+                          DragOnBoard(driver, unit->ScreenPosition(),
+                                      MergeScreenOf(driver.App().Context())->recycleObj->ScreenPosition());
+                          return true;
+                      });
 }
 
 }  // namespace mr

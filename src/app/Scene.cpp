@@ -47,8 +47,8 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<PausePanel>(ctx, game);
     uiRoot.Add<EndPanel>(ctx, game, scores, sound);
-    MergePanel& board = *BuildMergeBoard(ctx)->mergePanel;
-    MergeScreenControls::Attach(ctx, board, BoardDialogs::Attach(ctx, board));
+    const MergeBoard board = BuildMergeBoard(ctx);
+    MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
     uiRoot.Add<StartPanel>(ctx, game);
     uiRoot.Add<SettingPanel>(ctx, game, sound);
 }

@@ -202,7 +202,7 @@ void GameManager::ReviveCancel() {
 }
 
 void GameManager::RestartGame() {
-    ctx_.Merge().SaveGame();
+    ctx_.Merge().Units().SaveGame();
     CRRestart(RESTART_DELAY);
     if (IBlackFade* fade = BlackFade()) fade->ShowLoading();
 }

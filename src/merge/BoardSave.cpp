@@ -69,9 +69,9 @@ bool ReadInt(const Json& rec, const char* key, int& out, std::string& error) {
 
 // An array field of the top record; absent or null is empty.
 const Json* ReadArray(const Json& top, const char* key, std::string& error) {
-    static const Json kEmpty = Json::array();
+    static const Json EMPTY_ARRAY = Json::array();
     auto it = top.find(key);
-    if (it == top.end() || it->is_null()) return &kEmpty;
+    if (it == top.end() || it->is_null()) return &EMPTY_ARRAY;
     if (!it->is_array()) {
         error = std::string("\"") + key + "\" is not an array";
         return nullptr;

@@ -25,7 +25,7 @@ struct SaveObject {
 };
 
 // The board text of a fresh install: one level-1 unit on place 0.
-inline constexpr const char* kDefaultBoardJson =
+inline constexpr const char* DEFAULT_BOARD_JSON =
     R"({"listPlanes":[{"level":1,"parkingIndex":0}],"listBoxes":[]})";
 
 // The compact text the board is stored as: keys in record order, no white space, both arrays always

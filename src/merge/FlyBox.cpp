@@ -1,6 +1,7 @@
 #include "merge/FlyBox.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
@@ -54,18 +55,28 @@ void FlyBox::SetAirDrop(bool on) {
 
 void FlyBox::StartFly() {
     if (isFly) return;
+    if (!board_) {
+        // Built on a screen without a board: a wiring fault, not something to skip quietly.
+        ctx_.log.Warn("wiring fault: the air drop was started before it was given its board");
+        std::abort();
+    }
     SetAirDrop(true);
     flyTime_ = 0;
-    giftBoxTrans->localPosition = {kStartX, 0, 0};
+    giftBoxTrans->localPosition = {START_X, 0, 0};
     giftBoxTrans->SetActive(true);
     isFly = true;
-    box = giftBoxTrans->Add<GiftBox>(ctx_, GiftBoxType::FlyBox);
+    GiftBox* carried = giftBoxTrans->Add<GiftBox>(ctx_, *board_, GiftBoxType::FlyBox);
+    box = carried;
     box->localScale = Vec3::One();
     box->depth = depth + 1;
     box->anchor = {0.5f, 1.0f};
     box->localPosition = {0, 40, 0};
+    boxOpened_ = carried->onOpened.Connect([this] { HideFly(); });
+    boxGone_ = carried->onGone.Connect([this, carried] {
+        if (box == carried) box = nullptr;
+    });
     if (stopTimer_) StopTimer(stopTimer_);
-    stopTimer_ = DelayActoin(kFlyTime, [this] {
+    stopTimer_ = DelayActoin(FLY_TIME, [this] {
         stopTimer_ = 0;
         StopFly();
     });
@@ -74,6 +85,8 @@ void FlyBox::StartFly() {
 void FlyBox::DropCarriedBox() {
     if (box && !box->IsDestroying()) box->Destroy();
     box = nullptr;
+    boxOpened_.Disconnect();
+    boxGone_.Disconnect();
 }
 
 void FlyBox::StopFly() {
@@ -102,8 +115,8 @@ void FlyBox::Update(float dt) {
     if (!isFly || !giftBoxTrans->ActiveSelf()) return;
     // Left to right across the board, again and again, with a gentle bob.
     flyTime_ += dt;
-    const float pass = std::fmod(flyTime_, kPassSeconds) / kPassSeconds;
-    giftBoxTrans->localPosition = {kStartX + pass * (-2 * kStartX), 18 * std::sin(flyTime_ * 2.2f), 0};
+    const float pass = std::fmod(flyTime_, PASS_SECONDS) / PASS_SECONDS;
+    giftBoxTrans->localPosition = {START_X + pass * (-2 * START_X), 18 * std::sin(flyTime_ * 2.2f), 0};
 }
 
 }  // namespace mr

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Event.h"
 #include "engine/Scheduler.h"
 #include "ui/Widget.h"
 
@@ -6,23 +7,29 @@ namespace mr {
 
 struct GameContext;
 
+class BoardContext;
 class GiftBox;
 
-// The air drop: a carrier that crosses the board with an air-drop box the player can catch.
+// The air drop: a carrier that crosses the board with an air-drop box the player can catch. The
+// merge screen places it; the board it drops for is handed to it when the board is built on the
+// screen (SetBoard), before the first crossing.
 class FlyBox : public ui::Widget {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
     // Seconds a crossing lasts before the box is gone.
-    static constexpr double kFlyTime = 74;
+    static constexpr double FLY_TIME = 74;
     // Seconds of one pass from the left edge to the right; the carrier passes again until caught
     // or timed out.
-    static constexpr float kPassSeconds = 16;
+    static constexpr float PASS_SECONDS = 16;
     // Where a crossing starts, in pixels from the board's centre line.
-    static constexpr float kStartX = -600;
+    static constexpr float START_X = -600;
 
     explicit FlyBox(GameContext& ctx);
+
+    // The board whose air-drop boxes this carries.
+    void SetBoard(BoardContext& board) { board_ = &board; }
 
     // The carrier that crosses the screen.
     ui::Widget* giftBoxTrans = nullptr;
@@ -48,6 +55,9 @@ class FlyBox : public ui::Widget {
     void SetAirDrop(bool on);
     void DropCarriedBox();
 
+    BoardContext* board_ = nullptr;
+    // The carried box's events: caught (the carrier hides) and gone (it lets go of the box).
+    Connection boxOpened_, boxGone_;
     TimerId stopTimer_ = 0;
     float flyTime_ = 0;
 };

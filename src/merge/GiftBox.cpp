@@ -3,19 +3,29 @@
 #include <cmath>
 
 #include "game/GameContext.h"
+#include "game/SoundManager.h"
 #include "gfx/Art.h"
-#include "merge/FlyBox.h"
-#include "merge/MergeManager.h"
-#include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
+#include "merge/board/BoardContext.h"
 
 namespace mr {
 
-GiftBox::GiftBox(GameContext& ctx, GiftBoxType type)
-    : ui::Widget(ctx, "GiftBox"), ctx_(ctx), giftBoxType(type) {
-    tag = kTag;
+GiftBox::GiftBox(GameContext& ctx, BoardContext& board, GiftBoxType type)
+    : BoardPiece(ctx, board, "GiftBox"), ctx_(ctx), giftBoxType(type) {
+    tag = TAG;
     size = {130, 130};
     depth = 3;
+}
+
+GiftBox* GiftBox::Spawn(GameContext& ctx, BoardContext& board, GiftBoxType type, int planeIndex,
+                        ParkingPlace* place) {
+    if (!place) return nullptr;
+    auto* box = place->childAnchor->Add<GiftBox>(ctx, board, type);
+    box->localScale = Vec3::One();
+    box->localPosition = {};
+    box->SetUpBox(planeIndex, place);
+    return box;
 }
 
 const char* GiftBox::SpriteName(GiftBoxType type) {
@@ -32,10 +42,6 @@ const char* GiftBox::SpriteName(GiftBoxType type) {
     return "box_free";
 }
 
-MergeManager* GiftBox::Manager() const {
-    return ctx_.mergeManager;
-}
-
 void GiftBox::SetUpBox(int index, ParkingPlace* place) {
     planeIndex = index;
     parkPlace = place;
@@ -48,9 +54,8 @@ void GiftBox::OnRelease(const ui::PointerInfo& p) {
 
 void GiftBox::OnPressed(bool pressed) {
     if (pressed || opened || IsDestroying()) return;
-    MergeManager* m = Manager();
     if (giftBoxType == GiftBoxType::FlyBox) {
-        MergeDialogs* dialogs = m && m->mergePanel ? m->mergePanel->dialogs : nullptr;
+        MergeDialogs* dialogs = board_.Dialogs();
         if (!dialogs) {
             // Without the air-drop offer there is nothing to open it into; leave it closed rather
             // than stuck half-open.
@@ -58,35 +63,34 @@ void GiftBox::OnPressed(bool pressed) {
             return;
         }
         OpenBox();
-        if (m && m->mergePanel && m->mergePanel->flyBox && !parkPlace) m->mergePanel->flyBox->HideFly();
         dialogs->ShowAdsAirDropTipPanel(this);
         return;
     }
     OpenBox();
-    DelayActoin(kOpenToUnit, [this] { SpawnAndRemove(); });
+    DelayActoin(OPEN_TO_UNIT, [this] { SpawnAndRemove(); });
 }
 
 void GiftBox::OpenBox() {
     opened = true;
-    MergeManager* m = Manager();
     if (giftBoxType == GiftBoxType::FlyBox) {
-        if (m) m->PlaySound("mergeNew");
+        ctx_.Sound().PlaySound("mergeNew");
+        onOpened.Invoke();
         return;
     }
     openTime_ = 0;  // the "open" trigger
-    DelayActoin(0.2, [this, m] {
-        if (m) m->PlaySound("mergeNew");
-        if (parkPlace) parkPlace->StartMergeParticle();
+    onOpened.Invoke();
+    DelayActoin(OPEN_PARTICLE_DELAY, [this] {
+        ctx_.Sound().PlaySound("mergeNew");
+        if (parkPlace) board_.StartMergeParticle(*parkPlace);
     });
 }
 
 void GiftBox::StartAutoOpen() {
-    MergeManager* m = Manager();
-    if (giftBoxType == GiftBoxType::FlyBox || !m || !m->mergePanel || !m->mergePanel->IsShown()) return;
-    DelayActoin(kAutoOpenDelay, [this] {
+    if (giftBoxType == GiftBoxType::FlyBox || !board_.Screen().IsBoardShown()) return;
+    DelayActoin(AUTO_OPEN_DELAY, [this] {
         if (opened) return;
         OpenBox();
-        DelayActoin(kOpenToUnit, [this] { SpawnAndRemove(); });
+        DelayActoin(OPEN_TO_UNIT, [this] { SpawnAndRemove(); });
     });
 }
 
@@ -98,16 +102,13 @@ void GiftBox::DirectOpenBox() {
 
 void GiftBox::SpawnAndRemove() {
     if (IsDestroying()) return;
-    if (MergeManager* m = Manager(); m && parkPlace) m->SpawnAPlane(planeIndex, parkPlace, false);
+    if (parkPlace) MergePlane::Spawn(ctx_, board_, planeIndex, parkPlace, false);
     Destroy();
 }
 
 void GiftBox::OnDestroy() {
-    // The air drop keeps a pointer to the box it carries; whoever destroys the box, it must not
-    // outlive it.
-    MergeManager* m = Manager();
-    if (m && m->mergePanel && m->mergePanel->flyBox && m->mergePanel->flyBox->box == this)
-        m->mergePanel->flyBox->box = nullptr;
+    // Whoever holds on to the box (the air drop carrying it) lets go of it here.
+    onGone.Invoke();
 }
 
 void GiftBox::Update(float dt) {

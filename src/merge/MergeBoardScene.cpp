@@ -1,29 +1,72 @@
 #include "merge/MergeBoardScene.h"
 
+#include <memory>
+
 #include "game/GameContext.h"
 #include "game/GameManager.h"
+#include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
+#include "merge/MergeHooks.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
+#include "merge/board/BoardIncome.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
 
-MergeManager* BuildMergeBoard(GameContext& ctx) {
+namespace {
+
+// The merge screen seen through the board's interface.
+class PanelBoardScreen final : public MergeBoardScreen {
+  public:
+    explicit PanelBoardScreen(MergePanel& panel) : panel_(panel) {}
+
+    MergePanel& Panel() const { return panel_; }
+
+    const std::vector<ParkingPlace*>& Places() const override { return panel_.places; }
+    ParkingPlace* GetPlace(int index) const override { return panel_.GetPlace(index); }
+    ParkingPlace* GetNearestPlace(ui::Vec2 boardPoint) const override {
+        return panel_.GetNearestPlace(boardPoint);
+    }
+    bool NearRecycleSpot(const Vec3& boardPoint) const override {
+        return panel_.recycleObj &&
+               Distance(boardPoint, panel_.recycleObj->BoardPosition()) < MergePanel::kRecycleDistance;
+    }
+    void SpawnPlaces() override { panel_.SpawnPlaces(); }
+    FlyBox& AirDrop() const override { return *panel_.flyBox; }
+    bool IsBoardShown() const override { return panel_.IsShown(); }
+    MergeDialogs* Dialogs() const override { return panel_.dialogs; }
+
+  private:
+    MergePanel& panel_;
+};
+
+}  // namespace
+
+MergeBoard BuildMergeBoard(GameContext& ctx) {
     Node& root = ctx.engine.Root();
+    // The game scene has its UI root and game manager already; a scene holding only the board
+    // (the board's own tests) has neither, and the board runs without the game manager.
     Node* uiParent = ctx.ui ? static_cast<Node*>(ctx.ui) : root.Add<ui::UiRoot>(ctx);
     auto* panel = uiParent->Add<MergePanel>(ctx);
     if (ctx.gameManager) ctx.gameManager->mergePanel = panel;
-    return root.Add<MergeManager>(ctx, panel);
+    auto* manager = root.Add<MergeManager>(ctx, std::make_unique<PanelBoardScreen>(*panel));
+    panel->flyBox->SetBoard(manager->Context());
+    return {*manager, *panel};
+}
+
+MergePanel* MergeScreenOf(GameContext& ctx) {
+    // Null only for a board built on some other screen (a test's own).
+    const auto* screen = dynamic_cast<const PanelBoardScreen*>(&ctx.Merge().Context().Screen());
+    return screen ? &screen->Panel() : nullptr;
 }
 
 void DumpMergeBoard(GameContext& ctx, nlohmann::json& out) {
-    MergeManager* mm = ctx.mergeManager;
-    if (!mm || !mm->mergePanel) return;
+    MergeManager& mm = ctx.Merge();
     nlohmann::json places = nlohmann::json::array();
-    for (ParkingPlace* p : mm->mergePanel->places) {
+    for (ParkingPlace* p : mm.Context().Places()) {
         if (MergePlane* plane = p->GetPlane())
             places.push_back({{"unit", plane->level}});
         else if (GiftBox* box = p->GetBox())
@@ -32,7 +75,7 @@ void DumpMergeBoard(GameContext& ctx, nlohmann::json& out) {
             places.push_back(nullptr);
     }
     out["places"] = std::move(places);
-    out["income"] = mm->GetCurrentRewardBySecond();
+    out["income"] = mm.Income().GetCurrentRewardBySecond();
 }
 
 }  // namespace mr

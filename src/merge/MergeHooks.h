@@ -1,12 +1,22 @@
 #pragma once
-#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "ui/Geometry.h"
+
+// What the board's rules need from the parts around them, as interfaces the board declares and the
+// others implement: the merge screen that holds the places, the dialogs over it and the tutorials.
+// The board's model includes only these, never the screen's or the dialogs' own headers.
 
 namespace mr {
 
+class FlyBox;
 class GiftBox;
+class ParkingPlace;
 
 // The merge screen's dialogs as the board rules need them. The dialogs implement it and hand it to
-// the merge screen (MergePanel::dialogs); until then the board runs without them.
+// the merge screen, where the board finds it (MergeBoardScreen::Dialogs); until then the board runs
+// without them.
 class MergeDialogs {
   public:
     virtual ~MergeDialogs() = default;
@@ -31,8 +41,8 @@ class MergeDialogs {
     virtual void UpdateCurrentPlane() {}
 };
 
-// The tutorials' part in the board. The tutorial manager implements it and hands it to the merge
-// manager (MergeManager::tutorial).
+// The tutorials' part in the board. The tutorial manager implements it and hands it to the board
+// (MergeManager::Context().tutorial).
 class MergeTutorial {
   public:
     virtual ~MergeTutorial() = default;
@@ -41,6 +51,30 @@ class MergeTutorial {
     virtual void HideMergeTutorialHand() = 0;
     virtual void ShowTutorialEndless() = 0;
     virtual void ShowTutorialBattle() = 0;
+};
+
+// The merge screen as the board rules need it. The screen owns the places (their number, their
+// layout, which one a dropped unit lands on) and the air drop that crosses it; the board asks it for
+// them by index and in board order.
+class MergeBoardScreen {
+  public:
+    virtual ~MergeBoardScreen() = default;
+    // The places in board order; a place's index here is the one the board save stores.
+    virtual const std::vector<ParkingPlace*>& Places() const = 0;
+    // The place with this index, or none when the index is not below the number of places.
+    virtual ParkingPlace* GetPlace(int index) const = 0;
+    // The first place (board order) close enough to a point of the board plane, or none.
+    virtual ParkingPlace* GetNearestPlace(ui::Vec2 boardPoint) const = 0;
+    // A unit released at this point of the board plane is on the recycle spot.
+    virtual bool NearRecycleSpot(const Vec3& boardPoint) const = 0;
+    // Creates the stored number of places and lays them out (once, as the board starts).
+    virtual void SpawnPlaces() = 0;
+    // The air drop that crosses the screen.
+    virtual FlyBox& AirDrop() const = 0;
+    // The board is on screen (boxes open by themselves and auto-merge merges only then).
+    virtual bool IsBoardShown() const = 0;
+    // The dialogs over the board; optional, the board runs without them.
+    virtual MergeDialogs* Dialogs() const = 0;
 };
 
 }  // namespace mr

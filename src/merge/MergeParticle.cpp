@@ -20,12 +20,12 @@ void MergeParticle::Play() {
 void MergeParticle::Update(float dt) {
     if (!playing_) return;
     elapsed_ += dt;
-    if (elapsed_ >= kDuration) playing_ = false;
+    if (elapsed_ >= DURATION) playing_ = false;
 }
 
 void MergeParticle::Draw(gfx::Canvas& canvas) {
     if (!playing_) return;
-    const float t = elapsed_ / kDuration;
+    const float t = elapsed_ / DURATION;
     const float reach = 30 + 80 * t;
     const auto alpha = static_cast<uint8_t>(255 * (1 - t));
     // Twelve sparks on a ring that grows and fades, with a soft flash in the middle.

@@ -17,7 +17,7 @@ class MergeParticle : public ui::Widget {
     void Update(float dt) override;
     void Draw(gfx::Canvas& canvas) override;
 
-    static constexpr float kDuration = 0.6f;
+    static constexpr float DURATION = 0.6f;
 
   private:
     float elapsed_ = 0;

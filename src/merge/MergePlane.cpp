@@ -1,16 +1,15 @@
 #include "merge/MergePlane.h"
-#include "game/PlayerCharacter.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
+#include "game/PlayerCharacter.h"
+#include "game/SoundManager.h"
 #include "gfx/Canvas.h"
-#include "merge/MergeManager.h"
-#include "merge/MergePanel.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
+#include "merge/board/BoardContext.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -30,29 +29,29 @@ class LevelBadge : public ui::Widget {
 
 }  // namespace
 
-MergePlane::MergePlane(GameContext& ctx, int lvl)
-    : ui::Widget(ctx, "Plane_Name_" + CharacterId(lvl)),
+MergePlane::MergePlane(GameContext& ctx, BoardContext& board, int lvl)
+    : BoardPiece(ctx, board, "Plane_Name_" + CharacterId(lvl)),
       ctx_(ctx),
       level(lvl),
       serial_(++ctx.process.Get<MergeStatics>().planeSerial) {
-    tag = kTag;
+    tag = TAG;
     draggable = true;
     size = {150, 150};
-    depth = kDepthRest;
+    depth = DEPTH_REST;
 
     sprite = Add<ui::Sprite>(ctx, "sprite", "char_" + CharacterId(lvl));
     sprite->size = {140, 140};
-    sprite->depth = kDepthRest;
+    sprite->depth = DEPTH_REST;
 
     levelTag = Add<LevelBadge>(ctx);
     levelTag->anchor = {0, 0};
     levelTag->localPosition = {26, 26, 0};
-    levelTag->depth = kDepthRest + 1;
+    levelTag->depth = DEPTH_REST + 1;
     levelTag->SetActive(false);  // shown when the unit first becomes active
     levelLabel = levelTag->Add<ui::Label>(ctx, "levelLabel");
     levelLabel->size = {44, 44};
     levelLabel->fontSize = 24;
-    levelLabel->depth = kDepthRest + 2;
+    levelLabel->depth = DEPTH_REST + 2;
 
     earnObj = Add<ui::Widget>(ctx, "earnObj");
     earnObj->size = {0, 0};
@@ -91,12 +90,33 @@ MergePlane::MergePlane(GameContext& ctx, int lvl)
 
 MergePlane::~MergePlane() = default;
 
-MergeManager* MergePlane::Manager() const {
-    return ctx_.mergeManager;
+MergePlane* MergePlane::Spawn(GameContext& ctx, BoardContext& board, int level, ParkingPlace* place,
+                              bool scaleUp) {
+    if (!place || level < 1 || level > PLANE_TEMPLATE_COUNT) {
+        ctx.log.Warn("no unit template for level " + std::to_string(level));
+        return nullptr;
+    }
+    auto* plane = place->childAnchor->Add<MergePlane>(ctx, board, level);
+    plane->localScale = Vec3::One();
+    plane->localPosition = {};
+    plane->parkingPlace = place;
+    plane->EnableEarnCoin();
+    board.onUnitsChanged.Invoke();
+    if (scaleUp) plane->PlayAnimation("MergeDone");
+    return plane;
+}
+
+MergePlane* MergePlane::FindOnBoard(const std::vector<ParkingPlace*>& places, uint64_t serial) {
+    for (ParkingPlace* p : places)
+        for (const auto& c : p->childAnchor->Children())
+            if (c->tag == TAG && !c->IsDestroying() && static_cast<MergePlane*>(c.get())->Serial() == serial)
+                return static_cast<MergePlane*>(c.get());
+    return nullptr;
 }
 
 int64_t MergePlane::EarnPerTick() const {
-    return MergeDataManager::BASE_PLANE_EARN[static_cast<size_t>(std::clamp(level, 1, 35) - 1)] * 5;
+    const int l = std::clamp(level, 1, PLANE_TEMPLATE_COUNT);
+    return MergeDataManager::BASE_PLANE_EARN[static_cast<size_t>(l - 1)] * 5;
 }
 
 void MergePlane::Start() {
@@ -105,8 +125,8 @@ void MergePlane::Start() {
 }
 
 void MergePlane::EnableEarnCoin() {
-    const int first = ctx_.random.Range(kFirstEarnMin, kFirstEarnMax + 1);
-    InvokeRepeating("AddEarnCoin", first, kEarnInterval, [this] { AddEarnCoin(); });
+    const int first = ctx_.random.Range(FIRST_EARN_MIN, FIRST_EARN_MAX + 1);
+    InvokeRepeating("AddEarnCoin", first, EARN_INTERVAL, [this] { AddEarnCoin(); });
 }
 
 void MergePlane::DisableEarnCoin() {
@@ -115,7 +135,7 @@ void MergePlane::DisableEarnCoin() {
 
 void MergePlane::AddEarnCoin() {
     const int64_t amount = EarnPerTick();
-    if (MergeManager* m = Manager()) m->UpdateCoin(amount);
+    board_.onCoinsEarned.Invoke(amount);
     if (earnObj) {
         earnObj->SetActive(true);
         earnLabel->SetText("+" + std::to_string(amount));
@@ -167,8 +187,8 @@ void MergePlane::OnPressed(bool pressed, const Vec3& boardPoint) {
 
 void MergePlane::OnDragged(const Vec3& boardPoint) {
     if (!mPressed || !enabled || !ActiveInHierarchy() || IsDestroying()) return;
-    depth = kDepthDragged;
-    sprite->depth = kDepthDragged;
+    depth = DEPTH_DRAGGED;
+    sprite->depth = DEPTH_DRAGGED;
     levelTag->SetActive(false);
 
     Vec3 movement = boardPoint - mLastPos;
@@ -202,19 +222,18 @@ void MergePlane::ReturnHome() {
 }
 
 void MergePlane::OnMyDragOver() {
-    MergeManager* m = Manager();
-    if (m && m->tutorial) m->tutorial->HideMergeTutorialHand();
-    depth = kDepthRest;
-    sprite->depth = kDepthRest;
+    if (board_.tutorial) board_.tutorial->HideMergeTutorialHand();
+    depth = DEPTH_REST;
+    sprite->depth = DEPTH_REST;
     levelTag->SetActive(true);
-    MergePanel* panel = m ? m->mergePanel : nullptr;
-    if (!panel || !parkingPlace) {
+    if (!parkingPlace) {
         ReturnHome();
         return;
     }
 
+    const MergeBoardScreen& screen = board_.Screen();
     const Vec3 here = BoardPosition();
-    ParkingPlace* found = panel->GetNearestPlace({here.x, here.y});
+    ParkingPlace* found = screen.GetNearestPlace({here.x, here.y});
     if (found && found != parkingPlace) {
         if (found->IsEmpty()) {
             MoveToPlace(found);
@@ -226,7 +245,7 @@ void MergePlane::OnMyDragOver() {
             return;
         }
         SetScreenPosition(found->childAnchor->ScreenPosition());
-        if (other->level == level && level < MergeManager::kPlaneTemplateCount) {
+        if (other->level == level && level < PLANE_TEMPLATE_COUNT) {
             MergeInto(other, found);
         } else {
             ParkingPlace* former = parkingPlace;
@@ -235,8 +254,7 @@ void MergePlane::OnMyDragOver() {
         }
         return;
     }
-    if (panel->recycleObj &&
-        Distance(here, panel->recycleObj->BoardPosition()) < MergePanel::kRecycleDistance) {
+    if (screen.NearRecycleSpot(here)) {
         DismantlePlane();
         return;
     }
@@ -250,33 +268,30 @@ void MergePlane::MoveToPlace(ParkingPlace* newPlace) {
 }
 
 void MergePlane::DismantlePlane() {
-    MergeManager* m = Manager();
-    if (m) m->UpdateCoin(MergeDataManager::BASE_PRICE_ALL[static_cast<size_t>(level - 1)]);
-    if (m) m->PlaySound("watchAdsToCoin");
+    board_.onCoinsEarned.Invoke(MergeDataManager::BASE_PRICE_ALL[static_cast<size_t>(level - 1)]);
+    ctx_.Sound().PlaySound("watchAdsToCoin");
     Destroy();
-    if (m) m->UpdateIncome();
+    board_.onUnitsChanged.Invoke();
 }
 
 void MergePlane::MergeInto(MergePlane* other, ParkingPlace* target) {
-    MergeManager* m = Manager();
-    if (!m) return;
     PlayAnimation("Merge");
     levelTag->SetActive(false);
     other->Destroy();
     const int next = level + 1;
-    MergePlane* merged = m->SpawnAPlane(next, target, true);
+    MergePlane* merged = Spawn(ctx_, board_, next, target, true);
     if (merged) merged->SetActive(false);
     const uint64_t mergedSerial = merged ? merged->Serial() : 0;
-    DelayActoin(0.1, [m, target] {
-        m->PlaySound("mergeNew");
-        target->StartMergeParticle();
+    DelayActoin(MERGE_PARTICLE_DELAY, [this, target] {
+        ctx_.Sound().PlaySound("mergeNew");
+        board_.StartMergeParticle(*target);
     });
-    DelayActoin(0.3, [this, m, next, mergedSerial] {
+    DelayActoin(MERGE_REVEAL_DELAY, [this, next, mergedSerial] {
         // Look the merged unit up again: while hidden it may have been swapped to another place.
-        if (MergePlane* c = m->FindPlane(mergedSerial)) c->SetActive(true);
-        m->OnMergeProduced(level, next);
+        if (MergePlane* c = FindOnBoard(board_.Places(), mergedSerial)) c->SetActive(true);
+        board_.onMergeProduced.Invoke(level, next);
         Destroy();
-        m->UpdateIncome();
+        board_.onUnitsChanged.Invoke();
     });
 }
 

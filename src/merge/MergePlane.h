@@ -1,39 +1,53 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Tween.h"
-#include "ui/Widget.h"
+#include "merge/board/BoardPiece.h"
 
 namespace mr {
 
 struct GameContext;
 
 class ParkingPlace;
-class MergeManager;
 namespace ui {
 class Label;
 class Sprite;
 }  // namespace ui
 
 // A unit on the board (levels 1..35). Earns coins on its own tick, follows a finger while dragged,
-// and on release moves, swaps, merges with an equal unit or is sold on the recycle spot.
-class MergePlane : public ui::Widget {
+// and on release moves, swaps, merges with an equal unit or is sold on the recycle spot. What its
+// income, merges and sales mean for the balances and the income figure is the board's business:
+// the unit only announces them through its BoardContext.
+class MergePlane : public BoardPiece {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
-    static constexpr const char* kTag = "Plane";
+    static constexpr const char* TAG = "Plane";
+    // Number of unit templates, one per level: the highest level, and so the merge limit.
+    static constexpr int PLANE_TEMPLATE_COUNT = 35;
     // Drawing depths of the picture at rest and while dragged.
-    static constexpr int kDepthRest = 3;
-    static constexpr int kDepthDragged = 6;
+    static constexpr int DEPTH_REST = 3;
+    static constexpr int DEPTH_DRAGGED = 6;
     // Seconds between income ticks, and the range of the first wait (whole seconds).
-    static constexpr double kEarnInterval = 5;
-    static constexpr int kFirstEarnMin = 1, kFirstEarnMax = 3;
+    static constexpr double EARN_INTERVAL = 5;
+    static constexpr int FIRST_EARN_MIN = 1, FIRST_EARN_MAX = 3;
+    // Seconds from a merge to its sound and burst, and to the merged unit's reveal.
+    static constexpr double MERGE_PARTICLE_DELAY = 0.1, MERGE_REVEAL_DELAY = 0.3;
 
-    MergePlane(GameContext& ctx, int level);
+    MergePlane(GameContext& ctx, BoardContext& board, int level);
     ~MergePlane() override;
+
+    // Makes a unit of `level` on `place` and starts its income tick (scaleUp: it pops in as a merge
+    // result); none, with a warning, for a level without a template.
+    static MergePlane* Spawn(GameContext& ctx, BoardContext& board, int level, ParkingPlace* place,
+                             bool scaleUp);
+    // The unit with this serial on any of the places, or none.
+    static MergePlane* FindOnBoard(const std::vector<ParkingPlace*>& places, uint64_t serial);
 
     // The unit's level, fixed when it is made.
     const int level;
@@ -87,6 +101,7 @@ class MergePlane : public ui::Widget {
     // Coin figure of one income tick.
     int64_t EarnPerTick() const;
 
+    MergePlane* AsPlane() override { return this; }
     void Start() override;
     void LateUpdate(float dt) override;
     void OnDestroy() override;
@@ -96,7 +111,6 @@ class MergePlane : public ui::Widget {
     void OnRelease(const ui::PointerInfo& p) override;
 
   private:
-    MergeManager* Manager() const;
     // Back to the middle of its own place.
     void ReturnHome();
     void ApplyAnimation(float t);

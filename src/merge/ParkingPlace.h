@@ -3,25 +3,25 @@
 
 namespace mr {
 
-struct GameContext;
-
-class MergePlane;
+class BoardPiece;
 class GiftBox;
 class MergeParticle;
+class MergePlane;
 
-// One slot of the board. Its occupant (a unit tagged "Plane" or a box tagged "Box") is the first
-// child of `childAnchor`; its index is its position among the places under the merge screen's
-// place anchor, which is the index the board save stores.
+// One slot of the board. Its occupant (a unit or a box, see BoardPiece) is the first child of
+// `childAnchor`; its index is its position among the places under the merge screen's place
+// anchor, which is the index the board save stores. A place knows nothing of the board around it:
+// the pieces standing on it do.
 class ParkingPlace : public ui::Widget {
-    // The game this belongs to (the widget base sees only the scene).
-    GameContext& ctx_;
-
   public:
-    explicit ParkingPlace(GameContext& ctx);
+    // Side of the drawn slot in pixels (places stand 180 px apart).
+    static constexpr float SIZE = 164;
+
+    explicit ParkingPlace(SceneContext& ctx);
 
     // Holds the occupant.
     ui::Widget* childAnchor = nullptr;
-    // Played when a merge or a box opening completes here.
+    // Played when a merge or a box opening completes here (BoardContext::StartMergeParticle).
     MergeParticle* mergeParticle = nullptr;
 
     // The unit standing here, if the occupant is one.
@@ -34,17 +34,12 @@ class ParkingPlace : public ui::Widget {
     void CheckAutoOpenGift();
     // Position among the places.
     int GetPlaceIndex() const { return SiblingIndex(); }
-    // Plays the merge burst unless one of the board's dialogs is open.
-    void StartMergeParticle();
 
     void Draw(gfx::Canvas& canvas) override;
 
-    // Side of the drawn slot in pixels (places stand 180 px apart).
-    static constexpr float kSize = 164;
-
   private:
-    // The occupant: the first child that is not already on its way out.
-    Node* Occupant() const;
+    // The occupant: the first piece that is not already on its way out.
+    BoardPiece* Occupant() const;
 };
 
 }  // namespace mr

@@ -54,13 +54,13 @@ bool UnitPurchase::CheckAndSpawnNewPlane(int level, bool hasBox, bool adsUpgrade
     }
     const int max = MergeDataManager::UnlockPlaneMaxLevel;
     if (hasBox)
-        mm.SpawnABox(std::min(adsUpgrade ? level + UPGRADE_BOX_LEVELS : level, max), place);
+        mm.Units().SpawnABox(std::min(adsUpgrade ? level + UPGRADE_BOX_LEVELS : level, max), place);
     else
-        mm.SpawnAPlane(std::min(adsUpgrade ? level + UPGRADE_UNIT_LEVELS : level, max), place, false);
+        mm.Units().SpawnAPlane(std::min(adsUpgrade ? level + UPGRADE_UNIT_LEVELS : level, max), place, false);
     if (gems)
-        mm.UpdateGem(static_cast<int>(-price));
+        mm.Balances().UpdateGem(static_cast<int>(-price));
     else
-        mm.UpdateCoin(-price);
+        mm.Balances().UpdateCoin(-price);
     PlaySound("mergeBuy");
     md.ApplyPurchase(level, price, gems);
     return true;
@@ -75,7 +75,8 @@ bool UnitPurchase::OffersAdUpgrade(int level) const {
 }
 
 void UnitPurchase::CountPurchase() {
-    if (ctx_.Merge().GetEmptyPlaceNum() >= 1) ++ctx_.process.Get<MergeStatics>().showAdsUpgradeCharInt;
+    if (ctx_.Merge().Units().GetEmptyPlaceNum() >= 1)
+        ++ctx_.process.Get<MergeStatics>().showAdsUpgradeCharInt;
 }
 
 void UnitPurchase::PlaySound(const char* name) const {

@@ -7,6 +7,7 @@
 
 #include "../data/TestContext.h"
 #include "data/MergeDataManager.h"
+#include "game/SoundManager.h"
 #include "merge/GiftBox.h"
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeHooks.h"
@@ -15,6 +16,10 @@
 #include "merge/MergePlane.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
+#include "merge/board/BoardBoosts.h"
+#include "merge/board/BoardDrops.h"
+#include "merge/board/BoardIncome.h"
+#include "services/SDKManager.h"
 #include "ui/UiRoot.h"
 
 namespace mr::testing {
@@ -33,8 +38,9 @@ struct RecordingDialogs : MergeDialogs {
     void ShowAdsAirDropTipPanel(GiftBox* box) override { airDrops.push_back(box); }
 };
 
-// A scene holding only the merge board: economy store, UI root, merge screen and merge manager,
-// with the real pointer routing. Build() starts it the way a scene load does.
+// A scene holding only the merge board: economy store, the sound service and the ad and analytics
+// facade it talks to, UI root, merge screen and merge manager, with the real pointer routing.
+// Build() starts it the way a scene load does.
 struct BoardFixture : ::testing::Test {
     TestContext t;
     MergeManager* mm = nullptr;
@@ -48,11 +54,14 @@ struct BoardFixture : ::testing::Test {
 
     // Stores a board text (and optionally a number of places), then builds and starts the board.
     void Build(const std::string& boardJson = "", int places = 0, bool withDialogs = true) {
-        if (!boardJson.empty()) t.prefs->SetString(MergeManager::KEY_LIST_PLANES, boardJson);
+        if (!boardJson.empty()) t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, boardJson);
         if (places > 0) D().SetNumOfPlaces(places);
         t.prefs->Flush();
-        mm = BuildMergeBoard(*t.ctx);
-        panel = mm->mergePanel;
+        t.engine.Root().Add<SoundManager>(*t.ctx);
+        t.engine.Root().Add<SDKManager>(*t.ctx);
+        const MergeBoard board = BuildMergeBoard(*t.ctx);
+        mm = &board.manager;
+        panel = &board.screen;
         if (withDialogs) panel->dialogs = &dialogs;
         t.Run(1.0 / 60);
     }
@@ -74,7 +83,7 @@ struct BoardFixture : ::testing::Test {
         return u ? u->level : 0;
     }
     // Board text as the game would save it now.
-    std::string BoardNow() { return BoardToJson(mm->CurrentBoard()); }
+    std::string BoardNow() { return BoardToJson(mm->Units().CurrentBoard()); }
 
     void Pointer(PointerEvent::Type type, ui::Vec2 p) {
         if (t.ctx->scene.onPointer) t.ctx->scene.onPointer({type, p.x, p.y});

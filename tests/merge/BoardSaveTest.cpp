@@ -24,7 +24,7 @@ TEST(BoardSaveTest, ReadsWhatItWritesAndTheDefaultBoard) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(BoardToJson(*back), BoardToJson(board));
 
-    auto def = ParseBoardJson(kDefaultBoardJson, error);
+    auto def = ParseBoardJson(DEFAULT_BOARD_JSON, error);
     ASSERT_TRUE(def);
     ASSERT_EQ(def->listPlanes.size(), 1u);
     EXPECT_EQ(def->listPlanes[0].level, 1);

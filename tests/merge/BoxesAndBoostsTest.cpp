@@ -19,7 +19,7 @@ int CountBoxes(MergePanel* panel, GiftBoxType type) {
 TEST_F(BoxesAndBoostsTest, FreeDropEveryThirtySecondsHoldsTheDropLevel) {
     Build(R"({"listPlanes":[]})");
     t.Run(29.8);
-    EXPECT_EQ(mm->GetEmptyPlaceNum(), 4);
+    EXPECT_EQ(mm->Units().GetEmptyPlaceNum(), 4);
     t.Run(0.4);
     ASSERT_TRUE(Place(0)->GetBox());
     EXPECT_EQ(Place(0)->GetBox()->giftBoxType, GiftBoxType::FreeBox);
@@ -33,10 +33,10 @@ TEST_F(BoxesAndBoostsTest, FreeDropEveryThirtySecondsHoldsTheDropLevel) {
 TEST_F(BoxesAndBoostsTest, BelowLevelSixThereAreNoAirDrops) {
     D().SetUnlockPlaneLevel(5);
     Build(R"({"listPlanes":[]})", 12);
-    for (int i = 0; i < 12; ++i) mm->RepeatDropAFreeBox();
+    for (int i = 0; i < 12; ++i) mm->Drops().RepeatDropAFreeBox();
     EXPECT_EQ(CountBoxes(panel, GiftBoxType::FreeBox), 12);
     EXPECT_EQ(Place(11)->GetBox()->planeIndex, MergeDataManager::DROP_PLANE_LEVEL[4]);
-    for (int i = 0; i < 50; ++i) mm->RepeatFlyBox();
+    for (int i = 0; i < 50; ++i) mm->Drops().RepeatFlyBox();
     EXPECT_FALSE(panel->flyBox->IsFlying());
     EXPECT_FALSE(D().IS_AIR_DROP_EFFECT);
 }
@@ -47,7 +47,7 @@ TEST_F(BoxesAndBoostsTest, FromLevelSixTheFreeDropSometimesBringsAnAirDropBox) {
     int tries = 0;
     while (CountBoxes(panel, GiftBoxType::FlyBox) == 0 && tries < 200) {
         ++tries;
-        mm->RepeatDropAFreeBox();
+        mm->Drops().RepeatDropAFreeBox();
         if (GiftBox* free = Place(0)->GetBox(); free && free->giftBoxType == GiftBoxType::FreeBox)
             free->Destroy();
         t.Run(1.0 / 60);
@@ -56,19 +56,19 @@ TEST_F(BoxesAndBoostsTest, FromLevelSixTheFreeDropSometimesBringsAnAirDropBox) {
     EXPECT_GT(tries, 0);
     EXPECT_TRUE(D().IS_AIR_DROP_EFFECT);
     const int before = CountBoxes(panel, GiftBoxType::FlyBox);
-    while (mm->GetEmptyPlaceNum() > 0) mm->RepeatDropAFreeBox();
+    while (mm->Units().GetEmptyPlaceNum() > 0) mm->Drops().RepeatDropAFreeBox();
     EXPECT_EQ(CountBoxes(panel, GiftBoxType::FlyBox), before) << "no second one while the first lies there";
 }
 
 TEST_F(BoxesAndBoostsTest, DropLevelsAtLevelTwenty) {
     D().SetUnlockPlaneLevel(20);
     Build(R"({"listPlanes":[]})");
-    mm->DropAFreeBox(1);
+    mm->Drops().DropAFreeBox(1);
     // The drop level is DROP_PLANE_LEVEL[UnlockPlaneLevel - 1], which at 20 is level 9.
     EXPECT_EQ(Place(0)->GetBox()->planeIndex, MergeDataManager::DROP_PLANE_LEVEL[19]);
     EXPECT_EQ(Place(0)->GetBox()->planeIndex, 9);
     D().DROP_BATTLE_GIFTBOX = 1;
-    mm->StartAutoDropGift();
+    mm->Drops().StartAutoDropGift();
     ASSERT_TRUE(Place(1)->GetBox());
     EXPECT_EQ(Place(1)->GetBox()->giftBoxType, GiftBoxType::BattleBox);
     EXPECT_EQ(Place(1)->GetBox()->planeIndex, 16);
@@ -79,9 +79,9 @@ TEST_F(BoxesAndBoostsTest, DropLevelsAtLevelTwenty) {
 TEST_F(BoxesAndBoostsTest, FullBoardLosesTheFreeDrop) {
     Build(
         R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":2,"parkingIndex":1},{"level":3,"parkingIndex":2},{"level":4,"parkingIndex":3}]})");
-    mm->RepeatDropAFreeBox();
-    mm->DropAFreeBox(3);
-    EXPECT_EQ(mm->GetEmptyPlaceNum(), 0);
+    mm->Drops().RepeatDropAFreeBox();
+    mm->Drops().DropAFreeBox(3);
+    EXPECT_EQ(mm->Units().GetEmptyPlaceNum(), 0);
     for (ParkingPlace* p : panel->places) EXPECT_EQ(p->childAnchor->ChildCount(), 1);
 }
 
@@ -89,7 +89,7 @@ TEST_F(BoxesAndBoostsTest, FourFreeGiftsWaitForRoomTwoSecondsApart) {
     D().IS_AIR_DROP_EFFECT = true;  // the air-drop reward that grants them keeps the flag until they are out
     Build(R"({"listPlanes":[{"level":5,"parkingIndex":0},{"level":6,"parkingIndex":1}]})");
     D().IS_AIR_DROP_EFFECT = true;
-    mm->StartDrop4XFreeGift();
+    mm->Drops().StartDrop4XFreeGift();
     EXPECT_EQ(CountBoxes(panel, GiftBoxType::FreeBox), 2);
     EXPECT_EQ(D().DROP_4X_GIFTBOX, 2);
     Unit(0)->DismantlePlane();
@@ -109,17 +109,17 @@ TEST_F(BoxesAndBoostsTest, FourFreeGiftsWaitForRoomTwoSecondsApart) {
 TEST_F(BoxesAndBoostsTest, OwedDropsAndBoostsResumeAfterAReload) {
     Build(
         R"({"listPlanes":[{"level":3,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":2,"parkingIndex":2},{"level":4,"parkingIndex":3}]})");
-    mm->StartSpeedUp(100);
+    mm->Boosts().StartSpeedUp(100);
     D().DROP_BATTLE_GIFTBOX = 2;
-    mm->StartAutoDropGift();  // nowhere to put them yet
+    mm->Drops().StartAutoDropGift();  // nowhere to put them yet
     t.Run(10);
     const int left = D().COIN_SPEED_UP;
     EXPECT_NEAR(left, 90, 1);
-    mm->SaveGame();
+    mm->Units().SaveGame();
     Unit(1)->DismantlePlane();
     Reload();
     EXPECT_EQ(D().COIN_SPEED_UP, left);
-    EXPECT_EQ(mm->incomeLabel, MergeDataManager::GetPriceFormat(2 * (19 + 4 + 9 + 41)) + "/s")
+    EXPECT_EQ(mm->Labels().incomeLabel, MergeDataManager::GetPriceFormat(2 * (19 + 4 + 9 + 41)) + "/s")
         << "the reload restores the saved board and the boost still doubles it";
     t.Run(10);
     EXPECT_NEAR(D().COIN_SPEED_UP, left - 10, 1) << "the boost keeps counting after the reload";
@@ -247,43 +247,43 @@ TEST_F(BoxesAndBoostsTest, TheCrossingStartsOnTheOneSecondTimerMostOfTheTime) {
 
 TEST_F(BoxesAndBoostsTest, SpeedUpIsCappedAtHundredFiftySeconds) {
     Build(R"({"listPlanes":[{"level":3,"parkingIndex":0}]})");
-    mm->CancelInvoke("RepeatDropAFreeBox");  // free boxes would add units and change the figure
-    mm->StartSpeedUp(150);
+    mm->Drops().CancelInvoke("RepeatDropAFreeBox");  // free boxes would add units and change the figure
+    mm->Boosts().StartSpeedUp(150);
     t.Run(30.05);
     EXPECT_EQ(D().COIN_SPEED_UP, 120);
-    mm->StartSpeedUp(150);
+    mm->Boosts().StartSpeedUp(150);
     EXPECT_EQ(D().COIN_SPEED_UP, 150);
-    EXPECT_EQ(mm->incomeLabel, "38/s");
-    EXPECT_TRUE(mm->speedUpCoinEffectVisible);
+    EXPECT_EQ(mm->Labels().incomeLabel, "38/s");
+    EXPECT_TRUE(mm->Labels().speedUpCoinEffectVisible);
     t.Run(1.05);
     EXPECT_GE(D().COIN_SPEED_UP, 148) << "a restart costs at most one second";
     t.Run(150);
     EXPECT_EQ(D().COIN_SPEED_UP, 0);
-    EXPECT_EQ(mm->incomeLabel, "19/s");
-    EXPECT_FALSE(mm->speedUpCoinEffectVisible);
+    EXPECT_EQ(mm->Labels().incomeLabel, "19/s");
+    EXPECT_FALSE(mm->Labels().speedUpCoinEffectVisible);
 }
 
 TEST_F(BoxesAndBoostsTest, BothIncomeBoostsShowTenTimesAndTheFiveTimesEndClearsTheAirDrop) {
     Build(R"({"listPlanes":[{"level":3,"parkingIndex":0}]})");
-    mm->CancelInvoke("RepeatDropAFreeBox");
+    mm->Drops().CancelInvoke("RepeatDropAFreeBox");
     D().IS_AIR_DROP_EFFECT = true;
-    mm->StartSpeedUp(100);
-    mm->StartSpeedUp5X();
-    EXPECT_EQ(mm->incomeLabel, "190/s");
+    mm->Boosts().StartSpeedUp(100);
+    mm->Boosts().StartSpeedUp5X();
+    EXPECT_EQ(mm->Labels().incomeLabel, "190/s");
     EXPECT_EQ(D().COIN_SPEED_UP_5X, 60);
     t.Run(59.5);
     EXPECT_TRUE(D().IS_AIR_DROP_EFFECT);
     t.Run(1);
     EXPECT_EQ(D().COIN_SPEED_UP_5X, 0);
     EXPECT_FALSE(D().IS_AIR_DROP_EFFECT);
-    EXPECT_EQ(mm->incomeLabel, "38/s");
-    EXPECT_TRUE(mm->speedUpCoinEffectVisible) << "the 2x boost still runs";
+    EXPECT_EQ(mm->Labels().incomeLabel, "38/s");
+    EXPECT_TRUE(mm->Labels().speedUpCoinEffectVisible) << "the 2x boost still runs";
 }
 
 TEST_F(BoxesAndBoostsTest, AutoMergeTakesTheLowestPairOntoTheFirstOfThem) {
     Build(
         R"({"listPlanes":[{"level":3,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":3,"parkingIndex":2},{"level":1,"parkingIndex":3}]})");
-    mm->StartAutoMerge(5);
+    mm->Boosts().StartAutoMerge(5);
     t.Run(0.55);
     EXPECT_NE(Unit(3)->localPosition, Vec3()) << "the second unit slides over to the first";
     t.Run(0.6);
@@ -299,16 +299,16 @@ TEST_F(BoxesAndBoostsTest, PairChoiceIsTheLowestLevelBelowTheTop) {
     Build(
         R"({"listPlanes":[{"level":35,"parkingIndex":0},{"level":4,"parkingIndex":1},{"level":35,"parkingIndex":2},{"level":4,"parkingIndex":3}]})");
     std::vector<MergePlane*> units{Unit(0), Unit(1), Unit(2), Unit(3)};
-    auto pair = MergeManager::GetTheSmallPlaneInArrary(units);
+    auto pair = BoardBoosts::GetTheSmallPlaneInArrary(units);
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->first, Unit(1));
     EXPECT_EQ(pair->second, Unit(3));
-    EXPECT_FALSE(MergeManager::GetTheSmallPlaneInArrary({Unit(0), Unit(2), Unit(1)}));
+    EXPECT_FALSE(BoardBoosts::GetTheSmallPlaneInArrary({Unit(0), Unit(2), Unit(1)}));
 }
 
 TEST_F(BoxesAndBoostsTest, AutoMergeWithNothingToMergeStillCountsDown) {
     Build(R"({"listPlanes":[{"level":35,"parkingIndex":0},{"level":35,"parkingIndex":1}]})");
-    mm->StartAutoMerge(3);
+    mm->Boosts().StartAutoMerge(3);
     t.Run(3.1);
     EXPECT_EQ(D().PLANE_AUTO_MERGE, 0);
     EXPECT_EQ(LevelAt(0), 35);
@@ -318,7 +318,7 @@ TEST_F(BoxesAndBoostsTest, AutoMergeWithNothingToMergeStillCountsDown) {
 TEST_F(BoxesAndBoostsTest, AutoMergeOpensBoxesButNotAirDropBoxes) {
     Build(R"({"listPlanes":[],"listBoxes":[{"planeLevel":2,"boxType":0,"parkingIndex":0},)"
           R"({"planeLevel":3,"boxType":3,"parkingIndex":1},{"planeLevel":4,"boxType":2,"parkingIndex":2}]})");
-    mm->StartAutoMerge(1);
+    mm->Boosts().StartAutoMerge(1);
     t.Run(1.0 / 60);
     EXPECT_EQ(LevelAt(0), 2) << "opened at once";
     EXPECT_EQ(LevelAt(1), 3);
@@ -330,7 +330,7 @@ TEST_F(BoxesAndBoostsTest, AutoMergeOpensBoxesButNotAirDropBoxes) {
 TEST_F(BoxesAndBoostsTest, AutoMergeWaitsBehindADialogWhileItsTimeRuns) {
     Build(R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}]})");
     dialogs.open = true;
-    mm->StartAutoMerge(3);
+    mm->Boosts().StartAutoMerge(3);
     t.Run(3.2);
     EXPECT_EQ(D().PLANE_AUTO_MERGE, 0);
     EXPECT_EQ(LevelAt(0), 1);
@@ -341,7 +341,7 @@ TEST_F(BoxesAndBoostsTest, AutoMergeOnlyMergesOnAShownBoard) {
     Build(
         R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}],"listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":2}]})");
     panel->Hide();
-    mm->StartAutoMerge(2);
+    mm->Boosts().StartAutoMerge(2);
     t.Run(2.1);
     EXPECT_EQ(LevelAt(0), 1);
     EXPECT_EQ(LevelAt(1), 1);

@@ -1,3 +1,5 @@
+// The board's units and boxes on their places: start and restore, the save, the places' layout,
+// dragging, merging and selling, and a unit's own income tick.
 #include "merge/BoardFixture.h"
 
 #include "merge/FlyBox.h"
@@ -5,8 +7,6 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/Clock.h"
-#include "game/GameManagerStatics.h"
 #include "gfx/Canvas.h"
 #include "merge/MergeParticle.h"
 #include "ui/Label.h"
@@ -25,19 +25,19 @@ TEST_F(MergeBoardTest, FreshInstallShowsOneLevelOneUnitAndStartingBalances) {
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(Place(i)->IsEmpty());
     EXPECT_EQ(D().PlayerCoin(), 200);
     EXPECT_EQ(D().PlayerGem(), 1);
-    EXPECT_EQ(mm->spanMinutes, 0);
-    EXPECT_EQ(mm->coinLabel, "200");
-    EXPECT_EQ(mm->gemLabel, "1");
-    EXPECT_EQ(mm->incomeLabel, "4/s");
+    EXPECT_EQ(mm->Away().spanMinutes, 0);
+    EXPECT_EQ(mm->Labels().coinLabel, "200");
+    EXPECT_EQ(mm->Labels().gemLabel, "1");
+    EXPECT_EQ(mm->Labels().incomeLabel, "4/s");
     EXPECT_TRUE(dialogs.offline.empty());
-    EXPECT_TRUE(mm->loadData);
+    EXPECT_TRUE(mm->Units().loadData);
 }
 
 TEST_F(MergeBoardTest, RestoreSkipsFarIndexesAndUnknownBoxKindsAndStacksSharedIndexes) {
     Build(
         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":5,"parkingIndex":4},{"level":3,"parkingIndex":1}],)"
         R"("listBoxes":[{"planeLevel":1,"boxType":7,"parkingIndex":0},{"planeLevel":2,"boxType":3,"parkingIndex":2}]})");
-    EXPECT_TRUE(mm->loadData);
+    EXPECT_TRUE(mm->Units().loadData);
     EXPECT_TRUE(Place(0)->IsEmpty()) << "a box of type 7 is skipped";
     EXPECT_EQ(Place(1)->childAnchor->ChildCount(), 2) << "both records of index 1 spawn";
     EXPECT_EQ(LevelAt(1), 2) << "only the first child is the occupant";
@@ -52,7 +52,7 @@ TEST_F(MergeBoardTest, RestoredAirDropBoxBlocksNewAirDrops) {
     D().SetUnlockPlaneLevel(8);
     Build(R"({"listPlanes":[],"listBoxes":[{"planeLevel":2,"boxType":2,"parkingIndex":3}]})");
     EXPECT_TRUE(D().IS_AIR_DROP_EFFECT);
-    for (int i = 0; i < 20; ++i) mm->RepeatFlyBox();
+    for (int i = 0; i < 20; ++i) mm->Drops().RepeatFlyBox();
     EXPECT_FALSE(panel->flyBox->IsFlying());
     EXPECT_EQ(Place(3)->GetBox()->giftBoxType, GiftBoxType::FlyBox);
 }
@@ -76,13 +76,13 @@ TEST_F(MergeBoardTest, UnrestorableBoardIsNeverOverwrittenAndShowsWhatWasRestore
         t.ctx->scene.onApplicationPause.Clear();
         t.ctx->scene.onApplicationQuit.Clear();
         Build(c.text);
-        EXPECT_FALSE(mm->loadData);
+        EXPECT_FALSE(mm->Units().loadData);
         int units = 0;
         for (ParkingPlace* p : panel->places) units += p->GetPlane() != nullptr;
         EXPECT_EQ(units, c.restoredUnits);
         t.ctx->scene.onApplicationPause.Invoke(true);  // leaving the app saves
-        mm->SaveGame();
-        EXPECT_EQ(t.Saved(MergeManager::KEY_LIST_PLANES), c.text);
+        mm->Units().SaveGame();
+        EXPECT_EQ(t.Saved(BoardUnits::KEY_LIST_PLANES), c.text);
         EXPECT_TRUE(t.log.Contains("board save not restored"));
         t.ctx->scene.onApplicationPause.Invoke(false);
     }
@@ -92,7 +92,7 @@ TEST_F(MergeBoardTest, SaveWritesUnitsAndBoxesInBoardOrder) {
     Build(R"({"listPlanes":[{"level":3,"parkingIndex":2},{"level":1,"parkingIndex":0}],)"
           R"("listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":3}]})");
     t.ctx->scene.onApplicationPause.Invoke(true);
-    EXPECT_EQ(t.Saved(MergeManager::KEY_LIST_PLANES),
+    EXPECT_EQ(t.Saved(BoardUnits::KEY_LIST_PLANES),
               R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":3,"parkingIndex":2}],)"
               R"("listBoxes":[{"planeLevel":1,"boxType":0,"parkingIndex":3}]})");
     EXPECT_EQ(t.Saved("QIM_PLAYER_COIN"), "200") << "the save also writes the coin balance";
@@ -196,7 +196,7 @@ TEST_F(MergeBoardTest, DropDecisions) {
                 EXPECT_EQ(u->parkingPlace, Place(i));
                 EXPECT_NEAR(u->ScreenPosition().x, Place(i)->ScreenPosition().x, 0.01);
                 EXPECT_NEAR(u->ScreenPosition().y, Place(i)->ScreenPosition().y, 0.01);
-                EXPECT_EQ(u->depth, MergePlane::kDepthRest);
+                EXPECT_EQ(u->depth, MergePlane::DEPTH_REST);
             }
         EXPECT_EQ(Place(1)->GetBox() ? 1 : 0, boxesBefore) << "a box stays where it is";
         EXPECT_FALSE(Statics().IsDragging);
@@ -220,7 +220,7 @@ TEST_F(MergeBoardTest, DraggedUnitFollowsTheFingerAboveTheOthers) {
     Pointer(PointerEvent::Type::Move, {a.x + 100, a.y + 76});
     EXPECT_NEAR(u->ScreenPosition().x, a.x + 100, 0.01);
     EXPECT_NEAR(u->ScreenPosition().y, a.y + 100, 0.01);
-    EXPECT_EQ(u->depth, MergePlane::kDepthDragged);
+    EXPECT_EQ(u->depth, MergePlane::DEPTH_DRAGGED);
     EXPECT_FALSE(u->levelTag->ActiveSelf());
     EXPECT_TRUE(Statics().IsDragging);
     Pointer(PointerEvent::Type::Up, {a.x + 100, a.y + 76});
@@ -251,7 +251,7 @@ TEST_F(MergeBoardTest, RecycleSellsForTheLevelsFirstPrice) {
     EXPECT_TRUE(Place(0)->IsEmpty());
     EXPECT_EQ(D().PlayerCoin(), before + MergeDataManager::BASE_PRICE_ALL[2]);
     EXPECT_EQ(t.device.audio.CountOf("watchAdsToCoin"), 1);
-    EXPECT_EQ(mm->incomeLabel, "4/s") << "the income no longer counts the sold unit";
+    EXPECT_EQ(mm->Labels().incomeLabel, "4/s") << "the income no longer counts the sold unit";
 }
 
 TEST_F(MergeBoardTest, RecycleNeedsTheUnitWithinATenthOfAUnitOfTheSpot) {
@@ -294,7 +294,7 @@ TEST_F(MergeBoardTest, FirstMergeToANewLevelUnlocksItWithoutExperience) {
     EXPECT_EQ(D().UnlockPlaneLevel(), 2);
     EXPECT_EQ(dialogs.newPlaneTips, std::vector<int>{2});
     EXPECT_EQ(D().PlayerEXP(), 0) << "the new-unit dialog grants this merge's experience";
-    EXPECT_EQ(mm->incomeLabel, "17/s") << "9 for the new level 2 and 4 + 4 for the other two";
+    EXPECT_EQ(mm->Labels().incomeLabel, "17/s") << "9 for the new level 2 and 4 + 4 for the other two";
 
     Drag(2, 3);
     t.Run(0.4);
@@ -314,14 +314,14 @@ TEST_F(MergeBoardTest, WithoutDialogsTheBoardStillRuns) {
     t.Run(0.4);
     EXPECT_EQ(LevelAt(1), 2);
     EXPECT_EQ(D().UnlockPlaneLevel(), 2);
-    mm->AddPlayerEXP(1);  // reaches player level 2 with no level-up dialog to show
+    mm->Balances().AddPlayerEXP(1);  // reaches player level 2 with no level-up dialog to show
     EXPECT_EQ(D().PlayerLevel(), 2);
     GiftBox* airDrop = Place(3)->GetBox();
     Tap(airDrop->ScreenPosition());
     EXPECT_FALSE(airDrop->opened) << "with no offer to open, the air-drop box stays closed";
     LeaveFor(600);
     t.Run(0.5);
-    EXPECT_TRUE(mm->isShowingOffline);
+    EXPECT_TRUE(mm->Income().isShowingOffline);
     EXPECT_EQ(LevelAt(1), 2);
 }
 
@@ -337,19 +337,19 @@ TEST_F(MergeBoardTest, MergeWithADialogOpenPlaysNoParticle) {
 TEST_F(MergeBoardTest, ExperienceRaisesAtMostOnePlayerLevelPerCall) {
     Build();
     D().SetPlayerEXP(2);
-    mm->AddPlayerEXP(1);
+    mm->Balances().AddPlayerEXP(1);
     EXPECT_EQ(D().PlayerEXP(), 6);
     EXPECT_EQ(D().PlayerLevel(), 2);
     EXPECT_EQ(dialogs.newLevelTips, std::vector<int>{2});
-    EXPECT_EQ(mm->playerLevelLabel, t.loc.Get("LABEL_Grade") + " 2");
-    mm->AddPlayerEXP(9);  // 2048 more: enough for several levels, but one per call
+    EXPECT_EQ(mm->Labels().playerLevelLabel, t.loc.Get("LABEL_Grade") + " 2");
+    mm->Balances().AddPlayerEXP(9);  // 2048 more: enough for several levels, but one per call
     EXPECT_EQ(D().PlayerLevel(), 3);
     D().SetPlayerLevel(31);
-    mm->AddPlayerEXP(9);
+    mm->Balances().AddPlayerEXP(9);
     EXPECT_EQ(D().PlayerLevel(), 31) << "no threshold after the table's end";
 }
 
-// ---------------------------------------------------------------- income
+// ---------------------------------------------------------------- a unit's own income
 
 TEST_F(MergeBoardTest, UnitIncomeTicksEveryFiveSecondsFirstAfterOneToThree) {
     Build(R"({"listPlanes":[{"level":3,"parkingIndex":0}]})");
@@ -407,151 +407,6 @@ TEST_F(MergeBoardTest, FirstTickDrawsEachOfOneTwoAndThreeSeconds) {
         firsts.insert(at);
     }
     EXPECT_EQ(firsts.size(), 3u);
-}
-
-TEST_F(MergeBoardTest, IncomeFigure) {
-    struct Case {
-        const char* board;
-        int speedUp, speedUp5x;
-        int64_t income;
-    } cases[] = {
-        {R"({"listPlanes":[]})", 0, 0, 0},
-        {R"({"listPlanes":[{"level":1,"parkingIndex":0}]})", 0, 0, 4},
-        {R"({"listPlanes":[{"level":2,"parkingIndex":0}]})", 0, 0, 9},
-        {R"({"listPlanes":[{"level":10,"parkingIndex":0}]})", 0, 0, 3815},
-        {R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}]})", 10, 10, 80},
-        {R"({"listPlanes":[{"level":3,"parkingIndex":0}]})", 10, 10, 190},
-        {R"({"listPlanes":[{"level":3,"parkingIndex":0}]})", 10, 0, 38},
-        {R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[{"planeLevel":9,"boxType":1,"parkingIndex":1}]})",
-         0, 0, 19},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.board);
-        t.engine.ClearScene();
-        t.ctx->scene.onApplicationPause.Clear();
-        D().COIN_SPEED_UP = 0;
-        D().COIN_SPEED_UP_5X = 0;
-        Build(c.board);
-        D().COIN_SPEED_UP = c.speedUp;
-        D().COIN_SPEED_UP_5X = c.speedUp5x;
-        EXPECT_EQ(mm->GetCurrentRewardBySecond(), c.income);
-        EXPECT_EQ(mm->speedUpCoinEffectVisible, c.speedUp > 0 || c.speedUp5x > 0);
-        mm->UpdateIncome();
-        EXPECT_EQ(mm->incomeLabel, MergeDataManager::GetPriceFormat(c.income) + "/s");
-    }
-}
-
-TEST_F(MergeBoardTest, OfflineRewardPaysAtMostEightyMinutes) {
-    Build(R"({"listPlanes":[{"level":2,"parkingIndex":0}]})");
-    EXPECT_EQ(mm->GetOfflineReward(200), 80 * 60 * 9);
-    EXPECT_EQ(mm->GetOfflineReward(30.5), static_cast<int64_t>(30.5 * 60 * 9));
-}
-
-// ---------------------------------------------------------------- time away
-
-TEST_F(MergeBoardTest, ComingBackAfterAMinuteOpensTheOfflineDialogOnce) {
-    Build();
-    LeaveFor(59);
-    t.Run(0.3);
-    EXPECT_TRUE(dialogs.offline.empty()) << "59 seconds away: no dialog";
-    LeaveFor(200 * 60);
-    EXPECT_TRUE(mm->isShowingOffline);
-    t.Run(0.1);
-    EXPECT_TRUE(dialogs.offline.empty()) << "the dialog opens 0.15 s later";
-    t.Run(0.1);
-    ASSERT_EQ(dialogs.offline.size(), 1u);
-    EXPECT_NEAR(dialogs.offline[0], 200, 1e-6);
-    mm->CheckAndShowOfflineEarning();
-    t.Run(0.3);
-    EXPECT_EQ(dialogs.offline.size(), 1u) << "once per return";
-}
-
-TEST_F(MergeBoardTest, EmptyBoardStillOffersOfflineDialog) {
-    Build(R"({"listPlanes":[]})");
-    LeaveFor(120);
-    t.Run(0.3);
-    ASSERT_EQ(dialogs.offline.size(), 1u);
-    EXPECT_EQ(mm->GetOfflineReward(dialogs.offline[0]), 0);
-    EXPECT_EQ(mm->incomeLabel, "0/s");
-}
-
-TEST_F(MergeBoardTest, LeavingCountsAndStampsEveryTime) {
-    Build();
-    t.ctx->scene.onApplicationPause.Invoke(true);
-    t.ctx->scene.onApplicationPause.Invoke(false);
-    const std::string once = t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT);
-    t.ctx->scene.onApplicationPause.Invoke(true);
-    EXPECT_EQ(std::stoll(t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT)), std::stoll(once) + 1);
-    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE),
-              std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
-    EXPECT_EQ(mm->spanMinutes, 0);
-    EXPECT_FALSE(Statics().ShowOfflineReward);
-}
-
-TEST_F(MergeBoardTest, UnreadableCountAndDateAndAClockSetBack) {
-    t.prefs->SetString(MergeManager::KEY_TOTAL_GIFTS_COUNT, "lots");
-    t.prefs->SetString(MergeManager::KEY_LAST_FREE_GIFT_DATE, "yesterday");
-    Build();
-    EXPECT_EQ(mm->spanMinutes, 359) << "an unreadable date counts as 359 minutes";
-    EXPECT_EQ(t.Saved(MergeManager::KEY_TOTAL_GIFTS_COUNT), "1") << "an unreadable count starts again";
-    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE),
-              std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
-
-    t.ctx->scene.onApplicationPause.Invoke(true);
-    t.device.clock.AdvanceMs(-3 * 3600 * 1000);
-    t.ctx->scene.onApplicationPause.Invoke(false);
-    EXPECT_EQ(mm->spanMinutes, 0) << "a clock set back by hours counts nothing";
-    EXPECT_EQ(t.Saved(MergeManager::KEY_LAST_FREE_GIFT_DATE),
-              std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
-    t.device.clock.AdvanceMs(90 * 1000);
-    EXPECT_NEAR(mm->GetTimeToLastSpin(), 1.5, 1e-9) << "measured again from the moment it went back";
-}
-
-TEST_F(MergeBoardTest, ColdStartDropsOneFreeBoxPerWholeMinuteAway) {
-    struct Case {
-        int places;
-        int boxes;
-    } cases[] = {{4, 3}, {11, 5}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.places);
-        t.engine.ClearScene();
-        t.ctx->scene.onApplicationPause.Clear();
-        Statics() = MergeStatics{};
-        const int64_t away = t.device.clock.NowMs() - (5 * 60 + 50) * 1000;
-        t.prefs->SetString(MergeManager::KEY_LAST_FREE_GIFT_DATE, std::to_string(UnixMsToFileTime(away)));
-        Build(R"({"listPlanes":[{"level":1,"parkingIndex":0}]})", c.places);
-        int boxes = 0;
-        for (ParkingPlace* p : panel->places)
-            if (GiftBox* b = p->GetBox()) {
-                ++boxes;
-                EXPECT_EQ(b->giftBoxType, GiftBoxType::FreeBox);
-            }
-        EXPECT_EQ(boxes, c.boxes);
-    }
-    // A later start in the same process drops nothing.
-    t.engine.ClearScene();
-    t.ctx->scene.onApplicationPause.Clear();
-    t.prefs->SetString(MergeManager::KEY_LAST_FREE_GIFT_DATE,
-                       std::to_string(UnixMsToFileTime(t.device.clock.NowMs() - 10 * 60 * 1000)));
-    Build(R"({"listPlanes":[]})");
-    EXPECT_EQ(mm->GetEmptyPlaceNum(), 11);
-}
-
-TEST_F(MergeBoardTest, SiblingGameReturnPaysThirtyGemsAfterMoreThanSixSeconds) {
-    Build();
-    auto& gm = t.process.Get<GameManagerStatics>();
-    gm.IsDownLoadingNewGame = true;
-    gm.HasDownLoadNewGameType = 1;
-    LeaveFor(5);
-    EXPECT_EQ(D().PlayerGem(), 1);
-    EXPECT_FALSE(gm.IsDownLoadingNewGame);
-    gm.IsDownLoadingNewGame = true;
-    LeaveFor(7);
-    EXPECT_EQ(D().PlayerGem(), 31);
-    EXPECT_EQ(t.prefs->GetInt("QIM_DOWNLOAD_OSQUEN"), 1);
-    EXPECT_EQ(t.device.audio.CountOf("getBigGem"), 1);
-    LeaveFor(7);
-    EXPECT_EQ(D().PlayerGem(), 31) << "once";
 }
 
 }  // namespace

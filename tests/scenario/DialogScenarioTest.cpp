@@ -19,10 +19,12 @@
 #include "game/GameManagerStatics.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
+#include "merge/MergeBoardScene.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
+#include "merge/board/BoardIncome.h"
 #include "merge/dialogs/AdUpgradeDialog.h"
 #include "merge/dialogs/AirDropDialog.h"
 #include "merge/dialogs/BoardDialogs.h"
@@ -74,14 +76,14 @@ struct Game : testing::GameSession {
     MergeDataManager& Data() { return Ctx().mergeData; }
     LevelDataManager& Level() { return Ctx().levelData; }
     BoardDialogs& Dialogs() {
-        auto* d = dynamic_cast<BoardDialogs*>(Board().mergePanel->dialogs);
+        auto* d = dynamic_cast<BoardDialogs*>(MergeScreenOf(Ctx())->dialogs);
         EXPECT_NE(d, nullptr) << "the merge screen has its dialogs";
         return *d;
     }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     // A press and release on the place of the board with this index.
     void TapPlace(int index) {
-        const ui::Vec2 p = Board().mergePanel->GetPlace(index)->ScreenPosition();
+        const ui::Vec2 p = MergeScreenOf(Ctx())->GetPlace(index)->ScreenPosition();
         Do("press " + std::to_string(p.x) + " " + std::to_string(p.y));
         Do("release " + std::to_string(p.x) + " " + std::to_string(p.y));
     }
@@ -128,7 +130,7 @@ TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo
         g.Do("wait 0.5");
         ASSERT_TRUE(g.Open("offlinePanel"));
         EXPECT_EQ(g.Dialogs().Offline().Shown().reward, "288.00k");
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         const int64_t before = g.Data().PlayerCoin();
         if (c.way == "video") {
             g.Do("tap ButtonGetOfflineRewardByAds");
@@ -139,8 +141,8 @@ TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo
             g.Do("tap " + c.way);
         }
         EXPECT_FALSE(g.Open("offlinePanel"));
-        EXPECT_TRUE(g.Board().levelpanelVisible);
-        EXPECT_FALSE(g.Board().isShowingOffline);
+        EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Income().isShowingOffline);
         // The income ticks of the few frames since also land; the reward is the bulk of it.
         const int64_t gained = g.Data().PlayerCoin() - before;
         EXPECT_GE(gained, c.coins);
@@ -227,7 +229,7 @@ TEST(DialogScenarioTest, SpeedUpBoughtWhileRunningRefillsTo150Seconds) {
     EXPECT_NEAR(g.Data().COIN_SPEED_UP, 150, 1);
     g.Do("tap HideSpeedUpPanel");
     EXPECT_FALSE(g.Open("speedUpPanel"));
-    EXPECT_TRUE(g.Board().levelpanelVisible);
+    EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
 }
 
 TEST(DialogScenarioTest, AutoMergeShowsMinutesAndSecondsInBothPlaces) {
@@ -293,9 +295,9 @@ TEST(DialogScenarioTest, LevelUpAddsAPlaceUntilTwelveAndPaysIncomeAndTheShownGem
         EXPECT_EQ(d.Shown().noPlaceLayout, c.places >= 12);
         EXPECT_EQ(d.Shown().videoButton, c.video);
         EXPECT_EQ(d.Shown().plainButton, !c.video);
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         g.Do("wait 0.5");
-        const int64_t income = g.Board().GetCurrentRewardBySecond();
+        const int64_t income = g.Board().Income().GetCurrentRewardBySecond();
         EXPECT_EQ(d.Shown().coins[0], "+" + MergeDataManager::GetPriceFormat(income * 30))
             << "the figure is what closing pays";
         const int64_t coins = g.Data().PlayerCoin();
@@ -455,7 +457,7 @@ TEST(DialogScenarioTest, TicketVideoSetsTheDailyPlaysToFull) {
         EXPECT_FALSE(g.Open("adsGetTicketPanel"));
         EXPECT_EQ(g.Level().TodayEndlessPlayNum(), endless ? 3 : 1);
         EXPECT_EQ(g.Level().TodayBattlePlayNum(), endless ? 2 : 5);
-        MergePanel& panel = *g.Board().mergePanel;
+        MergePanel& panel = *MergeScreenOf(g.Ctx());
         EXPECT_EQ(endless ? panel.endlessPlayNumText : panel.battlePlayNumText, endless ? "3/3" : "5/5");
         EXPECT_EQ(g.Dump()["state"], "Prepare") << "no run starts by itself";
         // Declining keeps the count.
@@ -516,7 +518,7 @@ TEST(DialogScenarioTest, TheOfflineDialogWaitsForNoAirDropOffer) {
     g.Do("background 600");
     g.Do("wait 0.5");
     EXPECT_FALSE(g.Open("offlinePanel")) << "not over the air-drop offer, and not kept for later";
-    EXPECT_FALSE(g.Board().isShowingOffline);
+    EXPECT_FALSE(g.Board().Income().isShowingOffline);
     g.Do("tap HideAdsAirDropTipPanel");
     g.Do("wait 1");
     EXPECT_FALSE(g.Open("offlinePanel"));
@@ -652,7 +654,7 @@ TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
         g.Do("tap ButtonShowShopPanel");
         g.Do("wait 0.3");
         ASSERT_TRUE(g.Open("shopPanel"));
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         const auto& rows = g.Dialogs().Catalogue().Rows();
         ASSERT_EQ(rows.size(), 35u);
         std::string looks;
@@ -665,7 +667,7 @@ TEST(DialogScenarioTest, CatalogueRowsFollowTheHighestLevelReached) {
         EXPECT_EQ(rows[6]->IndexText(), "7");
         g.Do("tap ButtonCloseShopPanel");
         EXPECT_FALSE(g.Open("shopPanel"));
-        EXPECT_TRUE(g.Board().levelpanelVisible);
+        EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     }
 }
 
@@ -678,11 +680,11 @@ TEST(DialogScenarioTest, CatalogueScrollsToTheHighestLevelsAndRefreshesOnEveryBa
     EXPECT_NEAR(g.Dialogs().Catalogue().ScrollOffset(), 10 * 130 - 737, 2);
     UIMergePlaneItem& row7 = *g.Dialogs().Catalogue().Rows()[6];
     EXPECT_EQ(RowLook(row7), 'G');
-    g.Board().UpdateGem(10);
+    g.Board().Balances().UpdateGem(10);
     EXPECT_EQ(RowLook(row7), 'g') << "a gem change refreshes the open catalogue";
     UIMergePlaneItem& row3 = *g.Dialogs().Catalogue().Rows()[2];
     EXPECT_EQ(RowLook(row3), 'C');
-    g.Board().UpdateCoin(3800);
+    g.Board().Balances().UpdateCoin(3800);
     EXPECT_EQ(RowLook(row3), 'c');
 }
 
@@ -781,7 +783,7 @@ TEST(DialogScenarioTest, ANewUnitOfALockedWorldOpensItAfterTheLevelUp) {
     ASSERT_TRUE(g.Open("newThemeTipPanel"));
     EXPECT_EQ(g.Dialogs().NewTheme().ThemeSprite(), "theme_Snow");
     EXPECT_TRUE(gm.IsThemeUnLockById("Snow"));
-    EXPECT_FALSE(g.Board().levelpanelVisible);
+    EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
     g.Do("tap ButtonStartGameByNewTheme");
     const nlohmann::json s = g.Dump();
     EXPECT_EQ(s["mode"], "Level");
@@ -807,11 +809,11 @@ TEST(DialogScenarioTest, StackedDialogsKeepTheLevelPanelHiddenUntilTheLastCloses
     EXPECT_NE(g.Fails("tap HideSpeedUpPanel").find("covered"), std::string::npos)
         << "the lower dialog is out of reach";
     g.Do("tap HideAotoMergePanel");
-    EXPECT_FALSE(g.Board().levelpanelVisible);
+    EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
     g.Do("tap HideSpeedUpPanel");
-    EXPECT_FALSE(g.Board().levelpanelVisible) << "the level-up dialog is still open";
+    EXPECT_FALSE(g.Board().Labels().levelpanelVisible) << "the level-up dialog is still open";
     g.Do("tap ButtonCloseNewLevelTip");
-    EXPECT_TRUE(g.Board().levelpanelVisible);
+    EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     EXPECT_EQ(g.Dump()["gems"], 8 + 1);
 }
 
@@ -838,13 +840,13 @@ TEST(DialogScenarioTest, EveryBoardDialogButTheNewWorldHoldsTheBoardWhileOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         Game g;
-        MergePanel& board = *g.Board().mergePanel;
+        MergePanel& board = *MergeScreenOf(g.Ctx());
         ASSERT_FALSE(board.IsAnyBoardDialogOpen());
         c.open(g);
         g.Do("wait 0.3");
         ASSERT_TRUE(g.Open(c.dialog));
         EXPECT_EQ(board.IsAnyBoardDialogOpen(), c.holdsBoard);
-        EXPECT_FALSE(g.Board().levelpanelVisible) << "every dialog hides the level panel";
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible) << "every dialog hides the level panel";
         // A dialog left open under a hidden board (a run, another screen) still holds it.
         board.Hide();
         EXPECT_EQ(board.IsAnyBoardDialogOpen(), c.holdsBoard);
@@ -856,7 +858,7 @@ TEST(DialogScenarioTest, ADialogsVideoRewardEndsWithTheDialog) {
     g.OpenBy([](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
     g.Dialogs().Destroy();
     g.Do("wait 0.1");
-    ASSERT_EQ(g.Board().mergePanel->dialogs, nullptr) << "the board runs on without its dialogs";
+    ASSERT_EQ(MergeScreenOf(g.Ctx())->dialogs, nullptr) << "the board runs on without its dialogs";
     EXPECT_FALSE(g.Open("speedUpPanel"));
     g.Ctx().Sdk().PlayVideoAd(AdType::SpeedUp);
     g.WatchVideo();
@@ -874,7 +876,7 @@ TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
         auto* gift = g.Ctx().ui->Add<NewReward>(g.Ctx());
         gift->Show();
         g.Do("wait 0.3");
-        EXPECT_FALSE(g.Board().levelpanelVisible);
+        EXPECT_FALSE(g.Board().Labels().levelpanelVisible);
         EXPECT_TRUE(gift->Shown().closedPresent);
         EXPECT_FALSE(gift->Shown().openedPresent);
         const int gems = g.Data().PlayerGem();
@@ -888,7 +890,7 @@ TEST(DialogScenarioTest, TheGiftPopUpPaysTenToTwentyNineGems) {
         paid.push_back(won);
         g.Do("tap ButtonClose");
         EXPECT_FALSE(gift->IsShown());
-        EXPECT_TRUE(g.Board().levelpanelVisible);
+        EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     }
     for (int w : paid) {
         EXPECT_GE(w, 10);
@@ -913,7 +915,7 @@ TEST(DialogScenarioTest, TheGiftStaysClosedWithoutAVideoAndCanBeLeftAnyTime) {
     EXPECT_EQ(g.Data().PlayerGem(), gems);
     g.Do("tap ButtonClose");
     EXPECT_FALSE(gift->IsShown());
-    EXPECT_TRUE(g.Board().levelpanelVisible);
+    EXPECT_TRUE(g.Board().Labels().levelpanelVisible);
     // A late success after closing pays nothing.
     gift->OpenGiftSuccess();
     EXPECT_EQ(g.Data().PlayerGem(), gems);
@@ -928,7 +930,7 @@ namespace {
 TEST(DialogScenarioTest, DialogsAreDrawnOverTheBoardAndTheAirDrop) {
     Game g;
     g.Setup({{"QIM_UNLOCK_PLANE_LEVEL", "6"}});
-    MergePanel& panel = *g.Board().mergePanel;
+    MergePanel& panel = *MergeScreenOf(g.Ctx());
     panel.flyBox->StartFly();
     g.Do("tap ButtonSpeed2X");
     g.Do("wait 0.3");

@@ -10,6 +10,7 @@
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
 #include "merge/MergeManager.h"
+#include "merge/board/BoardBoosts.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/GameSession.h"
 
@@ -98,8 +99,8 @@ TEST(MergeBoardScenarioTest, ColdStartAfterTimeAwayDropsAFreeBoxPerMinute) {
 TEST(MergeBoardScenarioTest, BoostsAndOwedDropsSurviveTheReloadAfterARun) {
     PrefMap save;
     Launch game(&save);
-    game.Board().StartSpeedUp(100);
-    game.Board().StartAutoMerge(50);
+    game.Board().Boosts().StartSpeedUp(100);
+    game.Board().Boosts().StartAutoMerge(50);
     game.Do("wait 10");
     const int left = game.app->Context().mergeData.COIN_SPEED_UP;
     EXPECT_NEAR(left, 90, 1);
@@ -111,7 +112,7 @@ TEST(MergeBoardScenarioTest, BoostsAndOwedDropsSurviveTheReloadAfterARun) {
     game.Do("wait 90");
     EXPECT_EQ(game.app->Context().mergeData.COIN_SPEED_UP, 0);
     EXPECT_EQ(game.app->Context().mergeData.PLANE_AUTO_MERGE, 0);
-    EXPECT_FALSE(game.Board().speedUpCoinEffectVisible);
+    EXPECT_FALSE(game.Board().Labels().speedUpCoinEffectVisible);
 }
 
 TEST(MergeBoardScenarioTest, UnreadableBoardIsKeptAndWhatWasRestoredIsShown) {

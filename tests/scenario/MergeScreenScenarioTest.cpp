@@ -12,9 +12,11 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
+#include "merge/MergeBoardScene.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/MergeStatics.h"
+#include "merge/board/BoardIncome.h"
 #include "merge/dialogs/BoardDialogs.h"
 #include "merge/screen/BuyRow.h"
 #include "merge/screen/MergeScreenControls.h"
@@ -35,8 +37,7 @@ struct Screen : testing::GameSession {
     MergeDataManager& Data() { return Ctx().mergeData; }
     LevelDataManager& Levels() { return Ctx().levelData; }
     MergeScreenControls& Controls() {
-        auto* c =
-            dynamic_cast<MergeScreenControls*>(Ctx().mergeManager->mergePanel->Find("MergeScreenControls"));
+        auto* c = dynamic_cast<MergeScreenControls*>(MergeScreenOf(Ctx())->Find("MergeScreenControls"));
         EXPECT_NE(c, nullptr) << "the merge screen has its controls";
         return *c;
     }
@@ -152,7 +153,7 @@ TEST(MergeScreenScenarioTest, AdUpgradeIsOfferedOnEveryFifthPurchaseOnceTheCondi
                                     {MergeDataManager::PriceCoinKey(0), "900000"},
                                     {MergeDataManager::PriceCoinKey(1), "900000"},
                                     {MergeDataManager::PriceCoinKey(2), "900000"},
-                                    {MergeManager::KEY_LIST_PLANES, R"({"listPlanes":[],"listBoxes":[]})"}});
+                                    {BoardUnits::KEY_LIST_PLANES, R"({"listPlanes":[],"listBoxes":[]})"}});
     Screen s(seed);
     s.Do("ad success");
     const int level = s.Dump()["buyLevel"];
@@ -201,11 +202,11 @@ TEST(MergeScreenScenarioTest, LuckyDotAndSkillAnimationFollowGemsAndSkillPoints)
     EXPECT_FALSE(k.Shown().luckyDot);
     EXPECT_FALSE(k.Shown().luckyPulsing);
     EXPECT_FALSE(k.Shown().skillPulsing);
-    s.Ctx().mergeManager->UpdateGem(1);
+    s.Ctx().mergeManager->Balances().UpdateGem(1);
     EXPECT_TRUE(k.Shown().luckyDot) << "30 gems: one paid spin";
     EXPECT_TRUE(k.Shown().luckyPulsing);
     s.Levels().SetSkillPoint(2);
-    s.Ctx().mergeManager->mergePanel->Show();
+    MergeScreenOf(s.Ctx())->Show();
     EXPECT_TRUE(k.Shown().skillPulsing);
     EXPECT_EQ(k.Shown().autoMergeSprite, "hecheng_en");
 }
@@ -287,7 +288,7 @@ TEST(MergeScreenScenarioTest, NoPlaysLeftOffersTheTicketDialogOnlyWithAVideo) {
         // The day's plays are used up (set after the start: a first start is a new day).
         s.Levels().SetTodayEndlessPlayNum(0);
         s.Levels().SetTodayBattlePlayNum(0);
-        s.Ctx().mergeManager->mergePanel->Show();
+        MergeScreenOf(s.Ctx())->Show();
         s.Do(video ? "ad success" : "ad none");
         EXPECT_EQ(s.Controls().Modes().Shown().endless.plays, "0/3");
         EXPECT_EQ(s.Controls().Modes().Shown().battle.plays, "0/5");
@@ -348,7 +349,7 @@ TEST(MergeScreenScenarioTest, NavigationButtonsLockUntilTheirScreensExistThenRou
         FakeScreen* screen;
     } routes[] = {{"ButtonCharacter", &characters}, {"ButtonSkill", &skills}, {"ButtonGacha", &roller}};
     for (const auto& r : routes) {
-        s.Ctx().mergeManager->mergePanel->Show();
+        MergeScreenOf(s.Ctx())->Show();
         EXPECT_FALSE(k.Shown().characterLocked);
         s.Do(std::string("tap ") + r.handler);
         EXPECT_EQ(r.screen->shows, 1) << r.handler;

@@ -10,6 +10,8 @@
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/ParkingPlace.h"
+#include "merge/board/BoardBoosts.h"
+#include "merge/board/BoardDrops.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -91,7 +93,7 @@ void AirDropDialog::Open(GiftBox* box) {
     if (!promote) {
         dropNewGame_->SetActive(false);
         ++md.SHOW_AIR_DROP_TIMES;
-        const bool fewEmpty = ctx_.Merge().GetEmptyPlaceNum() < 2;
+        const bool fewEmpty = ctx_.Merge().Units().GetEmptyPlaceNum() < 2;
         speedUp5x_ = fewEmpty || ctx_.random.Below(10) > 7;
         dropSpeedUp5x_->SetActive(speedUp5x_);
         drop4xFreeGift_->SetActive(!speedUp5x_);
@@ -132,9 +134,9 @@ void AirDropDialog::AdsAirDropSuccess() {
     UseUpBox(true);
     MergeManager& mm = ctx_.Merge();
     if (speedUp5x_)
-        mm.StartSpeedUp5X();
+        mm.Boosts().StartSpeedUp5X();
     else
-        mm.StartDrop4XFreeGift();
+        mm.Drops().StartDrop4XFreeGift();
     Hide();
 }
 

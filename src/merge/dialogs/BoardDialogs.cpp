@@ -8,6 +8,7 @@
 #include "gfx/Canvas.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/board/BoardIncome.h"
 #include "merge/dialogs/AdUpgradeDialog.h"
 #include "merge/dialogs/AirDropDialog.h"
 #include "merge/dialogs/BoostDialog.h"
@@ -83,7 +84,7 @@ void BoardDialogs::ShowNewThemePanel(int theme) {
 void BoardDialogs::ShowOfflinePanel(double minutes) {
     if (airDrop_->IsShown()) {
         // The reward is not kept for later; let the board carry on as after any offline dialog.
-        ctx_.Merge().isShowingOffline = false;
+        ctx_.Merge().Income().isShowingOffline = false;
         return;
     }
     offline_->Open(minutes);

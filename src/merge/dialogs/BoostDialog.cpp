@@ -6,6 +6,7 @@
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
 #include "merge/MergeManager.h"
+#include "merge/board/BoardBoosts.h"
 #include "ui/Label.h"
 
 namespace mr {
@@ -26,7 +27,7 @@ const BoostDialog::Setting BoostDialog::SPEED_UP{
     .videoSuccessEvent = "AdsSpeedupSuccess",
     .gems = SPEED_UP_GEMS,
     .remaining = &MergeDataManager::COIN_SPEED_UP,
-    .start = &MergeManager::StartSpeedUp,
+    .start = &BoardBoosts::StartSpeedUp,
     .idleButtonText = "2x",
     .dialogShowsSeconds = true,
 };
@@ -47,7 +48,7 @@ const BoostDialog::Setting BoostDialog::AUTO_MERGE{
     .videoSuccessEvent = "AdsAotoMergeSuccess",
     .gems = AUTO_MERGE_GEMS,
     .remaining = &MergeDataManager::PLANE_AUTO_MERGE,
-    .start = &MergeManager::StartAutoMerge,
+    .start = &BoardBoosts::StartAutoMerge,
     .idleButtonText = "Auto",
     .dialogShowsSeconds = false,
 };
@@ -94,8 +95,8 @@ void BoostDialog::ButtonByGem() {
         return;
     }
     MergeManager& mm = ctx_.Merge();
-    mm.UpdateGem(-setting_.gems);
-    (mm.*setting_.start)(BOOST_SECONDS);
+    mm.Balances().UpdateGem(-setting_.gems);
+    (mm.Boosts().*setting_.start)(BOOST_SECONDS);
 }
 
 void BoostDialog::ButtonByAds() {
@@ -106,7 +107,7 @@ void BoostDialog::ByAdsSuccess() {
     GameEvent(setting_.videoSuccessEvent);
     PlaySound("coin");
     MergeManager& mm = ctx_.Merge();
-    (mm.*setting_.start)(BOOST_SECONDS);
+    (mm.Boosts().*setting_.start)(BOOST_SECONDS);
 }
 
 std::string BoostDialog::MinutesSeconds(int seconds) {

@@ -8,6 +8,7 @@ namespace mr {
 
 class MergeDataManager;
 class MergeManager;
+class BoardBoosts;
 
 // A boost bought for gems or a rewarded video: the 2x income speed-up (panel "speedUpPanel") and
 // automatic merging (panel "aotoMergePanel") are the same dialog with two settings. Either way the
@@ -39,7 +40,7 @@ class BoostDialog : public DialogFrame {
         int gems;  // price in gems
         // Seconds left, kept by the economy store; the boost that adds them.
         int MergeDataManager::*remaining;
-        void (MergeManager::*start)(int seconds);
+        void (BoardBoosts::*start)(int seconds);
         // The board button's text while the boost is off.
         const char* idleButtonText;
         // The dialog counts plain seconds ("150s") rather than minutes and seconds ("02:30").

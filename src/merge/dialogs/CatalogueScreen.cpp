@@ -7,6 +7,7 @@
 #include "game/PlayerCharacter.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
 #include "merge/UnitPurchase.h"
 #include "merge/dialogs/AdUpgradeDialog.h"
 #include "merge/dialogs/UIMergePlaneItem.h"
@@ -26,8 +27,8 @@ CatalogueScreen::CatalogueScreen(GameContext& ctx, MergePanel& board, UnitPurcha
                        {.at = {0, 50}, .size = {UIMergePlaneItem::ROW_WIDTH, ROW_STEP * ROWS_SHOWN}});
     PayOnVideo(AdType::MergeItem, [this] { UIMergePlaneItemPlayAdsSuccess(); });
     MergeManager& mm = ctx.Merge();
-    Listen(mm.onCoinChanged, [this](int64_t) { RefreshIfOpen(); });
-    Listen(mm.onGemChanged, [this](int) { RefreshIfOpen(); });
+    Listen(mm.Balances().onCoinChanged, [this](int64_t) { RefreshIfOpen(); });
+    Listen(mm.Balances().onGemChanged, [this](int) { RefreshIfOpen(); });
     // A purchase through the upgrade offer changes what the rows can buy.
     Listen(upgrade.onFinished, [this] { UpdatePlaneItems(); });
 }
@@ -35,7 +36,7 @@ CatalogueScreen::CatalogueScreen(GameContext& ctx, MergePanel& board, UnitPurcha
 void CatalogueScreen::InitShop() {
     if (!planeItems_.empty()) return;
     ui::Widget* content = shopScrollView_->Content();
-    for (int level = 1; level <= MergeManager::kPlaneTemplateCount; ++level) {
+    for (int level = 1; level <= MergePlane::PLANE_TEMPLATE_COUNT; ++level) {
         auto* row = content->Add<UIMergePlaneItem>(ctx_, purchase_, upgrade_);
         ui::UiBuild::Place(*row, {.at = {0, ROW_STEP * static_cast<float>(level - 1)},
                                   .size = row->size,
@@ -79,7 +80,7 @@ void CatalogueScreen::UIMergePlaneItemPlayAdsSuccess() {
     ParkingPlace* place = board_.GetEmptyPlace();
     const int u = ctx_.mergeData.UnlockPlaneLevel();
     if (place)
-        ctx_.Merge().SpawnABox(std::max(1, u - UnitPurchase::VIDEO_LEVEL_BELOW_TOP), place);
+        ctx_.Merge().Units().SpawnABox(std::max(1, u - UnitPurchase::VIDEO_LEVEL_BELOW_TOP), place);
     else
         board_.ShowToast("LABEL_Toast_Full");
     ButtonCloseShopPanel();

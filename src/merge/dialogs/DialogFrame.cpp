@@ -29,7 +29,7 @@ DialogFrame::~DialogFrame() = default;
 
 void DialogFrame::Show() {
     ui::Panel::Show();
-    ctx_.Merge().ShowLevelPanel(false);
+    ctx_.Merge().Balances().ShowLevelPanel(false);
 }
 
 void DialogFrame::Hide() {
@@ -39,7 +39,7 @@ void DialogFrame::Hide() {
 
 void DialogFrame::RestoreLevelPanel() {
     // The merge manager keeps the panel hidden while another board dialog is open.
-    ctx_.Merge().ShowLevelPanel(true);
+    ctx_.Merge().Balances().ShowLevelPanel(true);
 }
 
 ui::Button& DialogFrame::AddPlainButton(const ui::UiBuild& in, const std::string& handler,

@@ -6,6 +6,7 @@
 #include "game/GameContext.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/board/BoardIncome.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -81,7 +82,7 @@ NewLevelDialog::View NewLevelDialog::Shown() const {
 }
 
 void NewLevelDialog::RefreshCoins() {
-    const int64_t coins = SatMul(ctx_.Merge().GetCurrentRewardBySecond(), LEVEL_UP_INCOME_SECONDS);
+    const int64_t coins = SatMul(ctx_.Merge().Income().GetCurrentRewardBySecond(), LEVEL_UP_INCOME_SECONDS);
     const std::string text = "+" + MergeDataManager::GetPriceFormat(coins);
     if (rewardCoinLabel1_->Text() != text) rewardCoinLabel1_->SetText(text);
     if (rewardCoinLabel2_->Text() != text) rewardCoinLabel2_->SetText(text);
@@ -96,9 +97,9 @@ void NewLevelDialog::Update(float) {
 void NewLevelDialog::GrantLevelUp(int incomeSeconds) {
     MergeManager& mm = ctx_.Merge();
     if (ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX) board_.SpawnPlaceByLevelUp();
-    mm.UpdateCoin(SatMul(mm.GetCurrentRewardBySecond(), incomeSeconds));
+    mm.Balances().UpdateCoin(SatMul(mm.Income().GetCurrentRewardBySecond(), incomeSeconds));
     // The dialog shows the level's gems; the player gets what was shown.
-    if (const int gems = LevelRewardGems(newLevelShown_); gems > 0) mm.UpdateGem(gems);
+    if (const int gems = LevelRewardGems(newLevelShown_); gems > 0) mm.Balances().UpdateGem(gems);
 }
 
 void NewLevelDialog::ButtonCloseNewLevelTip() {

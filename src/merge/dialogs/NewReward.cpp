@@ -42,9 +42,9 @@ void NewReward::Show() {
 
 void NewReward::RestoreLevelPanel() {
     MergeManager& mm = ctx_.Merge();
-    if (mm.levelpanelVisible) return;
-    mm.levelpanelVisible = true;
-    mm.onLabelsChanged.Invoke();
+    if (mm.Labels().levelpanelVisible) return;
+    mm.Labels().levelpanelVisible = true;
+    mm.Labels().onLabelsChanged.Invoke();
 }
 
 NewReward::View NewReward::Shown() const {
@@ -63,7 +63,7 @@ void NewReward::OpenGiftSuccess() {
     GameEvent("OpenGiftOK");
     PlaySound("gachaOK");
     lastGems_ = ctx_.random.Range(MIN_GEMS, MAX_GEMS + 1);
-    ctx_.Merge().UpdateGem(lastGems_);
+    ctx_.Merge().Balances().UpdateGem(lastGems_);
     rewardGem_->SetText("+" + std::to_string(lastGems_));
 }
 

@@ -10,6 +10,7 @@
 #include "game/GameContext.h"
 #include "game/PlayerCharacter.h"
 #include "merge/MergeManager.h"
+#include "merge/board/BoardDrops.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -64,7 +65,7 @@ void NewUnitDialog::GrantSkillPoints() {
 }
 
 void NewUnitDialog::ShowTutorialBattle() const {
-    if (MergeTutorial* tutorial = ctx_.Merge().tutorial) tutorial->ShowTutorialBattle();
+    if (MergeTutorial* tutorial = ctx_.Merge().Context().tutorial) tutorial->ShowTutorialBattle();
 }
 
 void NewUnitDialog::Open(int level) {
@@ -104,7 +105,7 @@ void NewUnitDialog::ButtonCloseNewPlaneTip() {
     if (!IsShown()) return;
     Hide();
     ShowTutorialBattle();
-    ctx_.Merge().AddPlayerEXP(tipPlaneLevelIndex_ - 1);
+    ctx_.Merge().Balances().AddPlayerEXP(tipPlaneLevelIndex_ - 1);
 }
 
 void NewUnitDialog::ButtonNewPlaneAds() {
@@ -118,10 +119,10 @@ void NewUnitDialog::NewPlaneAdsSuccess() {
     PlaySound("getBigGem");
     Hide();
     MergeManager& mm = ctx_.Merge();
-    mm.AddPlayerEXP(tipPlaneLevelIndex_ - 1);
+    mm.Balances().AddPlayerEXP(tipPlaneLevelIndex_ - 1);
     GrantSkillPoints();
     ShowTutorialBattle();
-    mm.StartAutoDropGift();
+    mm.Drops().StartAutoDropGift();
 }
 
 }  // namespace mr

@@ -7,6 +7,7 @@
 #include "data/SaturatingMath.h"
 #include "game/GameContext.h"
 #include "merge/MergeManager.h"
+#include "merge/board/BoardIncome.h"
 #include "merge/dialogs/CoinBurst.h"
 #include "ui/Label.h"
 
@@ -32,7 +33,7 @@ OfflineDialog::OfflineDialog(GameContext& ctx, CoinBurst& burst)
 void OfflineDialog::Open(double minutes) {
     Show();
     // The merge manager applies the cap on the minutes that are paid.
-    offlineReward_ = ctx_.Merge().GetOfflineReward(minutes);
+    offlineReward_ = ctx_.Merge().Income().GetOfflineReward(minutes);
     offlineRewardLabel_->SetText(MergeDataManager::GetPriceFormat(offlineReward_));
     const int steps = std::max(0, ctx_.levelData.GameLevel()) / GAME_LEVELS_PER_STEP;
     offlineNeedGem_ = std::min(DOUBLE_GEMS_MAX, DOUBLE_GEMS_BASE + DOUBLE_GEMS_STEP * steps);
@@ -46,12 +47,12 @@ OfflineDialog::View OfflineDialog::Shown() const {
 void OfflineDialog::FinishOffline(int64_t coins) {
     Hide();
     MergeManager& mm = ctx_.Merge();
-    mm.isShowingOffline = false;
-    mm.UpdateCoin(coins);
+    mm.Income().isShowingOffline = false;
+    mm.Balances().UpdateCoin(coins);
     PlaySound("watchAdsToCoin");
     burst_.Play();
     // The tutorials are optional parts of the board: none are built yet.
-    if (MergeTutorial* tutorial = mm.tutorial; tutorial && !tutorial->IsMergeTutorialEnd())
+    if (MergeTutorial* tutorial = mm.Context().tutorial; tutorial && !tutorial->IsMergeTutorialEnd())
         tutorial->ShowMergeTutorialHand(true);
 }
 
@@ -64,7 +65,7 @@ void OfflineDialog::ButtonGetOfflineRewardByGem() {
         PlaySound("buttonWrong");
         return;
     }
-    ctx_.Merge().UpdateGem(-offlineNeedGem_);
+    ctx_.Merge().Balances().UpdateGem(-offlineNeedGem_);
     FinishOffline(SatMul(offlineReward_, 2));
 }
 

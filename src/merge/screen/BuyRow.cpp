@@ -47,8 +47,8 @@ BuyRow::BuyRow(GameContext& ctx, MergePanel& board, BoardDialogs& dialogs)
                           HudText(22));
 
     MergeManager& mm = ctx.Merge();
-    Listen(mm.onCoinChanged, [this](int64_t) { UpdatePrice(); });
-    Listen(mm.onGemChanged, [this](int) { UpdatePrice(); });
+    Listen(mm.Balances().onCoinChanged, [this](int64_t) { UpdatePrice(); });
+    Listen(mm.Balances().onGemChanged, [this](int) { UpdatePrice(); });
     Listen(board.onBoardShown, [this] { UpdatePrice(); });
 }
 
@@ -87,7 +87,8 @@ void BuyRow::BuyPlaneClick() {
     }
     purchase.CountPurchase();
     // The tutorials are optional parts of the board: none are built yet.
-    if (MergeTutorial* tutorial = ctx_.Merge().tutorial; tutorial && !tutorial->IsMergeTutorialEnd()) {
+    if (MergeTutorial* tutorial = ctx_.Merge().Context().tutorial;
+        tutorial && !tutorial->IsMergeTutorialEnd()) {
         tutorial->HideMergeTutorialHand();
         tutorial->ShowMergeTutorialHand(true);
     }

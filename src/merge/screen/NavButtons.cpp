@@ -10,6 +10,7 @@
 #include "gfx/Art.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
 #include "merge/dialogs/BoardDialogs.h"
 #include "merge/dialogs/BoostDialog.h"
 #include "merge/dialogs/NewUnitDialog.h"
@@ -99,7 +100,7 @@ NavButtons::NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialog
         UpdateIndicators();
         UpdateNavLocks();
     });
-    Listen(ctx.Merge().onGemChanged, [this](int) { UpdateIndicators(); });
+    Listen(ctx.Merge().Balances().onGemChanged, [this](int) { UpdateIndicators(); });
     Listen(dialogs.onCurrentPlaneChanged, [this] { UpdateCurrentPlane(); });
     Listen(dialogs.NewUnit().onSkillPointChanged, [this] { UpdateIndicators(); });
     Listen(dialogs.SpeedUp().onTimeChanged,
@@ -197,7 +198,7 @@ void NavButtons::UpdateCurrentPlane() {
     int number = 0;
     const auto [end, err] = std::from_chars(id.data(), id.data() + id.size(), number);
     if (err != std::errc{} || end != id.data() + id.size() || number < 1 ||
-        number > MergeManager::kPlaneTemplateCount)
+        number > MergePlane::PLANE_TEMPLATE_COUNT)
         number = 1;
     currentPlaneMesh_->spriteName = gfx::Art::CharacterSprite(number);
 }

@@ -77,7 +77,7 @@ TopBar::TopBar(GameContext& ctx, MergePanel& board) : ui::Widget(ctx, "topBar"),
     gemLabel_ = &coins.In(*gemPill).AddLabel("gemLabel", {.at = {14, 0}, .size = {84, 44}}, HudText(32));
 
     MergeManager& mm = ctx.Merge();
-    Listen(mm.onLabelsChanged, [this] { SyncLabels(); });
+    Listen(mm.Labels().onLabelsChanged, [this] { SyncLabels(); });
     Listen(board.onBoardShown, [this] { SyncLabels(); });
 }
 
@@ -87,12 +87,12 @@ void TopBar::Start() {
 
 void TopBar::SyncLabels() {
     const MergeManager& mm = ctx_.Merge();
-    coinLabel_->SetText(mm.coinLabel);
-    gemLabel_->SetText(mm.gemLabel);
-    incomeLabel_->SetText(mm.incomeLabel.empty() ? "" : "+" + mm.incomeLabel);
-    playerLevel_->SetText(mm.playerLevelLabel);
-    levelpanel_->SetActive(mm.levelpanelVisible);
-    speedUpCoinEffect_->SetActive(mm.speedUpCoinEffectVisible);
+    coinLabel_->SetText(mm.Labels().coinLabel);
+    gemLabel_->SetText(mm.Labels().gemLabel);
+    incomeLabel_->SetText(mm.Labels().incomeLabel.empty() ? "" : "+" + mm.Labels().incomeLabel);
+    playerLevel_->SetText(mm.Labels().playerLevelLabel);
+    levelpanel_->SetActive(mm.Labels().levelpanelVisible);
+    speedUpCoinEffect_->SetActive(mm.Labels().speedUpCoinEffectVisible);
     const MergeDataManager& d = ctx_.mergeData;
     expBar_->SetValue(LevelProgress(d.PlayerEXP(), d.PlayerLevel()));
 }

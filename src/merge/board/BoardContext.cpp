@@ -1,0 +1,18 @@
+#include "merge/board/BoardContext.h"
+
+#include "merge/MergeParticle.h"
+#include "merge/ParkingPlace.h"
+
+namespace mr {
+
+bool BoardContext::IsAnyBoardDialogOpen() const {
+    const MergeDialogs* dialogs = Dialogs();
+    return dialogs && dialogs->IsAnyBoardDialogOpen();
+}
+
+void BoardContext::StartMergeParticle(ParkingPlace& place) const {
+    if (!place.mergeParticle || IsAnyBoardDialogOpen()) return;
+    place.mergeParticle->Play();
+}
+
+}  // namespace mr
