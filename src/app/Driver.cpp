@@ -94,6 +94,7 @@ void Driver::AddCoreCommands() {
         }
         app_.Prefs().SetString(a[0], RestAfter(rest, 1));
         app_.Prefs().Flush();
+        saveEditedInScene_ = app_.SceneLoads();
         return true;
     });
     auto pointer = [this](PointerEvent::Type type) {
@@ -128,6 +129,9 @@ void Driver::AddCoreCommands() {
             err = "reload takes no arguments";
             return false;
         }
+        // As a finished run does: what is unsaved is written first. A save the script edited with
+        // `set` since the scene was built is newer than the scene, and is what the reload loads.
+        if (saveEditedInScene_ != app_.SceneLoads()) app_.Context().scene.onSaveRequested.Invoke();
         app_.ReloadNow();
         Wait(kFrame);
         return true;

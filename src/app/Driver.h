@@ -45,6 +45,9 @@ class Driver {
     std::ostream& out_;
     std::map<std::string, Handler> commands_;
     FramePacer pacer_;  // fixed steps of kFrame
+    // The scene (by its load count) during which a `set` last changed the save: while that scene
+    // lives, the save is newer than the scene.
+    int saveEditedInScene_ = -1;
     double clockCarryMs_ = 0;
 };
 

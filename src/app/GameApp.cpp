@@ -55,6 +55,7 @@ void GameApp::TearDownScene() {
     ctx_->scene.onApplicationPause.Clear();
     ctx_->scene.onApplicationQuit.Clear();
     ctx_->scene.onDraw.Clear();
+    ctx_->scene.onSaveRequested.Clear();
     ctx_->scene.onPointer = nullptr;
     ctx_->scene.onKey = nullptr;
     engine_.ClearScene();

@@ -22,6 +22,9 @@ struct SceneEvents {
     // The app leaves (true) or returns to (false) the foreground.
     Event<bool> onApplicationPause;
     Event<> onApplicationQuit;
+    // Whatever holds unsaved progress writes it now: the scene is about to be rebuilt (a finished
+    // run, the driver's reload).
+    Event<> onSaveRequested;
     Event<gfx::Canvas&> onDraw;
     // Primary pointer events, already in logical screen pixels.
     std::function<void(const PointerEvent&)> onPointer;

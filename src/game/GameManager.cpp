@@ -3,7 +3,6 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/SoundManager.h"
-#include "merge/MergeManager.h"
 #include "services/SDKManager.h"
 
 namespace mr {
@@ -202,7 +201,7 @@ void GameManager::ReviveCancel() {
 }
 
 void GameManager::RestartGame() {
-    ctx_.Merge().Units().SaveGame();
+    ctx_.scene.onSaveRequested.Invoke();
     CRRestart(RESTART_DELAY);
     if (IBlackFade* fade = BlackFade()) fade->ShowLoading();
 }

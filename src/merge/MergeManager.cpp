@@ -59,6 +59,7 @@ MergeManager::MergeManager(GameContext& ctx, std::unique_ptr<MergeBoardScreen> s
     Listen(ctx_.process.Get<GameManagerStatics>().GameStateChanged, [this](GameState now, GameState) {
         if (now == GameState::Playing) units_.SaveGame();
     });
+    Listen(ctx_.scene.onSaveRequested, [this] { units_.SaveGame(); });
     Listen(ctx_.scene.onApplicationQuit, [this] {
         // Quitting from the foreground saves like leaving it; after a pause it is already saved.
         if (inForeground_) OnLeaveForeground();

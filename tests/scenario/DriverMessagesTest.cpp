@@ -43,5 +43,22 @@ TEST(DriverMessagesTest, TheDumpListsTheButtonsATapCanReach) {
         << "a button the catalogue covers is not listed";
 }
 
+// The driver's reload is a finished run's: what the board holds is saved before the scene goes.
+TEST(DriverReloadTest, BoxesDroppedAtAColdStartSurviveAReload) {
+    PrefMap save;
+    int64_t leftAt = 0;
+    {
+        testing::GameSession first({.save = &save});
+        first.app->Quit();
+        leftAt = first.device.clock.NowMs();
+    }
+    testing::GameSession second({.save = &save, .clockMs = leftAt + (3 * 60 + 10) * 1000});
+    const auto before = second.Dump()["places"];
+    ASSERT_EQ(before, nlohmann::json::parse(
+                          R"([{"unit":1},{"box":0,"level":1},{"box":0,"level":1},{"box":0,"level":1}])"));
+    second.Do("reload");
+    EXPECT_EQ(second.Dump()["places"], before);
+}
+
 }  // namespace
 }  // namespace mr
