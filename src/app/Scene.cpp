@@ -15,6 +15,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "screens/ProgressionScreens.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "services/BlackFade.h"
@@ -52,6 +53,7 @@ void BuildGameScene(GameContext& ctx) {
     if (board->mergePanel) MergeScreenControls::Attach(ctx, *board->mergePanel);
     uiRoot->Add<StartPanel>(ctx);
     uiRoot->Add<SettingPanel>(ctx);
+    BuildProgressionScreens(ctx, *uiRoot);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -88,6 +90,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     }
     if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
     DumpMergeBoard(ctx, out);
+    DumpProgressionScreens(ctx, out);
     if (ui::UiRoot* uiRoot = ctx.ui) {
         out["dialogs"] = uiRoot->OpenDialogs();
         out["toast"] = uiRoot->LastToast() ? nlohmann::json(*uiRoot->LastToast()) : nlohmann::json(nullptr);

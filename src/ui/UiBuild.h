@@ -33,7 +33,7 @@ struct TextStyle {
     gfx::TextAlign align = gfx::TextAlign::Center;
     bool bold = true;
     float outlineWidth = 0;
-    std::optional<gfx::Color> outlineColor;
+    std::optional<gfx::Color> outlineColor{};
     bool shadow = false;
     bool wrap = false;
 };
@@ -41,9 +41,9 @@ struct TextStyle {
 // A button's face and caption.
 struct ButtonStyle {
     std::string face = "btn_green";
-    std::string captionKey;  // localisation key of the caption; empty for none
+    std::string captionKey{};  // localisation key of the caption; empty for none
     float fontSize = 40;
-    std::string clickSound;
+    std::string clickSound{};
 };
 
 // The one way screens build their widgets: each call makes a child of `parent`, placed and styled,

@@ -311,44 +311,35 @@ TEST(MergeScreenScenarioTest, BattleWithoutNetworkToastsAndKeepsThePlay) {
 
 // ---------------------------------------------------------------- navigation and boosts
 
-// A screen that only records being shown.
-struct FakeScreen : IScreen {
-    int shows = 0;
-    void Show() override { ++shows; }
-    void Hide() override {}
-};
-
-TEST(MergeScreenScenarioTest, NavigationButtonsLockUntilTheirScreensExistThenRouteToThem) {
+TEST(MergeScreenScenarioTest, NavigationButtonsRouteToTheirScreensAndTheRankButtonWaitsForItsService) {
     Screen s;
     MergeScreenControls& k = s.Controls();
-    const char* handlers[] = {"ButtonCharacter", "ButtonSkill", "ButtonGacha", "ButtonLeaderboard"};
-    int refusals = 0;
-    for (const char* h : handlers) {
-        s.Do(std::string("tap ") + h);
-        ++refusals;
-        EXPECT_EQ(s.Sounds("buttonWrong"), refusals) << h;
-        EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon") << h;
-        EXPECT_TRUE(s.DialogOpen("MergePanel")) << h << ": the board stays";
-    }
-    EXPECT_TRUE(k.characterButton->Find("lockBadge")->ActiveInHierarchy());
+    // The platform leaderboard is not part of this build: its button keeps its lock and refuses.
+    s.Do("tap ButtonLeaderboard");
+    EXPECT_EQ(s.Sounds("buttonWrong"), 1);
+    EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon");
+    EXPECT_TRUE(s.DialogOpen("MergePanel")) << "the board stays";
+    EXPECT_TRUE(k.rankButton->Find("lockBadge")->ActiveInHierarchy());
 
-    FakeScreen characters, skills, roller;
-    GameManager& gm = *s.Ctx().gameManager;
-    gm.characterPanel = &characters;
-    gm.skillPanel = &skills;
-    gm.luckyRollerPanel = &roller;
     struct Route {
         const char* handler;
-        FakeScreen* screen;
-    } routes[] = {{"ButtonCharacter", &characters}, {"ButtonSkill", &skills}, {"ButtonGacha", &roller}};
+        ui::Button* button;
+        const char* screen;
+        const char* close;
+    } routes[] = {{"ButtonCharacter", k.characterButton, "CharacterPanel", "ButtonClose"},
+                  {"ButtonSkill", k.skillButton, "SkillPanel", "ButtonClose"},
+                  {"ButtonGacha", k.gachaButton, "LuckyRollerPanel", "CloseGachaPanel"}};
     for (const auto& r : routes) {
-        s.Ctx().mergeManager->mergePanel->Show();
-        EXPECT_FALSE(k.characterButton->Find("lockBadge")->ActiveInHierarchy());
+        EXPECT_FALSE(r.button->Find("lockBadge")->ActiveInHierarchy()) << r.handler;
         s.Do(std::string("tap ") + r.handler);
-        EXPECT_EQ(r.screen->shows, 1) << r.handler;
+        EXPECT_TRUE(s.DialogOpen(r.screen)) << r.handler;
         EXPECT_FALSE(s.DialogOpen("MergePanel")) << r.handler << ": the board gives way";
+        s.Do(std::string("tap ") + r.close);
+        EXPECT_FALSE(s.DialogOpen(r.screen)) << r.handler;
+        EXPECT_TRUE(s.DialogOpen("MergePanel")) << r.handler << ": back to the board";
     }
-    gm.characterPanel = gm.skillPanel = gm.luckyRollerPanel = nullptr;
+    EXPECT_EQ(s.Sounds("buttonWrong"), 1) << "none of the three refused";
+    EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon") << "and none said it was coming";
 }
 
 TEST(MergeScreenScenarioTest, BoostAndCatalogueButtonsOpenTheirDialogs) {
