@@ -56,6 +56,18 @@ void Backdrop(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, ui
     });
 }
 
+// A light card that texts sit on: white, rounded, with a soft shadow and a lavender edge.
+void Card(ArtPainter& p, float w, float h) {
+    const float r = std::min(28.0f, std::min(w, h) * 0.25f);
+    p.Shadow(14, 0, 6, Color{20, 0, 60, 70});
+    p.Box(0, 0, w, h, r, Color::Hex(0xFFFFFF, 238));
+    p.NoShadow();
+    p.Stroke(Color::Hex(0xC9B8F0), 3);
+    p.c.BeginPath();
+    p.c.RoundRect(1.5f, 1.5f, w - 3, h - 3, r);
+    p.c.Stroke();
+}
+
 // The backdrop of the prize and gift screens: a glow behind the present.
 void PrizeBackdrop(ArtPainter& p, float w, float h) {
     Backdrop(p, w, h, 0x3A1C71, 0x0B3C5D, 0xFFFFFF);
@@ -412,6 +424,7 @@ void AddProgressionArt(ArtTable& t) {
         CandyFace(p, w, h, 0xE0E3E6, 0xA5ACB3, 0x666E75);
     };
     t["play"] = PlayFace;
+    t["prog_card"] = Card;
     t["char_spotlight"] = Spotlight;
     t["bg_skill"] = [](ArtPainter& p, float w, float h) { Backdrop(p, w, h, 0x283593, 0x00838F, 0xFFFFFF); };
     t["bg_gacha"] = [](ArtPainter& p, float w, float h) { Backdrop(p, w, h, 0x6A1B9A, 0xF06292, 0xFFF59D); };

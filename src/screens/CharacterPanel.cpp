@@ -65,8 +65,6 @@ void CharacterPanel::Build() {
     ui::UiBuild b(*this);
     bgSpriteRender =
         &b.AddSprite("bgSpriteRender", "bg_Japan", {.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight}});
-    b.AddSprite("shade", "white", {.at = {0, 0}, .size = {720, 300}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}})
-        .tint = {20, 10, 50, 90};
     auto* swipe = Add<SwipeArea>(ctx_);
     Listen(swipe->onPress, [this](const ui::PointerInfo& p) {
         pointerDown_ = true;
@@ -100,9 +98,8 @@ void CharacterPanel::Build() {
     unLockEffect->SetActive(false);
 
     // The selection's card.
-    auto& card = b.AddSprite("card", "plate",
-                             {.at = {0, 840}, .size = {640, 300}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}});
-    card.tint = {255, 255, 255, 215};
+    auto& card = b.AddSprite("card", "prog_card",
+                             {.at = {0, 830}, .size = {640, 320}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}});
     ui::UiBuild in = b.In(card);
     characterName = &in.AddLabel("characterName", {.at = {0, 46}, .size = {560, 64}, .anchor = {0.5f, 0}},
                                  {.fontSize = 46, .color = kInk});
@@ -121,8 +118,8 @@ void CharacterPanel::Build() {
                         {.at = {-36, 46}, .size = {150, 44}, .anchor = {1, 0}, .pivot = {1, 0.5f}},
                         {.fontSize = 28, .color = gfx::Color::Hex(0x2E9E18), .align = gfx::TextAlign::Right});
 
-    unlockTip = &b.AddLabel("unlockTip", {.at = {0, 1162}, .size = {640, 44}, .anchor = {0.5f, 0}},
-                            {.fontSize = 30, .outlineWidth = 3, .outlineColor = kOutline});
+    unlockTip = &in.AddLabel("unlockTip", {.at = {0, 272}, .size = {580, 44}, .anchor = {0.5f, 0}},
+                             {.fontSize = 30, .color = gfx::Color::Hex(0xC2185B)});
 
     // The select button: its face only for an unlocked character, the lock view in its place otherwise.
     selectButton =

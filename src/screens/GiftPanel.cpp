@@ -38,10 +38,9 @@ GiftPanel::GiftPanel(GameContext& ctx) : PresentPanel(ctx, "GiftPanel"), ctx_(ct
         "PrizeButton", [this] { PrizeButton(); }, {.size = {340, 124}},
         {.face = "anniu_orange", .captionKey = "LABEL_Gift_Open", .fontSize = 46, .clickSound = "button"});
     b.In(*BtnBehind)
-        .AddButton("PlayButton", [this] { PlayButton(); }, {.size = {340, 124}},
-                   {.face = "play", .captionKey = "LABEL_Gift_Claim", .fontSize = 44, .clickSound = "button"})
-        .Caption()
-        ->localPosition = {30, -4, 0};
+        .AddButton(
+            "PlayButton", [this] { PlayButton(); }, {.size = {340, 124}},
+            {.face = "anniu_play", .captionKey = "LABEL_Gift_Claim", .fontSize = 46, .clickSound = "button"});
     ctx_.Game().giftPanel = this;
     SetActive(false);
 }

@@ -22,7 +22,7 @@ namespace mr {
 
 namespace {
 constexpr gfx::Color kOutline = gfx::Color::Hex(0x4A0E5C);
-constexpr float kWheelY = 600;
+constexpr float kWheelY = 640;
 }  // namespace
 
 LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRollerPanel"), ctx_(ctx) {
@@ -35,9 +35,8 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
                               {.face = "", .clickSound = "button"});
     close.AddIcon("icon_close", 96, 96);
-    auto& gems = b.AddSprite("gemPlate", "plate",
-                             {.at = {-30, 90}, .size = {190, 70}, .anchor = {1, 0}, .pivot = {1, 0.5f}});
-    gems.tint = {255, 255, 255, 200};
+    auto& gems =
+        b.AddSprite("gemPlate", "prog_card", {.at = {0, 196}, .size = {200, 70}, .anchor = {0.5f, 0}});
     b.In(gems).AddSprite("gem", "gem", {.at = {-62, 0}, .size = {54, 54}});
     gemLabel = &b.In(gems).AddLabel("gemLabel", {.at = {24, 0}, .size = {120, 60}},
                                     {.fontSize = 36, .color = gfx::Color::Hex(0x4A0E5C)});
@@ -47,7 +46,8 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
     luckyRoller = Add<TheLuckyRoller>(ctx_);
     ui::UiBuild::Place(*luckyRoller, {.at = {360, kWheelY}, .size = {580, 580}, .anchor = {0, 0}});
     b.AddSprite("hub", "gacha_hub", {.at = {360, kWheelY}, .size = {120, 120}, .anchor = {0, 0}});
-    b.AddSprite("pointer", "gacha_pointer", {.at = {360, kWheelY - 290}, .size = {76, 76}, .anchor = {0, 0}});
+    b.AddSprite("pointer", "gacha_pointer",
+                {.at = {360, kWheelY - 292}, .size = {100, 100}, .anchor = {0, 0}});
     coinGetParticle = Add<BurstEffect>(ctx_, "coinGetParticle", std::vector<std::string>{"coin"}, 28);
     ui::UiBuild::Place(*coinGetParticle, {.at = {360, kWheelY}, .size = {600, 600}, .anchor = {0, 0}});
 

@@ -29,9 +29,8 @@ PresentPanel::PresentPanel(GameContext& ctx, std::string panelName)
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
                               {.face = "", .clickSound = "button"});
     close.AddIcon("icon_close", 96, 96);
-    auto& purse = b.AddSprite("pursePlate", "plate",
+    auto& purse = b.AddSprite("pursePlate", "prog_card",
                               {.at = {-30, 90}, .size = {210, 70}, .anchor = {1, 0}, .pivot = {1, 0.5f}});
-    purse.tint = {255, 255, 255, 200};
     b.In(purse).AddSprite("coin", "coin", {.at = {-70, 0}, .size = {54, 54}});
     purseLabel = &b.In(purse).AddLabel("purseLabel", {.at = {24, 0}, .size = {140, 60}},
                                        {.fontSize = 36, .color = gfx::Color::Hex(0x6B3A00)});

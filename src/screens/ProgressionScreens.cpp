@@ -45,6 +45,9 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
     const MergeDataManager& md = ctx.mergeData;
     out["boosts"] = {
         {"speedUp", md.COIN_SPEED_UP}, {"autoMerge", md.PLANE_AUTO_MERGE}, {"freeGifts", md.DROP_4X_GIFTBOX}};
+    if (auto* heroes = dynamic_cast<CharacterPanel*>(gm->characterPanel); heroes && heroes->IsShown()) {
+        if (Character* c = heroes->Selected()) out["carousel"] = c->id;
+    }
     if (auto* wheel = dynamic_cast<LuckyRollerPanel*>(gm->luckyRollerPanel)) {
         out["wheel"] = {
             {"rolling", wheel->luckyRoller->IsRolling()},

@@ -15,7 +15,8 @@ class UiRoot;
 void BuildProgressionScreens(GameContext& ctx, ui::UiRoot& uiRoot);
 
 // What the driver's dump shows of them: the current character and the one on the board's button,
-// the purse, the skills, the wheel and the last prize.
+// the carousel's selection while it is open, the purse, the skills, the boosts the wheel gives,
+// the wheel and the last prize.
 void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out);
 
 }  // namespace mr

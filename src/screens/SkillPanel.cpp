@@ -21,7 +21,7 @@ namespace {
 constexpr gfx::Color kInk = gfx::Color::Hex(0x1F2A5C);
 constexpr gfx::Color kOutline = gfx::Color::Hex(0x15205A);
 // Rows of the three skills: the first row's top and the step between rows.
-constexpr float kFirstRowY = 300, kRowStep = 290;
+constexpr float kFirstRowY = 320, kRowStep = 290;
 }  // namespace
 
 SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ctx) {
@@ -35,8 +35,7 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
                               {.face = "", .clickSound = "button"});
     close.AddIcon("icon_close", 96, 96);
     auto& points =
-        b.AddSprite("pointsPlate", "plate", {.at = {0, 200}, .size = {420, 76}, .anchor = {0.5f, 0}});
-    points.tint = {255, 255, 255, 200};
+        b.AddSprite("pointsPlate", "prog_card", {.at = {0, 206}, .size = {420, 76}, .anchor = {0.5f, 0}});
     skillUpgradeNumLabel =
         &b.In(points).AddLabel("skillUpgradeNumLabel", {.size = {400, 70}}, {.fontSize = 38, .color = kInk});
 
@@ -76,37 +75,36 @@ SkillPanel::Row SkillPanel::BuildRow(int index, const char* icon, const char* ti
                                      const std::string& skill, void (SkillPanel::*byGem)(),
                                      void (SkillPanel::*byAds)()) {
     ui::UiBuild b(*this);
-    auto& plate = b.AddSprite(skill + "Skill", "plate",
+    auto& plate = b.AddSprite(skill + "Skill", "prog_card",
                               {.at = {0, kFirstRowY + index * kRowStep},
-                               .size = {660, 260},
+                               .size = {660, 250},
                                .anchor = {0.5f, 0},
                                .pivot = {0.5f, 0}});
-    plate.tint = {255, 255, 255, 225};
     ui::UiBuild in = b.In(plate);
-    in.AddSprite("icon", icon, {.at = {90, 96}, .size = {120, 120}, .anchor = {0, 0}});
+    in.AddSprite("icon", icon, {.at = {86, 125}, .size = {128, 128}, .anchor = {0, 0}});
     in.AddKeyLabel("name", titleKey,
-                   {.at = {170, 54}, .size = {300, 56}, .anchor = {0, 0}, .pivot = {0, 0.5f}},
+                   {.at = {176, 48}, .size = {300, 56}, .anchor = {0, 0}, .pivot = {0, 0.5f}},
                    {.fontSize = 42, .color = kInk, .align = gfx::TextAlign::Left});
     Row row{};
     row.level = &in.AddLabel(
         skill + "SkillLevel", {.at = {-40, 54}, .size = {180, 56}, .anchor = {1, 0}, .pivot = {1, 0.5f}},
         {.fontSize = 38, .color = gfx::Color::Hex(0x7B4DD6), .align = gfx::TextAlign::Right});
     row.detail = &in.AddLabel(skill + "SkillDetail",
-                              {.at = {170, 112}, .size = {450, 48}, .anchor = {0, 0}, .pivot = {0, 0.5f}},
+                              {.at = {176, 100}, .size = {450, 48}, .anchor = {0, 0}, .pivot = {0, 0.5f}},
                               {.fontSize = 32, .color = kInk, .align = gfx::TextAlign::Left, .bold = false});
     row.gem = &in.AddButton("Button" + skill + "UpgradeByGem", [this, byGem] { (this->*byGem)(); },
-                            {.at = {-150, 196}, .size = {250, 92}, .anchor = {0.5f, 0}},
+                            {.at = {288, 182}, .size = {220, 88}, .anchor = {0, 0}},
                             {.face = kGemFace, .clickSound = "button"});
     ui::UiBuild gem = in.In(*row.gem);
-    gem.AddSprite("gem", "gem", {.at = {-62, -4}, .size = {60, 60}});
-    row.price = &gem.AddLabel(skill + "SkillUpgradGem", {.at = {30, -4}, .size = {130, 64}},
+    gem.AddSprite("gem", "gem", {.at = {-56, -4}, .size = {56, 56}});
+    row.price = &gem.AddLabel(skill + "SkillUpgradGem", {.at = {26, -4}, .size = {120, 64}},
                               {.fontSize = 44, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x8A4B00)});
     row.ads = &in.AddButton("Button" + skill + "UpgradeByAds", [this, byAds] { (this->*byAds)(); },
-                            {.at = {150, 196}, .size = {250, 92}, .anchor = {0.5f, 0}},
+                            {.at = {522, 182}, .size = {220, 88}, .anchor = {0, 0}},
                             {.face = kVideoFace, .clickSound = "button"});
     ui::UiBuild ads = in.In(*row.ads);
-    ads.AddSprite("video", "icon_video", {.at = {-70, -4}, .size = {60, 60}});
-    ads.AddKeyLabel("caption", "LABEL_Skill_Free", {.at = {26, -4}, .size = {150, 64}},
+    ads.AddSprite("video", "icon_video", {.at = {-62, -4}, .size = {56, 56}});
+    ads.AddKeyLabel("caption", "LABEL_Skill_Free", {.at = {24, -4}, .size = {130, 64}},
                     {.fontSize = 40, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x1D7A10)});
     return row;
 }

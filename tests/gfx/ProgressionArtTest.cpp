@@ -90,9 +90,9 @@ TEST(PresentModelTest, WrappingsDecorationsTurnsAndTheLidAllShow) {
 }
 
 TEST(ProgressionArtTest, TheScreensPicturesExist) {
-    for (const char* name : {"anniu_orange", "anniu_play", "anniu_play_gray", "play", "char_spotlight", "bg_skill",
-                             "bg_gacha", "bg_prize", "icon_skill_speed", "icon_skill_fill", "icon_skill_coin",
-                             "gacha_wheel", "gacha_hub", "gacha_pointer"})
+    for (const char* name : {"anniu_orange", "anniu_play", "anniu_play_gray", "play", "char_spotlight",
+                             "bg_skill", "bg_gacha", "bg_prize", "icon_skill_speed", "icon_skill_fill",
+                             "icon_skill_coin", "gacha_wheel", "gacha_hub", "gacha_pointer"})
         EXPECT_TRUE(Art::Has(name)) << name;
 }
 

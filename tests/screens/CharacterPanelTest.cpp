@@ -58,7 +58,8 @@ TEST(CharacterPanelTest, ReopeningCentresTheCurrentCharacterNotTheLastOneBrowsed
     EXPECT_EQ(s.SelectedId(), "005");
     CharacterPanel& p = s.Characters();
     EXPECT_FLOAT_EQ(p.players[4]->ScreenRect().Center().x, CharacterPanel::kCarouselX);
-    EXPECT_FLOAT_EQ(p.players[6]->localScale.x, CharacterPanel::kOtherScale) << "the one browsed last is small again";
+    EXPECT_FLOAT_EQ(p.players[6]->localScale.x, CharacterPanel::kOtherScale)
+        << "the one browsed last is small again";
 }
 
 TEST(CharacterPanelTest, ASwipeMovesOnlyPastFortyPixelsAndByOneModelAtMost) {

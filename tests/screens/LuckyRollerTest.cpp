@@ -90,7 +90,8 @@ TEST_F(WheelFixture, TheWheelNeverStopsBeforeThreeSecondsAndRestsWithinTwoDegree
             EXPECT_LT(seconds, 12.0) << "sector " << sector << " from " << from;
             EXPECT_EQ(wheel->randIndex, sector);
             EXPECT_GE(wheel->getAngle(), 0);
-            EXPECT_LE(wheel->getAngle(), TheLuckyRoller::kStopWindow) << "sector " << sector << " from " << from;
+            EXPECT_LE(wheel->getAngle(), TheLuckyRoller::kStopWindow)
+                << "sector " << sector << " from " << from;
             EXPECT_LE(Past(wheel->Rotation(), 60.0f * sector), TheLuckyRoller::kStopWindow + 1e-3f)
                 << "the painted sector is under the pointer";
             EXPECT_EQ(wheel->moveState, 0);
@@ -125,7 +126,8 @@ TEST_F(WheelFixture, TheWheelSpeedsUpByADegreeAFrameToTenAndASecondStartDoesNoth
 
 struct RollerScreen : ProgressionSession {
     explicit RollerScreen(int gems, std::string language = "en")
-        : ProgressionSession({{MergeDataManager::KEY_PLAYER_GEM, std::to_string(gems)}}, 5, std::move(language)) {
+        : ProgressionSession({{MergeDataManager::KEY_PLAYER_GEM, std::to_string(gems)}}, 5,
+                             std::move(language)) {
         Do("tap ButtonGacha");
     }
     TheLuckyRoller& Wheel() { return *Roller().luckyRoller; }
@@ -217,9 +219,9 @@ TEST(LuckyRollerPanelTest, EachSectorPaysItsPrize) {
         int boostAtLeast;
         const char* sound;
     } cases[] = {
-        {0, 0, 0, "autoMerge", 98, nullptr},       {1, 0, 0, "freeGifts", 0, nullptr},
-        {2, 0, 0, "speedUp", 98, nullptr},         {3, 0, 4 * 72000, nullptr, 0, "getBigCoin"},
-        {4, 50, 0, nullptr, 0, "getBigGem"},       {5, 0, 4 * 7200, nullptr, 0, "getBigCoin"},
+        {0, 0, 0, "autoMerge", 98, nullptr}, {1, 0, 0, "freeGifts", 0, nullptr},
+        {2, 0, 0, "speedUp", 98, nullptr},   {3, 0, 4 * 72000, nullptr, 0, "getBigCoin"},
+        {4, 50, 0, nullptr, 0, "getBigGem"}, {5, 0, 4 * 7200, nullptr, 0, "getBigCoin"},
     };
     for (const Case& c : cases) {
         RollerScreen s(30);

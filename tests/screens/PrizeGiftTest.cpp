@@ -26,7 +26,8 @@ PrefMap WithPurse(int coins, PrefMap more = {}) {
 }
 
 struct PrizeScreen : ProgressionSession {
-    explicit PrizeScreen(PrefMap seed = WithPurse(1000), uint64_t seed_ = 5) : ProgressionSession(std::move(seed), seed_) {
+    explicit PrizeScreen(PrefMap seed = WithPurse(1000), uint64_t seed_ = 5)
+        : ProgressionSession(std::move(seed), seed_) {
         Prize().Show();
         Do("wait 0.1");
     }

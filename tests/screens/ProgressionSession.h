@@ -30,7 +30,10 @@ inline std::string UnlockedCharacters(std::initializer_list<int> numbers) {
 
 struct ProgressionSession : GameSession {
     explicit ProgressionSession(PrefMap seed = {}, uint64_t seed_ = 5, std::string language = "en")
-        : GameSession({.seedValues = std::move(seed), .seed = seed_, .language = std::move(language), .warmup = 0.2}) {}
+        : GameSession({.seedValues = std::move(seed),
+                       .seed = seed_,
+                       .language = std::move(language),
+                       .warmup = 0.2}) {}
 
     GameManager& Gm() { return *Ctx().gameManager; }
     CharacterPanel& Characters() { return *dynamic_cast<CharacterPanel*>(Gm().characterPanel); }

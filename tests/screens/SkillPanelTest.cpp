@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ProgressionSession.h"
-#include "merge/MergeManager.h"
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
+#include "merge/MergeManager.h"
 #include "screens/SkillPanel.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
