@@ -16,6 +16,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "screens/ProgressionScreens.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "services/BlackFade.h"
@@ -51,6 +52,7 @@ void BuildGameScene(GameContext& ctx) {
     MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
     uiRoot.Add<StartPanel>(ctx, game);
     uiRoot.Add<SettingPanel>(ctx, game, sound);
+    BuildProgressionScreens(ctx, uiRoot);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -85,6 +87,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
     out["score"] = ctx.Score().Score();
     DumpMergeBoard(ctx, out);
+    DumpProgressionScreens(ctx, out);
     const ui::UiRoot& uiRoot = ctx.Ui();
     out["dialogs"] = uiRoot.OpenDialogs();
     out["buttons"] = uiRoot.TappableButtons();

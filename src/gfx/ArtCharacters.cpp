@@ -1,11 +1,15 @@
 // Units and characters: "char_001" … "char_035", one cute creature per level, and "char_000", the
 // silhouette of a rival not known yet. A level's look is its body shape (seven kinds), its colour,
-// its headwear (five tiers of seven levels), its face, and a badge with the level number.
+// its headwear (five tiers of seven levels), its face, and a badge with the level number. The same
+// looks turn about their vertical axis as models (DrawCharacterModel): the face and the parts on
+// the body's surface travel round it and hide behind it, a cube shows its sides.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "gfx/ArtPainter.h"
+#include "gfx/CharacterModel.h"
 
 namespace mr::gfx {
 
@@ -38,6 +42,72 @@ constexpr std::array<BodyInfo, 7> kBodies = {{
     {27, 56, 26},  // Egg
     {41, 64, 34},  // Bun
 }};
+
+// How far a look is turned about its vertical axis, and where that takes the points of its body.
+struct Pose {
+    Shape shape = Cube;
+    const BodyInfo* body = nullptr;
+    float cs = 1, sn = 0;  // cosine and sine of the turn
+
+    bool Turned() const { return sn != 0 || cs != 1; }
+    // Where a point of the surface lands across the picture, and how squarely it faces the viewer
+    // (1 head on, 0 edge on, below 0 behind the body). `dx` is its offset from the middle when the
+    // look faces the viewer; `back` puts it on the far side.
+    void Place(float dx, bool back, float& x, float& facing) const {
+        const float bs = back ? -1.0f : 1.0f;
+        if (shape == Cube) {
+            // A flat face half the cube's width in front of the axis.
+            constexpr float kDepth = 32;
+            x = 50 + bs * (dx * cs + kDepth * sn);
+            facing = bs * cs;
+            return;
+        }
+        const float r = body->halfW;
+        const float lon = std::asin(std::clamp(dx / r, -1.0f, 1.0f)) + (back ? kPi : 0.0f);
+        x = 50 + r * std::sin(lon + std::atan2(sn, cs));
+        facing = std::cos(lon + std::atan2(sn, cs));
+    }
+    // Width of the body's outline relative to its unturned width: a cube is widest across a corner.
+    float BodyWidth() const { return shape == Cube ? std::fabs(cs) + std::fabs(sn) : 1.0f; }
+};
+
+// Draws a part of the body's surface (drawn by `draw` where it sits unturned, `dx` off the middle)
+// where the turn takes it, narrowed as it turns away, fading at the edge and hidden behind.
+template <class F>
+void OnSurface(ArtPainter& p, const Pose& pose, float dx, bool back, F&& draw) {
+    if (!pose.Turned() && !back) {
+        draw();
+        return;
+    }
+    float x = 0, facing = 0;
+    pose.Place(dx, back, x, facing);
+    if (facing <= 0.05f) return;
+    p.c.Save();
+    if (facing < 0.3f) p.c.Alpha(facing / 0.3f);
+    p.c.Translate(x, 0);
+    p.c.Scale(facing, 1);
+    p.c.Translate(-(50 + dx), 0);
+    draw();
+    p.c.Restore();
+}
+
+// Draws a part that stands off the body (ears, horns, leaves): it travels round with the turn but
+// is never hidden, only narrowed; `front` tells whether its inner side faces the viewer.
+template <class F>
+void OffSurface(ArtPainter& p, const Pose& pose, float dx, F&& draw) {
+    if (!pose.Turned()) {
+        draw(true);
+        return;
+    }
+    float x = 0, facing = 0;
+    pose.Place(dx, false, x, facing);
+    p.c.Save();
+    p.c.Translate(x, 0);
+    p.c.Scale(std::max(0.3f, std::fabs(facing)), 1);
+    p.c.Translate(-(50 + dx), 0);
+    draw(facing > 0);
+    p.c.Restore();
+}
 
 void BodyPath(Canvas& c, Shape s) {
     c.BeginPath();
@@ -86,12 +156,19 @@ void BodyPath(Canvas& c, Shape s) {
     }
 }
 
-void Sprout(ArtPainter& p, float top) {
+void Sprout(ArtPainter& p, float top, const Pose& pose) {
     p.Stroke(Color::Hex(0x3E8E2F), 3);
     p.c.BeginPath();
     p.c.MoveTo(50, top + 2);
     p.c.QuadTo(49, top - 6, 52, top - 12);
     p.c.Stroke();
+    // The two leaves turn with the head, one in front of the other when seen from the side.
+    p.c.Save();
+    if (pose.Turned()) {
+        p.c.Translate(50, 0);
+        p.c.Scale(pose.cs, 1);
+        p.c.Translate(-50, 0);
+    }
     for (int side : {-1, 1}) {
         p.Linear(50, top - 20, 50, top - 6, Color::Hex(0x9BE15D), Color::Hex(0x3E9E33));
         p.c.BeginPath();
@@ -100,43 +177,50 @@ void Sprout(ArtPainter& p, float top) {
         p.c.QuadTo(51 + side * 10, top - 6, 51, top - 11);
         p.c.Fill();
     }
+    p.c.Restore();
 }
 
-void Ears(ArtPainter& p, const BodyInfo& b, Color body, Color line) {
-    for (int side : {-1, 1}) {
-        const float bx = 50 + side * (b.halfW - 9), by = b.top + 8;
-        p.Fill(body);
-        p.c.BeginPath();
-        p.c.MoveTo(bx - 10, by + 4);
-        p.c.LineTo(bx + side * 6, b.top - 12);
-        p.c.LineTo(bx + 10, by + 4);
-        p.c.ClosePath();
-        p.c.Fill();
-        p.Stroke(line, 2.5f);
-        p.c.Stroke();
-        p.Fill(Color::Hex(0xFF9EB5));
-        p.c.BeginPath();
-        p.c.MoveTo(bx - 5, by + 2);
-        p.c.LineTo(bx + side * 5, b.top - 5);
-        p.c.LineTo(bx + 5, by + 2);
-        p.c.ClosePath();
-        p.c.Fill();
-    }
+void Ear(ArtPainter& p, const BodyInfo& b, Color body, Color line, int side, bool front) {
+    const float bx = 50 + side * (b.halfW - 9), by = b.top + 8;
+    p.Fill(body);
+    p.c.BeginPath();
+    p.c.MoveTo(bx - 10, by + 4);
+    p.c.LineTo(bx + side * 6, b.top - 12);
+    p.c.LineTo(bx + 10, by + 4);
+    p.c.ClosePath();
+    p.c.Fill();
+    p.Stroke(line, 2.5f);
+    p.c.Stroke();
+    if (!front) return;  // the back of an ear has no pink
+    p.Fill(Color::Hex(0xFF9EB5));
+    p.c.BeginPath();
+    p.c.MoveTo(bx - 5, by + 2);
+    p.c.LineTo(bx + side * 5, b.top - 5);
+    p.c.LineTo(bx + 5, by + 2);
+    p.c.ClosePath();
+    p.c.Fill();
 }
 
-void Horns(ArtPainter& p, const BodyInfo& b) {
-    for (int side : {-1, 1}) {
-        const float bx = 50 + side * (b.halfW - 12);
-        p.Linear(bx, b.top - 16, bx, b.top + 6, Color::Hex(0xFFF4D6), Color::Hex(0xE0A458));
-        p.c.BeginPath();
-        p.c.MoveTo(bx - 6, b.top + 6);
-        p.c.QuadTo(bx - side * 2, b.top - 8, bx + side * 10, b.top - 17);
-        p.c.QuadTo(bx + side * 4, b.top - 4, bx + 6, b.top + 6);
-        p.c.ClosePath();
-        p.c.Fill();
-        p.Stroke(Color::Hex(0x8A5A2B), 2);
-        p.c.Stroke();
-    }
+void Ears(ArtPainter& p, const BodyInfo& b, Color body, Color line, const Pose& pose) {
+    for (int side : {-1, 1})
+        OffSurface(p, pose, side * (b.halfW - 9), [&](bool front) { Ear(p, b, body, line, side, front); });
+}
+
+void Horn(ArtPainter& p, const BodyInfo& b, int side) {
+    const float bx = 50 + side * (b.halfW - 12);
+    p.Linear(bx, b.top - 16, bx, b.top + 6, Color::Hex(0xFFF4D6), Color::Hex(0xE0A458));
+    p.c.BeginPath();
+    p.c.MoveTo(bx - 6, b.top + 6);
+    p.c.QuadTo(bx - side * 2, b.top - 8, bx + side * 10, b.top - 17);
+    p.c.QuadTo(bx + side * 4, b.top - 4, bx + 6, b.top + 6);
+    p.c.ClosePath();
+    p.c.Fill();
+    p.Stroke(Color::Hex(0x8A5A2B), 2);
+    p.c.Stroke();
+}
+
+void Horns(ArtPainter& p, const BodyInfo& b, const Pose& pose) {
+    for (int side : {-1, 1}) OffSurface(p, pose, side * (b.halfW - 12), [&](bool) { Horn(p, b, side); });
 }
 
 void PartyHat(ArtPainter& p, float top, int level) {
@@ -178,19 +262,37 @@ void Crown(ArtPainter& p, float top, bool grand) {
     p.Circle(50 + w - 4, top - 1, 2.2f, Color::Hex(0x3BE88A));
 }
 
-void Wings(ArtPainter& p, const BodyInfo& b) {
+void Wing(ArtPainter& p, const BodyInfo& b, int side) {
+    const float x = 50 + side * (b.halfW + 2), y = b.faceY + 6;
+    p.Linear(x, y - 18, x, y + 10, Color::Hex(0xFFFFFF), Color::Hex(0xCFE8FF));
+    p.c.BeginPath();
+    p.c.MoveTo(x - side * 4, y - 4);
+    p.c.QuadTo(x + side * 18, y - 24, x + side * 20, y - 6);
+    p.c.QuadTo(x + side * 14, y - 2, x + side * 16, y + 4);
+    p.c.QuadTo(x + side * 8, y + 4, x - side * 2, y + 6);
+    p.c.ClosePath();
+    p.c.Fill();
+    p.Stroke(Color::Hex(0x7FA7CF), 1.8f);
+    p.c.Stroke();
+}
+
+void Wings(ArtPainter& p, const BodyInfo& b, const Pose& pose) {
     for (int side : {-1, 1}) {
-        const float x = 50 + side * (b.halfW + 2), y = b.faceY + 6;
-        p.Linear(x, y - 18, x, y + 10, Color::Hex(0xFFFFFF), Color::Hex(0xCFE8FF));
-        p.c.BeginPath();
-        p.c.MoveTo(x - side * 4, y - 4);
-        p.c.QuadTo(x + side * 18, y - 24, x + side * 20, y - 6);
-        p.c.QuadTo(x + side * 14, y - 2, x + side * 16, y + 4);
-        p.c.QuadTo(x + side * 8, y + 4, x - side * 2, y + 6);
-        p.c.ClosePath();
-        p.c.Fill();
-        p.Stroke(Color::Hex(0x7FA7CF), 1.8f);
-        p.c.Stroke();
+        if (!pose.Turned()) {
+            Wing(p, b, side);
+            continue;
+        }
+        // A wing grows out of the side: broad when that side faces left or right, thin when it
+        // points at the viewer.
+        float x = 0, facing = 0;
+        pose.Place(side * b.halfW, false, x, facing);
+        const float from = 50 + side * (b.halfW + 2);
+        p.c.Save();
+        p.c.Translate(x + (x > 50 ? 2.0f : -2.0f), 0);
+        p.c.Scale(std::max(0.3f, std::sqrt(std::max(0.0f, 1 - facing * facing))), 1);
+        p.c.Translate(-from, 0);
+        Wing(p, b, side);
+        p.c.Restore();
     }
 }
 
@@ -203,81 +305,126 @@ void Sparkles(ArtPainter& p, int level) {
     }
 }
 
-void Eyes(ArtPainter& p, const BodyInfo& b, int level) {
+void Eyes(ArtPainter& p, const BodyInfo& b, int level, const Pose& pose) {
     const float y = b.faceY, dx = std::min(12.0f, b.halfW * 0.45f);
     const Color ink = Color::Hex(0x2B1B3F);
+    auto eachEye = [&](auto&& eye) {
+        for (int s : {-1, 1}) OnSurface(p, pose, s * dx, false, [&] { eye(50 + s * dx, s); });
+    };
     switch (level % 4) {
         case 0:  // big round eyes
-            for (int s : {-1, 1}) {
-                p.Oval(50 + s * dx, y, 6.5f, 7.5f, Color::Hex(0xFFFFFF));
-                p.Circle(50 + s * dx + 0.8f, y + 1, 4.6f, ink);
-                p.Circle(50 + s * dx - 1.2f, y - 1.6f, 1.8f, Color::Hex(0xFFFFFF));
-            }
+            eachEye([&](float x, int) {
+                p.Oval(x, y, 6.5f, 7.5f, Color::Hex(0xFFFFFF));
+                p.Circle(x + 0.8f, y + 1, 4.6f, ink);
+                p.Circle(x - 1.2f, y - 1.6f, 1.8f, Color::Hex(0xFFFFFF));
+            });
             break;
         case 1:  // happy closed arcs
-            p.Stroke(ink, 3);
-            p.c.LineCap(1);
-            for (int s : {-1, 1}) {
+            eachEye([&](float x, int) {
+                p.Stroke(ink, 3);
+                p.c.LineCap(1);
                 p.c.BeginPath();
-                p.c.Arc(50 + s * dx, y + 2, 5, kPi * 1.1f, kPi * 1.9f);
+                p.c.Arc(x, y + 2, 5, kPi * 1.1f, kPi * 1.9f);
                 p.c.Stroke();
-            }
-            p.c.LineCap(0);
+                p.c.LineCap(0);
+            });
             break;
         case 2:  // round eyes with brows
-            for (int s : {-1, 1}) {
-                p.Circle(50 + s * dx, y + 1, 4.8f, ink);
-                p.Circle(50 + s * dx - 1.3f, y - 0.6f, 1.6f, Color::Hex(0xFFFFFF));
-            }
-            p.Stroke(ink, 2.4f);
-            p.RoundSegments({50 - dx - 5, y - 9, 50 - dx + 4, y - 7, 50 + dx + 5, y - 9, 50 + dx - 4, y - 7});
+            eachEye([&](float x, int s) {
+                p.Circle(x, y + 1, 4.8f, ink);
+                p.Circle(x - 1.3f, y - 0.6f, 1.6f, Color::Hex(0xFFFFFF));
+                p.Stroke(ink, 2.4f);
+                p.RoundSegments({x + s * 5.0f, y - 9, x - s * 4.0f, y - 7});
+            });
             break;
         default:  // one big eye
-            p.Oval(50, y, 10, 10.5f, Color::Hex(0xFFFFFF));
-            p.Stroke(ink, 1.5f);
-            p.c.BeginPath();
-            p.c.Ellipse(50, y, 10, 10.5f);
-            p.c.Stroke();
-            p.Circle(51, y + 1, 6, Color::Hex(0x3A86FF));
-            p.Circle(51, y + 1, 3.2f, ink);
-            p.Circle(48.5f, y - 2.5f, 2.2f, Color::Hex(0xFFFFFF));
+            OnSurface(p, pose, 0, false, [&] {
+                p.Oval(50, y, 10, 10.5f, Color::Hex(0xFFFFFF));
+                p.Stroke(ink, 1.5f);
+                p.c.BeginPath();
+                p.c.Ellipse(50, y, 10, 10.5f);
+                p.c.Stroke();
+                p.Circle(51, y + 1, 6, Color::Hex(0x3A86FF));
+                p.Circle(51, y + 1, 3.2f, ink);
+                p.Circle(48.5f, y - 2.5f, 2.2f, Color::Hex(0xFFFFFF));
+            });
             break;
     }
 }
 
-void Mouth(ArtPainter& p, const BodyInfo& b, int level) {
+void Mouth(ArtPainter& p, const BodyInfo& b, int level, const Pose& pose) {
     const float y = b.faceY + 11;
     const Color ink = Color::Hex(0x2B1B3F);
-    switch (level % 3) {
-        case 0:
-            p.Stroke(ink, 2.6f);
-            p.c.LineCap(1);
-            p.c.BeginPath();
-            p.c.Arc(50, y - 4, 5.5f, kPi * 0.2f, kPi * 0.8f);
-            p.c.Stroke();
-            p.c.LineCap(0);
-            break;
-        case 1:
-            p.Fill(Color::Hex(0x7A1E3A));
-            p.c.BeginPath();
-            p.c.MoveTo(44, y - 2);
-            p.c.QuadTo(50, y + 9, 56, y - 2);
-            p.c.ClosePath();
-            p.c.Fill();
-            p.Oval(50, y + 2.5f, 3, 1.8f, Color::Hex(0xFF7A9C));
-            break;
-        default:
-            p.Stroke(ink, 2.2f);
-            p.c.LineCap(1);
-            p.c.BeginPath();
-            p.c.Arc(46.5f, y - 2, 3.5f, 0.1f, kPi - 0.1f);
-            p.c.Arc(53.5f, y - 2, 3.5f, 0.1f, kPi - 0.1f);
-            p.c.Stroke();
-            p.c.LineCap(0);
-            break;
+    OnSurface(p, pose, 0, false, [&] {
+        switch (level % 3) {
+            case 0:
+                p.Stroke(ink, 2.6f);
+                p.c.LineCap(1);
+                p.c.BeginPath();
+                p.c.Arc(50, y - 4, 5.5f, kPi * 0.2f, kPi * 0.8f);
+                p.c.Stroke();
+                p.c.LineCap(0);
+                break;
+            case 1:
+                p.Fill(Color::Hex(0x7A1E3A));
+                p.c.BeginPath();
+                p.c.MoveTo(44, y - 2);
+                p.c.QuadTo(50, y + 9, 56, y - 2);
+                p.c.ClosePath();
+                p.c.Fill();
+                p.Oval(50, y + 2.5f, 3, 1.8f, Color::Hex(0xFF7A9C));
+                break;
+            default:
+                p.Stroke(ink, 2.2f);
+                p.c.LineCap(1);
+                p.c.BeginPath();
+                p.c.Arc(46.5f, y - 2, 3.5f, 0.1f, kPi - 0.1f);
+                p.c.Arc(53.5f, y - 2, 3.5f, 0.1f, kPi - 0.1f);
+                p.c.Stroke();
+                p.c.LineCap(0);
+                break;
+        }
+    });
+    for (int s : {-1, 1}) {
+        const float cx = b.halfW * 0.72f * s;
+        OnSurface(p, pose, cx, false,
+                  [&] { p.Oval(50 + cx, b.faceY + 8, 4.5f, 2.6f, Color::Hex(0xFF6F91, 120)); });
     }
-    for (int s : {-1, 1})
-        p.Oval(50 + s * (b.halfW * 0.72f), b.faceY + 8, 4.5f, 2.6f, Color::Hex(0xFF6F91, 120));
+}
+
+// The back of a turned model: a round tail where the face is on the front.
+void Tail(ArtPainter& p, const BodyInfo& b, Color body, Color line, const Pose& pose) {
+    OnSurface(p, pose, 0, true, [&] {
+        const float y = b.faceY + 16;
+        p.Radial(48, y - 3, 1, 9, body.Lighter(0.7f), body.Lighter(0.2f));
+        p.c.BeginPath();
+        p.c.Arc(50, y, 7.5f, 0, 2 * kPi);
+        p.c.Fill();
+        p.Stroke(line, 2);
+        p.c.Stroke();
+    });
+}
+
+// A turned cube shows a second face: the edge between the two and the one turned further away in
+// shade.
+void CubeSides(ArtPainter& p, Shape shape, const Pose& pose) {
+    constexpr float kHalfDiagonal = 32 * 1.41421356f;
+    const float turn = std::atan2(pose.sn, pose.cs);
+    p.c.Save();
+    BodyPath(p.c, shape);
+    p.c.Clip();
+    for (int face = 0; face < 4; ++face) {
+        const float lon = face * kPi / 2 + turn;
+        const float facing = std::cos(lon);
+        if (facing <= 0.02f) continue;
+        const float x0 = 50 + kHalfDiagonal * std::sin(lon - kPi / 4);
+        const float x1 = 50 + kHalfDiagonal * std::sin(lon + kPi / 4);
+        const float width = std::fabs(x1 - x0);
+        // In the unturned picture's frame: the clip path was drawn unwidened.
+        p.Fill(Color{0, 0, 0, static_cast<uint8_t>(90 * (1 - facing))});
+        p.c.FillRect((std::min(x0, x1) - 50) / pose.BodyWidth() + 50, 20, width / pose.BodyWidth(), 80);
+    }
+    p.c.Restore();
 }
 
 void Badge(ArtPainter& p, int level) {
@@ -295,12 +442,20 @@ void Badge(ArtPainter& p, int level) {
               1.2f);
 }
 
-void DrawCharacter(ArtPainter& p, int level) {
+void DrawCharacter(ArtPainter& p, int level, float yawDegrees = 0, bool badge = true) {
     const Shape shape = static_cast<Shape>((level - 1) % 7);
     const int tier = (level - 1) / 7;
     const BodyInfo& b = kBodies[shape];
     const Color body = Color::Hex(kBodyColours[static_cast<size_t>(level - 1)]);
     const Color line = body.Darker(0.55f);
+    Pose pose;
+    pose.shape = shape;
+    pose.body = &b;
+    if (yawDegrees != 0) {
+        const float a = yawDegrees * kPi / 180;
+        pose.cs = std::cos(a);
+        pose.sn = std::sin(a);
+    }
 
     if (tier == 4) {
         // The top tier glows.
@@ -309,30 +464,43 @@ void DrawCharacter(ArtPainter& p, int level) {
         p.c.Arc(50, 58, 50, 0, 2 * kPi);
         p.c.Fill();
     }
-    p.GroundShadow(50, 91, 30, 6);
-    if (tier == 4) Wings(p, b);
-    if (tier == 1) Ears(p, b, body, line);
-    if (tier == 2) Horns(p, b);
+    p.GroundShadow(50, 91, 30 * pose.BodyWidth(), 6);
+    if (tier == 4) Wings(p, b, pose);
+    if (tier == 1) Ears(p, b, body, line, pose);
+    if (tier == 2) Horns(p, b, pose);
 
+    // A cube is wider across a corner; every other body is round about its axis.
+    const bool widened = pose.BodyWidth() != 1;
+    if (widened) {
+        p.c.Save();
+        p.c.Translate(50, 0);
+        p.c.Scale(pose.BodyWidth(), 1);
+        p.c.Translate(-50, 0);
+    }
     p.Radial(40, 40, 4, 62, body.Lighter(0.45f), body.Darker(0.18f));
     BodyPath(p.c, shape);
     p.c.Fill();
+    if (shape == Cube && pose.Turned()) CubeSides(p, shape, pose);
     p.Stroke(line, 3);
     BodyPath(p.c, shape);
     p.c.Stroke();
-    if (level % 2 == 0 && shape != Onigiri)
-        p.Oval(50, b.faceY + 20, b.halfW * 0.55f, 7, body.Lighter(0.5f).WithAlpha(170));
+    if (widened) p.c.Restore();
+    if (level % 2 == 0 && shape != Onigiri) {
+        OnSurface(p, pose, 0, false,
+                  [&] { p.Oval(50, b.faceY + 20, b.halfW * 0.55f, 7, body.Lighter(0.5f).WithAlpha(170)); });
+    }
     if (shape == Onigiri) p.Box(34, 76, 32, 13, 3, Color::Hex(0x23303F));  // the seaweed band
     p.Gloss(30, b.top + 4, 18, 11, 0.55f);
 
-    Eyes(p, b, level);
-    Mouth(p, b, level);
+    Eyes(p, b, level, pose);
+    Mouth(p, b, level, pose);
+    if (pose.Turned()) Tail(p, b, body, line, pose);
 
-    if (tier == 0) Sprout(p, b.top);
+    if (tier == 0) Sprout(p, b.top, pose);
     if (tier == 3) PartyHat(p, b.top, level);
     if (tier == 4) Crown(p, b.top + 3, level == 35);
     if (tier >= 3) Sparkles(p, level);
-    Badge(p, level);
+    if (badge) Badge(p, level);
 }
 
 void DrawUnknownRival(ArtPainter& p) {
@@ -356,6 +524,22 @@ void AddCharacterArt(ArtTable& t) {
         };
     }
     t["char_000"] = [](ArtPainter& p, float w, float h) { p.InSquare(w, h, [&] { DrawUnknownRival(p); }); };
+}
+
+void DrawCharacterModel(Canvas& canvas, int level, float yawDegrees, float x, float y, float w, float h,
+                        const ArtStyle& style) {
+    if (w <= 0 || h <= 0) return;
+    ArtPainter p(canvas, style);
+    canvas.Save();
+    canvas.Translate(x, y);
+    if (level < 1 || level > 35) {
+        p.InSquare(w, h, [&] { DrawUnknownRival(p); });
+    } else {
+        // One turn is 360 degrees whatever the count of turns so far.
+        const float yaw = std::fmod(yawDegrees, 360.0f);
+        p.InSquare(w, h, [&] { DrawCharacter(p, level, yaw == 0 ? 0.0f : yaw, false); });
+    }
+    canvas.Restore();
 }
 
 }  // namespace mr::gfx

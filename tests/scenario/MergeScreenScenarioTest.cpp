@@ -2,6 +2,8 @@
 // level bar, the mode buttons with their locks and daily plays, and the navigation buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -318,44 +320,36 @@ TEST(MergeScreenScenarioTest, BattleWithoutNetworkToastsAndKeepsThePlay) {
 
 // ---------------------------------------------------------------- navigation and boosts
 
-// A screen that only records being shown.
-struct FakeScreen : IScreen {
-    int shows = 0;
-    void Show() override { ++shows; }
-    void Hide() override {}
-};
-
-TEST(MergeScreenScenarioTest, NavigationButtonsLockUntilTheirScreensExistThenRouteToThem) {
+TEST(MergeScreenScenarioTest, NavigationButtonsRouteToTheirScreensAndTheRankButtonWaitsForItsService) {
     Screen s;
     const NavButtons& k = s.Controls().Nav();
-    const char* handlers[] = {"ButtonCharacter", "ButtonSkill", "ButtonGacha", "ButtonLeaderboard"};
-    int refusals = 0;
-    for (const char* h : handlers) {
-        s.Do(std::string("tap ") + h);
-        ++refusals;
-        EXPECT_EQ(s.Sounds("buttonWrong"), refusals) << h;
-        EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon") << h;
-        EXPECT_TRUE(s.DialogOpen("MergePanel")) << h << ": the board stays";
-    }
-    EXPECT_TRUE(k.Shown().characterLocked);
+    // The platform leaderboard is not part of this build: its button keeps its lock and refuses.
+    s.Do("tap ButtonLeaderboard");
+    EXPECT_EQ(s.Sounds("buttonWrong"), 1);
+    EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon");
+    EXPECT_TRUE(s.DialogOpen("MergePanel")) << "the board stays";
+    EXPECT_TRUE(k.Shown().rankLocked);
 
-    FakeScreen characters, skills, roller;
-    GameManager& gm = *s.Ctx().gameManager;
-    gm.characterPanel = &characters;
-    gm.skillPanel = &skills;
-    gm.luckyRollerPanel = &roller;
     struct Route {
         const char* handler;
-        FakeScreen* screen;
-    } routes[] = {{"ButtonCharacter", &characters}, {"ButtonSkill", &skills}, {"ButtonGacha", &roller}};
+        std::function<bool()> locked;
+        const char* screen;
+        const char* close;
+    } routes[] = {
+        {"ButtonCharacter", [&] { return k.Shown().characterLocked; }, "CharacterPanel", "ButtonClose"},
+        {"ButtonSkill", [&] { return k.Shown().skillLocked; }, "SkillPanel", "ButtonClose"},
+        {"ButtonGacha", [&] { return k.Shown().gachaLocked; }, "LuckyRollerPanel", "CloseGachaPanel"}};
     for (const auto& r : routes) {
-        MergeScreenOf(s.Ctx())->Show();
-        EXPECT_FALSE(k.Shown().characterLocked);
+        EXPECT_FALSE(r.locked()) << r.handler;
         s.Do(std::string("tap ") + r.handler);
-        EXPECT_EQ(r.screen->shows, 1) << r.handler;
+        EXPECT_TRUE(s.DialogOpen(r.screen)) << r.handler;
         EXPECT_FALSE(s.DialogOpen("MergePanel")) << r.handler << ": the board gives way";
+        s.Do(std::string("tap ") + r.close);
+        EXPECT_FALSE(s.DialogOpen(r.screen)) << r.handler;
+        EXPECT_TRUE(s.DialogOpen("MergePanel")) << r.handler << ": back to the board";
     }
-    gm.characterPanel = gm.skillPanel = gm.luckyRollerPanel = nullptr;
+    EXPECT_EQ(s.Sounds("buttonWrong"), 1) << "none of the three refused";
+    EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon") << "and none said it was coming";
 }
 
 TEST(MergeScreenScenarioTest, BoostAndCatalogueButtonsOpenTheirDialogs) {

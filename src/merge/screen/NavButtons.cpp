@@ -167,6 +167,9 @@ NavButtons::BoostButton NavButtons::AutoMergeButton() const {
 NavButtons::View NavButtons::Shown() const {
     return {.character = currentPlaneMesh_->spriteName,
             .characterLocked = characterLock_->ActiveInHierarchy(),
+            .skillLocked = skillLock_->ActiveInHierarchy(),
+            .gachaLocked = gachaLock_->ActiveInHierarchy(),
+            .rankLocked = rankLock_->ActiveInHierarchy(),
             .luckyDot = dotSprite_->Visible(),
             .luckyPulsing = buttonLuckyTweener_->Playing(),
             .skillPulsing = skillIconTweener_->Playing(),

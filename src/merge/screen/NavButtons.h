@@ -51,8 +51,9 @@ class NavButtons : public ui::Widget {
     void UpdateCurrentPlane();
 
     struct View {
-        std::string character;        // the character button's picture
-        bool characterLocked;         // its screen is not built: the lock badge shows
+        std::string character;  // the character button's picture
+        // A screen that is not built: its button's lock badge shows.
+        bool characterLocked, skillLocked, gachaLocked, rankLocked;
         bool luckyDot, luckyPulsing;  // a paid spin is affordable
         bool skillPulsing;            // skill points wait
         std::string autoMergeSprite;  // the auto-merge button's word art (by language)

@@ -1,0 +1,28 @@
+#pragma once
+#include "gfx/Canvas.h"
+
+namespace mr::gfx {
+
+// The present box of the prize and gift screens, drawn as a model: a wrapped box with a lid that
+// turns about its vertical axis.
+struct PresentLook {
+    int colours = 0;     // wrapping and ribbon, 0 … kPresentColourCount − 1
+    int decoration = 0;  // what sits on the lid, 0 … kPresentDecorationCount − 1; below 0 none
+    float lidLift = 0;   // 0 closed … 1 lifted off
+};
+inline constexpr int kPresentColourCount = 4;
+inline constexpr int kPresentDecorationCount = 3;
+
+// Draws the present turned `yawDegrees` (0 shows a face squarely) fitted into the rectangle.
+void DrawPresentModel(Canvas& canvas, const PresentLook& look, float yawDegrees, float x, float y, float w,
+                      float h);
+
+// The lucky wheel's painted face ("gacha_wheel"): six sectors, sector i centred i × 60 degrees
+// clockwise from the top, each with the picture of its prize at kWheelIconRadius. Their captions
+// are written by the wheel itself, in the player's language, at kWheelCaptionRadius (both radii
+// are shares of the wheel's width).
+inline constexpr int kWheelSectorCount = 6;
+inline constexpr float kWheelIconRadius = 0.22f;
+inline constexpr float kWheelCaptionRadius = 0.37f;
+
+}  // namespace mr::gfx

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+
+#include "screens/PresentPanel.h"
+#include "ui/UiTween.h"
+
+namespace mr {
+
+class BurstEffect;
+
+// The gift screen: the free gift, a present of coins for the purse (GACHA_GOLD_COUNT the very
+// first time, then 20 to 44). Opening it counts the gift ("PrizeStage") and restarts the
+// free-gift timer. The game manager holds it as `giftPanel`.
+class GiftPanel : public PresentPanel {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
+  public:
+    // Stored count of the free gifts opened so far.
+    static constexpr const char* PRIZE_STAGE_KEY = "PrizeStage";
+    // Coins of every gift after the first: 20 to 44.
+    static constexpr int kMinCoins = 20, kMaxCoins = 44;
+
+    explicit GiftPanel(GameContext& ctx);
+    ~GiftPanel() override;
+
+    ui::Widget* giftContent = nullptr;  // the coins that came out
+    std::unique_ptr<ui::UiTween> giftContentScale;
+    ui::Label* giftLabel = nullptr;  // their amount
+    BurstEffect* giftEffect = nullptr;
+    int lastAmount = 0;  // coins of the gift opened last
+
+    void PrizeButton() override;
+    void PlayButton();
+    void RandPrize() override;
+
+  protected:
+    void ResetView(bool hideBurst) override;
+    void OnClosed() override;
+};
+
+}  // namespace mr

@@ -1,0 +1,193 @@
+#include "screens/LuckyRollerPanel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "data/MergeDataManager.h"
+#include "game/GameContext.h"
+#include "game/GameManager.h"
+#include "game/SoundManager.h"
+#include "merge/MergeManager.h"
+#include "merge/board/BoardBoosts.h"
+#include "merge/board/BoardDrops.h"
+#include "merge/board/BoardIncome.h"
+#include "screens/ProgressionEffects.h"
+#include "screens/TheLuckyRoller.h"
+#include "services/SDKManager.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+#include "ui/UiBuild.h"
+
+namespace mr {
+
+namespace {
+constexpr gfx::Color kOutline = gfx::Color::Hex(0x4A0E5C);
+constexpr float kWheelY = 640;
+}  // namespace
+
+LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRollerPanel"), ctx_(ctx) {
+    depth = 90;  // in place of the board, under the dialogs and the settings
+    ui::UiBuild b(*this);
+    b.AddSprite("background", "bg_gacha", {.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight}});
+    b.AddKeyLabel("title", "LABEL_Gacha_Title", {.at = {0, 90}, .size = {460, 80}, .anchor = {0.5f, 0}},
+                  {.fontSize = 56, .outlineWidth = 5, .outlineColor = kOutline, .shadow = true});
+    auto& close = b.AddButton("CloseGachaPanel", [this] { CloseGachaPanel(); },
+                              {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
+                              {.face = "", .clickSound = "button"});
+    close.AddIcon("icon_close", 96, 96);
+    auto& gems =
+        b.AddSprite("gemPlate", "prog_card", {.at = {0, 196}, .size = {200, 70}, .anchor = {0.5f, 0}});
+    b.In(gems).AddSprite("gem", "gem", {.at = {-62, 0}, .size = {54, 54}});
+    gemLabel = &b.In(gems).AddLabel("gemLabel", {.at = {24, 0}, .size = {120, 60}},
+                                    {.fontSize = 36, .color = gfx::Color::Hex(0x4A0E5C)});
+
+    b.AddSprite("wheelGlow", "light_rays", {.at = {360, kWheelY}, .size = {720, 720}, .anchor = {0, 0}})
+        .tint = {255, 255, 255, 150};
+    luckyRoller = Add<TheLuckyRoller>(ctx_);
+    ui::UiBuild::Place(*luckyRoller, {.at = {360, kWheelY}, .size = {580, 580}, .anchor = {0, 0}});
+    b.AddSprite("hub", "gacha_hub", {.at = {360, kWheelY}, .size = {120, 120}, .anchor = {0, 0}});
+    b.AddSprite("pointer", "gacha_pointer",
+                {.at = {360, kWheelY - 292}, .size = {100, 100}, .anchor = {0, 0}});
+    coinGetParticle = Add<BurstEffect>(ctx_, "coinGetParticle", std::vector<std::string>{"coin"}, 28);
+    ui::UiBuild::Place(*coinGetParticle, {.at = {360, kWheelY}, .size = {600, 600}, .anchor = {0, 0}});
+
+    auto& byGem = b.AddButton("ButtonGachaByGem", [this] { ButtonGachaByGem(); },
+                              {.at = {-170, 1060}, .size = {300, 116}, .anchor = {0.5f, 0}},
+                              {.face = "anniu_orange", .clickSound = "button"});
+    ui::UiBuild gem = b.In(byGem);
+    gem.AddKeyLabel("caption", "LABEL_Gacha_Spin", {.at = {0, -22}, .size = {260, 50}},
+                    {.fontSize = 38, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x8A4B00)});
+    gem.AddSprite("gem", "gem", {.at = {-34, 24}, .size = {44, 44}});
+    gem.AddLabel("price", {.at = {20, 24}, .size = {80, 44}},
+                 {.fontSize = 36, .outlineWidth = 3, .outlineColor = gfx::Color::Hex(0x8A4B00)})
+        .SetText(std::to_string(kSpinGems));
+    auto& byAds = b.AddButton("ButtonGachaByAds", [this] { ButtonGachaByAds(); },
+                              {.at = {170, 1060}, .size = {300, 116}, .anchor = {0.5f, 0}},
+                              {.face = "anniu_play", .clickSound = "button"});
+    ui::UiBuild ads = b.In(byAds);
+    ads.AddKeyLabel("caption", "LABEL_Gacha_Spin", {.at = {0, -22}, .size = {260, 50}},
+                    {.fontSize = 38, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x1D7A10)});
+    ads.AddSprite("video", "icon_video", {.at = {-50, 24}, .size = {48, 48}});
+    ads.AddKeyLabel("free", "LABEL_Skill_Free", {.at = {20, 24}, .size = {110, 44}},
+                    {.fontSize = 32, .outlineWidth = 3, .outlineColor = gfx::Color::Hex(0x1D7A10)});
+
+    adReward_ = std::make_unique<AdReward>(ctx_, AdType::LuckyRoller, [this] { PlayAdsSuccess(); });
+    Listen(ctx_.Merge().Balances().onGemChanged, [this](int) { RefreshGems(); });
+    ctx_.Game().luckyRollerPanel = this;
+    SetActive(false);
+}
+
+LuckyRollerPanel::~LuckyRollerPanel() {
+    // The game manager may be gone first when the scene is torn down.
+    if (ctx_.gameManager && ctx_.gameManager->luckyRollerPanel == this)
+        ctx_.gameManager->luckyRollerPanel = nullptr;
+}
+
+void LuckyRollerPanel::Show() {
+    ui::Panel::Show();
+    ctx_.Merge().Balances().ShowLevelPanel(false);
+    ApplyFace();
+    RefreshGems();
+}
+
+void LuckyRollerPanel::Hide() {
+    ui::Panel::Hide();
+    ctx_.Merge().Balances().ShowLevelPanel(true);
+}
+
+void LuckyRollerPanel::OnActiveChanged(bool active) {
+    ui::Panel::OnActiveChanged(active);
+    if (!luckyRoller) return;
+    if (active)
+        result_ =
+            luckyRoller->resultCallback.Connect([this](int r, bool byAds) { ResultCallback(r, byAds); });
+    else
+        result_.Disconnect();
+}
+
+void LuckyRollerPanel::ApplyFace() {
+    currentMaterials = ctx_.loc.IsChinese() ? "zh" : "en";
+    for (int i = 0; i < TheLuckyRoller::kSectorCount; ++i)
+        luckyRoller->captions[static_cast<size_t>(i)] = ctx_.loc.Get("Gacha_Sector_" + std::to_string(i));
+}
+
+void LuckyRollerPanel::RefreshGems() {
+    gemLabel->SetText(MergeDataManager::GetPriceFormat(ctx_.mergeData.PlayerGem()));
+}
+
+void LuckyRollerPanel::CloseGachaPanel() {
+    if (luckyRoller->IsRolling()) {
+        PlaySound("buttonWrong");
+        return;
+    }
+    Hide();
+    if (IMergePanel* board = ctx_.Game().mergePanel) board->Show();
+}
+
+void LuckyRollerPanel::ButtonGachaByGem() {
+    if (ctx_.mergeData.PlayerGem() < kSpinGems || luckyRoller->IsRolling()) {
+        PlaySound("buttonWrong");
+        return;
+    }
+    ctx_.Merge().Balances().UpdateGem(-kSpinGems);
+    PlaySound("gachaButton");
+    luckyRoller->StartMove(false);
+}
+
+void LuckyRollerPanel::ButtonGachaByAds() {
+    if (luckyRoller->IsRolling()) {
+        PlaySound("buttonWrong");
+        return;
+    }
+    SDKManager& sdk = ctx_.Sdk();
+    sdk.GameEvent("AdsGacha");
+    sdk.PlayVideoAd(AdType::LuckyRoller);
+}
+
+void LuckyRollerPanel::PlayAdsSuccess() {
+    PlaySound("gachaButton");
+    // The prize does not depend on how the spin was paid.
+    luckyRoller->StartMove(false);
+}
+
+void LuckyRollerPanel::ResultCallback(int result, bool) {
+    if (result < 0 || result >= TheLuckyRoller::kSectorCount) return;
+    MergeManager& board = ctx_.Merge();
+    ++payouts_;
+    lastPrize_ = result;
+    switch (result) {
+        case 0:
+            board.Boosts().StartAutoMerge(kBoostSeconds);
+            break;
+        case 1:
+            board.Drops().StartDrop4XFreeGift();
+            break;
+        case 2:
+            board.Boosts().StartSpeedUp(kBoostSeconds);
+            break;
+        case 4:
+            board.Balances().UpdateGem(kPrizeGems);
+            PlaySound("getBigGem");
+            break;
+        default: {
+            // Seconds of the board's income, worked out in single precision as the income figure is.
+            const float income = static_cast<float>(board.Income().GetCurrentRewardBySecond());
+            const float seconds = static_cast<float>(result == 3 ? kBigIncomeSeconds : kSmallIncomeSeconds);
+            const float coins =
+                std::min(income * seconds, static_cast<float>(std::numeric_limits<int64_t>::max() / 2));
+            board.Balances().UpdateCoin(static_cast<int64_t>(coins));
+            coinGetParticle->Play();
+            PlaySound("getBigCoin");
+            break;
+        }
+    }
+}
+
+void LuckyRollerPanel::PlaySound(const std::string& name) const {
+    ctx_.Sound().PlaySound(name);
+}
+
+}  // namespace mr

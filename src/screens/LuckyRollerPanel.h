@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Event.h"
+#include "game/GameScreens.h"
+#include "screens/AdReward.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+struct GameContext;
+class TheLuckyRoller;
+class BurstEffect;
+
+namespace ui {
+class Label;
+}
+
+// The lucky roller screen: the wheel, a spin for 30 gems or for a rewarded video, and the payout
+// of the sector it stops on. It cannot be closed, nor a spin started, while the wheel rolls. The
+// game manager holds it as `luckyRollerPanel`; it is opened from the board's wheel button and
+// returns to the board.
+class LuckyRollerPanel : public ui::Panel, public IScreen {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
+  public:
+    // Gems of one spin.
+    static constexpr int kSpinGems = 30;
+    // What the sectors pay: boost seconds, gems, seconds of income.
+    static constexpr int kBoostSeconds = 100, kPrizeGems = 50;
+    static constexpr int kBigIncomeSeconds = 72000, kSmallIncomeSeconds = 7200;
+
+    explicit LuckyRollerPanel(GameContext& ctx);
+    ~LuckyRollerPanel() override;
+
+    TheLuckyRoller* luckyRoller = nullptr;
+    BurstEffect* coinGetParticle = nullptr;  // thrown on a coin prize
+    std::string currentMaterials;            // language of the wheel face applied last ("en", "zh")
+    ui::Label* gemLabel = nullptr;           // the player's gems, what a spin is paid from
+
+    void Show() override;
+    void Hide() override;
+    void CloseGachaPanel();
+    void ButtonGachaByGem();
+    void ButtonGachaByAds();
+    // The spin's video was watched.
+    void PlayAdsSuccess();
+    // Pays what the stopped wheel shows.
+    void ResultCallback(int result, bool isByAds);
+
+    // How many spins have paid out since the screen was built (the driver's dump).
+    int Payouts() const { return payouts_; }
+    int LastPrize() const { return lastPrize_; }
+
+    void OnActiveChanged(bool active) override;
+
+  private:
+    // The wheel's face in the player's language.
+    void ApplyFace();
+    void RefreshGems();
+    void PlaySound(const std::string& name) const;
+
+    std::unique_ptr<AdReward> adReward_;
+    Connection result_;  // the wheel's result while the screen is open
+    int payouts_ = 0;
+    int lastPrize_ = -1;
+};
+
+}  // namespace mr

@@ -1,0 +1,81 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "game/GameScreens.h"
+#include "screens/AdReward.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+struct GameContext;
+class LevelDataManager;
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+
+// The skill screen: spends the skill points earned on the board on three skills (speed, fill and
+// coin), each upgrade for one point and either gems or one rewarded video. Buttons show gray while
+// no point is left or the skill is at its maximum (the coin skill has none). The game manager
+// holds it as `skillPanel`; it is opened from the board's skill button and returns to the board.
+class SkillPanel : public ui::Panel, public IScreen {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
+  public:
+    // Button faces.
+    static constexpr const char* kGrayFace = "anniu_play_gray";
+    static constexpr const char* kGemFace = "anniu_orange";
+    static constexpr const char* kVideoFace = "anniu_play";
+    // The skill a video upgrade is for.
+    enum SkillKind { kSpeed = 0, kFill = 1, kCoin = 2 };
+
+    explicit SkillPanel(GameContext& ctx);
+    ~SkillPanel() override;
+
+    ui::Label* skillUpgradeNumLabel = nullptr;  // skill points left
+    ui::Label *speedSkillLevel = nullptr, *speedSkillDetail = nullptr, *speedSkillUpgradGem = nullptr;
+    ui::Button *speedSkillGemButtonbg = nullptr, *speedSkillAdsButtonbg = nullptr;
+    ui::Label *fillSkillLevel = nullptr, *fillSkillDetail = nullptr, *fillSkillUpgradGem = nullptr;
+    ui::Button *fillSkillGemButtonbg = nullptr, *fillSkillAdsButtonbg = nullptr;
+    ui::Label *coinSkillLevel = nullptr, *coinSkillDetail = nullptr, *coinSkillUpgradGem = nullptr;
+    ui::Button *coinSkillGemButtonbg = nullptr, *coinSkillAdsButtonbg = nullptr;
+    int speedGem = 0, fillGem = 0, coinGem = 0;  // gem prices of the last refresh
+    int adsType = kSpeed;                        // the skill of the video asked for last
+
+    // Gem price of the next upgrade from each level.
+    static int SpeedGemPrice(int level) { return level + 5; }
+    static int FillGemPrice(int level) { return level < 10 ? level : level / 5 + 8; }
+    static int CoinGemPrice(int level) { return level + 5; }
+
+    void Show() override;
+    void Hide() override;
+    void ButtonClose();
+    // Every label, price and button face from the stored values.
+    void UpdateUI();
+    void ButtonSpeedUpgradeByGem();
+    void ButtonFillUpgradeByGem();
+    void ButtonCoinUpgradeByGem();
+    void ButtonSpeedUpgradeByAds();
+    void ButtonFillUpgradeByAds();
+    void ButtonCoinUpgradeByAds();
+    // The video asked for by one of the video buttons was watched.
+    void PlayAdsSuccess();
+
+  private:
+    struct Row {
+        ui::Label *level, *detail, *price;
+        ui::Button *gem, *ads;
+    };
+    Row BuildRow(int index, const char* icon, const char* titleKey, const std::string& skill,
+                 void (SkillPanel::*byGem)(), void (SkillPanel::*byAds)());
+    // Pays `price` gems and a point for one level more of a skill, unless something is missing.
+    void UpgradeByGem(int price, int level, int maxLevel, void (LevelDataManager::*set)(int));
+    void AskVideo(SkillKind kind, int level, int maxLevel, const char* event);
+
+    std::unique_ptr<AdReward> adReward_;
+};
+
+}  // namespace mr

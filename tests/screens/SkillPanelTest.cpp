@@ -1,0 +1,179 @@
+// The skill screen played through the headless driver: opened from the board, skills bought for
+// gems and for videos, the gray faces of what cannot be bought.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgressionSession.h"
+#include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
+#include "merge/MergeManager.h"
+#include "screens/SkillPanel.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace mr {
+namespace {
+
+using testing::ProgressionSession;
+
+PrefMap Player(int points, int gems, int speed = 1, int fill = 1, int coin = 1) {
+    return {{LevelDataManager::KEY_SKILL_POINT, std::to_string(points)},
+            {MergeDataManager::KEY_PLAYER_GEM, std::to_string(gems)},
+            {LevelDataManager::KEY_SKILL_SPEED_LEVEL, std::to_string(speed)},
+            {LevelDataManager::KEY_SKILL_FILL_LEVEL, std::to_string(fill)},
+            {LevelDataManager::KEY_SKILL_COIN_LEVEL, std::to_string(coin)}};
+}
+
+struct SkillScreen : ProgressionSession {
+    explicit SkillScreen(PrefMap seed) : ProgressionSession(std::move(seed)) { Do("tap ButtonSkill"); }
+    SkillPanel& P() { return Skills(); }
+    LevelDataManager& Levels() { return Ctx().levelData; }
+    int Gems() { return Ctx().mergeData.PlayerGem(); }
+};
+
+TEST(SkillPanelTest, OpensFromTheBoardWithTheStoredLevelsValuesAndPrices) {
+    SkillScreen s(Player(3, 100, 4, 12, 7));
+    SkillPanel& p = s.P();
+    EXPECT_TRUE(s.DialogOpen("SkillPanel"));
+    EXPECT_FALSE(s.Ctx().mergeManager->Labels().levelpanelVisible);
+    EXPECT_EQ(p.skillUpgradeNumLabel->Text(), "Skill points: 3");
+    EXPECT_EQ(p.speedSkillLevel->Text(), "Lv.4");
+    EXPECT_EQ(p.speedSkillDetail->Text(), "Power time 2.4s");
+    EXPECT_EQ(p.speedSkillUpgradGem->Text(), "9");
+    EXPECT_EQ(p.fillSkillLevel->Text(), "Lv.12");
+    EXPECT_EQ(p.fillSkillDetail->Text(), "Energy per pick-up 13");
+    EXPECT_EQ(p.fillSkillUpgradGem->Text(), "10");
+    EXPECT_EQ(p.coinSkillLevel->Text(), "Lv.7");
+    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 107%");
+    EXPECT_EQ(p.coinSkillUpgradGem->Text(), "12");
+    for (ui::Button* b : {p.speedSkillGemButtonbg, p.fillSkillGemButtonbg, p.coinSkillGemButtonbg})
+        EXPECT_EQ(b->face, SkillPanel::kGemFace) << b->handler;
+    for (ui::Button* b : {p.speedSkillAdsButtonbg, p.fillSkillAdsButtonbg, p.coinSkillAdsButtonbg})
+        EXPECT_EQ(b->face, SkillPanel::kVideoFace) << b->handler;
+    s.Do("tap ButtonClose");
+    EXPECT_TRUE(s.DialogOpen("MergePanel"));
+    EXPECT_TRUE(s.Ctx().mergeManager->Labels().levelpanelVisible);
+}
+
+TEST(SkillPanelTest, AGemUpgradePaysThePriceAndAPointForOneLevel) {
+    struct Case {
+        const char* tap;
+        int fillLevel;
+        int price;
+    } cases[] = {{"ButtonFillUpgradeByGem", 9, 9},
+                 {"ButtonFillUpgradeByGem", 10, 10},
+                 {"ButtonFillUpgradeByGem", 14, 10},
+                 {"ButtonFillUpgradeByGem", 15, 11},
+                 {"ButtonFillUpgradeByGem", 19, 11}};
+    for (const Case& c : cases) {
+        SkillScreen s(Player(2, 50, 1, c.fillLevel));
+        s.Do(std::string("tap ") + c.tap);
+        EXPECT_EQ(s.Gems(), 50 - c.price) << "fill level " << c.fillLevel;
+        EXPECT_EQ(s.Levels().SkillFillLevel(), c.fillLevel + 1);
+        EXPECT_EQ(s.Levels().SkillPoint(), 1);
+        EXPECT_EQ(s.Stored(LevelDataManager::KEY_SKILL_FILL_LEVEL), std::to_string(c.fillLevel + 1));
+        EXPECT_EQ(s.Dump()["gems"], 50 - c.price) << "the board's balance";
+    }
+    SkillScreen s(Player(2, 50, 3, 1, 8));
+    s.Do("tap ButtonSpeedUpgradeByGem");
+    s.Do("tap ButtonCoinUpgradeByGem");
+    EXPECT_EQ(s.Levels().SkillSpeedLevel(), 4);
+    EXPECT_EQ(s.Levels().SkillCoinLevel(), 9);
+    EXPECT_EQ(s.Gems(), 50 - 8 - 13);
+    EXPECT_EQ(s.Levels().SkillPoint(), 0);
+    EXPECT_EQ(s.P().skillUpgradeNumLabel->Text(), "Skill points: 0");
+    EXPECT_EQ(s.P().speedSkillUpgradGem->Text(), "9") << "the price of the next level";
+}
+
+TEST(SkillPanelTest, WithNoSkillPointsEveryFaceIsGrayAndNoButtonActs) {
+    SkillScreen s(Player(0, 500, 5, 5, 5));
+    SkillPanel& p = s.P();
+    for (ui::Button* b : {p.speedSkillGemButtonbg, p.speedSkillAdsButtonbg, p.fillSkillGemButtonbg,
+                          p.fillSkillAdsButtonbg, p.coinSkillGemButtonbg, p.coinSkillAdsButtonbg})
+        EXPECT_EQ(b->face, SkillPanel::kGrayFace) << b->handler;
+    s.Do("ad success");
+    for (const char* tap : {"ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonCoinUpgradeByGem",
+                            "ButtonSpeedUpgradeByAds", "ButtonFillUpgradeByAds", "ButtonCoinUpgradeByAds"})
+        s.Do(std::string("tap ") + tap);
+    s.Do("wait 2");
+    EXPECT_EQ(s.Gems(), 500);
+    EXPECT_EQ(s.Levels().SkillSpeedLevel(), 5);
+    EXPECT_EQ(s.Levels().SkillFillLevel(), 5);
+    EXPECT_EQ(s.Levels().SkillCoinLevel(), 5);
+    EXPECT_EQ(s.Events("AdsSpeedUpgrade") + s.Events("AdsFillUpgrade") + s.Events("AdsCoinUpgrade"), 0);
+    EXPECT_TRUE(s.Dump()["video"]["result"].is_null()) << "no video was asked for";
+    EXPECT_EQ(s.Sounds("buttonWrong"), 0) << "refused silently";
+}
+
+TEST(SkillPanelTest, TooFewGemsChangeNothing) {
+    SkillScreen s(Player(3, 5, 1, 6, 1));
+    s.Do("tap ButtonSpeedUpgradeByGem");  // 6 gems
+    s.Do("tap ButtonFillUpgradeByGem");   // 6 gems
+    EXPECT_EQ(s.Gems(), 5);
+    EXPECT_EQ(s.Levels().SkillPoint(), 3);
+    EXPECT_EQ(s.Levels().SkillSpeedLevel(), 1);
+    EXPECT_EQ(s.Levels().SkillFillLevel(), 6);
+}
+
+TEST(SkillPanelTest, SpeedFiftyAndFillTwentyGrayOutWhileTheCoinSkillKeepsRising) {
+    SkillScreen s(Player(3, 1000, 50, 20, 300));
+    SkillPanel& p = s.P();
+    for (ui::Button* b :
+         {p.speedSkillGemButtonbg, p.speedSkillAdsButtonbg, p.fillSkillGemButtonbg, p.fillSkillAdsButtonbg})
+        EXPECT_EQ(b->face, SkillPanel::kGrayFace) << b->handler;
+    EXPECT_EQ(p.coinSkillGemButtonbg->face, SkillPanel::kGemFace);
+    EXPECT_EQ(p.coinSkillAdsButtonbg->face, SkillPanel::kVideoFace);
+    s.Do("ad success");
+    for (const char* tap : {"ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonSpeedUpgradeByAds",
+                            "ButtonFillUpgradeByAds"})
+        s.Do(std::string("tap ") + tap);
+    s.Do("wait 2");
+    EXPECT_EQ(s.Levels().SkillSpeedLevel(), 50);
+    EXPECT_EQ(s.Levels().SkillFillLevel(), 20);
+    EXPECT_EQ(s.Levels().SkillPoint(), 3);
+    EXPECT_EQ(s.Gems(), 1000);
+    s.Do("tap ButtonCoinUpgradeByGem");
+    EXPECT_EQ(s.Levels().SkillCoinLevel(), 301);
+    EXPECT_EQ(s.Gems(), 1000 - 305);
+    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 401%");
+}
+
+TEST(SkillPanelTest, AVideoUpgradeTakesAPointAndNoGems) {
+    struct Case {
+        const char* tap;
+        const char* event;
+        int speed, fill, coin;
+    } cases[] = {{"ButtonSpeedUpgradeByAds", "AdsSpeedUpgrade", 4, 2, 3},
+                 {"ButtonFillUpgradeByAds", "AdsFillUpgrade", 3, 3, 3},
+                 {"ButtonCoinUpgradeByAds", "AdsCoinUpgrade", 3, 2, 4}};
+    for (const Case& c : cases) {
+        SkillScreen s(Player(2, 40, 3, 2, 3));
+        s.Do("ad success");
+        s.Do(std::string("tap ") + c.tap);
+        EXPECT_EQ(s.Events(c.event), 1) << c.tap;
+        EXPECT_EQ(s.Dump()["video"]["type"], 9) << c.tap;
+        s.Do("wait 2");
+        EXPECT_EQ(s.Dump()["video"]["result"], "success");
+        EXPECT_EQ(s.Levels().SkillSpeedLevel(), c.speed) << c.tap;
+        EXPECT_EQ(s.Levels().SkillFillLevel(), c.fill) << c.tap;
+        EXPECT_EQ(s.Levels().SkillCoinLevel(), c.coin) << c.tap;
+        EXPECT_EQ(s.Levels().SkillPoint(), 1) << c.tap;
+        EXPECT_EQ(s.Gems(), 40) << c.tap;
+        EXPECT_EQ(s.P().skillUpgradeNumLabel->Text(), "Skill points: 1") << "refreshed";
+    }
+}
+
+TEST(SkillPanelTest, AFailedOrMissingVideoChangesNothing) {
+    for (const char* outcome : {"fail", "none"}) {
+        SkillScreen s(Player(2, 40));
+        s.Do(std::string("ad ") + outcome);
+        s.Do("tap ButtonSpeedUpgradeByAds");
+        s.Do("wait 2");
+        EXPECT_EQ(s.Levels().SkillSpeedLevel(), 1) << outcome;
+        EXPECT_EQ(s.Levels().SkillPoint(), 2) << outcome;
+    }
+}
+
+}  // namespace
+}  // namespace mr
