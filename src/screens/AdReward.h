@@ -12,20 +12,10 @@ namespace mr {
 class AdReward {
   public:
     AdReward(GameContext& ctx, AdType type, std::function<void()> onSuccess)
-        : ctx_(ctx), type_(static_cast<int>(type)) {
-        token_ = ctx_.Sdk().SetAdHandlers(type_, std::move(onSuccess));
-    }
-    ~AdReward() {
-        // The facade may have gone first when the whole scene is torn down.
-        if (ctx_.sdk) ctx_.sdk->ClearAdHandlers(type_, token_);
-    }
-    AdReward(const AdReward&) = delete;
-    AdReward& operator=(const AdReward&) = delete;
+        : claim_(ctx.Sdk().ConnectAdHandlers(static_cast<int>(type), std::move(onSuccess))) {}
 
   private:
-    GameContext& ctx_;
-    int type_;
-    SDKManager::AdHandlerToken token_ = 0;
+    Connection claim_;  // safe if the facade goes first when the whole scene is torn down
 };
 
 }  // namespace mr

@@ -155,7 +155,6 @@ std::shared_ptr<SDKManager::Handlers> SDKManager::Register(int type, std::functi
         return nullptr;
     }
     auto h = std::make_shared<Handlers>();
-    h->token = nextToken_++;
     h->onSuccess = std::move(onSuccess);
     h->onFailure = std::move(onFailure);
     // The registration it replaces is over: its owner's connection simply finds it ended.
@@ -174,21 +173,6 @@ Connection SDKManager::ConnectAdHandlers(int type, std::function<void()> onSucce
                                          std::function<void()> onFailure) {
     auto h = Register(type, std::move(onSuccess), std::move(onFailure));
     return h ? Connection(h) : Connection();
-}
-
-SDKManager::AdHandlerToken SDKManager::SetAdHandlers(int type, std::function<void()> onSuccess,
-                                                     std::function<void()> onFailure) {
-    auto h = Register(type, std::move(onSuccess), std::move(onFailure));
-    return h ? h->token : 0;
-}
-
-void SDKManager::ClearAdHandlers(int type, AdHandlerToken token) {
-    if (type < 0 || type >= AD_TYPE_COUNT || token == 0) return;
-    auto& h = handlers_[static_cast<size_t>(type)];
-    if (h && h->token == token) {
-        h->connected = false;
-        h.reset();
-    }
 }
 
 void SDKManager::GameEvent(const std::string& eventKey) {

@@ -73,7 +73,6 @@ class SDKManager : public Node {
         std::string analyticsChannel = "web";
         std::string storeUrl = "https://mergeroll.example/";  // the game's store page
     };
-    using AdHandlerToken = uint64_t;
 
     explicit SDKManager(GameContext& ctx);
     SDKManager(GameContext& ctx, Options options);
@@ -99,12 +98,6 @@ class SDKManager : public Node {
     // the class comment). An unknown code is logged and gets an empty connection.
     [[nodiscard]] Connection ConnectAdHandlers(int type, std::function<void()> onSuccess,
                                                std::function<void()> onFailure = {});
-    // The same registration held by a token that its owner hands back to ClearAdHandlers when it
-    // goes (the merge dialogs still do); 0 for an unknown code.
-    AdHandlerToken SetAdHandlers(int type, std::function<void()> onSuccess,
-                                 std::function<void()> onFailure = {});
-    // Drops a token's registration, unless a later one has replaced it.
-    void ClearAdHandlers(int type, AdHandlerToken token);
 
     // Sends one analytics event.
     void GameEvent(const std::string& eventKey);
@@ -150,7 +143,6 @@ class SDKManager : public Node {
   private:
     // One registration; a connection to it ends it by marking it disconnected.
     struct Handlers : detail::SlotBase {
-        AdHandlerToken token = 0;
         std::function<void()> onSuccess, onFailure;
     };
     // The live registration of a code, or null.
@@ -173,7 +165,6 @@ class SDKManager : public Node {
     bool pluginCreated_ = false;
     bool bannerVisible_ = false;
     std::array<std::shared_ptr<Handlers>, AD_TYPE_COUNT> handlers_{};
-    AdHandlerToken nextToken_ = 1;
 };
 
 }  // namespace mr

@@ -102,9 +102,9 @@ TEST(GameManagerScenario, VideoResultsFollowTheDriversAdCommand) {
     g.Run("wait 0.5");
     std::vector<std::string> calls;
     SDKManager& sdk = *g.app->Context().sdk;
-    sdk.SetAdHandlers(
+    Connection end = sdk.ConnectAdHandlers(
         3, [&] { calls.push_back("double"); }, [&] { calls.push_back("no double"); });
-    sdk.SetAdHandlers(
+    Connection airDrop = sdk.ConnectAdHandlers(
         8, [&] { calls.push_back("air drop"); }, [&] { calls.push_back("air drop failed"); });
 
     EXPECT_TRUE(g.Dump()["video"]["result"].is_null()) << "no video has ended yet";
@@ -142,7 +142,7 @@ TEST(GameManagerScenario, ARevivePaidByVideoOrLostWithIt) {
         GameManager& gm = g.Gm();
         SDKManager& sdk = *g.app->Context().sdk;
         // What the revive offer registers for its code.
-        sdk.SetAdHandlers(
+        Connection revive = sdk.ConnectAdHandlers(
             11, [&gm] { gm.ReviveOK(); }, [&gm] { gm.ReviveCancel(); });
         gm.currentGameMode = GameMode::Level;
         gm.StartGame();

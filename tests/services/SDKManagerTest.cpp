@@ -20,14 +20,15 @@ using Outcome = SimulatedAdStatics::Outcome;
 struct SdkTest : ::testing::Test {
     testing::TestContext t;
     SDKManager* sdk = nullptr;
-    std::vector<std::string> calls;  // "success 3", "failure 11", …
+    std::vector<std::string> calls;   // "success 3", "failure 11", …
+    std::vector<Connection> screens;  // every code's registration, as the screens hold theirs
 
     void Make(SDKManager::Options options = {}) {
         sdk = t.engine.Root().Add<SDKManager>(*t.ctx, options);
         for (int code = 0; code < AD_TYPE_COUNT; ++code)
-            sdk->SetAdHandlers(
+            screens.push_back(sdk->ConnectAdHandlers(
                 code, [this, code] { calls.push_back("success " + std::to_string(code)); },
-                [this, code] { calls.push_back("failure " + std::to_string(code)); });
+                [this, code] { calls.push_back("failure " + std::to_string(code)); }));
         t.Run(0.5);  // started: set up, and the main network has loaded a video
     }
     void SetOutcome(Outcome o) { t.process.Get<SimulatedAdStatics>().next = o; }
@@ -216,19 +217,19 @@ TEST_F(SdkTest, AnalyticsKeepEveryEventInOrder) {
 
 TEST_F(SdkTest, AReplacedRegistrationIsNotClearedByTheOldOwner) {
     Make();
-    const auto first = sdk->SetAdHandlers(2, [this] { calls.push_back("old"); });
-    const auto second = sdk->SetAdHandlers(2, [this] { calls.push_back("new"); });
-    sdk->ClearAdHandlers(2, first);  // the old screen goes away after the new one registered
+    Connection first = sdk->ConnectAdHandlers(2, [this] { calls.push_back("old"); });
+    Connection second = sdk->ConnectAdHandlers(2, [this] { calls.push_back("new"); });
+    first.Disconnect();  // the old screen goes away after the new one registered
     sdk->PlayVideoAd(AdType::SpeedUp);
     t.Run(1);
     EXPECT_EQ(calls, std::vector<std::string>{"new"});
-    sdk->ClearAdHandlers(2, second);
+    second.Disconnect();
     calls.clear();
     sdk->PlayVideoAd(AdType::SpeedUp);
     t.Run(1);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(t.log.Contains("no screen takes the reward of type 2"));
-    EXPECT_EQ(sdk->SetAdHandlers(14, [] {}), 0u) << "no such code";
+    EXPECT_FALSE(sdk->ConnectAdHandlers(14, [] {}).Connected()) << "no such code";
 }
 
 TEST_F(SdkTest, AConnectedRegistrationLastsAsLongAsItsConnection) {

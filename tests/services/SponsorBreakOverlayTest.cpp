@@ -17,12 +17,13 @@ namespace {
 
 struct WebGame : testing::GameSession {
     std::vector<std::string> calls;
+    std::vector<Connection> screens;
 
     WebGame() : GameSession({.seed = 1, .platformKind = "web", .warmup = 0.2}) {
         for (int code : {3, 5})
-            Sdk().SetAdHandlers(
+            screens.push_back(Sdk().ConnectAdHandlers(
                 code, [this, code] { calls.push_back("success " + std::to_string(code)); },
-                [this, code] { calls.push_back("failure " + std::to_string(code)); });
+                [this, code] { calls.push_back("failure " + std::to_string(code)); }));
     }
     SDKManager& Sdk() { return *app->Context().sdk; }
     SponsorBreakOverlay& Break() { return *Sdk().SponsorBreak(); }

@@ -116,13 +116,7 @@ void DialogFrame::GameEvent(const std::string& key) const {
 
 DialogFrame::VideoReward::VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
                                       std::function<void()> onFailure)
-    : ctx_(ctx), type_(static_cast<int>(type)) {
-    token_ = ctx_.Sdk().SetAdHandlers(type_, std::move(onSuccess), std::move(onFailure));
-}
-
-DialogFrame::VideoReward::~VideoReward() {
-    // The facade may have gone first when the scene is torn down; then there is nothing to drop.
-    if (ctx_.sdk) ctx_.sdk->ClearAdHandlers(type_, token_);
-}
+    : claim_(
+          ctx.Sdk().ConnectAdHandlers(static_cast<int>(type), std::move(onSuccess), std::move(onFailure))) {}
 
 }  // namespace mr

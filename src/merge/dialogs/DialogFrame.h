@@ -114,14 +114,9 @@ class DialogFrame : public ui::Panel {
       public:
         VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
                     std::function<void()> onFailure);
-        ~VideoReward();
-        VideoReward(const VideoReward&) = delete;
-        VideoReward& operator=(const VideoReward&) = delete;
 
       private:
-        GameContext& ctx_;
-        int type_;
-        SDKManager::AdHandlerToken token_ = 0;
+        Connection claim_;  // ends with the dialog (safe if the facade went first)
     };
 
     ui::Widget* card_ = nullptr;
