@@ -23,7 +23,7 @@ bool ParseIntArg(const std::string& text, int& out) {
 
 Driver::Driver(GameApp& app, HeadlessPlatform& device, std::ostream& out)
     : app_(app), device_(device), out_(out) {
-    pacer_.fixedStep = kFrame;
+    pacer_.fixedStep = FRAME;
     AddCoreCommands();
     AddGameCommands(*this);
 }
@@ -32,12 +32,12 @@ void Driver::Wait(double seconds) {
     const long frames = pacer_.Steps(seconds);
     for (long i = 0; i < frames; ++i) {
         // The device clock moves with real time, to the millisecond.
-        clockCarryMs_ += kFrame * 1000.0;
+        clockCarryMs_ += FRAME * 1000.0;
         const auto ms = static_cast<int64_t>(clockCarryMs_);
         clockCarryMs_ -= static_cast<double>(ms);
         device_.clock.AdvanceMs(ms);
-        device_.monotonicSeconds += kFrame;
-        app_.Tick(kFrame);
+        device_.monotonicSeconds += FRAME;
+        app_.Tick(FRAME);
     }
 }
 
@@ -105,7 +105,7 @@ void Driver::AddCoreCommands() {
                 return false;
             }
             app_.PushPointer({type, static_cast<float>(x), static_cast<float>(y)});
-            Wait(kFrame);
+            Wait(FRAME);
             return true;
         };
     };
@@ -133,7 +133,7 @@ void Driver::AddCoreCommands() {
         // `set` since the scene was built is newer than the scene, and is what the reload loads.
         if (saveEditedInScene_ != app_.SceneLoads()) app_.Context().scene.onSaveRequested.Invoke();
         app_.ReloadNow();
-        Wait(kFrame);
+        Wait(FRAME);
         return true;
     });
 }
@@ -163,7 +163,7 @@ Driver::Result Driver::Execute(const std::string& rawLine, std::string& error) {
 
 int Driver::Run(std::istream& in, std::ostream& err) {
     // A script sees the game as a player does: started, with its first frame run.
-    if (app_.GetEngine().Time().frameCount == 0) Wait(kFrame);
+    if (app_.GetEngine().Time().frameCount == 0) Wait(FRAME);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {

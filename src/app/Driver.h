@@ -16,7 +16,7 @@ namespace mr {
 // in fixed steps of the frame pacer, moving the backend's clocks with the frames it runs.
 class Driver {
   public:
-    static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr double FRAME = 1.0 / 60.0;
 
     Driver(GameApp& app, HeadlessPlatform& device, std::ostream& out);
 
@@ -44,7 +44,7 @@ class Driver {
     HeadlessPlatform& device_;
     std::ostream& out_;
     std::map<std::string, Handler> commands_;
-    FramePacer pacer_;  // fixed steps of kFrame
+    FramePacer pacer_;  // fixed steps of FRAME
     // The scene (by its load count) during which a `set` last changed the save: while that scene
     // lives, the save is newer than the scene.
     int saveEditedInScene_ = -1;

@@ -14,15 +14,15 @@ namespace {
 // Drags whatever stands under `from` to `to` with real pointer events: press, a first move past
 // the drag threshold (the board ignores a drag's first movement), the way to the target, release.
 void DragOnBoard(Driver& d, ui::Vec2 from, ui::Vec2 to) {
-    constexpr float kLift = 24;
+    constexpr float LIFT = 24;
     auto send = [&d](PointerEvent::Type t, ui::Vec2 p) {
         d.App().PushPointer({t, p.x, p.y});
-        d.Wait(Driver::kFrame);
+        d.Wait(Driver::FRAME);
     };
     send(PointerEvent::Type::Down, from);
-    send(PointerEvent::Type::Move, {from.x, from.y - kLift});
-    send(PointerEvent::Type::Move, {to.x, to.y - kLift});
-    send(PointerEvent::Type::Up, {to.x, to.y - kLift});
+    send(PointerEvent::Type::Move, {from.x, from.y - LIFT});
+    send(PointerEvent::Type::Move, {to.x, to.y - LIFT});
+    send(PointerEvent::Type::Up, {to.x, to.y - LIFT});
 }
 
 // Why `arg` names no place of the board: how many places there are.
@@ -76,9 +76,9 @@ void AddGameCommands(Driver& driver) {
                           }
                           const ui::Vec2 at = target->Center();
                           driver.App().PushPointer({PointerEvent::Type::Down, at.x, at.y});
-                          driver.Wait(Driver::kFrame);
+                          driver.Wait(Driver::FRAME);
                           driver.App().PushPointer({PointerEvent::Type::Up, at.x, at.y});
-                          driver.Wait(Driver::kFrame);
+                          driver.Wait(Driver::FRAME);
                           return true;
                       });
     // One finger tap on the run's field, where no widget would take it: the runner turns.
@@ -98,9 +98,9 @@ void AddGameCommands(Driver& driver) {
         for (const ui::Vec2& at : spots) {
             if (ctx.ui && ctx.ui->HitTarget(at)) continue;
             driver.App().PushPointer({PointerEvent::Type::Down, at.x, at.y});
-            driver.Wait(Driver::kFrame);
+            driver.Wait(Driver::FRAME);
             driver.App().PushPointer({PointerEvent::Type::Up, at.x, at.y});
-            driver.Wait(Driver::kFrame);
+            driver.Wait(Driver::FRAME);
             return true;
         }
         err = "cannot touch: the screen over the field takes every press";

@@ -12,11 +12,11 @@ namespace level_tables {
 // to level 21, +5 every four levels to 195 at levels 98-101, and 200 up to level 255.
 constexpr std::array<int, 255> MakeLevelTargetLength() {
     std::array<int, 255> t{};
-    constexpr int kFirst[9] = {30, 35, 40, 45, 50, 60, 65, 70, 75};
+    constexpr int FIRST[9] = {30, 35, 40, 45, 50, 60, 65, 70, 75};
     for (int n = 1; n <= 255; ++n) {
         int v;
         if (n <= 9)
-            v = kFirst[n - 1];
+            v = FIRST[n - 1];
         else if (n <= 21)
             v = 80 + 5 * ((n - 10) / 3);
         else if (n <= 101)

@@ -11,7 +11,7 @@
 namespace mr {
 
 namespace {
-constexpr int kLevels = MergeDataManager::UnlockPlaneMaxLevel;
+constexpr int LEVELS = MergeDataManager::UnlockPlaneMaxLevel;
 
 // A run of decimal digits with an optional sign: a number too large for 64 bits rather than
 // garbage, which is read as the range's end it points to.
@@ -34,9 +34,9 @@ bool LooksLikeInteger(const std::string& text, bool& negative) {
 MergeDataManager::MergeDataManager(PrefStore& prefs, Logger& log) : prefs_(prefs), log_(log) {}
 
 int MergeDataManager::CheckIndex(int index, const char* what) const {
-    if (index >= 0 && index < kLevels) return index;
+    if (index >= 0 && index < LEVELS) return index;
     log_.Warn(std::string("Level index ") + std::to_string(index) + " of " + what + " is outside 0-34");
-    return std::clamp(index, 0, kLevels - 1);
+    return std::clamp(index, 0, LEVELS - 1);
 }
 
 int64_t MergeDataManager::GetDecimal(const std::string& key, int64_t def) const {
@@ -131,7 +131,7 @@ int64_t MergeDataManager::GetPriceCoin(int index) const {
 
 void MergeDataManager::SetPriceCoin(int index, int64_t newPrice) {
     // A write to a clamped index would overwrite another level's price, so it is refused.
-    if (index < 0 || index >= kLevels) {
+    if (index < 0 || index >= LEVELS) {
         CheckIndex(index, "a coin price write");
         return;
     }
@@ -148,7 +148,7 @@ int MergeDataManager::GetPriceGem(int index) const {
 }
 
 void MergeDataManager::SetPriceGem(int index, int newPrice) {
-    if (index < 0 || index >= kLevels) {
+    if (index < 0 || index >= LEVELS) {
         CheckIndex(index, "a gem price write");
         return;
     }
@@ -162,7 +162,7 @@ int MergeDataManager::GetPriceCoinCount(int index) const {
 }
 
 void MergeDataManager::SetPriceCoinCount(int index) {
-    if (index < 0 || index >= kLevels) {
+    if (index < 0 || index >= LEVELS) {
         CheckIndex(index, "a purchase count write");
         return;
     }
@@ -212,7 +212,7 @@ int MergeDataManager::GetTheCurrentBuyPlaneLevel() const {
     else
         p = u - 4;
     // A stored level outside 1..35 must not send the look-ups out of their tables.
-    p = std::clamp(p, 1, kLevels);
+    p = std::clamp(p, 1, LEVELS);
     int best = p;
     double bestCost = static_cast<double>(GetPriceCoin(p - 1));
     if (p <= 1) return p;
@@ -238,7 +238,7 @@ int64_t MergeDataManager::GetPlanePrice(int level) const {
 
 void MergeDataManager::ApplyPurchase(int level, int64_t paid, bool paidWithGems) {
     const int i = level - 1;
-    if (i < 0 || i >= kLevels) {
+    if (i < 0 || i >= LEVELS) {
         CheckIndex(i, "a purchase");
         return;
     }

@@ -39,9 +39,9 @@ inline int64_t SatMul(int64_t a, int64_t b) {
 inline int64_t SatFromDouble(double v) {
     if (std::isnan(v)) return 0;
     // 2^63 is exactly representable; everything at or above it is out of range.
-    constexpr double kTop = 9223372036854775808.0;
-    if (v >= kTop) return std::numeric_limits<int64_t>::max();
-    if (v < -kTop) return std::numeric_limits<int64_t>::min();
+    constexpr double TOP = 9223372036854775808.0;
+    if (v >= TOP) return std::numeric_limits<int64_t>::max();
+    if (v < -TOP) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(v);
 }
 

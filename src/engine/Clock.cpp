@@ -52,7 +52,7 @@ CivilDate CivilFromDays(int64_t z) {
 int64_t FloorDiv(int64_t a, int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
-constexpr int64_t kFileTimeEpochOffsetMs = 11644473600000ll;  // 1601-01-01 to 1970-01-01
+constexpr int64_t FILE_TIME_EPOCH_OFFSET_MS = 11644473600000ll;  // 1601-01-01 to 1970-01-01
 }  // namespace
 
 CivilDateTime ToCivil(int64_t unixMs, int offsetMinutes) {
@@ -74,10 +74,10 @@ int64_t FromCivil(const CivilDateTime& t, int offsetMinutes) {
 }
 
 int64_t UnixMsToFileTime(int64_t unixMs) {
-    return (unixMs + kFileTimeEpochOffsetMs) * 10000;
+    return (unixMs + FILE_TIME_EPOCH_OFFSET_MS) * 10000;
 }
 int64_t FileTimeToUnixMs(int64_t fileTime) {
-    return FloorDiv(fileTime, 10000) - kFileTimeEpochOffsetMs;
+    return FloorDiv(fileTime, 10000) - FILE_TIME_EPOCH_OFFSET_MS;
 }
 
 }  // namespace mr

@@ -3,11 +3,11 @@
 namespace mr {
 
 namespace {
-constexpr size_t kMaxLines = 2000;
+constexpr size_t MAX_LINES = 2000;
 }
 
 void Logger::Write(LogLevel level, std::string_view text) {
-    if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
+    if (lines_.size() >= MAX_LINES) lines_.erase(lines_.begin(), lines_.begin() + MAX_LINES / 2);
     lines_.push_back({level, std::string(text)});
     if (sink_) sink_(level, text);
 }

@@ -15,9 +15,9 @@ namespace mr::gfx {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float PI = 3.14159265f;
 
-constexpr std::array<uint32_t, 35> kBodyColours = {
+constexpr std::array<uint32_t, 35> BODY_COLOURS = {
     0x7BD3F7, 0xFFB347, 0x9BE15D, 0xFF7F9F, 0xB39DFF, 0xFFE066, 0x4FD1C5,  // 1–7
     0xFF8A5B, 0x6FA8FF, 0xE57CFF, 0x7EE8A2, 0xFFC2E2, 0xF5A623, 0x5AC8FA,  // 8–14
     0xC3E86B, 0xFF6B6B, 0x8C7BFF, 0x3DDC97, 0xFFD1A1, 0x00B4D8, 0xFF9EC7,  // 15–21
@@ -33,7 +33,7 @@ struct BodyInfo {
     float halfW;  // half width at the eye line
 };
 
-constexpr std::array<BodyInfo, 7> kBodies = {{
+constexpr std::array<BodyInfo, 7> BODIES = {{
     {30, 56, 30},  // Cube
     {28, 58, 30},  // Ball
     {22, 48, 21},  // Capsule
@@ -57,13 +57,13 @@ struct Pose {
         const float bs = back ? -1.0f : 1.0f;
         if (shape == Cube) {
             // A flat face half the cube's width in front of the axis.
-            constexpr float kDepth = 32;
-            x = 50 + bs * (dx * cs + kDepth * sn);
+            constexpr float DEPTH = 32;
+            x = 50 + bs * (dx * cs + DEPTH * sn);
             facing = bs * cs;
             return;
         }
         const float r = body->halfW;
-        const float lon = std::asin(std::clamp(dx / r, -1.0f, 1.0f)) + (back ? kPi : 0.0f);
+        const float lon = std::asin(std::clamp(dx / r, -1.0f, 1.0f)) + (back ? PI : 0.0f);
         x = 50 + r * std::sin(lon + std::atan2(sn, cs));
         facing = std::cos(lon + std::atan2(sn, cs));
     }
@@ -116,14 +116,14 @@ void BodyPath(Canvas& c, Shape s) {
             c.RoundRect(18, 30, 64, 58, 17);
             break;
         case Ball:
-            c.Arc(50, 60, 32, 0, 2 * kPi);
+            c.Arc(50, 60, 32, 0, 2 * PI);
             break;
         case Capsule:
             c.RoundRect(29, 22, 42, 68, 21);
             break;
         case Ghost:
             c.MoveTo(18, 58);
-            c.Arc(50, 58, 32, kPi, 2 * kPi);
+            c.Arc(50, 58, 32, PI, 2 * PI);
             c.LineTo(82, 86);
             c.QuadTo(76, 94, 71, 86);
             c.QuadTo(66, 94, 60, 86);
@@ -324,7 +324,7 @@ void Eyes(ArtPainter& p, const BodyInfo& b, int level, const Pose& pose) {
                 p.Stroke(ink, 3);
                 p.c.LineCap(1);
                 p.c.BeginPath();
-                p.c.Arc(x, y + 2, 5, kPi * 1.1f, kPi * 1.9f);
+                p.c.Arc(x, y + 2, 5, PI * 1.1f, PI * 1.9f);
                 p.c.Stroke();
                 p.c.LineCap(0);
             });
@@ -361,7 +361,7 @@ void Mouth(ArtPainter& p, const BodyInfo& b, int level, const Pose& pose) {
                 p.Stroke(ink, 2.6f);
                 p.c.LineCap(1);
                 p.c.BeginPath();
-                p.c.Arc(50, y - 4, 5.5f, kPi * 0.2f, kPi * 0.8f);
+                p.c.Arc(50, y - 4, 5.5f, PI * 0.2f, PI * 0.8f);
                 p.c.Stroke();
                 p.c.LineCap(0);
                 break;
@@ -378,8 +378,8 @@ void Mouth(ArtPainter& p, const BodyInfo& b, int level, const Pose& pose) {
                 p.Stroke(ink, 2.2f);
                 p.c.LineCap(1);
                 p.c.BeginPath();
-                p.c.Arc(46.5f, y - 2, 3.5f, 0.1f, kPi - 0.1f);
-                p.c.Arc(53.5f, y - 2, 3.5f, 0.1f, kPi - 0.1f);
+                p.c.Arc(46.5f, y - 2, 3.5f, 0.1f, PI - 0.1f);
+                p.c.Arc(53.5f, y - 2, 3.5f, 0.1f, PI - 0.1f);
                 p.c.Stroke();
                 p.c.LineCap(0);
                 break;
@@ -398,7 +398,7 @@ void Tail(ArtPainter& p, const BodyInfo& b, Color body, Color line, const Pose& 
         const float y = b.faceY + 16;
         p.Radial(48, y - 3, 1, 9, body.Lighter(0.7f), body.Lighter(0.2f));
         p.c.BeginPath();
-        p.c.Arc(50, y, 7.5f, 0, 2 * kPi);
+        p.c.Arc(50, y, 7.5f, 0, 2 * PI);
         p.c.Fill();
         p.Stroke(line, 2);
         p.c.Stroke();
@@ -408,17 +408,17 @@ void Tail(ArtPainter& p, const BodyInfo& b, Color body, Color line, const Pose& 
 // A turned cube shows a second face: the edge between the two and the one turned further away in
 // shade.
 void CubeSides(ArtPainter& p, Shape shape, const Pose& pose) {
-    constexpr float kHalfDiagonal = 32 * 1.41421356f;
+    constexpr float HALF_DIAGONAL = 32 * 1.41421356f;
     const float turn = std::atan2(pose.sn, pose.cs);
     p.c.Save();
     BodyPath(p.c, shape);
     p.c.Clip();
     for (int face = 0; face < 4; ++face) {
-        const float lon = face * kPi / 2 + turn;
+        const float lon = face * PI / 2 + turn;
         const float facing = std::cos(lon);
         if (facing <= 0.02f) continue;
-        const float x0 = 50 + kHalfDiagonal * std::sin(lon - kPi / 4);
-        const float x1 = 50 + kHalfDiagonal * std::sin(lon + kPi / 4);
+        const float x0 = 50 + HALF_DIAGONAL * std::sin(lon - PI / 4);
+        const float x1 = 50 + HALF_DIAGONAL * std::sin(lon + PI / 4);
         const float width = std::fabs(x1 - x0);
         // In the unturned picture's frame: the clip path was drawn unwidened.
         p.Fill(Color{0, 0, 0, static_cast<uint8_t>(90 * (1 - facing))});
@@ -429,14 +429,14 @@ void CubeSides(ArtPainter& p, Shape shape, const Pose& pose) {
 
 void Badge(ArtPainter& p, int level) {
     const int tier = (level - 1) / 7;
-    static constexpr uint32_t kTier[5] = {0x3A7BD5, 0x2BAE66, 0xE76F51, 0x8E44AD, 0xE5A100};
-    const Color col = Color::Hex(kTier[tier]);
+    static constexpr uint32_t TIER[5] = {0x3A7BD5, 0x2BAE66, 0xE76F51, 0x8E44AD, 0xE5A100};
+    const Color col = Color::Hex(TIER[tier]);
     p.Shadow(3, 0, 1.5f, Color{0, 0, 0, 110});
     p.Circle(82, 82, 13, Color::Hex(0xFFFFFF));
     p.NoShadow();
     p.Linear(82, 70, 82, 94, col.Lighter(0.25f), col.Darker(0.2f));
     p.c.BeginPath();
-    p.c.Arc(82, 82, 10.5f, 0, 2 * kPi);
+    p.c.Arc(82, 82, 10.5f, 0, 2 * PI);
     p.c.Fill();
     p.Caption(std::to_string(level), 82, 82.5f, level >= 10 ? 12 : 14, Color::Hex(0xFFFFFF), col.Darker(0.5f),
               1.2f);
@@ -445,14 +445,14 @@ void Badge(ArtPainter& p, int level) {
 void DrawCharacter(ArtPainter& p, int level, float yawDegrees = 0, bool badge = true) {
     const Shape shape = static_cast<Shape>((level - 1) % 7);
     const int tier = (level - 1) / 7;
-    const BodyInfo& b = kBodies[shape];
-    const Color body = Color::Hex(kBodyColours[static_cast<size_t>(level - 1)]);
+    const BodyInfo& b = BODIES[shape];
+    const Color body = Color::Hex(BODY_COLOURS[static_cast<size_t>(level - 1)]);
     const Color line = body.Darker(0.55f);
     Pose pose;
     pose.shape = shape;
     pose.body = &b;
     if (yawDegrees != 0) {
-        const float a = yawDegrees * kPi / 180;
+        const float a = yawDegrees * PI / 180;
         pose.cs = std::cos(a);
         pose.sn = std::sin(a);
     }
@@ -461,7 +461,7 @@ void DrawCharacter(ArtPainter& p, int level, float yawDegrees = 0, bool badge = 
         // The top tier glows.
         p.Radial(50, 58, 10, 50, Color::Hex(0xFFF3B0, 200), Color::Hex(0xFFE066, 0));
         p.c.BeginPath();
-        p.c.Arc(50, 58, 50, 0, 2 * kPi);
+        p.c.Arc(50, 58, 50, 0, 2 * PI);
         p.c.Fill();
     }
     p.GroundShadow(50, 91, 30 * pose.BodyWidth(), 6);
@@ -507,7 +507,7 @@ void DrawUnknownRival(ArtPainter& p) {
     p.GroundShadow(50, 91, 30, 6);
     p.Radial(42, 40, 4, 60, Color::Hex(0x5B6280), Color::Hex(0x23283A));
     p.c.BeginPath();
-    p.c.Arc(50, 58, 33, 0, 2 * kPi);
+    p.c.Arc(50, 58, 33, 0, 2 * PI);
     p.c.Fill();
     p.Stroke(Color::Hex(0x10131D), 3);
     p.c.Stroke();

@@ -8,7 +8,7 @@ namespace mr::gfx {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float PI = 3.14159265f;
 
 // A chunky candy button stretched to any size: darker base edge, gradient face, gloss and outline.
 void ButtonFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, uint32_t edge) {
@@ -37,7 +37,7 @@ void Gear(ArtPainter& p) {
     p.Linear(0, 10, 0, 90, body.Lighter(0.4f), body.Darker(0.1f));
     p.c.BeginPath();
     for (int i = 0; i < 16; ++i) {
-        const float a0 = i * kPi / 8;
+        const float a0 = i * PI / 8;
         const float r = i % 2 ? 30 : 42;
         p.c.LineTo(50 + r * std::cos(a0 - 0.17f), 50 + r * std::sin(a0 - 0.17f));
         p.c.LineTo(50 + r * std::cos(a0 + 0.17f), 50 + r * std::sin(a0 + 0.17f));
@@ -142,7 +142,7 @@ void Globe(ArtPainter& p) {
     const Color ink = Color::Hex(0x1B4F72);
     p.Radial(40, 38, 4, 44, Color::Hex(0x9BE7FF), Color::Hex(0x2E86DE));
     p.c.BeginPath();
-    p.c.Arc(50, 50, 38, 0, 2 * kPi);
+    p.c.Arc(50, 50, 38, 0, 2 * PI);
     p.c.Fill();
     p.Stroke(ink, 3);
     p.c.Stroke();
@@ -165,7 +165,7 @@ void Close(ArtPainter& p) {
     p.NoShadow();
     p.Radial(40, 36, 4, 40, Color::Hex(0xFF8A80), Color::Hex(0xD32F2F));
     p.c.BeginPath();
-    p.c.Arc(50, 50, 35, 0, 2 * kPi);
+    p.c.Arc(50, 50, 35, 0, 2 * PI);
     p.c.Fill();
     p.Stroke(Color::Hex(0xFFFFFF), 9);
     p.RoundSegments({36, 36, 64, 64, 64, 36, 36, 64});
@@ -174,7 +174,7 @@ void Close(ArtPainter& p) {
 void Lock(ArtPainter& p) {
     p.Stroke(Color::Hex(0x78909C), 9);
     p.c.BeginPath();
-    p.c.Arc(50, 42, 18, kPi, 0);
+    p.c.Arc(50, 42, 18, PI, 0);
     p.c.LineTo(68, 50);
     p.c.MoveTo(32, 50);
     p.c.LineTo(32, 42);
@@ -229,10 +229,10 @@ void AutoMerge(ArtPainter& p) {
     p.Circle(24, 70, 16, Color::Hex(0x7BD3F7));
     p.Stroke(ink, 3);
     p.c.BeginPath();
-    p.c.Arc(24, 30, 16, 0, 2 * kPi);
+    p.c.Arc(24, 30, 16, 0, 2 * PI);
     p.c.Stroke();
     p.c.BeginPath();
-    p.c.Arc(24, 70, 16, 0, 2 * kPi);
+    p.c.Arc(24, 70, 16, 0, 2 * PI);
     p.c.Stroke();
     p.Stroke(Color::Hex(0xFFFFFF), 6);
     p.c.LineCap(1);
@@ -301,7 +301,7 @@ void Person(ArtPainter& p) {
     p.c.Fill();
     p.Radial(44, 24, 2, 26, Color::Hex(0xFFE0B2), Color::Hex(0xF6B26B));
     p.c.BeginPath();
-    p.c.Arc(50, 32, 22, 0, 2 * kPi);
+    p.c.Arc(50, 32, 22, 0, 2 * PI);
     p.c.Fill();
     p.NoShadow();
     p.Circle(42, 32, 3, Color::Hex(0x2B1B3F));
@@ -328,21 +328,21 @@ void Skill(ArtPainter& p) {
 }
 
 void Wheel(ArtPainter& p) {
-    static constexpr uint32_t kSlices[8] = {0xFF5252, 0xFFD740, 0x69F0AE, 0x40C4FF,
-                                            0xFF5252, 0xFFD740, 0x69F0AE, 0xB388FF};
+    static constexpr uint32_t SLICES[8] = {0xFF5252, 0xFFD740, 0x69F0AE, 0x40C4FF,
+                                           0xFF5252, 0xFFD740, 0x69F0AE, 0xB388FF};
     p.Shadow(4, 0, 3, Color{0, 0, 0, 90});
     p.Circle(50, 50, 44, Color::Hex(0x5D4037));
     p.NoShadow();
     for (int i = 0; i < 8; ++i) {
-        p.Fill(Color::Hex(kSlices[i]));
+        p.Fill(Color::Hex(SLICES[i]));
         p.c.BeginPath();
         p.c.MoveTo(50, 50);
-        p.c.Arc(50, 50, 38, i * kPi / 4, (i + 1) * kPi / 4);
+        p.c.Arc(50, 50, 38, i * PI / 4, (i + 1) * PI / 4);
         p.c.ClosePath();
         p.c.Fill();
     }
     for (int i = 0; i < 8; ++i) {
-        const float a = i * kPi / 4;
+        const float a = i * PI / 4;
         p.Circle(50 + 41 * std::cos(a), 50 + 41 * std::sin(a), 2.6f, Color::Hex(0xFFF59D));
     }
     p.Circle(50, 50, 9, Color::Hex(0xFFFFFF));
@@ -362,10 +362,10 @@ void Trophy(ArtPainter& p) {
     p.NoShadow();
     p.Stroke(Color::Hex(0xF9A825), 6);
     p.c.BeginPath();
-    p.c.Arc(24, 28, 12, kPi * 0.5f, kPi * 1.5f);
+    p.c.Arc(24, 28, 12, PI * 0.5f, PI * 1.5f);
     p.c.Stroke();
     p.c.BeginPath();
-    p.c.Arc(76, 28, 12, -kPi * 0.5f, kPi * 0.5f);
+    p.c.Arc(76, 28, 12, -PI * 0.5f, PI * 0.5f);
     p.c.Stroke();
     p.Box(44, 60, 12, 16, 2, Color::Hex(0xF9A825));
     p.Box(30, 76, 40, 14, 4, Color::Hex(0x6D4C41));
@@ -460,10 +460,10 @@ void Loading(ArtPainter& p, float w, float h, bool chinese) {
     p.c.Translate(w * 0.1f, h * 0.22f);
     Title(p, w * 0.8f, h * 0.2f);
     p.c.Restore();
-    static constexpr const char* kCrew[3] = {"char_003", "char_012", "char_021"};
+    static constexpr const char* CREW[3] = {"char_003", "char_012", "char_021"};
     const float s = w * 0.24f;
     for (int i = 0; i < 3; ++i)
-        Art::Draw(p.c, kCrew[i], w * 0.5f - s * 1.5f + i * s, h * 0.5f - (i == 1 ? s * 0.15f : 0), s, s);
+        Art::Draw(p.c, CREW[i], w * 0.5f - s * 1.5f + i * s, h * 0.5f - (i == 1 ? s * 0.15f : 0), s, s);
     p.Caption(chinese ? "加载中…" : "Loading…", w / 2, h * 0.82f, std::min(w, h) * 0.06f,
               Color::Hex(0xFFFFFF), Color::Hex(0x2B1B6F), 3);
 }

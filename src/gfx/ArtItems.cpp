@@ -8,7 +8,7 @@ namespace mr::gfx {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float PI = 3.14159265f;
 
 void Coin(ArtPainter& p) {
     p.Shadow(4, 0, 3, Color{0, 0, 0, 90});
@@ -16,11 +16,11 @@ void Coin(ArtPainter& p) {
     p.NoShadow();
     p.Radial(38, 34, 4, 46, Color::Hex(0xFFF3A0), Color::Hex(0xF2B705));
     p.c.BeginPath();
-    p.c.Arc(50, 48, 40, 0, 2 * kPi);
+    p.c.Arc(50, 48, 40, 0, 2 * PI);
     p.c.Fill();
     p.Stroke(Color::Hex(0xD08C00), 4);
     p.c.BeginPath();
-    p.c.Arc(50, 48, 30, 0, 2 * kPi);
+    p.c.Arc(50, 48, 30, 0, 2 * PI);
     p.c.Stroke();
     p.Fill(Color::Hex(0xE09A00));
     p.StarPath(50, 49, 20, 9);
@@ -90,11 +90,11 @@ void GiftBox(ArtPainter& p, const BoxLook& look, bool open, int emblem) {
     if (open) {
         p.Radial(50, 44, 4, 52, Color::Hex(0xFFF8C0, 240), Color::Hex(0xFFE066, 0));
         p.c.BeginPath();
-        p.c.Arc(50, 44, 52, 0, 2 * kPi);
+        p.c.Arc(50, 44, 52, 0, 2 * PI);
         p.c.Fill();
         p.Fill(Color::Hex(0xFFF6B0, 160));
         for (int i = 0; i < 7; ++i) {
-            const float a = kPi * (1.1f + i * 0.8f / 6);
+            const float a = PI * (1.1f + i * 0.8f / 6);
             p.c.BeginPath();
             p.c.MoveTo(50, 50);
             p.c.LineTo(50 + 60 * std::cos(a - 0.06f), 50 + 60 * std::sin(a - 0.06f));
@@ -195,11 +195,11 @@ void Ticket(ArtPainter& p, bool battle) {
     p.c.MoveTo(10, 26);
     p.c.LineTo(90, 26);
     p.c.LineTo(90, 42);
-    p.c.Arc(90, 50, 8, -kPi / 2, kPi / 2, true);
+    p.c.Arc(90, 50, 8, -PI / 2, PI / 2, true);
     p.c.LineTo(90, 74);
     p.c.LineTo(10, 74);
     p.c.LineTo(10, 58);
-    p.c.Arc(10, 50, 8, kPi / 2, -kPi / 2, true);
+    p.c.Arc(10, 50, 8, PI / 2, -PI / 2, true);
     p.c.ClosePath();
     p.c.Fill();
     p.NoShadow();
@@ -251,7 +251,7 @@ void Star(ArtPainter& p, bool lit) {
 
 void LightRays(ArtPainter& p) {
     for (int i = 0; i < 12; ++i) {
-        const float a = i * kPi / 6;
+        const float a = i * PI / 6;
         p.Radial(50, 50, 4, 50, Color::Hex(0xFFF3B0, 200), Color::Hex(0xFFE066, 0));
         p.c.BeginPath();
         p.c.MoveTo(50, 50);
@@ -291,7 +291,7 @@ void Dot(ArtPainter& p) {
     p.NoShadow();
     p.Radial(40, 38, 4, 40, Color::Hex(0xFF8A80), Color::Hex(0xE53935));
     p.c.BeginPath();
-    p.c.Arc(50, 50, 34, 0, 2 * kPi);
+    p.c.Arc(50, 50, 34, 0, 2 * PI);
     p.c.Fill();
     p.Caption("!", 50, 52, 46, Color::Hex(0xFFFFFF), Color::Hex(0xB71C1C), 2);
 }

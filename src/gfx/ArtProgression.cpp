@@ -12,7 +12,7 @@ namespace mr::gfx {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float PI = 3.14159265f;
 
 // A rounded candy face with a darker lip, stretched to any size.
 void CandyFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, uint32_t edge) {
@@ -91,7 +91,7 @@ void Spotlight(ArtPainter& p, float w, float h) {
     p.c.Scale(1, 0.22f);
     p.Radial(0, 0, w * 0.05f, w * 0.48f, Color::Hex(0xFFFFFF, 200), Color::Hex(0xFFF3B0, 0));
     p.c.BeginPath();
-    p.c.Arc(0, 0, w * 0.48f, 0, 2 * kPi);
+    p.c.Arc(0, 0, w * 0.48f, 0, 2 * PI);
     p.c.Fill();
     p.c.Restore();
 }
@@ -101,7 +101,7 @@ void SkillBadge(ArtPainter& p, uint32_t top, uint32_t bottom) {
     p.Shadow(3, 0, 2, Color{0, 0, 0, 90});
     p.Linear(0, 6, 0, 94, Color::Hex(top), Color::Hex(bottom));
     p.c.BeginPath();
-    p.c.Arc(50, 50, 44, 0, 2 * kPi);
+    p.c.Arc(50, 50, 44, 0, 2 * PI);
     p.c.Fill();
     p.NoShadow();
     p.Stroke(Color::Hex(bottom).Darker(0.4f), 3);
@@ -144,7 +144,7 @@ void CoinIcon(ArtPainter& p) {
     p.Circle(46, 54, 22, Color::Hex(0xFFD54F));
     p.Stroke(Color::Hex(0xB26A00), 3);
     p.c.BeginPath();
-    p.c.Arc(46, 54, 22, 0, 2 * kPi);
+    p.c.Arc(46, 54, 22, 0, 2 * PI);
     p.c.Stroke();
     p.Caption("$", 46, 55, 26, Color::Hex(0xB26A00), Color::Hex(0xFFF3C4), 1);
     const float arrow[] = {74, 18, 86, 34, 78, 34, 78, 50, 70, 50, 70, 34, 62, 34};
@@ -154,10 +154,10 @@ void CoinIcon(ArtPainter& p) {
 // --- The lucky wheel -----------------------------------------------------------------------------
 
 // Sector colours in sector order: auto-merge, four gifts, double income, 20 hours, gems, 2 hours.
-constexpr std::array<uint32_t, kWheelSectorCount> kSectorColours = {0x9575CD, 0x66BB6A, 0x42A5F5,
-                                                                    0xEF5350, 0xEC407A, 0xFFA726};
+constexpr std::array<uint32_t, WHEEL_SECTOR_COUNT> SECTOR_COLOURS = {0x9575CD, 0x66BB6A, 0x42A5F5,
+                                                                     0xEF5350, 0xEC407A, 0xFFA726};
 // The picture of each sector's prize.
-constexpr std::array<const char*, kWheelSectorCount> kSectorIcons = {
+constexpr std::array<const char*, WHEEL_SECTOR_COUNT> SECTOR_ICONS = {
     "icon_automerge", "box_free", "icon_speedup", "coin", "gem", "coin"};
 
 void WheelFace(ArtPainter& p) {
@@ -167,33 +167,33 @@ void WheelFace(ArtPainter& p) {
     p.NoShadow();
     p.Linear(0, 2, 0, 98, Color::Hex(0xFFD54F), Color::Hex(0xE65100));
     p.c.BeginPath();
-    p.c.Arc(50, 50, 47, 0, 2 * kPi);
+    p.c.Arc(50, 50, 47, 0, 2 * PI);
     p.c.Fill();
-    for (int i = 0; i < kWheelSectorCount; ++i) {
-        const float mid = (-90.0f + 60.0f * i) * kPi / 180;
-        const Color col = Color::Hex(kSectorColours[static_cast<size_t>(i)]);
+    for (int i = 0; i < WHEEL_SECTOR_COUNT; ++i) {
+        const float mid = (-90.0f + 60.0f * i) * PI / 180;
+        const Color col = Color::Hex(SECTOR_COLOURS[static_cast<size_t>(i)]);
         p.Radial(50, 50, 6, 42, col.Lighter(0.35f), col.Darker(0.1f));
         p.c.BeginPath();
         p.c.MoveTo(50, 50);
-        p.c.Arc(50, 50, 42, mid - kPi / 6, mid + kPi / 6);
+        p.c.Arc(50, 50, 42, mid - PI / 6, mid + PI / 6);
         p.c.ClosePath();
         p.c.Fill();
         p.Stroke(Color::Hex(0xFFF8E1), 1.2f);
         p.c.Stroke();
     }
     for (int i = 0; i < 18; ++i) {
-        const float a = i * kPi / 9;
+        const float a = i * PI / 9;
         p.Circle(50 + 44.8f * std::cos(a), 50 + 44.8f * std::sin(a), 1.5f,
                  Color::Hex(i % 2 ? 0xFFFFFF : 0xFFF59D));
     }
     // The prizes' pictures, upright towards the rim.
-    for (int i = 0; i < kWheelSectorCount; ++i) {
+    for (int i = 0; i < WHEEL_SECTOR_COUNT; ++i) {
         p.c.Save();
         p.c.Translate(50, 50);
-        p.c.Rotate(60.0f * i * kPi / 180);
+        p.c.Rotate(60.0f * i * PI / 180);
         const float s = i == 3 ? 17 : 15;
-        const float r = kWheelIconRadius * 100;
-        Art::Draw(p.c, kSectorIcons[static_cast<size_t>(i)], -s / 2, -r - s / 2, s, s);
+        const float r = WHEEL_ICON_RADIUS * 100;
+        Art::Draw(p.c, SECTOR_ICONS[static_cast<size_t>(i)], -s / 2, -r - s / 2, s, s);
         if (i == 3) {  // the big one: a pile of three
             Art::Draw(p.c, "coin", -s / 2 - 5, -r - s / 2 + 4, s * 0.7f, s * 0.7f);
             Art::Draw(p.c, "coin", s / 2 - 7, -r - s / 2 + 4, s * 0.7f, s * 0.7f);
@@ -209,7 +209,7 @@ void WheelHub(ArtPainter& p) {
     p.NoShadow();
     p.Radial(42, 40, 4, 40, Color::Hex(0xFFF8E1), Color::Hex(0xFFA000));
     p.c.BeginPath();
-    p.c.Arc(50, 50, 34, 0, 2 * kPi);
+    p.c.Arc(50, 50, 34, 0, 2 * PI);
     p.c.Fill();
     p.Fill(Color::Hex(0xFFFFFF, 220));
     p.StarPath(50, 50, 20, 9);
@@ -235,7 +235,7 @@ void WheelPointer(ArtPainter& p) {
 struct Wrapping {
     uint32_t paper, ribbon;
 };
-constexpr std::array<Wrapping, kPresentColourCount> kWrappings = {{
+constexpr std::array<Wrapping, PRESENT_COLOUR_COUNT> WRAPPINGS = {{
     {0xE53935, 0xFFD54F},  // red and gold
     {0x1E88E5, 0xFFFFFF},  // blue and white
     {0x8E24AA, 0xFF80AB},  // purple and pink
@@ -371,10 +371,10 @@ void DrawPresentModel(Canvas& canvas, const PresentLook& look, float yawDegrees,
     if (w <= 0 || h <= 0) return;
     ArtPainter p(canvas, {});
     const Wrapping& wrap =
-        kWrappings[static_cast<size_t>(std::clamp(look.colours, 0, kPresentColourCount - 1))];
+        WRAPPINGS[static_cast<size_t>(std::clamp(look.colours, 0, PRESENT_COLOUR_COUNT - 1))];
     const Color paper = Color::Hex(wrap.paper), ribbon = Color::Hex(wrap.ribbon);
     BoxCamera cam;
-    const float a = std::fmod(yawDegrees, 360.0f) * kPi / 180;
+    const float a = std::fmod(yawDegrees, 360.0f) * PI / 180;
     cam.cs = std::cos(a);
     cam.sn = std::sin(a);
     const float lift = std::clamp(look.lidLift, 0.0f, 1.0f);
@@ -382,31 +382,31 @@ void DrawPresentModel(Canvas& canvas, const PresentLook& look, float yawDegrees,
     canvas.Translate(x, y);
     p.InSquare(w, h, [&] {
         p.GroundShadow(50, cam.baseY + 4, 36, 7);
-        constexpr float kHalf = 24, kHeight = 38, kLidHalf = 26.5f, kLidHeight = 10;
+        constexpr float HALF = 24, HEIGHT = 38, LID_HALF = 26.5f, LID_HEIGHT = 10;
         // Sides in the order the normals come round: those facing away are skipped.
         const float normals[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-        for (const auto& n : normals) BoxSide(p, cam, n[0], n[1], kHalf, kHalf, 0, kHeight, paper, ribbon);
-        if (lift > 0) BoxTop(p, cam, kHalf, kHeight, paper, ribbon, true);
+        for (const auto& n : normals) BoxSide(p, cam, n[0], n[1], HALF, HALF, 0, HEIGHT, paper, ribbon);
+        if (lift > 0) BoxTop(p, cam, HALF, HEIGHT, paper, ribbon, true);
         // The lid rises and leans back as it comes off.
-        const float lidY = kHeight - 2 + lift * 34;
+        const float lidY = HEIGHT - 2 + lift * 34;
         p.c.Save();
         if (lift > 0) p.c.Alpha(1 - lift * 0.7f);
         for (const auto& n : normals)
-            BoxSide(p, cam, n[0], n[1], kLidHalf, kLidHalf, lidY, lidY + kLidHeight, paper.Lighter(0.05f),
+            BoxSide(p, cam, n[0], n[1], LID_HALF, LID_HALF, lidY, lidY + LID_HEIGHT, paper.Lighter(0.05f),
                     ribbon);
-        BoxTop(p, cam, kLidHalf, lidY + kLidHeight, paper, ribbon, false);
+        BoxTop(p, cam, LID_HALF, lidY + LID_HEIGHT, paper, ribbon, false);
         if (look.decoration >= 0)
-            Decoration(p, cam, std::min(look.decoration, kPresentDecorationCount - 1), lidY + kLidHeight,
+            Decoration(p, cam, std::min(look.decoration, PRESENT_DECORATION_COUNT - 1), lidY + LID_HEIGHT,
                        ribbon);
         p.c.Restore();
         if (lift > 0) {
             // Light pouring out of the open box.
             float cx = 0, cy = 0;
-            cam.Project(0, kHeight, 0, cx, cy);
+            cam.Project(0, HEIGHT, 0, cx, cy);
             p.Radial(cx, cy, 2, 30, Color::Hex(0xFFF8C0, static_cast<uint8_t>(220 * lift)),
                      Color::Hex(0xFFE066, 0));
             p.c.BeginPath();
-            p.c.Arc(cx, cy, 30, 0, 2 * kPi);
+            p.c.Arc(cx, cy, 30, 0, 2 * PI);
             p.c.Fill();
         }
     });

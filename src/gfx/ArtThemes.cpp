@@ -11,14 +11,14 @@ namespace mr::gfx {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float PI = 3.14159265f;
 
 struct ThemeLook {
     const char* name;
     uint32_t skyTop, skyBottom, ground, groundDark, accent;
 };
 
-constexpr std::array<ThemeLook, 6> kThemes = {{
+constexpr std::array<ThemeLook, 6> THEMES = {{
     {"Snow", 0x9AD8FF, 0xE8F7FF, 0xF4FBFF, 0xB9D7EA, 0x5DADE2},
     {"Christmas", 0x1B2A5C, 0x44609C, 0xF2F7FF, 0xC6D4EA, 0xD62828},
     {"Halloween", 0x2A0E45, 0x7A3E9D, 0x3B2A4A, 0x22162D, 0xFF8C1A},
@@ -123,7 +123,7 @@ void Palm(ArtPainter& p, float x, float base, float s, bool mirror) {
     p.c.Stroke();
     const float tx = x + m * s * 0.22f, ty = base - s * 0.85f;
     for (int i = 0; i < 5; ++i) {
-        const float a = -kPi + i * kPi / 4;
+        const float a = -PI + i * PI / 4;
         p.Fill(Color::Hex(i % 2 ? 0x2E7D32 : 0x43A047));
         p.c.BeginPath();
         p.c.MoveTo(tx, ty);
@@ -165,10 +165,10 @@ void ThemeScene(ArtPainter& p, float w, float h, const ThemeLook& t) {
         p.Fill(Color::Hex(0xFFD447));
         p.StarPath(w * 0.5f, ground + h * 0.1f - h * 0.64f, h * 0.06f, h * 0.025f);
         p.c.Fill();
-        static constexpr uint32_t kBaubles[] = {0xD62828, 0xFFD447, 0x4FC3F7, 0xFF6FB5};
+        static constexpr uint32_t BAUBLES[] = {0xD62828, 0xFFD447, 0x4FC3F7, 0xFF6FB5};
         for (int i = 0; i < 8; ++i)
             p.Circle(w * 0.5f + (i % 2 ? 1 : -1) * h * (0.04f + (i % 3) * 0.05f),
-                     ground - h * (0.05f + i * 0.055f), h * 0.018f, Color::Hex(kBaubles[i % 4]));
+                     ground - h * (0.05f + i * 0.055f), h * 0.018f, Color::Hex(BAUBLES[i % 4]));
     } else if (name == "Halloween") {
         p.Circle(w * 0.75f, h * 0.22f, h * 0.12f, Color::Hex(0xFFF3C4));
         p.Circle(w * 0.72f, h * 0.2f, h * 0.1f, Color::Hex(t.skyTop, 120));
@@ -385,11 +385,11 @@ void StartBackground(ArtPainter& p, float w, float h) {
     p.c.Rect(0, 0, w, h);
     p.c.Fill();
     for (int i = 0; i < 16; ++i) {
-        const float a = i * kPi / 8;
+        const float a = i * PI / 8;
         p.Fill(Color::Hex(0xFFFFFF, 18));
         p.c.BeginPath();
         p.c.MoveTo(w / 2, h * 0.35f);
-        p.c.Arc(w / 2, h * 0.35f, h, a, a + kPi / 16);
+        p.c.Arc(w / 2, h * 0.35f, h, a, a + PI / 16);
         p.c.ClosePath();
         p.c.Fill();
     }
@@ -400,7 +400,7 @@ void StartBackground(ArtPainter& p, float w, float h) {
 }  // namespace
 
 void AddThemeArt(ArtTable& t) {
-    for (const ThemeLook& look : kThemes) {
+    for (const ThemeLook& look : THEMES) {
         const std::string n = look.name;
         t["theme_" + n] = [look](ArtPainter& p, float w, float h) { ThemeCard(p, w, h, look); };
         t["bg_" + n] = [look](ArtPainter& p, float w, float h) {

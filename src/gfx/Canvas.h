@@ -58,7 +58,7 @@ constexpr const char* OpName(Op op) {
 // Records one frame of 2D drawing in logical screen pixels (720 × 1280, origin top left).
 class Canvas {
   public:
-    static constexpr float kWidth = 720, kHeight = 1280;
+    static constexpr float WIDTH = 720, HEIGHT = 1280;
 
     void BeginFrame();
     const std::vector<float>& Commands() const { return cmd_; }

@@ -6,8 +6,8 @@
 namespace mr::gfx {
 
 namespace {
-constexpr float kInvSqrt2 = 0.70710678f;
-constexpr float kDegToRad = 3.14159265f / 180;
+constexpr float INV_SQRT2 = 0.70710678f;
+constexpr float DEG_TO_RAD = 3.14159265f / 180;
 }  // namespace
 
 BoxLook BoxLook::Shaded(Color c) {
@@ -16,13 +16,13 @@ BoxLook BoxLook::Shaded(Color c) {
 
 void IsoCamera::Project(const Vec3& p, float& x, float& y) const {
     const Vec3 d = p - focus;
-    const float e = elevationDegrees * kDegToRad;
-    x = anchorX + (d.x - d.z) * kInvSqrt2 * pixelsPerUnit;
-    y = anchorY - ((d.x + d.z) * kInvSqrt2 * std::sin(e) + d.y * std::cos(e)) * pixelsPerUnit;
+    const float e = elevationDegrees * DEG_TO_RAD;
+    x = anchorX + (d.x - d.z) * INV_SQRT2 * pixelsPerUnit;
+    y = anchorY - ((d.x + d.z) * INV_SQRT2 * std::sin(e) + d.y * std::cos(e)) * pixelsPerUnit;
 }
 
 float IsoCamera::Depth(const Vec3& p) const {
-    return (p.x + p.z) * kInvSqrt2;
+    return (p.x + p.z) * INV_SQRT2;
 }
 
 void IsoCamera::DrawBox(Canvas& c, const Vec3& m, const Vec3& s, const BoxLook& look) const {
@@ -64,7 +64,7 @@ bool IsoCamera::Visible(const Vec3& m, const Vec3& s) const {
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
     }
-    return x1 >= 0 && x0 <= Canvas::kWidth && y1 >= 0 && y0 <= Canvas::kHeight;
+    return x1 >= 0 && x0 <= Canvas::WIDTH && y1 >= 0 && y0 <= Canvas::HEIGHT;
 }
 
 void IsoCamera::SortBackToFront(std::vector<Item>& items) const {

@@ -32,7 +32,7 @@ class PanelBoardScreen final : public MergeBoardScreen {
     }
     bool NearRecycleSpot(const Vec3& boardPoint) const override {
         return panel_.recycleObj &&
-               Distance(boardPoint, panel_.recycleObj->BoardPosition()) < MergePanel::kRecycleDistance;
+               Distance(boardPoint, panel_.recycleObj->BoardPosition()) < MergePanel::RECYCLE_DISTANCE;
     }
     void SpawnPlaces() override { panel_.SpawnPlaces(); }
     FlyBox& AirDrop() const override { return *panel_.flyBox; }

@@ -31,7 +31,7 @@ class RecycleSpot : public ui::Widget {
 }  // namespace
 
 MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDialog=*/true), ctx_(ctx) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = {0, 0};
     pivot = {0, 0};
     const ui::UiBuild b(*this);

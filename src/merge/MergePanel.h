@@ -34,7 +34,7 @@ class MergePanel : public ui::Panel, public IMergePanel {
     // A dropped unit takes a place closer than this (world units, see ui::BoardSpace).
     static constexpr float NEAREST_PLACE_DISTANCE = 0.15f;
     // A dropped unit closer than this to the recycle spot is sold (world units).
-    static constexpr float kRecycleDistance = 0.1f;
+    static constexpr float RECYCLE_DISTANCE = 0.1f;
     // Screen point of the top row's centre, and of the recycle spot.
     static constexpr ui::Vec2 BOARD_TOP{360, 420};
     static constexpr ui::Vec2 RECYCLE_AT{96, 1000};

@@ -201,8 +201,8 @@ void MergePlane::OnDragged(const Vec3& boardPoint) {
     Vec3 next = BoardPosition() + movement;
     if (restrictWithinPanel) {
         const ui::Vec2 s = ui::BoardSpace::WorldToScreen(next);
-        const ui::Vec2 c{std::clamp(s.x, 0.0f, gfx::Canvas::kWidth),
-                         std::clamp(s.y, 0.0f, gfx::Canvas::kHeight)};
+        const ui::Vec2 c{std::clamp(s.x, 0.0f, gfx::Canvas::WIDTH),
+                         std::clamp(s.y, 0.0f, gfx::Canvas::HEIGHT)};
         if (!(c == s)) {
             mMomentum = {};
             mScroll = 0;

@@ -20,7 +20,7 @@ namespace {
 struct TileColors {
     uint32_t dark, light;
 };
-constexpr std::array<TileColors, 6> kTileColors = {{
+constexpr std::array<TileColors, 6> TILE_COLORS = {{
     {0xB9D7EA, 0xF4FBFF},  // Snow
     {0xC6D4EA, 0xF2F7FF},  // Christmas
     {0x3B2A4A, 0x5A4470},  // Halloween
@@ -32,23 +32,23 @@ constexpr std::array<TileColors, 6> kTileColors = {{
 // A body colour per character, so the player can tell its cube from the field.
 gfx::Color RunnerColor(const std::string& id, bool opponent) {
     if (opponent) return gfx::Color::Hex(0xE74C3C);
-    constexpr std::array<uint32_t, 7> kColors = {0xFFB300, 0x29B6F6, 0xAB47BC, 0x66BB6A,
-                                                 0xFF7043, 0xEC407A, 0x26C6DA};
+    constexpr std::array<uint32_t, 7> COLORS = {0xFFB300, 0x29B6F6, 0xAB47BC, 0x66BB6A,
+                                                0xFF7043, 0xEC407A, 0x26C6DA};
     const int n = std::atoi(id.c_str());
-    return gfx::Color::Hex(kColors[static_cast<size_t>(n > 0 ? n - 1 : 0) % kColors.size()]);
+    return gfx::Color::Hex(COLORS[static_cast<size_t>(n > 0 ? n - 1 : 0) % COLORS.size()]);
 }
 
 bool Shown(const ui::Panel* panel) {
     return panel && panel->IsShown();
 }
 
-constexpr float kTileTop = 0, kTileDepth = 0.35f;
-constexpr float kBody = 0.8f;  // edge of a runner's cube
-constexpr float kHop = 0.25f;  // height of the little hop of each step
+constexpr float TILE_TOP = 0, TILE_DEPTH = 0.35f;
+constexpr float BODY = 0.8f;  // edge of a runner's cube
+constexpr float HOP = 0.25f;  // height of the little hop of each step
 // How quickly the camera closes the gap to the runner, per second.
-constexpr float kCameraFollow = 5;
+constexpr float CAMERA_FOLLOW = 5;
 // The band's middle line, x - z = 5: the camera looks down it.
-constexpr float kBandMiddle = 5;
+constexpr float BAND_MIDDLE = 5;
 
 }  // namespace
 
@@ -92,9 +92,9 @@ void FieldView::Update(float dt) {
         cameraPosition_ = target;
         cameraPlaced_ = true;
     } else if (!finished && gm->GetGameState() != GameState::GameOver) {
-        cameraPosition_ += (target - cameraPosition_) * std::min(1.0f, kCameraFollow * dt);
+        cameraPosition_ += (target - cameraPosition_) * std::min(1.0f, CAMERA_FOLLOW * dt);
     }
-    camera_.focus = {(cameraPosition_ + kBandMiddle) / 2, 0, (cameraPosition_ - kBandMiddle) / 2};
+    camera_.focus = {(cameraPosition_ + BAND_MIDDLE) / 2, 0, (cameraPosition_ - BAND_MIDDLE) / 2};
 }
 
 void FieldView::OnPointer(const PointerEvent& e) {
@@ -122,13 +122,13 @@ void FieldView::Draw(gfx::Canvas& c) {
     if (!RunOnScreen()) return;
     GameManager* gm = ctx_.gameManager;
     const auto theme = static_cast<size_t>(gm->currentTheme);
-    gfx::Art::Draw(c, std::string("bg_") + WorldThemeName(gm->currentTheme), 0, 0, gfx::Canvas::kWidth,
-                   gfx::Canvas::kHeight, 1, {}, &ctx_.log);
+    gfx::Art::Draw(c, std::string("bg_") + WorldThemeName(gm->currentTheme), 0, 0, gfx::Canvas::WIDTH,
+                   gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
     const float s = cameraPosition_;
 
     const auto* ground = dynamic_cast<const GroundManager*>(gm->ground);
     const int finish = ground && ground->HasFinishLine() ? ground->FinishPositionNumber() : -1;
-    const TileColors colors = kTileColors[theme < kTileColors.size() ? theme : 0];
+    const TileColors colors = TILE_COLORS[theme < TILE_COLORS.size() ? theme : 0];
     const gfx::BoxLook dark = gfx::BoxLook::Shaded(gfx::Color::Hex(colors.dark));
     const gfx::BoxLook light = gfx::BoxLook::Shaded(gfx::Color::Hex(colors.light));
     const gfx::BoxLook finishWhite = gfx::BoxLook::Shaded(gfx::Color::Hex(0xFAFAFA));
@@ -141,13 +141,13 @@ void FieldView::Draw(gfx::Canvas& c) {
     std::vector<gfx::IsoCamera::Item> items;
     std::vector<Drawn> looks;
     const int across = 2 * (GroundManager::groundNumberInOneRow - 1);
-    const int first = std::max(0, static_cast<int>(std::floor(s)) - kRowsBehind);
-    const int last = static_cast<int>(std::floor(s)) + kRowsAhead;
+    const int first = std::max(0, static_cast<int>(std::floor(s)) - ROWS_BEHIND);
+    const int last = static_cast<int>(std::floor(s)) + ROWS_AHEAD;
     for (int n = first; n <= last; ++n) {
         for (int a = n % 2; a <= across; a += 2) {
             const float x = (n + a) / 2.0f, z = (n - a) / 2.0f;
-            const Vec3 min{x - 0.5f, kTileTop - kTileDepth, z - 0.5f};
-            const Vec3 size{1, kTileDepth, 1};
+            const Vec3 min{x - 0.5f, TILE_TOP - TILE_DEPTH, z - 0.5f};
+            const Vec3 size{1, TILE_DEPTH, 1};
             if (!camera_.Visible(min, size)) continue;
             gfx::BoxLook look = a % 2 == 0 ? dark : light;
             if (n == finish) look = (a / 2) % 2 == 0 ? finishWhite : finishBlack;
@@ -160,9 +160,9 @@ void FieldView::Draw(gfx::Canvas& c) {
         auto* pc = dynamic_cast<PlayerController*>(r);
         if (!pc || pc->isDie || pc->IsDestroying()) return;
         Vec3 p = pc->WorldPosition();
-        p.y += std::sin(3.14159265f * pc->StepProgress()) * kHop;
-        const Vec3 min{p.x - kBody / 2, p.y - kBody / 2, p.z - kBody / 2};
-        items.push_back({min, {kBody, kBody, kBody}, static_cast<int>(looks.size())});
+        p.y += std::sin(3.14159265f * pc->StepProgress()) * HOP;
+        const Vec3 min{p.x - BODY / 2, p.y - BODY / 2, p.z - BODY / 2};
+        items.push_back({min, {BODY, BODY, BODY}, static_cast<int>(looks.size())});
         looks.push_back({gfx::BoxLook::Shaded(RunnerColor(pc->characterId, opponent))});
     };
     addRunner(gm->otherPlayerController, true);

@@ -20,7 +20,7 @@ class FieldView : public Node {
     explicit FieldView(GameContext& ctx);
 
     // Rows drawn behind and ahead of the camera's position.
-    static constexpr int kRowsBehind = 20, kRowsAhead = 42;
+    static constexpr int ROWS_BEHIND = 20, ROWS_AHEAD = 42;
 
     // A run is on screen (from its start until the scene reloads).
     bool RunOnScreen() const;

@@ -31,7 +31,7 @@ ui::Layout Line(float y, float w, float h) {
 GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound,
                      GroundManager& ground)
     : ui::Panel(ctx, "GamePanel"), ctx_(ctx), game_(game), sound_(sound), ground_(ground) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     depth = 50;  // over the field, under the end and pause screens
 
     const ui::UiBuild b(*this);

@@ -16,7 +16,7 @@ namespace mr {
 namespace {
 // A step counts as done this close to its full time, so float sums of 1/60 s frames do not add a
 // frame to every step.
-constexpr float kStepSlack = 1e-4f;
+constexpr float STEP_SLACK = 1e-4f;
 
 bool SameDirection(const Vec3& a, const Vec3& b) {
     return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.z - b.z) < 0.01f;
@@ -92,7 +92,7 @@ void PlayerController::Update(float dt) {
     stepTime_ += dt;
     const float t = movingTime > 0 ? std::min(1.0f, stepTime_ / movingTime) : 1.0f;
     SetWorldPosition(currentPosition + (targetPosition - currentPosition) * t);
-    if (stepTime_ + kStepSlack >= movingTime) {
+    if (stepTime_ + STEP_SLACK >= movingTime) {
         moving_ = false;
         stepTime_ = std::max(0.0f, stepTime_ - movingTime);  // handed on to the next step
         SetWorldPosition(targetPosition);

@@ -10,7 +10,7 @@ namespace mr {
 
 namespace {
 // The silhouette's ink: the model's shape with nothing of its colours.
-constexpr gfx::Color kSilhouette{18, 16, 32, 255};
+constexpr gfx::Color SILHOUETTE{18, 16, 32, 255};
 }  // namespace
 
 Character::Character(SceneContext& ctx, std::string characterId, std::string nameKey)
@@ -30,10 +30,10 @@ void Character::UpdateCharacter() {
 
 void Character::Update(float) {
     // Stepped once a frame, as the spin is counted in degrees a frame.
-    if (rotateSpeed > kRestSpeed)
-        rotateSpeed -= kSlowDown;
+    if (rotateSpeed > REST_SPEED)
+        rotateSpeed -= SLOW_DOWN;
     else
-        rotateSpeed = kRestSpeed;
+        rotateSpeed = REST_SPEED;
     yaw += rotateSpeed;
     if (yaw >= 360) yaw -= 360;
 }
@@ -41,9 +41,9 @@ void Character::Update(float) {
 void Character::Draw(gfx::Canvas& c) {
     // Most of the carousel stands off screen; only what can be seen is drawn.
     const ui::Rect r = ScreenRect();
-    if (r.x > gfx::Canvas::kWidth || r.y > gfx::Canvas::kHeight || r.x + r.w < 0 || r.y + r.h < 0) return;
+    if (r.x > gfx::Canvas::WIDTH || r.y > gfx::Canvas::HEIGHT || r.x + r.w < 0 || r.y + r.h < 0) return;
     gfx::ArtStyle style;
-    if (silhouette_) style.tint = kSilhouette;
+    if (silhouette_) style.tint = SILHOUETTE;
     gfx::DrawCharacterModel(c, Level(), yaw, 0, 0, size.x, size.y, style);
 }
 

@@ -12,9 +12,9 @@ namespace mr {
 class Character : public ui::Widget {
   public:
     // Spin of a model at rest, degrees a frame, and what SpeedUp() gives it.
-    static constexpr float kRestSpeed = 1, kFastSpeed = 10;
+    static constexpr float REST_SPEED = 1, FAST_SPEED = 10;
     // How much a fast spin slows each frame.
-    static constexpr float kSlowDown = 0.05f;
+    static constexpr float SLOW_DOWN = 0.05f;
 
     Character(SceneContext& ctx, std::string id, std::string nameKey);
 
@@ -26,7 +26,7 @@ class Character : public ui::Widget {
     int CoinPrice = 200;             // figure of the lock view's coin price
     bool IsAdsSell = false;          // a setting of the character kept with it; the game sells none
     int AdsPrice = 5;                // videos the lock view's video price counts down from
-    float rotateSpeed = kRestSpeed;  // spin, degrees a frame
+    float rotateSpeed = REST_SPEED;  // spin, degrees a frame
     float yaw = 0;                   // how far it has turned, degrees
 
     // The unit level (1–35) of its id; 0 for an id that is not a number.
@@ -35,7 +35,7 @@ class Character : public ui::Widget {
     void UpdateCharacter();
     bool Silhouette() const { return silhouette_; }
     // A fast spin that slows back to rest over 180 frames (a character just won).
-    void SpeedUp() { rotateSpeed = kFastSpeed; }
+    void SpeedUp() { rotateSpeed = FAST_SPEED; }
 
     void Update(float dt) override;
     void Draw(gfx::Canvas& canvas) override;

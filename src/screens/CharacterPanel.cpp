@@ -19,14 +19,14 @@ namespace mr {
 
 namespace {
 
-constexpr gfx::Color kInk = gfx::Color::Hex(0x3B1F6B);
-constexpr gfx::Color kOutline = gfx::Color::Hex(0x2B1250);
+constexpr gfx::Color INK = gfx::Color::Hex(0x3B1F6B);
+constexpr gfx::Color OUTLINE = gfx::Color::Hex(0x2B1250);
 
 // A full-screen catcher of the presses that land on no button: the carousel's swipes.
 class SwipeArea : public ui::Widget {
   public:
     explicit SwipeArea(SceneContext& ctx) : ui::Widget(ctx, "characterSwipe") {
-        size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+        size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
         raycastTarget = true;
         draggable = true;  // keeps its drags: there is no scroll view to hand them to
     }
@@ -45,7 +45,7 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
         Character* c = Instantiate(playerTemplates[i], *characterAnchor);
         if (!c) continue;
         const float x = static_cast<float>(i) * charGap;
-        c->localPosition = {x * kPixelsPerUnit, 0, 0};
+        c->localPosition = {x * PIXELS_PER_UNIT, 0, 0};
         points.push_back({-x, 0, -0.8f});
         players.push_back(c);
         if (c->id == current) indexSelect = static_cast<int>(players.size()) - 1;
@@ -64,7 +64,7 @@ CharacterPanel::~CharacterPanel() {
 void CharacterPanel::Build() {
     ui::UiBuild b(*this);
     bgSpriteRender =
-        &b.AddSprite("bgSpriteRender", "bg_Japan", {.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight}});
+        &b.AddSprite("bgSpriteRender", "bg_Japan", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
     auto* swipe = Add<SwipeArea>(ctx_);
     Listen(swipe->onPress, [this](const ui::PointerInfo& p) {
         pointerDown_ = true;
@@ -77,11 +77,11 @@ void CharacterPanel::Build() {
         pointerDown_ = false;
     });
 
-    const ui::TextStyle title{.fontSize = 56, .outlineWidth = 5, .outlineColor = kOutline, .shadow = true};
+    const ui::TextStyle title{.fontSize = 56, .outlineWidth = 5, .outlineColor = OUTLINE, .shadow = true};
     b.AddKeyLabel("title", "LABEL_Character_Title", {.at = {0, 90}, .size = {440, 80}, .anchor = {0.5f, 0}},
                   title);
     countLabel = &b.AddLabel("countLabel", {.at = {-40, 90}, .size = {170, 60}, .anchor = {1, 0}},
-                             {.fontSize = 40, .outlineWidth = 4, .outlineColor = kOutline});
+                             {.fontSize = 40, .outlineWidth = 4, .outlineColor = OUTLINE});
     auto& close = b.AddButton("ButtonClose", [this] { ButtonClose(); },
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
                               {.face = "", .clickSound = "button"});
@@ -90,11 +90,11 @@ void CharacterPanel::Build() {
     // The stage: a light behind the selection and the carousel's anchor.
     characterLight =
         &b.AddSprite("characterLight", "char_spotlight",
-                     {.at = {kCarouselX, kCarouselY - 60}, .size = {440, 560}, .anchor = {0, 0}});
+                     {.at = {CAROUSEL_X, CAROUSEL_Y - 60}, .size = {440, 560}, .anchor = {0, 0}});
     characterAnchor =
-        &b.AddGroup("characterAnchor", {.at = {kCarouselX, kCarouselY}, .size = {0, 0}, .anchor = {0, 0}});
+        &b.AddGroup("characterAnchor", {.at = {CAROUSEL_X, CAROUSEL_Y}, .size = {0, 0}, .anchor = {0, 0}});
     unLockEffect = &b.AddSprite("unLockEffect", "light_rays",
-                                {.at = {kCarouselX, kCarouselY}, .size = {520, 520}, .anchor = {0, 0}});
+                                {.at = {CAROUSEL_X, CAROUSEL_Y}, .size = {520, 520}, .anchor = {0, 0}});
     unLockEffect->SetActive(false);
 
     // The selection's card.
@@ -102,11 +102,11 @@ void CharacterPanel::Build() {
                              {.at = {0, 830}, .size = {640, 320}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}});
     ui::UiBuild in = b.In(card);
     characterName = &in.AddLabel("characterName", {.at = {0, 46}, .size = {560, 64}, .anchor = {0.5f, 0}},
-                                 {.fontSize = 46, .color = kInk});
+                                 {.fontSize = 46, .color = INK});
     levelLabel =
         &in.AddLabel("levelLabel", {.at = {40, 46}, .size = {130, 50}, .anchor = {0, 0}, .pivot = {0, 0.5f}},
                      {.fontSize = 34, .color = gfx::Color::Hex(0x7B4DD6), .align = gfx::TextAlign::Left});
-    const ui::TextStyle value{.fontSize = 32, .color = kInk, .bold = false};
+    const ui::TextStyle value{.fontSize = 32, .color = INK, .bold = false};
     attributeLabel =
         &in.AddLabel("attributeLabel", {.at = {0, 118}, .size = {560, 44}, .anchor = {0.5f, 0}}, value);
     attributeSpeedLabel =
@@ -184,7 +184,7 @@ void CharacterPanel::OnActiveChanged(bool active) {
     for (size_t i = 0; i < players.size(); ++i) {
         const bool isCurrent = players[i]->id == current;
         if (isCurrent) indexSelect = static_cast<int>(i);
-        const float s = isCurrent ? kSelectedScale : kOtherScale;
+        const float s = isCurrent ? SELECTED_SCALE : OTHER_SCALE;
         players[i]->localScale = {s, s, 1};
     }
     anchorPosition = points[static_cast<size_t>(indexSelect)];
@@ -298,11 +298,11 @@ CharacterPanel::SwipePhase CharacterPanel::WaitInput() {
 CharacterPanel::SwipePhase CharacterPanel::SelectDirection() {
     const float dx = pointerAt_.x - getMousePos.x;
     const int last = static_cast<int>(players.size()) - 1;
-    if (dx < -kSwipePixels) {
+    if (dx < -SWIPE_PIXELS) {
         indexSelect = std::min(indexSelect + 1, last);
         return SwipePhase::MoveToPoint;
     }
-    if (dx > kSwipePixels) {
+    if (dx > SWIPE_PIXELS) {
         indexSelect = std::max(indexSelect - 1, 0);
         return SwipePhase::MoveToPoint;
     }
@@ -312,16 +312,16 @@ CharacterPanel::SwipePhase CharacterPanel::SelectDirection() {
 CharacterPanel::SwipePhase CharacterPanel::MoveToPoint() {
     const Vec3 target = points[static_cast<size_t>(indexSelect)];
     const Vec3 way = target - anchorPosition;
-    if (way.Length() > kArriveDistance) {
-        const float f = std::min(1.0f, kMoveRate * ctx_.engine.Time().deltaTime);
+    if (way.Length() > ARRIVE_DISTANCE) {
+        const float f = std::min(1.0f, MOVE_RATE * ctx_.engine.Time().deltaTime);
         anchorPosition = anchorPosition + way * f;
         PlaceAnchor();
         auto ease = [f](Character* c, float to) {
             const float s = c->localScale.x + (to - c->localScale.x) * f;
             c->localScale = {s, s, 1};
         };
-        ease(players[static_cast<size_t>(latestIndexSelect)], kOtherScale);
-        ease(players[static_cast<size_t>(indexSelect)], kSelectedScale);
+        ease(players[static_cast<size_t>(latestIndexSelect)], OTHER_SCALE);
+        ease(players[static_cast<size_t>(indexSelect)], SELECTED_SCALE);
         return SwipePhase::MoveToPoint;
     }
     anchorPosition = target;
@@ -334,7 +334,7 @@ CharacterPanel::SwipePhase CharacterPanel::MoveToPoint() {
 }
 
 void CharacterPanel::PlaceAnchor() {
-    characterAnchor->localPosition = {kCarouselX + anchorPosition.x * kPixelsPerUnit, kCarouselY, 0};
+    characterAnchor->localPosition = {CAROUSEL_X + anchorPosition.x * PIXELS_PER_UNIT, CAROUSEL_Y, 0};
 }
 
 void CharacterPanel::PlaySound(const std::string& name) const {

@@ -29,18 +29,18 @@ class CharacterPanel : public ui::Panel, public IScreen {
 
   public:
     // A swipe decides once the finger has moved more than this far across (screen pixels).
-    static constexpr float kSwipePixels = 40;
+    static constexpr float SWIPE_PIXELS = 40;
     // The carousel is laid out in its own units (the models stand charGap apart), this many
     // pixels each on screen.
-    static constexpr float kPixelsPerUnit = 560;
+    static constexpr float PIXELS_PER_UNIT = 560;
     // The carousel stops moving this close to the selected model's point (carousel units).
-    static constexpr float kArriveDistance = 0.01f;
+    static constexpr float ARRIVE_DISTANCE = 0.01f;
     // Share of the remaining way the carousel moves per second of frame time.
-    static constexpr float kMoveRate = 10;
+    static constexpr float MOVE_RATE = 10;
     // Scale of the selected model and of the others.
-    static constexpr float kSelectedScale = 1.2f, kOtherScale = 0.6f;
+    static constexpr float SELECTED_SCALE = 1.2f, OTHER_SCALE = 0.6f;
     // Screen point of the selected model's middle.
-    static constexpr float kCarouselX = 360, kCarouselY = 560;
+    static constexpr float CAROUSEL_X = 360, CAROUSEL_Y = 560;
 
     CharacterPanel(GameContext& ctx, std::vector<Template<Character>> playerTemplates);
     ~CharacterPanel() override;

@@ -18,7 +18,7 @@ GiftPanel::GiftPanel(GameContext& ctx) : PresentPanel(ctx, "GiftPanel"), ctx_(ct
     b.AddKeyLabel(
         "title", "LABEL_Gift_Title", {.at = {0, 200}, .size = {560, 80}, .anchor = {0.5f, 0}},
         {.fontSize = 54, .outlineWidth = 5, .outlineColor = gfx::Color::Hex(0x2A1250), .shadow = true});
-    giftContent = &b.AddGroup("giftContent", {.at = {kBoxX, kBoxY}, .size = {300, 300}, .anchor = {0, 0}});
+    giftContent = &b.AddGroup("giftContent", {.at = {BOX_X, BOX_Y}, .size = {300, 300}, .anchor = {0, 0}});
     b.In(*giftContent).AddSprite("coins", "coin", {.at = {0, -30}, .size = {180, 180}});
     giftLabel = &b.In(*giftContent)
                      .AddLabel("giftLabel", {.at = {0, 100}, .size = {300, 80}},
@@ -32,7 +32,7 @@ GiftPanel::GiftPanel(GameContext& ctx) : PresentPanel(ctx, "GiftPanel"), ctx_(ct
     giftContentScale->duration = 0.45f;
     giftContentScale->ease = Ease::OutBack;
     giftEffect = Add<BurstEffect>(ctx_, "giftEffect", std::vector<std::string>{"coin"}, 30);
-    ui::UiBuild::Place(*giftEffect, {.at = {kBoxX, kBoxY}, .size = {640, 640}, .anchor = {0, 0}});
+    ui::UiBuild::Place(*giftEffect, {.at = {BOX_X, BOX_Y}, .size = {640, 640}, .anchor = {0, 0}});
 
     b.In(*BtnPre).AddButton(
         "PrizeButton", [this] { PrizeButton(); }, {.size = {340, 124}},
@@ -70,7 +70,7 @@ void GiftPanel::RandPrize() {
     effect->SetActive(true);
     const int n = ctx_.prefs.GetInt(PRIZE_STAGE_KEY, 0);
     GameManager& gm = ctx_.Game();
-    lastAmount = n == 0 ? GameManagerStatics::GACHA_GOLD_COUNT : ctx_.random.Range(kMinCoins, kMaxCoins + 1);
+    lastAmount = n == 0 ? GameManagerStatics::GACHA_GOLD_COUNT : ctx_.random.Range(MIN_COINS, MAX_COINS + 1);
     ctx_.Coins().AddCoins(lastAmount);
     giftLabel->SetText("+" + std::to_string(lastAmount));
     giftContent->SetActive(true);

@@ -19,7 +19,7 @@ class GiftPanel : public PresentPanel {
     // Stored count of the free gifts opened so far.
     static constexpr const char* PRIZE_STAGE_KEY = "PrizeStage";
     // Coins of every gift after the first: 20 to 44.
-    static constexpr int kMinCoins = 20, kMaxCoins = 44;
+    static constexpr int MIN_COINS = 20, MAX_COINS = 44;
 
     explicit GiftPanel(GameContext& ctx);
     ~GiftPanel() override;

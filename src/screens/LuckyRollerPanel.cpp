@@ -24,16 +24,16 @@
 namespace mr {
 
 namespace {
-constexpr gfx::Color kOutline = gfx::Color::Hex(0x4A0E5C);
-constexpr float kWheelY = 640;
+constexpr gfx::Color OUTLINE = gfx::Color::Hex(0x4A0E5C);
+constexpr float WHEEL_Y = 640;
 }  // namespace
 
 LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRollerPanel"), ctx_(ctx) {
     depth = 90;  // in place of the board, under the dialogs and the settings
     ui::UiBuild b(*this);
-    b.AddSprite("background", "bg_gacha", {.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight}});
+    b.AddSprite("background", "bg_gacha", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
     b.AddKeyLabel("title", "LABEL_Gacha_Title", {.at = {0, 90}, .size = {460, 80}, .anchor = {0.5f, 0}},
-                  {.fontSize = 56, .outlineWidth = 5, .outlineColor = kOutline, .shadow = true});
+                  {.fontSize = 56, .outlineWidth = 5, .outlineColor = OUTLINE, .shadow = true});
     auto& close = b.AddButton("CloseGachaPanel", [this] { CloseGachaPanel(); },
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
                               {.face = "", .clickSound = "button"});
@@ -44,15 +44,15 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
     gemLabel = &b.In(gems).AddLabel("gemLabel", {.at = {24, 0}, .size = {120, 60}},
                                     {.fontSize = 36, .color = gfx::Color::Hex(0x4A0E5C)});
 
-    b.AddSprite("wheelGlow", "light_rays", {.at = {360, kWheelY}, .size = {720, 720}, .anchor = {0, 0}})
+    b.AddSprite("wheelGlow", "light_rays", {.at = {360, WHEEL_Y}, .size = {720, 720}, .anchor = {0, 0}})
         .tint = {255, 255, 255, 150};
     luckyRoller = Add<TheLuckyRoller>(ctx_);
-    ui::UiBuild::Place(*luckyRoller, {.at = {360, kWheelY}, .size = {580, 580}, .anchor = {0, 0}});
-    b.AddSprite("hub", "gacha_hub", {.at = {360, kWheelY}, .size = {120, 120}, .anchor = {0, 0}});
+    ui::UiBuild::Place(*luckyRoller, {.at = {360, WHEEL_Y}, .size = {580, 580}, .anchor = {0, 0}});
+    b.AddSprite("hub", "gacha_hub", {.at = {360, WHEEL_Y}, .size = {120, 120}, .anchor = {0, 0}});
     b.AddSprite("pointer", "gacha_pointer",
-                {.at = {360, kWheelY - 292}, .size = {100, 100}, .anchor = {0, 0}});
+                {.at = {360, WHEEL_Y - 292}, .size = {100, 100}, .anchor = {0, 0}});
     coinGetParticle = Add<BurstEffect>(ctx_, "coinGetParticle", std::vector<std::string>{"coin"}, 28);
-    ui::UiBuild::Place(*coinGetParticle, {.at = {360, kWheelY}, .size = {600, 600}, .anchor = {0, 0}});
+    ui::UiBuild::Place(*coinGetParticle, {.at = {360, WHEEL_Y}, .size = {600, 600}, .anchor = {0, 0}});
 
     auto& byGem = b.AddButton("ButtonGachaByGem", [this] { ButtonGachaByGem(); },
                               {.at = {-170, 1060}, .size = {300, 116}, .anchor = {0.5f, 0}},
@@ -63,7 +63,7 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
     gem.AddSprite("gem", "gem", {.at = {-34, 24}, .size = {44, 44}});
     gem.AddLabel("price", {.at = {20, 24}, .size = {80, 44}},
                  {.fontSize = 36, .outlineWidth = 3, .outlineColor = gfx::Color::Hex(0x8A4B00)})
-        .SetText(std::to_string(kSpinGems));
+        .SetText(std::to_string(SPIN_GEMS));
     auto& byAds = b.AddButton("ButtonGachaByAds", [this] { ButtonGachaByAds(); },
                               {.at = {170, 1060}, .size = {300, 116}, .anchor = {0.5f, 0}},
                               {.face = "anniu_play", .clickSound = "button"});
@@ -110,7 +110,7 @@ void LuckyRollerPanel::OnActiveChanged(bool active) {
 
 void LuckyRollerPanel::ApplyFace() {
     currentMaterials = ctx_.loc.IsChinese() ? "zh" : "en";
-    for (int i = 0; i < TheLuckyRoller::kSectorCount; ++i)
+    for (int i = 0; i < TheLuckyRoller::SECTOR_COUNT; ++i)
         luckyRoller->captions[static_cast<size_t>(i)] = ctx_.loc.Get("Gacha_Sector_" + std::to_string(i));
 }
 
@@ -128,11 +128,11 @@ void LuckyRollerPanel::CloseGachaPanel() {
 }
 
 void LuckyRollerPanel::ButtonGachaByGem() {
-    if (ctx_.mergeData.PlayerGem() < kSpinGems || luckyRoller->IsRolling()) {
+    if (ctx_.mergeData.PlayerGem() < SPIN_GEMS || luckyRoller->IsRolling()) {
         PlaySound("buttonWrong");
         return;
     }
-    ctx_.Merge().Balances().UpdateGem(-kSpinGems);
+    ctx_.Merge().Balances().UpdateGem(-SPIN_GEMS);
     PlaySound("gachaButton");
     luckyRoller->StartMove(false);
 }
@@ -154,28 +154,28 @@ void LuckyRollerPanel::PlayAdsSuccess() {
 }
 
 void LuckyRollerPanel::ResultCallback(int result, bool) {
-    if (result < 0 || result >= TheLuckyRoller::kSectorCount) return;
+    if (result < 0 || result >= TheLuckyRoller::SECTOR_COUNT) return;
     MergeManager& board = ctx_.Merge();
     ++payouts_;
     lastPrize_ = result;
     switch (result) {
         case 0:
-            board.Boosts().StartAutoMerge(kBoostSeconds);
+            board.Boosts().StartAutoMerge(PRIZE_BOOST_SECONDS);
             break;
         case 1:
             board.Drops().StartDrop4XFreeGift();
             break;
         case 2:
-            board.Boosts().StartSpeedUp(kBoostSeconds);
+            board.Boosts().StartSpeedUp(PRIZE_BOOST_SECONDS);
             break;
         case 4:
-            board.Balances().UpdateGem(kPrizeGems);
+            board.Balances().UpdateGem(PRIZE_GEMS);
             PlaySound("getBigGem");
             break;
         default: {
             // Seconds of the board's income, worked out in single precision as the income figure is.
             const float income = static_cast<float>(board.Income().GetCurrentRewardBySecond());
-            const float seconds = static_cast<float>(result == 3 ? kBigIncomeSeconds : kSmallIncomeSeconds);
+            const float seconds = static_cast<float>(result == 3 ? BIG_INCOME_SECONDS : SMALL_INCOME_SECONDS);
             const float coins =
                 std::min(income * seconds, static_cast<float>(std::numeric_limits<int64_t>::max() / 2));
             board.Balances().UpdateCoin(static_cast<int64_t>(coins));

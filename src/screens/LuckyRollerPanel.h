@@ -27,10 +27,10 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
 
   public:
     // Gems of one spin.
-    static constexpr int kSpinGems = 30;
+    static constexpr int SPIN_GEMS = 30;
     // What the sectors pay: boost seconds, gems, seconds of income.
-    static constexpr int kBoostSeconds = 100, kPrizeGems = 50;
-    static constexpr int kBigIncomeSeconds = 72000, kSmallIncomeSeconds = 7200;
+    static constexpr int PRIZE_BOOST_SECONDS = 100, PRIZE_GEMS = 50;
+    static constexpr int BIG_INCOME_SECONDS = 72000, SMALL_INCOME_SECONDS = 7200;
 
     explicit LuckyRollerPanel(GameContext& ctx);
     ~LuckyRollerPanel() override;

@@ -17,14 +17,14 @@
 namespace mr {
 
 namespace {
-constexpr gfx::Color kOutline = gfx::Color::Hex(0x2A1250);
+constexpr gfx::Color OUTLINE = gfx::Color::Hex(0x2A1250);
 }
 
 PresentPanel::PresentPanel(GameContext& ctx, std::string panelName)
     : ui::Panel(ctx, std::move(panelName)), ctx_(ctx) {
     depth = 130;  // over the run-end screen it is reached from, under the pause screen
     ui::UiBuild b(*this);
-    b.AddSprite("background", "bg_prize", {.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight}});
+    b.AddSprite("background", "bg_prize", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
     auto& close = b.AddButton("CloseButton", [this] { CloseButton(); },
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
                               {.face = "", .clickSound = "button"});
@@ -36,18 +36,18 @@ PresentPanel::PresentPanel(GameContext& ctx, std::string panelName)
                                        {.fontSize = 36, .color = gfx::Color::Hex(0x6B3A00)});
 
     prizeLight = &b.AddSprite("prizeLight", "char_spotlight",
-                              {.at = {kBoxX, kBoxY - 80}, .size = {480, 600}, .anchor = {0, 0}});
+                              {.at = {BOX_X, BOX_Y - 80}, .size = {480, 600}, .anchor = {0, 0}});
     effect = Add<RaysEffect>(ctx_, "effect");
-    ui::UiBuild::Place(*effect, {.at = {kBoxX, kBoxY}, .size = {660, 660}, .anchor = {0, 0}});
+    ui::UiBuild::Place(*effect, {.at = {BOX_X, BOX_Y}, .size = {660, 660}, .anchor = {0, 0}});
     prizeBoxAncthor =
-        &b.AddGroup("prizeBoxAncthor", {.at = {kBoxX, kBoxY}, .size = {0, 0}, .anchor = {0, 0}});
+        &b.AddGroup("prizeBoxAncthor", {.at = {BOX_X, BOX_Y}, .size = {0, 0}, .anchor = {0, 0}});
     prizeBox = prizeBoxAncthor->Add<PrizeBox>(ctx_);
     // The present itself is what the player taps.
     b.In(*prizeBoxAncthor)
         .AddButton("PrizeButton", [this] { PrizeButton(); }, {.size = {300, 300}}, {.face = ""});
 
     buttomTip = &b.AddLabel("buttomTip", {.at = {0, 900}, .size = {660, 80}, .anchor = {0.5f, 0}},
-                            {.fontSize = 50, .outlineWidth = 5, .outlineColor = kOutline, .shadow = true});
+                            {.fontSize = 50, .outlineWidth = 5, .outlineColor = OUTLINE, .shadow = true});
     BtnPre = &b.AddGroup("BtnPre", {.at = {0, 1090}, .size = {720, 140}, .anchor = {0.5f, 0}});
     BtnBehind = &b.AddGroup("BtnBehind", {.at = {0, 1090}, .size = {720, 140}, .anchor = {0.5f, 0}});
     splash = Add<FlashEffect>(ctx_, "splash");
@@ -103,7 +103,7 @@ void PresentPanel::SplashEffect() {
 
 void PresentPanel::OpenAndSchedule() {
     prizeBox->OpenBox();
-    pendingSplash_ = DelayActoin(kSplashDelay, [this] { SplashEffect(); });
+    pendingSplash_ = DelayActoin(SPLASH_DELAY, [this] { SplashEffect(); });
 }
 
 void PresentPanel::BackToRunEnd() {

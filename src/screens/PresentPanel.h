@@ -25,9 +25,9 @@ class PresentPanel : public ui::Panel, public IScreen {
 
   public:
     // The flash and the prize come this long after the tap, seconds of game time.
-    static constexpr double kSplashDelay = 0.8;
+    static constexpr double SPLASH_DELAY = 0.8;
     // Screen point of the box's middle.
-    static constexpr float kBoxX = 360, kBoxY = 560;
+    static constexpr float BOX_X = 360, BOX_Y = 560;
 
     PresentPanel(GameContext& ctx, std::string name);
     ~PresentPanel() override;

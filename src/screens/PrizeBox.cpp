@@ -12,8 +12,8 @@ namespace mr {
 
 namespace {
 // Share of the opening in which the lid comes off and the box swells; then it shrinks away.
-constexpr float kLidShare = 0.6f;
-constexpr float kSwell = 0.2f;
+constexpr float LID_SHARE = 0.6f;
+constexpr float SWELL = 0.2f;
 }  // namespace
 
 PresentModel::PresentModel(SceneContext& ctx) : ui::Widget(ctx, "meshGift") {
@@ -26,19 +26,19 @@ void PresentModel::Draw(gfx::Canvas& c) {
 
 PrizeBox::PrizeBox(GameContext& ctx) : ui::Widget(ctx, "prizeBox"), ctx_(ctx) {
     size = {320, 320};
-    for (int i = 0; i < gfx::kPresentColourCount; ++i) giftMeshs.push_back(i);
-    for (int i = 0; i < gfx::kPresentDecorationCount; ++i) giftObjMeshs.push_back(i);
+    for (int i = 0; i < gfx::PRESENT_COLOUR_COUNT; ++i) giftMeshs.push_back(i);
+    for (int i = 0; i < gfx::PRESENT_DECORATION_COUNT; ++i) giftObjMeshs.push_back(i);
     meshGift = Add<PresentModel>(ctx_);
     prizeEffect = Add<BurstEffect>(ctx_, "boxEffect", std::vector<std::string>{"star_on", "light_rays"}, 18);
     meshScale = std::make_unique<Tween>(ctx_.engine, meshGift);
     meshScale->from = 0;
     meshScale->to = 1;
-    meshScale->duration = kOpenSeconds;
+    meshScale->duration = OPEN_SECONDS;
     meshScale->ease = Ease::Linear;
     meshScale->apply = [this](float t) {
-        meshGift->look.lidLift = std::min(1.0f, t / kLidShare);
-        const float s = t < kLidShare ? 1 + kSwell * std::sin(t / kLidShare * 1.5707963f)
-                                      : (1 + kSwell) * (1 - (t - kLidShare) / (1 - kLidShare));
+        meshGift->look.lidLift = std::min(1.0f, t / LID_SHARE);
+        const float s = t < LID_SHARE ? 1 + SWELL * std::sin(t / LID_SHARE * 1.5707963f)
+                                      : (1 + SWELL) * (1 - (t - LID_SHARE) / (1 - LID_SHARE));
         meshGift->localScale = {s, s, 1};
     };
     meshScale->onFinished = [this] { DestoryBox(); };
@@ -79,7 +79,7 @@ void PrizeBox::DestoryBox() {
 
 void PrizeBox::Update(float) {
     // Stepped once a frame: the turn is counted in degrees a frame.
-    meshGift->yaw = std::fmod(meshGift->yaw + (open ? kOpenTurn : kClosedTurn), 360.0f);
+    meshGift->yaw = std::fmod(meshGift->yaw + (open ? OPEN_TURN : CLOSED_TURN), 360.0f);
 }
 
 }  // namespace mr

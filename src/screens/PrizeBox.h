@@ -29,9 +29,9 @@ class PrizeBox : public ui::Widget {
 
   public:
     // Turn a frame while closed and while open, degrees.
-    static constexpr float kClosedTurn = 1, kOpenTurn = 12;
+    static constexpr float CLOSED_TURN = 1, OPEN_TURN = 12;
     // Length of the opening animation, seconds of game time.
-    static constexpr float kOpenSeconds = 0.8f;
+    static constexpr float OPEN_SECONDS = 0.8f;
 
     explicit PrizeBox(GameContext& ctx);
     ~PrizeBox() override;

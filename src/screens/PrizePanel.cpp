@@ -15,15 +15,15 @@
 namespace mr {
 
 namespace {
-constexpr gfx::Color kBrown = gfx::Color::Hex(0x8A4B00);
+constexpr gfx::Color BROWN = gfx::Color::Hex(0x8A4B00);
 
 // A button's caption over a coin and the price.
 void PriceCaption(ui::UiBuild in, const std::string& key, int price) {
     in.AddKeyLabel("caption", key, {.at = {0, -22}, .size = {260, 50}},
-                   {.fontSize = 38, .outlineWidth = 4, .outlineColor = kBrown});
+                   {.fontSize = 38, .outlineWidth = 4, .outlineColor = BROWN});
     in.AddSprite("coin", "coin", {.at = {-34, 24}, .size = {44, 44}});
     in.AddLabel("price", {.at = {24, 24}, .size = {100, 44}},
-                {.fontSize = 36, .outlineWidth = 3, .outlineColor = kBrown})
+                {.fontSize = 36, .outlineWidth = 3, .outlineColor = BROWN})
         .SetText(std::to_string(price));
 }
 }  // namespace
@@ -35,12 +35,12 @@ PrizePanel::PrizePanel(GameContext& ctx, std::vector<Template<Character>> templa
         if (!t) continue;
         const std::unique_ptr<Character> probe = t();
         characterTemplates[probe->id] = t;
-        if (probe->id != kStarterId) randSeeds.push_back(probe->id);
+        if (probe->id != STARTER_ID) randSeeds.push_back(probe->id);
     }
     ui::UiBuild b(*this);
     prizeEffect =
         Add<BurstEffect>(ctx_, "prizeEffect", std::vector<std::string>{"star_on", "coin", "gem"}, 30);
-    ui::UiBuild::Place(*prizeEffect, {.at = {kBoxX, kBoxY}, .size = {640, 640}, .anchor = {0, 0}});
+    ui::UiBuild::Place(*prizeEffect, {.at = {BOX_X, BOX_Y}, .size = {640, 640}, .anchor = {0, 0}});
     auto& open = b.In(*BtnPre).AddButton("PrizeButton", [this] { PrizeButton(); }, {.size = {340, 124}},
                                          {.face = "anniu_orange", .clickSound = "button"});
     PriceCaption(b.In(open), "LABEL_Prize_Open", Price());

@@ -21,7 +21,7 @@ class PrizePanel : public PresentPanel {
 
   public:
     // The character never given: the one every player starts with.
-    static constexpr const char* kStarterId = "001";
+    static constexpr const char* STARTER_ID = "001";
 
     PrizePanel(GameContext& ctx, std::vector<Template<Character>> characters);
     ~PrizePanel() override;

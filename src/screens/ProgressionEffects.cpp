@@ -9,7 +9,7 @@
 namespace mr {
 
 namespace {
-constexpr float kPi = 3.14159265f;
+constexpr float PI = 3.14159265f;
 }
 
 std::string ShortFloat(float v) {
@@ -35,7 +35,7 @@ void BurstEffect::Play() {
     for (size_t i = 0; i < n; ++i) {
         const float k = static_cast<float>(i) + 0.37f * static_cast<float>(plays_);
         bits_[i] = {
-            2 * kPi * static_cast<float>(i) / static_cast<float>(n) + 0.21f * static_cast<float>(plays_),
+            2 * PI * static_cast<float>(i) / static_cast<float>(n) + 0.21f * static_cast<float>(plays_),
             420 + 260 * std::fabs(std::sin(k * 2.3f)), 4 * std::sin(k * 1.7f),
             34 + 22 * std::fabs(std::cos(k)),
             static_cast<int>(i % (pictures_.empty() ? 1 : pictures_.size()))};
@@ -46,12 +46,12 @@ void BurstEffect::Play() {
 
 void BurstEffect::Update(float) {
     time_ += scene_.engine.Time().unscaledDeltaTime;
-    if (time_ >= kSeconds) SetActive(false);
+    if (time_ >= SECONDS) SetActive(false);
 }
 
 void BurstEffect::Draw(gfx::Canvas& c) {
     if (pictures_.empty()) return;
-    const float t = time_, fade = t < kSeconds * 0.6f ? 1 : 1 - (t - kSeconds * 0.6f) / (kSeconds * 0.4f);
+    const float t = time_, fade = t < SECONDS * 0.6f ? 1 : 1 - (t - SECONDS * 0.6f) / (SECONDS * 0.4f);
     if (fade <= 0) return;
     const float cx = size.x / 2, cy = size.y / 2;
     for (const Bit& b : bits_) {
@@ -70,11 +70,11 @@ void BurstEffect::Draw(gfx::Canvas& c) {
 // ---------------------------------------------------------------------------------------------
 
 FlashEffect::FlashEffect(SceneContext& ctx, std::string name) : ui::Widget(ctx, std::move(name)) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     fade_ = std::make_unique<Tween>(ctx.engine, this);
     fade_->from = 1;
     fade_->to = 0;
-    fade_->duration = kSeconds;
+    fade_->duration = SECONDS;
     fade_->ease = Ease::OutQuad;
     fade_->clock = ClockKind::Real;
     fade_->apply = [this](float v) { strength_ = v; };
@@ -115,7 +115,7 @@ void RaysEffect::Update(float) {
 void RaysEffect::Draw(gfx::Canvas& c) {
     c.Save();
     c.Translate(size.x / 2, size.y / 2);
-    c.Rotate(angle_ * kPi / 180);
+    c.Rotate(angle_ * PI / 180);
     gfx::Art::Draw(c, "light_rays", -size.x / 2, -size.y / 2, size.x, size.y, 0.9f);
     c.Restore();
 }

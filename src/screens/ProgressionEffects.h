@@ -17,10 +17,10 @@ class BurstEffect : public ui::Widget {
   public:
     BurstEffect(SceneContext& ctx, std::string name, std::vector<std::string> pictures, int count = 24);
 
-    static constexpr float kSeconds = 1.2f;
+    static constexpr float SECONDS = 1.2f;
 
     void Play();
-    bool Playing() const { return ActiveSelf() && time_ < kSeconds; }
+    bool Playing() const { return ActiveSelf() && time_ < SECONDS; }
 
     void Update(float dt) override;
     void Draw(gfx::Canvas& canvas) override;
@@ -43,7 +43,7 @@ class FlashEffect : public ui::Widget {
     FlashEffect(SceneContext& ctx, std::string name);
     ~FlashEffect() override;
 
-    static constexpr float kSeconds = 0.45f;
+    static constexpr float SECONDS = 0.45f;
 
     void Restart();
     void Stop();

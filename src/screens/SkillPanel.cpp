@@ -18,18 +18,18 @@
 namespace mr {
 
 namespace {
-constexpr gfx::Color kInk = gfx::Color::Hex(0x1F2A5C);
-constexpr gfx::Color kOutline = gfx::Color::Hex(0x15205A);
+constexpr gfx::Color INK = gfx::Color::Hex(0x1F2A5C);
+constexpr gfx::Color OUTLINE = gfx::Color::Hex(0x15205A);
 // Rows of the three skills: the first row's top and the step between rows.
-constexpr float kFirstRowY = 320, kRowStep = 290;
+constexpr float FIRST_ROW_Y = 320, SKILL_ROW_STEP = 290;
 }  // namespace
 
 SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ctx) {
     depth = 90;  // in place of the board, under the dialogs and the settings
     ui::UiBuild b(*this);
-    b.AddSprite("background", "bg_skill", {.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight}});
+    b.AddSprite("background", "bg_skill", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
     b.AddKeyLabel("title", "LABEL_Skill_Title", {.at = {0, 90}, .size = {440, 80}, .anchor = {0.5f, 0}},
-                  {.fontSize = 56, .outlineWidth = 5, .outlineColor = kOutline, .shadow = true});
+                  {.fontSize = 56, .outlineWidth = 5, .outlineColor = OUTLINE, .shadow = true});
     auto& close = b.AddButton("ButtonClose", [this] { ButtonClose(); },
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
                               {.face = "", .clickSound = "button"});
@@ -37,7 +37,7 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
     auto& points =
         b.AddSprite("pointsPlate", "prog_card", {.at = {0, 206}, .size = {420, 76}, .anchor = {0.5f, 0}});
     skillUpgradeNumLabel =
-        &b.In(points).AddLabel("skillUpgradeNumLabel", {.size = {400, 70}}, {.fontSize = 38, .color = kInk});
+        &b.In(points).AddLabel("skillUpgradeNumLabel", {.size = {400, 70}}, {.fontSize = 38, .color = INK});
 
     const Row speed = BuildRow(0, "icon_skill_speed", "Skill_Name_Speed", "Speed",
                                &SkillPanel::ButtonSpeedUpgradeByGem, &SkillPanel::ButtonSpeedUpgradeByAds);
@@ -76,7 +76,7 @@ SkillPanel::Row SkillPanel::BuildRow(int index, const char* icon, const char* ti
                                      void (SkillPanel::*byAds)()) {
     ui::UiBuild b(*this);
     auto& plate = b.AddSprite(skill + "Skill", "prog_card",
-                              {.at = {0, kFirstRowY + index * kRowStep},
+                              {.at = {0, FIRST_ROW_Y + index * SKILL_ROW_STEP},
                                .size = {660, 250},
                                .anchor = {0.5f, 0},
                                .pivot = {0.5f, 0}});
@@ -84,24 +84,24 @@ SkillPanel::Row SkillPanel::BuildRow(int index, const char* icon, const char* ti
     in.AddSprite("icon", icon, {.at = {86, 125}, .size = {128, 128}, .anchor = {0, 0}});
     in.AddKeyLabel("name", titleKey,
                    {.at = {176, 48}, .size = {300, 56}, .anchor = {0, 0}, .pivot = {0, 0.5f}},
-                   {.fontSize = 42, .color = kInk, .align = gfx::TextAlign::Left});
+                   {.fontSize = 42, .color = INK, .align = gfx::TextAlign::Left});
     Row row{};
     row.level = &in.AddLabel(
         skill + "SkillLevel", {.at = {-40, 54}, .size = {180, 56}, .anchor = {1, 0}, .pivot = {1, 0.5f}},
         {.fontSize = 38, .color = gfx::Color::Hex(0x7B4DD6), .align = gfx::TextAlign::Right});
     row.detail = &in.AddLabel(skill + "SkillDetail",
                               {.at = {176, 100}, .size = {450, 48}, .anchor = {0, 0}, .pivot = {0, 0.5f}},
-                              {.fontSize = 32, .color = kInk, .align = gfx::TextAlign::Left, .bold = false});
+                              {.fontSize = 32, .color = INK, .align = gfx::TextAlign::Left, .bold = false});
     row.gem = &in.AddButton("Button" + skill + "UpgradeByGem", [this, byGem] { (this->*byGem)(); },
                             {.at = {288, 182}, .size = {220, 88}, .anchor = {0, 0}},
-                            {.face = kGemFace, .clickSound = "button"});
+                            {.face = GEM_FACE, .clickSound = "button"});
     ui::UiBuild gem = in.In(*row.gem);
     gem.AddSprite("gem", "gem", {.at = {-56, -4}, .size = {56, 56}});
     row.price = &gem.AddLabel(skill + "SkillUpgradGem", {.at = {26, -4}, .size = {120, 64}},
                               {.fontSize = 44, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x8A4B00)});
     row.ads = &in.AddButton("Button" + skill + "UpgradeByAds", [this, byAds] { (this->*byAds)(); },
                             {.at = {522, 182}, .size = {220, 88}, .anchor = {0, 0}},
-                            {.face = kVideoFace, .clickSound = "button"});
+                            {.face = VIDEO_FACE, .clickSound = "button"});
     ui::UiBuild ads = in.In(*row.ads);
     ads.AddSprite("video", "icon_video", {.at = {-62, -4}, .size = {56, 56}});
     ads.AddKeyLabel("caption", "LABEL_Skill_Free", {.at = {24, -4}, .size = {130, 64}},
@@ -131,8 +131,8 @@ void SkillPanel::UpdateUI() {
     const int s = ld.SkillSpeedLevel(), f = ld.SkillFillLevel(), c = ld.SkillCoinLevel();
     skillUpgradeNumLabel->SetText(ctx_.loc.Get("SkillUpgrade_Num") + std::to_string(points));
     auto faces = [](ui::Button* gem, ui::Button* ads, bool gray) {
-        gem->face = gray ? kGrayFace : kGemFace;
-        ads->face = gray ? kGrayFace : kVideoFace;
+        gem->face = gray ? GRAY_FACE : GEM_FACE;
+        ads->face = gray ? GRAY_FACE : VIDEO_FACE;
     };
 
     speedSkillLevel->SetText("Lv." + std::to_string(s));

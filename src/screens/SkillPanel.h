@@ -26,9 +26,9 @@ class SkillPanel : public ui::Panel, public IScreen {
 
   public:
     // Button faces.
-    static constexpr const char* kGrayFace = "anniu_play_gray";
-    static constexpr const char* kGemFace = "anniu_orange";
-    static constexpr const char* kVideoFace = "anniu_play";
+    static constexpr const char* GRAY_FACE = "anniu_play_gray";
+    static constexpr const char* GEM_FACE = "anniu_orange";
+    static constexpr const char* VIDEO_FACE = "anniu_play";
     // The skill a video upgrade is for.
     enum SkillKind { kSpeed = 0, kFill = 1, kCoin = 2 };
 

@@ -21,15 +21,15 @@ class TheLuckyRoller : public ui::Widget {
     GameContext& ctx_;
 
   public:
-    static constexpr int kSectorCount = gfx::kWheelSectorCount;
+    static constexpr int SECTOR_COUNT = gfx::WHEEL_SECTOR_COUNT;
     // The wheel stops when its up axis is this many degrees or fewer past the target.
-    static constexpr float kStopWindow = 2;
+    static constexpr float STOP_WINDOW = 2;
     // Up to this angle from the target the wheel keeps its full speed (90 degrees before it).
-    static constexpr float kSlowDownAngle = 270;
+    static constexpr float SLOW_DOWN_ANGLE = 270;
     // Share of the speed kept each frame while slowing down.
-    static constexpr float kSlowDownFactor = 0.97f;
+    static constexpr float SLOW_DOWN_FACTOR = 0.97f;
     // The wheel's sound starts this long after the spin.
-    static constexpr double kWheelSoundDelay = 0.5;
+    static constexpr double WHEEL_SOUND_DELAY = 0.5;
 
     explicit TheLuckyRoller(GameContext& ctx);
 
@@ -45,10 +45,10 @@ class TheLuckyRoller : public ui::Widget {
     int keepTime = 3;       // seconds of speeding up and full speed per spin
     int randIndex = 0;      // the drawn sector
     bool isRollByAds = false;
-    std::array<int, kSectorCount> rewardAngles{0, 60, 120, 180, 240, 300};
-    std::array<int, kSectorCount> rewardAngleRadio{120, 400, 130, 10, 180, 160};  // weights, out of 1000
+    std::array<int, SECTOR_COUNT> rewardAngles{0, 60, 120, 180, 240, 300};
+    std::array<int, SECTOR_COUNT> rewardAngleRadio{120, 400, 130, 10, 180, 160};  // weights, out of 1000
     // The caption of each sector, in the language of the face last applied.
-    std::array<std::string, kSectorCount> captions;
+    std::array<std::string, SECTOR_COUNT> captions;
 
     // Starts a spin unless one is running.
     void StartMove(bool isByAds);

@@ -12,20 +12,20 @@ namespace mr::ui {
 // 180 px apart (0.28125 units), a drop within 0.15 units (96 px) of a place picks it, and 0.1
 // units is 64 px.
 struct BoardSpace {
-    static constexpr float kPixelsPerUnit = 640;
-    static constexpr Vec2 kOrigin{360, 640};
+    static constexpr float PIXELS_PER_UNIT = 640;
+    static constexpr Vec2 ORIGIN{360, 640};
 
     // World point on the board plane (z = 0) under a screen point.
     static constexpr Vec3 ScreenToWorld(Vec2 p) {
-        return {(p.x - kOrigin.x) / kPixelsPerUnit, (kOrigin.y - p.y) / kPixelsPerUnit, 0};
+        return {(p.x - ORIGIN.x) / PIXELS_PER_UNIT, (ORIGIN.y - p.y) / PIXELS_PER_UNIT, 0};
     }
     // Screen point of a world point on the board plane.
     static constexpr Vec2 WorldToScreen(const Vec3& w) {
-        return {kOrigin.x + w.x * kPixelsPerUnit, kOrigin.y - w.y * kPixelsPerUnit};
+        return {ORIGIN.x + w.x * PIXELS_PER_UNIT, ORIGIN.y - w.y * PIXELS_PER_UNIT};
     }
     // A length in pixels as world units and back.
-    static constexpr float ToWorld(float pixels) { return pixels / kPixelsPerUnit; }
-    static constexpr float ToPixels(float units) { return units * kPixelsPerUnit; }
+    static constexpr float ToWorld(float pixels) { return pixels / PIXELS_PER_UNIT; }
+    static constexpr float ToPixels(float units) { return units * PIXELS_PER_UNIT; }
 };
 
 }  // namespace mr::ui

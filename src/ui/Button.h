@@ -43,7 +43,7 @@ class Button : public Widget {
     void Update(float dt) override;
 
     // Size while pressed, relative to its own.
-    static constexpr float kPressedScale = 0.92f;
+    static constexpr float PRESSED_SCALE = 0.92f;
 
   private:
     Label* caption_ = nullptr;

@@ -137,7 +137,7 @@ void UiRoot::CollectLayer(Node* layer, Widget* clip, const Affine& clipMatrix, c
 void UiRoot::Collect(std::vector<Item>& out) const {
     ApplyStack();
     Frame screen;
-    screen.size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    screen.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     CollectLayer(&scene_.engine.Root(), nullptr, {}, screen, out);
 }
 
@@ -166,7 +166,7 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
             c.SetTransform(1, 0, 0, 1, 0, 0);
             c.Alpha(a);
             c.FillColor({0, 0, 0, panel->dimAlpha});
-            c.FillRect(0, 0, gfx::Canvas::kWidth, gfx::Canvas::kHeight);
+            c.FillRect(0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT);
             c.Restore();
         }
         c.Save();
@@ -245,7 +245,7 @@ void UiRoot::HandlePointerEvent(const PointerEvent& e) {
             }
             if (!pressed_ && !dragTarget_) return;
             farthest_ = std::max(farthest_, (at - pressAt_).Length());
-            if (!dragging_ && (at - pressAt_).Length() > kDragThreshold) {
+            if (!dragging_ && (at - pressAt_).Length() > DRAG_THRESHOLD) {
                 dragging_ = true;
                 info.dragging = true;
                 info.delta = at - pressAt_;  // the whole way, so what is dragged stays under the finger
@@ -295,7 +295,7 @@ void UiRoot::ReleasePointer(Vec2 at, bool cancelled) {
     if (!pressed) return;
     pressed->OnRelease(info);
     // A draggable widget that was dragged was moved, not clicked.
-    const bool clicked = !cancelled && !(dragged && pressed->draggable) && farthest_ <= kClickSlop &&
+    const bool clicked = !cancelled && !(dragged && pressed->draggable) && farthest_ <= CLICK_SLOP &&
                          pressed->Visible() && pressed->HitTest(at) && HitTarget(at) == pressed;
     if (clicked) pressed->OnClick(info);
 }
@@ -307,7 +307,7 @@ bool UiRoot::Reaches(const Widget* hit, const Widget* target) {
 }
 
 bool UiRoot::OnScreen(Vec2 p) {
-    return Rect{0, 0, gfx::Canvas::kWidth, gfx::Canvas::kHeight}.Contains(p);
+    return Rect{0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}.Contains(p);
 }
 
 std::optional<Rect> UiRoot::TapTarget(const std::string& name) const {

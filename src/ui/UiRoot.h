@@ -27,10 +27,10 @@ class Panel;
 // lives. Widgets may sit anywhere in the tree; the UiRoot itself is a handy parent for screens.
 //
 // Pointer rules: a press goes to the topmost widget under it that takes presses; moving more than
-// kDragThreshold pixels turns it into a drag, which goes to that widget when it is draggable and
+// DRAG_THRESHOLD pixels turns it into a drag, which goes to that widget when it is draggable and
 // otherwise to the nearest scroll view around it; a release on the pressed widget without a drag
 // is a click. A drag that no scroll view takes still lets a release on the widget count as a click
-// as long as the finger stayed within kClickSlop of where it pressed, so a finger that wobbles on a
+// as long as the finger stayed within CLICK_SLOP of where it pressed, so a finger that wobbles on a
 // button is not refused but one dragged far away and back is. Presses that no widget takes go to
 // onBackgroundPointer (the run's field listens there).
 //
@@ -41,8 +41,8 @@ class UiRoot : public Node {
     explicit UiRoot(SceneContext& ctx);
     ~UiRoot() override;
 
-    static constexpr float kDragThreshold = 14;
-    static constexpr float kClickSlop = 40;
+    static constexpr float DRAG_THRESHOLD = 14;
+    static constexpr float CLICK_SLOP = 40;
 
     // The logical rectangle of what `tap NAME` presses: the visible, interactable button with that
     // handler that a press at its centre would reach, else the visible widget with that name.

@@ -10,7 +10,7 @@
 namespace mr::ui {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
 }
 
 Widget::Widget(SceneContext& ctx, std::string name) : Node(std::move(name)), scene_(ctx) {}
@@ -34,7 +34,7 @@ float Widget::EffectiveAlpha() const {
 
 Affine Widget::WorldMatrix() const {
     Widget* parent = ParentWidget();
-    if (!parent) return MatrixUnder({}, {gfx::Canvas::kWidth, gfx::Canvas::kHeight}, false);
+    if (!parent) return MatrixUnder({}, {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}, false);
     return MatrixUnder(parent->WorldMatrix(), parent->size, parent->childrenYUp);
 }
 
@@ -42,10 +42,10 @@ Affine Widget::MatrixUnder(const Affine& parentMatrix, Vec2 parentSize, bool yUp
     const float px = anchor.x * parentSize.x + localPosition.x;
     const float py = anchor.y * parentSize.y + (yUp ? -localPosition.y : localPosition.y);
     // Spins about the vertical/horizontal axes look like a squeeze when drawn flat.
-    const float sx = localScale.x * feedbackScale * std::cos(localRotation.y * kDegToRad);
-    const float sy = localScale.y * feedbackScale * std::cos(localRotation.x * kDegToRad);
+    const float sx = localScale.x * feedbackScale * std::cos(localRotation.y * DEG_TO_RAD);
+    const float sy = localScale.y * feedbackScale * std::cos(localRotation.x * DEG_TO_RAD);
     Affine local = Affine::Translate(px, py);
-    if (localRotation.z != 0) local = local * Affine::Rotate(localRotation.z * kDegToRad);
+    if (localRotation.z != 0) local = local * Affine::Rotate(localRotation.z * DEG_TO_RAD);
     local = local * Affine::Scale(sx, sy) * Affine::Translate(-pivot.x * size.x, -pivot.y * size.y);
     return parentMatrix * local;
 }
@@ -73,7 +73,7 @@ void Widget::SetScreenPosition(Vec2 p) {
     // position once the parent's own map is undone.
     Widget* parent = ParentWidget();
     const Affine parentInv = parent ? parent->WorldMatrix().Inverse() : Affine{};
-    const Vec2 parentSize = parent ? parent->size : Vec2{gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    const Vec2 parentSize = parent ? parent->size : Vec2{gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     const Vec2 local = parentInv.Apply(p);
     const bool yUp = parent && parent->childrenYUp;
     localPosition.x = local.x - anchor.x * parentSize.x;

@@ -11,8 +11,8 @@
 namespace mr {
 namespace {
 
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
 
 struct MergeDataTest : ::testing::Test {
     Logger log;
@@ -158,8 +158,8 @@ TEST_F(MergeDataTest, ShortFigures) {
         {4598000000000LL, "4.60t"},
         {1000000000000000LL, "1.00q"},
         {8598000000000000000LL, "8598.00q"},
-        {kMax, "9223.37q"},
-        {kMin, "-9223372036854775808"},
+        {MAX, "9223.37q"},
+        {MIN, "-9223372036854775808"},
     };
     for (const auto& c : cases) EXPECT_EQ(MergeDataManager::GetPriceFormat(c.value), c.text) << c.value;
     md->SetPriceCoin(4, 46130);
@@ -248,31 +248,31 @@ TEST_F(MergeDataTest, GemPurchasesShareTheCount) {
 TEST_F(MergeDataTest, CoinsAndPricesSaturateAtTheTopOfTheRange) {
     // The top level's next price would be 9.798e18.
     Buy(35);
-    EXPECT_EQ(md->GetPriceCoin(34), kMax);
+    EXPECT_EQ(md->GetPriceCoin(34), MAX);
     EXPECT_EQ(Saved("QIM_PLANE_PRICE_34"), "9223372036854775807");
     Buy(35);  // and it stays there, whatever the count adds
-    EXPECT_EQ(md->GetPriceCoin(34), kMax);
+    EXPECT_EQ(md->GetPriceCoin(34), MAX);
 
-    md->SetPlayerCoin(kMax - 10);
-    EXPECT_EQ(md->AddPlayerCoin(11), kMax);
-    EXPECT_EQ(md->AddPlayerCoin(kMax), kMax);
-    md->SetPlayerCoin(kMin + 1);
-    EXPECT_EQ(md->AddPlayerCoin(-5), kMin);
+    md->SetPlayerCoin(MAX - 10);
+    EXPECT_EQ(md->AddPlayerCoin(11), MAX);
+    EXPECT_EQ(md->AddPlayerCoin(MAX), MAX);
+    md->SetPlayerCoin(MIN + 1);
+    EXPECT_EQ(md->AddPlayerCoin(-5), MIN);
 
     EXPECT_EQ(SatMul(MergeDataManager::BASE_PLANE_EARN[34], 4800), 1536000000000000LL);
-    EXPECT_EQ(SatMul(MergeDataManager::BASE_PLANE_EARN[34], kMax / 1000), kMax);
-    EXPECT_EQ(SatMul(-3, kMax), kMin);
-    EXPECT_EQ(SatMulSeconds(MergeDataManager::BASE_PLANE_EARN[34], 1e12), kMax);
+    EXPECT_EQ(SatMul(MergeDataManager::BASE_PLANE_EARN[34], MAX / 1000), MAX);
+    EXPECT_EQ(SatMul(-3, MAX), MIN);
+    EXPECT_EQ(SatMulSeconds(MergeDataManager::BASE_PLANE_EARN[34], 1e12), MAX);
     EXPECT_EQ(SatMulSeconds(100, 2.5), 250);
     EXPECT_EQ(SatFromDouble(std::nan("")), 0);
-    EXPECT_EQ(SatFromDouble(9223372036854775808.0), kMax);
-    EXPECT_EQ(SatFromDouble(-1e30), kMin);
-    EXPECT_EQ(SatSub(kMin, 1), kMin);
+    EXPECT_EQ(SatFromDouble(9223372036854775808.0), MAX);
+    EXPECT_EQ(SatFromDouble(-1e30), MIN);
+    EXPECT_EQ(SatSub(MIN, 1), MIN);
 
     // A stored figure beyond the range (an older save, a hand edit) reads as the range's end.
     prefs->SetString("QIM_PLAYER_COIN", "99999999999999999999");
     md->InitPlayerCoin();
-    EXPECT_EQ(md->PlayerCoin(), kMax);
+    EXPECT_EQ(md->PlayerCoin(), MAX);
     EXPECT_TRUE(log.Contains("QIM_PLAYER_COIN"));
 }
 
@@ -321,7 +321,7 @@ TEST_F(MergeDataTest, ExperienceOfPlayerLevels) {
     EXPECT_EQ(md->GetExpForPlayerLevel(2), 5);
     EXPECT_EQ(md->GetExpForPlayerLevel(3), 20);
     EXPECT_EQ(md->GetExpForPlayerLevel(31), (343151886824415LL * 3 - 5) / 2);
-    EXPECT_EQ(md->GetExpForPlayerLevel(32), kMax);  // beyond the table: never reached
+    EXPECT_EQ(md->GetExpForPlayerLevel(32), MAX);  // beyond the table: never reached
 }
 
 TEST_F(MergeDataTest, DropLevelFollowsTheHighestLevel) {

@@ -8,7 +8,7 @@
 namespace mr {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double DT = 1.0 / 60.0;
 
 struct Probe : Node {
     explicit Probe(std::string n, std::vector<std::string>* log = nullptr) : Node(std::move(n)), log_(log) {}
@@ -38,7 +38,7 @@ TEST_F(NodeTest, DestroyedNodeCountsAsChildUntilEndOfFrame) {
     EXPECT_EQ(parent->ChildCount(), 2);
     EXPECT_TRUE(a->IsDestroying());
     EXPECT_TRUE(events.empty());
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_EQ(parent->ChildCount(), 1);
     EXPECT_EQ(parent->Child(0)->name, "b");
     EXPECT_EQ(events, std::vector<std::string>{"destroy a"});
@@ -49,7 +49,7 @@ TEST_F(NodeTest, DestroyingParentTearsDownWholeSubtreeOnce) {
     Node* child = parent->Add<Probe>("child", &events);
     child->Destroy();
     parent->Destroy();
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_EQ(engine.Root().ChildCount(), 0);
     EXPECT_EQ(events.size(), 2u);
 }
@@ -87,10 +87,10 @@ TEST_F(NodeTest, SiblingIndexAndInactiveSubtreeSkipsUpdates) {
     b->SetSiblingIndex(0);
     EXPECT_EQ(b->SiblingIndex(), 0);
     EXPECT_EQ(a->SiblingIndex(), 1);
-    engine.Tick(kDt);
+    engine.Tick(DT);
     parent->SetActive(false);
-    engine.Tick(kDt);
-    engine.Tick(kDt);
+    engine.Tick(DT);
+    engine.Tick(DT);
     EXPECT_EQ(a->updates, 1);
     EXPECT_EQ(a->starts, 1);
     EXPECT_FALSE(a->ActiveInHierarchy());
@@ -135,24 +135,24 @@ TEST_F(PhysicsTest, TriggerEnterFiresOncePerContact) {
     wall->localPosition = {0, 0, 2};
     wall->AddCollider({}, {1, 1, 1});  // solid: no trigger contact
 
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_EQ(runner->enters, 0);
     runner->localPosition = {1.9f, 0, 0};
-    engine.Tick(kDt);
-    engine.Tick(kDt);
-    engine.Tick(kDt);
+    engine.Tick(DT);
+    engine.Tick(DT);
+    engine.Tick(DT);
     EXPECT_EQ(runner->enters, 1);
     EXPECT_EQ(thorn->enters, 1);
     EXPECT_EQ(runner->lastOther, "thorn");
     // Leaving and entering again is a new contact.
     runner->localPosition = {0, 0, 0};
-    engine.Tick(kDt);
+    engine.Tick(DT);
     runner->localPosition = {2, 0, 0};
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_EQ(runner->enters, 2);
     // Overlapping a solid collider raises nothing.
     runner->localPosition = {0, 0, 1.8f};
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_EQ(runner->enters, 2);
     EXPECT_EQ(wall->enters, 0);
 }
@@ -162,7 +162,7 @@ TEST_F(PhysicsTest, DestroyedColliderLeavesThePhysicsWorld) {
     n->AddCollider({}, {1, 1, 1});
     EXPECT_EQ(engine.GetPhysics().Count(), 1u);
     n->Destroy();
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_EQ(engine.GetPhysics().Count(), 0u);
     EXPECT_FALSE(engine.GetPhysics().Raycast({-3, 0, 0}, {1, 0, 0}, 10));
 }
@@ -191,7 +191,7 @@ TEST_F(NodeTest, ClearSceneDropsNodesAndTimers) {
     int calls = 0;
     n->DelayActoin(0.1, [&] { ++calls; });
     engine.ClearScene();
-    for (int i = 0; i < 30; ++i) engine.Tick(kDt);
+    for (int i = 0; i < 30; ++i) engine.Tick(DT);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(engine.Root().ChildCount(), 0);
 }

@@ -8,13 +8,13 @@
 namespace mr {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double DT = 1.0 / 60.0;
 
 struct EngineFixture : ::testing::Test {
     Logger log;
     Engine engine{log};
     void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5); i < n; ++i) engine.Tick(kDt);
+        for (int i = 0, n = static_cast<int>(seconds / DT + 0.5); i < n; ++i) engine.Tick(DT);
     }
 };
 
@@ -48,8 +48,8 @@ TEST_F(SchedulerTest, RealClockSequenceKeepsRunningAtTimeScaleZero) {
     engine.SetTimeScale(0);
     Run(1);
     ASSERT_EQ(at.size(), 2u);
-    EXPECT_NEAR(at[0], 0.25, 2 * kDt);
-    EXPECT_NEAR(at[1], 0.5, 2 * kDt);
+    EXPECT_NEAR(at[0], 0.25, 2 * DT);
+    EXPECT_NEAR(at[1], 0.5, 2 * DT);
 }
 
 TEST_F(SchedulerTest, ChainedWaitsLoseNoTime) {
@@ -60,7 +60,7 @@ TEST_F(SchedulerTest, ChainedWaitsLoseNoTime) {
         if (steps++ == 30) return std::nullopt;
         return 0.1;
     }));
-    Run(3.0 + 2 * kDt);
+    Run(3.0 + 2 * DT);
     EXPECT_EQ(steps, 31);
 }
 
@@ -71,7 +71,7 @@ TEST_F(SchedulerTest, RepeatingTimerFirstDelayThenInterval) {
     Run(17.5);
     ASSERT_EQ(at.size(), 4u);
     const double expected[] = {2, 7, 12, 17};
-    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], expected[i], 1.5 * kDt);
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], expected[i], 1.5 * DT);
 }
 
 TEST_F(SchedulerTest, SameNameReplacesEarlierScheduleAndCancelStopsIt) {
@@ -100,7 +100,7 @@ TEST_F(SchedulerTest, DestroyingOwnerCancelsItsTimersAndSequences) {
     }));
     EXPECT_EQ(calls, 1);  // a sequence's first step runs at once
     owner->Destroy();
-    engine.Tick(kDt);
+    engine.Tick(DT);
     Run(3);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(engine.Timers().PendingCount(), 0u);
@@ -113,7 +113,7 @@ TEST_F(SchedulerTest, TimerAddedDuringAPassRunsInTheNextFrame) {
         firstFrame = engine.Time().frameCount;
         owner->DelayActoin(0, [&] { secondFrame = engine.Time().frameCount; });
     });
-    Run(4 * kDt);
+    Run(4 * DT);
     EXPECT_EQ(secondFrame, firstFrame + 1);
 }
 

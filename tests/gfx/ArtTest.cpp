@@ -111,8 +111,8 @@ TEST(ArtTest, DISABLED_WriteContactSheets) {
     const char* dir = std::getenv("MR_ART_SHEET_DIR");
     ASSERT_NE(dir, nullptr) << "set MR_ART_SHEET_DIR";
     const auto names = Art::Names();
-    constexpr int kCols = 5, kRows = 8, kCell = 144;
-    const int perSheet = kCols * kRows;
+    constexpr int COLS = 5, ROWS = 8, CELL = 144;
+    const int perSheet = COLS * ROWS;
     for (int sheet = 0; sheet * perSheet < static_cast<int>(names.size()); ++sheet) {
         Canvas c;
         c.BeginFrame();
@@ -120,15 +120,15 @@ TEST(ArtTest, DISABLED_WriteContactSheets) {
         for (int k = 0; k < perSheet; ++k) {
             const size_t idx = static_cast<size_t>(sheet * perSheet + k);
             if (idx >= names.size()) break;
-            const float x = 0 + (k % kCols) * kCell, y = 16 + (k / kCols) * (kCell + 10);
+            const float x = 0 + (k % COLS) * CELL, y = 16 + (k / COLS) * (CELL + 10);
             const bool wide = names[idx].rfind("btn_", 0) == 0 || names[idx].rfind("hecheng", 0) == 0 ||
                               names[idx].rfind("toggle", 0) == 0 || names[idx] == "plate";
             if (wide)
-                Art::Draw(c, names[idx], x + 8, y + 36, kCell - 16, (kCell - 16) * 0.45f);
+                Art::Draw(c, names[idx], x + 8, y + 36, CELL - 16, (CELL - 16) * 0.45f);
             else
-                Art::Draw(c, names[idx], x + 12, y, kCell - 24, kCell - 24);
+                Art::Draw(c, names[idx], x + 12, y, CELL - 24, CELL - 24);
             c.FillColor({255, 255, 255, 255});
-            c.Text(names[idx], x + kCell / 2, y + kCell - 10, 15, TextAlign::Center, false, kCell - 8);
+            c.Text(names[idx], x + CELL / 2, y + CELL - 10, 15, TextAlign::Center, false, CELL - 8);
         }
         WriteSheet(dir, sheet, c);
     }

@@ -11,7 +11,7 @@ namespace mr::gfx {
 namespace {
 
 // Every command of the list, in the list's order.
-const std::vector<Op> kAllOps = {
+const std::vector<Op> ALL_OPS = {
 #define MR_CANVAS_OP(name, code, args) Op::name,
 #include "gfx/CanvasOps.def"
 #undef MR_CANVAS_OP
@@ -83,7 +83,7 @@ TEST(CanvasTest, EachWriterRecordsItsCommandWithItsArgumentsInOrder) {
         EXPECT_EQ(c.CountOf(k.op), 1);
         covered.insert(k.op);
     }
-    for (Op op : kAllOps) EXPECT_TRUE(covered.count(op)) << OpName(op) << " has no case here";
+    for (Op op : ALL_OPS) EXPECT_TRUE(covered.count(op)) << OpName(op) << " has no case here";
     EXPECT_EQ(OpArgCount(static_cast<Op>(0)), -1) << "code 0 is no command";
     EXPECT_STREQ(OpName(static_cast<Op>(0)), "?");
 }

@@ -80,10 +80,10 @@ TEST(PresentModelTest, WrappingsDecorationsTurnsAndTheLidAllShow) {
         return c.Commands();
     };
     std::set<std::vector<float>> looks;
-    for (int colours = 0; colours < kPresentColourCount; ++colours)
-        for (int decoration = -1; decoration < kPresentDecorationCount; ++decoration)
+    for (int colours = 0; colours < PRESENT_COLOUR_COUNT; ++colours)
+        for (int decoration = -1; decoration < PRESENT_DECORATION_COUNT; ++decoration)
             looks.insert(draw({colours, decoration, 0}, 30));
-    EXPECT_EQ(looks.size(), static_cast<size_t>(kPresentColourCount * (kPresentDecorationCount + 1)));
+    EXPECT_EQ(looks.size(), static_cast<size_t>(PRESENT_COLOUR_COUNT * (PRESENT_DECORATION_COUNT + 1)));
     EXPECT_NE(draw({}, 0), draw({}, 45)) << "it turns";
     EXPECT_EQ(draw({}, 10), draw({}, 370));
     EXPECT_NE(draw({0, 0, 0}, 10), draw({0, 0, 0.5f}, 10)) << "the lid comes off";

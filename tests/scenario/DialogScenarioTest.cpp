@@ -101,7 +101,7 @@ struct Game : testing::GameSession {
 // --- Offline earnings ------------------------------------------------------------------------
 
 // Five units earning 19 + 19 + 9 + 9 + 4 = 60 coins a second.
-const std::string kSixtyPerSecond = BoardOf({{3, 0}, {3, 1}, {2, 2}, {2, 3}, {1, 4}});
+const std::string SIXTY_PER_SECOND = BoardOf({{3, 0}, {3, 1}, {2, 2}, {2, 3}, {1, 4}});
 
 TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo) {
     struct Case {
@@ -120,7 +120,7 @@ TEST(DialogScenarioTest, OfflineEarningsPayOnceTwiceForGemsOrThreeTimesForAVideo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game g;
-        g.Setup({{"QIM_LIST_PLANES", kSixtyPerSecond},
+        g.Setup({{"QIM_LIST_PLANES", SIXTY_PER_SECOND},
                  {"QIM_NUMPLACE", "5"},
                  {"QIM_PLAYER_GEM", std::to_string(c.gems)},
                  {"QIM_GAME_LEVEL", std::to_string(c.gameLevel)}});
@@ -473,12 +473,12 @@ TEST(DialogScenarioTest, TicketVideoSetsTheDailyPlaysToFull) {
 // --- Air drop --------------------------------------------------------------------------------
 
 // A board of four places: three units and an air-drop box on the last place.
-const std::string kAirDropBoard =
+const std::string AIR_DROP_BOARD =
     BoardOf({{1, 0}, {1, 1}, {2, 2}}, R"({"planeLevel":1,"boxType":2,"parkingIndex":3})");
 
 TEST(DialogScenarioTest, AirDropOnAFullBoardOffersTheFiveTimesBoost) {
     Game g;
-    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    g.Setup({{"QIM_LIST_PLANES", AIR_DROP_BOARD}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
     g.TapPlace(3);
     g.Do("wait 0.3");
     ASSERT_TRUE(g.Open("adsAirDropTipPanel"));
@@ -497,7 +497,7 @@ TEST(DialogScenarioTest, AirDropOnAFullBoardOffersTheFiveTimesBoost) {
 
 TEST(DialogScenarioTest, DecliningTheAirDropRemovesTheBoxAndEndsTheAirDrop) {
     Game g;
-    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    g.Setup({{"QIM_LIST_PLANES", AIR_DROP_BOARD}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
     ASSERT_TRUE(g.Data().IS_AIR_DROP_EFFECT);
     g.TapPlace(3);
     g.Do("wait 0.3");
@@ -511,7 +511,7 @@ TEST(DialogScenarioTest, DecliningTheAirDropRemovesTheBoxAndEndsTheAirDrop) {
 
 TEST(DialogScenarioTest, TheOfflineDialogWaitsForNoAirDropOffer) {
     Game g;
-    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
+    g.Setup({{"QIM_LIST_PLANES", AIR_DROP_BOARD}, {"QIM_UNLOCK_PLANE_LEVEL", "6"}});
     g.TapPlace(3);
     g.Do("wait 0.3");
     ASSERT_TRUE(g.Open("adsAirDropTipPanel"));
@@ -526,7 +526,7 @@ TEST(DialogScenarioTest, TheOfflineDialogWaitsForNoAirDropOffer) {
 
 TEST(DialogScenarioTest, ThePromotionNeedsAStoreLinkAndIsFollowedOncePerLaunch) {
     Game g;
-    g.Setup({{"QIM_LIST_PLANES", kAirDropBoard},
+    g.Setup({{"QIM_LIST_PLANES", AIR_DROP_BOARD},
              {"QIM_UNLOCK_PLANE_LEVEL", "6"},
              {"QIM_NEW_GAME_URL_VARNOLY", "https://store.invalid/varnoly"}});
     BoardDialogs& d = g.Dialogs();
@@ -795,7 +795,7 @@ TEST(DialogScenarioTest, ANewUnitOfALockedWorldOpensItAfterTheLevelUp) {
 
 TEST(DialogScenarioTest, StackedDialogsKeepTheLevelPanelHiddenUntilTheLastCloses) {
     Game g;
-    g.Setup({{"QIM_LIST_PLANES", kSixtyPerSecond}, {"QIM_NUMPLACE", "5"}});
+    g.Setup({{"QIM_LIST_PLANES", SIXTY_PER_SECOND}, {"QIM_NUMPLACE", "5"}});
     g.OpenBy([&](BoardDialogs& d) { d.ShowNewLevelTip(7); });
     // 30 seconds of the board's income, and the gem figure of level 7.
     EXPECT_EQ(g.Dialogs().NewLevel().Shown().coins[0], "+1.80k");

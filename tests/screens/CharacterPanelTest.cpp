@@ -36,9 +36,9 @@ TEST(CharacterPanelTest, OpensFromTheBoardCentredOnTheCurrentCharacter) {
     ASSERT_EQ(p.players.size(), 35u);
     EXPECT_EQ(s.SelectedId(), "005");
     EXPECT_EQ(p.anchorPosition.x, p.points[4].x) << "the anchor stands at the selection's point";
-    EXPECT_FLOAT_EQ(p.players[4]->ScreenRect().Center().x, CharacterPanel::kCarouselX) << "in the middle";
-    EXPECT_FLOAT_EQ(p.players[4]->localScale.x, CharacterPanel::kSelectedScale);
-    EXPECT_FLOAT_EQ(p.players[3]->localScale.x, CharacterPanel::kOtherScale);
+    EXPECT_FLOAT_EQ(p.players[4]->ScreenRect().Center().x, CharacterPanel::CAROUSEL_X) << "in the middle";
+    EXPECT_FLOAT_EQ(p.players[4]->localScale.x, CharacterPanel::SELECTED_SCALE);
+    EXPECT_FLOAT_EQ(p.players[3]->localScale.x, CharacterPanel::OTHER_SCALE);
     EXPECT_TRUE(p.characterLight->Visible());
     EXPECT_FALSE(s.Ctx().mergeManager->Labels().levelpanelVisible) << "the board's level panel makes way";
 }
@@ -57,8 +57,8 @@ TEST(CharacterPanelTest, ReopeningCentresTheCurrentCharacterNotTheLastOneBrowsed
     s.Do("tap ButtonCharacter");
     EXPECT_EQ(s.SelectedId(), "005");
     CharacterPanel& p = s.Characters();
-    EXPECT_FLOAT_EQ(p.players[4]->ScreenRect().Center().x, CharacterPanel::kCarouselX);
-    EXPECT_FLOAT_EQ(p.players[6]->localScale.x, CharacterPanel::kOtherScale)
+    EXPECT_FLOAT_EQ(p.players[4]->ScreenRect().Center().x, CharacterPanel::CAROUSEL_X);
+    EXPECT_FLOAT_EQ(p.players[6]->localScale.x, CharacterPanel::OTHER_SCALE)
         << "the one browsed last is small again";
 }
 
@@ -74,7 +74,7 @@ TEST(CharacterPanelTest, ASwipeMovesOnlyPastFortyPixelsAndByOneModelAtMost) {
         s.Swipe(c.dx);
         s.SettleCarousel();
         EXPECT_EQ(s.SelectedId(), c.selected) << "dx " << c.dx;
-        EXPECT_FLOAT_EQ(s.Characters().Selected()->ScreenRect().Center().x, CharacterPanel::kCarouselX)
+        EXPECT_FLOAT_EQ(s.Characters().Selected()->ScreenRect().Center().x, CharacterPanel::CAROUSEL_X)
             << "dx " << c.dx << ": the selection ends in the middle";
         EXPECT_EQ(s.Sounds("scrolltap"), 1) << "dx " << c.dx;
     }
@@ -110,8 +110,8 @@ TEST(CharacterPanelTest, AMoveGlidesTheCarouselAndGrowsTheNewSelection) {
     EXPECT_EQ(p.Phase(), CharacterPanel::SwipePhase::MoveToPoint);
     EXPECT_GT(p.anchorPosition.x, p.points[5].x) << "on its way, not there yet";
     EXPECT_LT(p.anchorPosition.x, p.points[4].x);
-    EXPECT_GT(p.players[5]->localScale.x, CharacterPanel::kOtherScale);
-    EXPECT_LT(p.players[4]->localScale.x, CharacterPanel::kSelectedScale);
+    EXPECT_GT(p.players[5]->localScale.x, CharacterPanel::OTHER_SCALE);
+    EXPECT_LT(p.players[4]->localScale.x, CharacterPanel::SELECTED_SCALE);
     EXPECT_EQ(p.characterName->Text(), "Lantern Cube") << "the texts change when it arrives";
     s.Do("release 300 700");
     s.SettleCarousel();
@@ -201,7 +201,7 @@ TEST(CharacterPanelTest, ModelsSpinSlowlyAndASpedUpOneSlowsBackToRestOverAboutTh
     s.Do("wait 1");
     EXPECT_GT(c.rotateSpeed, 6);
     s.Do("wait 2.1");
-    EXPECT_FLOAT_EQ(c.rotateSpeed, Character::kRestSpeed);
+    EXPECT_FLOAT_EQ(c.rotateSpeed, Character::REST_SPEED);
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ TEST(TheLuckyRollerTest, TheDrawFallsInTheSectorsByTheirWeights) {
     for (auto [r, sector] : edges) EXPECT_EQ(wheel.SectorOf(r), sector) << r;
 
     Random random(2024);
-    std::array<int, TheLuckyRoller::kSectorCount> counts{};
-    constexpr int kSpins = 10000;
-    for (int i = 0; i < kSpins; ++i) ++counts[static_cast<size_t>(wheel.DrawSector(random))];
+    std::array<int, TheLuckyRoller::SECTOR_COUNT> counts{};
+    constexpr int SPINS = 10000;
+    for (int i = 0; i < SPINS; ++i) ++counts[static_cast<size_t>(wheel.DrawSector(random))];
     const double expected[] = {12, 40, 13, 1, 18, 16};
     for (size_t i = 0; i < counts.size(); ++i)
-        EXPECT_NEAR(100.0 * counts[i] / kSpins, expected[i], 1.0) << "sector " << i;
+        EXPECT_NEAR(100.0 * counts[i] / SPINS, expected[i], 1.0) << "sector " << i;
 }
 
 TEST(TheLuckyRollerTest, AngleHelpersMeasureCounterclockwiseFromTheTarget) {
@@ -81,7 +81,7 @@ struct WheelFixture : ::testing::Test {
 TEST_F(WheelFixture, TheWheelNeverStopsBeforeThreeSecondsAndRestsWithinTwoDegreesPastTheDrawnSector) {
     int spins = 0;
     for (int round = 0; round < 4; ++round) {
-        for (int sector = 0; sector < TheLuckyRoller::kSectorCount; ++sector) {
+        for (int sector = 0; sector < TheLuckyRoller::SECTOR_COUNT; ++sector) {
             const float from = wheel->Rotation();
             const double seconds = SpinTo(sector);
             ++spins;
@@ -90,9 +90,9 @@ TEST_F(WheelFixture, TheWheelNeverStopsBeforeThreeSecondsAndRestsWithinTwoDegree
             EXPECT_LT(seconds, 12.0) << "sector " << sector << " from " << from;
             EXPECT_EQ(wheel->randIndex, sector);
             EXPECT_GE(wheel->getAngle(), 0);
-            EXPECT_LE(wheel->getAngle(), TheLuckyRoller::kStopWindow)
+            EXPECT_LE(wheel->getAngle(), TheLuckyRoller::STOP_WINDOW)
                 << "sector " << sector << " from " << from;
-            EXPECT_LE(Past(wheel->Rotation(), 60.0f * sector), TheLuckyRoller::kStopWindow + 1e-3f)
+            EXPECT_LE(Past(wheel->Rotation(), 60.0f * sector), TheLuckyRoller::STOP_WINDOW + 1e-3f)
                 << "the painted sector is under the pointer";
             EXPECT_EQ(wheel->moveState, 0);
             EXPECT_EQ(wheel->speed, 0);

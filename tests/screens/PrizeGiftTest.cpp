@@ -217,8 +217,8 @@ TEST(GiftPanelTest, TheFirstFreeGiftPaysAHundredAndLaterOnesTwentyToFortyFour) {
         if (gift == 0) {
             EXPECT_EQ(paid, 100) << "the very first gift";
         } else {
-            EXPECT_GE(paid, GiftPanel::kMinCoins) << "gift " << gift;
-            EXPECT_LE(paid, GiftPanel::kMaxCoins) << "gift " << gift;
+            EXPECT_GE(paid, GiftPanel::MIN_COINS) << "gift " << gift;
+            EXPECT_LE(paid, GiftPanel::MAX_COINS) << "gift " << gift;
             amounts.insert(paid);
         }
         EXPECT_EQ(save[GiftPanel::PRIZE_STAGE_KEY], std::to_string(gift + 1)) << "counted and stored at once";

@@ -48,9 +48,9 @@ TEST(SkillPanelTest, OpensFromTheBoardWithTheStoredLevelsValuesAndPrices) {
     EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 107%");
     EXPECT_EQ(p.coinSkillUpgradGem->Text(), "12");
     for (ui::Button* b : {p.speedSkillGemButtonbg, p.fillSkillGemButtonbg, p.coinSkillGemButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::kGemFace) << b->handler;
+        EXPECT_EQ(b->face, SkillPanel::GEM_FACE) << b->handler;
     for (ui::Button* b : {p.speedSkillAdsButtonbg, p.fillSkillAdsButtonbg, p.coinSkillAdsButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::kVideoFace) << b->handler;
+        EXPECT_EQ(b->face, SkillPanel::VIDEO_FACE) << b->handler;
     s.Do("tap ButtonClose");
     EXPECT_TRUE(s.DialogOpen("MergePanel"));
     EXPECT_TRUE(s.Ctx().mergeManager->Labels().levelpanelVisible);
@@ -91,7 +91,7 @@ TEST(SkillPanelTest, WithNoSkillPointsEveryFaceIsGrayAndNoButtonActs) {
     SkillPanel& p = s.P();
     for (ui::Button* b : {p.speedSkillGemButtonbg, p.speedSkillAdsButtonbg, p.fillSkillGemButtonbg,
                           p.fillSkillAdsButtonbg, p.coinSkillGemButtonbg, p.coinSkillAdsButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::kGrayFace) << b->handler;
+        EXPECT_EQ(b->face, SkillPanel::GRAY_FACE) << b->handler;
     s.Do("ad success");
     for (const char* tap : {"ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonCoinUpgradeByGem",
                             "ButtonSpeedUpgradeByAds", "ButtonFillUpgradeByAds", "ButtonCoinUpgradeByAds"})
@@ -121,9 +121,9 @@ TEST(SkillPanelTest, SpeedFiftyAndFillTwentyGrayOutWhileTheCoinSkillKeepsRising)
     SkillPanel& p = s.P();
     for (ui::Button* b :
          {p.speedSkillGemButtonbg, p.speedSkillAdsButtonbg, p.fillSkillGemButtonbg, p.fillSkillAdsButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::kGrayFace) << b->handler;
-    EXPECT_EQ(p.coinSkillGemButtonbg->face, SkillPanel::kGemFace);
-    EXPECT_EQ(p.coinSkillAdsButtonbg->face, SkillPanel::kVideoFace);
+        EXPECT_EQ(b->face, SkillPanel::GRAY_FACE) << b->handler;
+    EXPECT_EQ(p.coinSkillGemButtonbg->face, SkillPanel::GEM_FACE);
+    EXPECT_EQ(p.coinSkillAdsButtonbg->face, SkillPanel::VIDEO_FACE);
     s.Do("ad success");
     for (const char* tap : {"ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonSpeedUpgradeByAds",
                             "ButtonFillUpgradeByAds"})

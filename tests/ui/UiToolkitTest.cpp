@@ -494,7 +494,7 @@ TEST_F(UiTweenTest, ButtonShrinksWhilePressed) {
     Button* b = MakeButton(ctx, *root, "B", 0, 0);
     Press(50, 50);
     t.Run(0.3);
-    EXPECT_NEAR(b->feedbackScale, Button::kPressedScale, 0.01);
+    EXPECT_NEAR(b->feedbackScale, Button::PRESSED_SCALE, 0.01);
     Release(50, 50);
     t.Run(0.3);
     EXPECT_FLOAT_EQ(b->feedbackScale, 1);

@@ -25,7 +25,7 @@ namespace mr {
 
 BoardDialogs::BoardDialogs(GameContext& ctx, MergePanel& board)
     : ui::Widget(ctx, "MergeDialogs"), ctx_(ctx), board_(board), purchase_(ctx, board) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     depth = DEPTH;
     // Built in this order, so dialogs that open together keep the order they always had.

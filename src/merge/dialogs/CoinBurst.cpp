@@ -10,7 +10,7 @@
 namespace mr {
 
 CoinBurst::CoinBurst(SceneContext& ctx) : ui::Widget(ctx, "bigCoinEffect") {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     depth = 100;
     SetActive(false);

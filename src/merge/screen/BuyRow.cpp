@@ -17,7 +17,7 @@ namespace mr {
 
 BuyRow::BuyRow(GameContext& ctx, MergePanel& board, BoardDialogs& dialogs)
     : ui::Widget(ctx, "buyRow"), ctx_(ctx), board_(board), dialogs_(dialogs) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     const ui::UiBuild b(*this);
 

@@ -22,7 +22,7 @@ using gfx::Color;
 class Backdrop : public ui::Widget {
   public:
     Backdrop(SceneContext& ctx, MergePanel& board) : ui::Widget(ctx, "mergeBackdrop"), board_(board) {
-        size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+        size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
         anchor = pivot = {0, 0};
     }
     void Draw(gfx::Canvas& c) override {
@@ -66,7 +66,7 @@ class Backdrop : public ui::Widget {
 
 MergeScreenControls::MergeScreenControls(GameContext& ctx, MergePanel& board, BoardDialogs& dialogs)
     : ui::Widget(ctx, "MergeScreenControls") {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     depth = DEPTH;
     top_ = Add<TopBar>(ctx, board);

@@ -21,7 +21,7 @@ std::string Count(int n, int max) {
 
 ModeButtons::ModeButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialogs)
     : ui::Widget(ctx, "modeButtons"), ctx_(ctx), board_(board), dialogs_(dialogs), runs_(ctx, board) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
 
     ui::Widget& level =

@@ -61,7 +61,7 @@ void SetRunning(ui::UiTween& t, bool run) {
 
 NavButtons::NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialogs)
     : ui::Widget(ctx, "navButtons"), ctx_(ctx), board_(board), dialogs_(dialogs) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     const ui::Layout picture{.at = {0, -12}, .size = {70, 70}};
     const float corner = NAV_BUTTON_SIZE / 2;

@@ -45,7 +45,7 @@ class BoostBadge : public ui::Widget {
 }  // namespace
 
 TopBar::TopBar(GameContext& ctx, MergePanel& board) : ui::Widget(ctx, "topBar"), ctx_(ctx) {
-    size = {gfx::Canvas::kWidth, gfx::Canvas::kHeight};
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     const ui::UiBuild b(*this);
 

@@ -7,9 +7,9 @@
 namespace {
 
 // Status codes shared with the JavaScript side.
-constexpr int kAbsent = 0, kOk = 1, kUnavailable = -1, kRefused = -2;
+constexpr int ABSENT = 0, OK = 1, UNAVAILABLE = -1, REFUSED = -2;
 
-// Reads a key. Returns the status; on kOk *out holds a malloc'd UTF-8 copy the caller frees.
+// Reads a key. Returns the status; on OK *out holds a malloc'd UTF-8 copy the caller frees.
 EM_JS(int, mr_js_storage_get, (const char* key, char** out), {
     var s;
     try {
@@ -59,11 +59,11 @@ namespace mr {
 std::optional<PrefMap> LocalStoragePrefBackend::Load(Logger& log) {
     char* raw = nullptr;
     const int status = mr_js_storage_get(key_.c_str(), &raw);
-    if (status == kUnavailable) {
+    if (status == UNAVAILABLE) {
         log.Warn("Preferences: browser storage is unavailable; progress will not be kept");
         return std::nullopt;
     }
-    if (status == kAbsent || !raw) return std::nullopt;
+    if (status == ABSENT || !raw) return std::nullopt;
     std::string text(raw);
     std::free(raw);
     if (auto parsed = ParsePrefJson(text)) return parsed;
@@ -73,7 +73,7 @@ std::optional<PrefMap> LocalStoragePrefBackend::Load(Logger& log) {
     for (int n = 1; n <= 100; ++n) {
         std::string aside = key_ + ".corrupt-" + std::to_string(n);
         if (mr_js_storage_has(aside.c_str())) continue;
-        if (mr_js_storage_set(aside.c_str(), text.c_str()) == kOk) setAside_ = aside;
+        if (mr_js_storage_set(aside.c_str(), text.c_str()) == OK) setAside_ = aside;
         break;
     }
     log.Warn("Preferences in browser storage are unreadable; kept aside as " +
@@ -84,9 +84,9 @@ std::optional<PrefMap> LocalStoragePrefBackend::Load(Logger& log) {
 
 bool LocalStoragePrefBackend::Save(const PrefMap& values, Logger& log) {
     const int status = mr_js_storage_set(key_.c_str(), PrefJson(values).c_str());
-    if (status == kOk) return true;
+    if (status == OK) return true;
     // Once per kind: every change of a value flushes, and a full storage would flood the console.
-    log.WarnOnce(status == kRefused
+    log.WarnOnce(status == REFUSED
                      ? "Preferences: the browser refused the write (storage full or private mode)"
                      : "Preferences: browser storage is unavailable");
     return false;

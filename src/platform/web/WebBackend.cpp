@@ -80,8 +80,8 @@ PlatformServices WebBackend::Services() {
         if (IsOpenableUrl(url))
             mr_js_open_url(url.c_str());
         else {
-            constexpr std::string_view kRefused = "Refused to open a link that is not a web or mail address";
-            mr_js_console(1, kRefused.data(), static_cast<int>(kRefused.size()));
+            constexpr std::string_view REFUSED = "Refused to open a link that is not a web or mail address";
+            mr_js_console(1, REFUSED.data(), static_cast<int>(REFUSED.size()));
         }
     };
     s.platformKind = "web";

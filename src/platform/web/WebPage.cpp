@@ -5,7 +5,7 @@
 namespace {
 // Pointer events gathered in one frame, at most. The page keeps presses and releases first and
 // merges moves, so a flood of moves never loses a release.
-constexpr int kMaxEvents = 64;
+constexpr int MAX_EVENTS = 64;
 }  // namespace
 
 EM_JS(int, mr_js_present,
@@ -18,17 +18,17 @@ EM_JS(int, mr_js_present,
 
 namespace mr {
 
-WebPage::WebPage() : inputBuffer_(kMaxEvents * 3) {
-    events_.reserve(kMaxEvents);
+WebPage::WebPage() : inputBuffer_(MAX_EVENTS * 3) {
+    events_.reserve(MAX_EVENTS);
 }
 
 const std::vector<PointerEvent>& WebPage::Present(const gfx::Canvas& canvas) {
     const auto& cmd = canvas.Commands();
     const auto& text = canvas.Texts();
     const int n = mr_js_present(cmd.data(), static_cast<int>(cmd.size()), text.data(),
-                                static_cast<int>(text.size()), inputBuffer_.data(), kMaxEvents);
+                                static_cast<int>(text.size()), inputBuffer_.data(), MAX_EVENTS);
     events_.clear();
-    for (int i = 0; i < n && i < kMaxEvents; ++i) {
+    for (int i = 0; i < n && i < MAX_EVENTS; ++i) {
         PointerEvent e;
         switch (static_cast<int>(inputBuffer_[i * 3])) {
             case 0:
