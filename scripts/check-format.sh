@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every tracked C++ file is laid out as .clang-format says (clang-format 14, Debian's
-# clang-format package). Prints the files that differ and exits 1; `clang-format -i FILE...` fixes them.
+# clang-format package) and names its constants in UPPER_SNAKE_CASE. Prints the files that differ and exits 1; `clang-format -i FILE...` fixes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,4 +37,11 @@ if [ -n "$report" ]; then
   printf '%s\n' "$report" >&2
   exit 1
 fi
-echo "format check: ${#files[@]} C++ files as .clang-format lays them out"
+# One naming style for constants: UPPER_SNAKE_CASE (GEM_PLANE_NEED), never kCamelCase.
+mapfile -t knames < <(printf '%s\0' "${files[@]}" | xargs -0 -r grep -nE '\bconst(expr)?\b[^;(]*\bk[A-Z][A-Za-z0-9]*\s*(=|\{|\[)' || true)
+if [ ${#knames[@]} -gt 0 ]; then
+  echo "naming check failed: constants are named in UPPER_SNAKE_CASE, not kCamelCase:" >&2
+  printf '  %s\n' "${knames[@]}" >&2
+  exit 1
+fi
+echo "format check: ${#files[@]} C++ files as .clang-format lays them out, constants in UPPER_SNAKE_CASE"
