@@ -9,14 +9,17 @@
 #include "merge/MergeDialogsPanel.h"
 #include "merge/MergeManager.h"
 #include "merge/MergeScreenControls.h"
+#include "runner/CameraController.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunDump.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
+#include "screens/TutorialManager.h"
 #include "services/BlackFade.h"
 #include "services/SDKManager.h"
 #include "ui/UiRoot.h"
@@ -41,8 +44,10 @@ void BuildGameScene(GameContext& ctx) {
                               return std::make_unique<PlayerController>(ctx, id);
                           }),
                           [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
-    // The run: its field (drawn behind every screen) and its screens.
+    root.Add<TutorialManager>(ctx);
+    // The run: its field (drawn behind every screen), its camera and its screens.
     root.Add<GroundManager>(ctx);
+    root.Add<CameraController>(ctx);
     uiRoot->Add<FieldView>(ctx);
     uiRoot->Add<GamePanel>(ctx);
     uiRoot->Add<PausePanel>(ctx);
@@ -70,13 +75,6 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     if (GameManager* gm = ctx.gameManager) {
         out["state"] = GameStateName(gm->GetGameState());
         out["mode"] = GameModeName(gm->currentGameMode);
-        // The player's runner: the tile it is on (rounded) while a run is on.
-        if (gm->mPlayerController && gm->GetGameState() != GameState::Prepare) {
-            const Vec3 p = gm->mPlayerController->WorldPosition();
-            out["runner"] = {{"x", std::lround(p.x)}, {"z", std::lround(p.z)}};
-            if (const auto* pc = dynamic_cast<const PlayerController*>(gm->mPlayerController))
-                out["runner"]["turns"] = pc->turns;
-        }
     }
     // The last rewarded video: the code asked for and how it ended (null before the first result).
     if (ctx.sdk) {
@@ -86,6 +84,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
             {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
     }
     if (ScoreManager* sm = ctx.scoreManager) out["score"] = sm->Score();
+    DumpRun(ctx, out);
     DumpMergeBoard(ctx, out);
     if (ui::UiRoot* uiRoot = ctx.ui) {
         out["dialogs"] = uiRoot->OpenDialogs();

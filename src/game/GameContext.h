@@ -29,6 +29,7 @@ class ScoreManager;
 class CoinManager;
 class SDKManager;
 class MergeManager;
+class TutorialManager;
 
 // Events of the current scene. Cleared when the scene is reloaded, since their handlers belong to
 // scene objects.
@@ -68,6 +69,7 @@ struct GameContext {
     CoinManager* coinManager = nullptr;
     SDKManager* sdk = nullptr;
     MergeManager* mergeManager = nullptr;
+    TutorialManager* tutorialManager = nullptr;
     ui::UiRoot* ui = nullptr;
 
     // Device time, milliseconds since 1970 UTC.

@@ -1,10 +1,12 @@
 // Units and characters: "char_001" … "char_035", one cute creature per level, and "char_000", the
 // silhouette of a rival not known yet. A level's look is its body shape (seven kinds), its colour,
 // its headwear (five tiers of seven levels), its face, and a badge with the level number.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "gfx/ArtField.h"
 #include "gfx/ArtPainter.h"
 
 namespace mr::gfx {
@@ -356,6 +358,14 @@ void AddCharacterArt(ArtTable& t) {
         };
     }
     t["char_000"] = [](ArtPainter& p, float w, float h) { p.InSquare(w, h, [&] { DrawUnknownRival(p); }); };
+}
+
+CharacterShape CharacterBodyShape(int level) {
+    return static_cast<CharacterShape>((std::clamp(level, 1, 35) - 1) % 7);
+}
+
+Color CharacterBodyColour(int level) {
+    return Color::Hex(kBodyColours[static_cast<size_t>(std::clamp(level, 1, 35) - 1)]);
 }
 
 }  // namespace mr::gfx
