@@ -11,6 +11,7 @@
 #include "runner/FieldObjects.h"
 #include "runner/FinishLine.h"
 #include "runner/PlayerController.h"
+#include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
 #include "screens/TutorialManager.h"
 
@@ -220,9 +221,8 @@ void GroundManager::DifficultyConfig() {
     if (!gm || gm->currentGameMode != GameMode::Endless) return;
     auto* lead = dynamic_cast<PlayerController*>(gm->mPlayerController);
     if (!lead) return;
-    lead->movingTime = lead->movingTime > lead->limitedMovingTime
-                           ? lead->movingTime - lead->decreaseMovingTimeValue
-                           : lead->limitedMovingTime;
+    lead->movingTime =
+        EndlessSpeedUp(lead->movingTime, lead->decreaseMovingTimeValue, lead->limitedMovingTime);
     for (IRunner* f : gm->followers)
         if (f) f->movingTime = lead->movingTime;
 }

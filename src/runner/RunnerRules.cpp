@@ -34,7 +34,9 @@ float StepTime(const PaceInputs& in) {
 }
 
 float EndlessSpeedUp(float movingTime, float decrease, float limited) {
-    return movingTime > limited ? movingTime - decrease : limited;
+    // Clamped as well: ten float steps down from 0.25 land a hair above 0.15, and one more would
+    // dip below the floor.
+    return movingTime > limited ? std::max(movingTime - decrease, limited) : limited;
 }
 
 Vec3 Heading::OtherRolling(const Vec3& rolling) {
