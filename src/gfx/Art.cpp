@@ -17,6 +17,7 @@ const ArtTable& Table() {
         AddItemArt(t);
         AddInterfaceArt(t);
         AddThemeArt(t);
+        AddFieldArt(t);
         return t;
     }();
     return table;

@@ -106,6 +106,8 @@ enum class EffectLook : uint8_t {
 void Effect(Canvas& c, const IsoCamera& cam, EffectLook look, const Vec3& at, float age, float life, Color a,
             Color b);
 
+// A cherry petal drifting across the screen (screen position, its turn in radians).
+void Petal(Canvas& c, float x, float y, float turn);
 // The Halloween bat hanging over a tile.
 void Bat(Canvas& c, const IsoCamera& cam, const Vec3& at, float time, float alpha);
 // The finish line's chequered band across a light line starting at `first` (its five tiles).

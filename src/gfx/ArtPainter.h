@@ -70,5 +70,6 @@ void AddCharacterArt(ArtTable& t);
 void AddItemArt(ArtTable& t);
 void AddInterfaceArt(ArtTable& t);
 void AddThemeArt(ArtTable& t);
+void AddFieldArt(ArtTable& t);
 
 }  // namespace mr::gfx

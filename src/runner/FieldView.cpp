@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ constexpr float kFadeFrom = 15, kFadeTo = 20;
 // A runner's body and how high a hop goes.
 constexpr float kBodyHalf = 0.35f;
 constexpr float kHop = 0.45f;
-constexpr float kFigureSize = 1.0f;
+constexpr float kFigureSize = 1.35f;
 
 bool Shown(const ui::Panel* panel) {
     return panel && panel->IsShown();
@@ -207,6 +208,27 @@ void FieldView::Draw(gfx::Canvas& c) {
         return a.y < b.y;
     });
 
+    DrawItems(c, view, *ground, fade, now);
+    // Weather over the field: snow in the snowy themes, cherry petals in Japan.
+    const E_WorldTheme theme = ground->world->theme;
+    if (theme == E_WorldTheme::Snow || theme == E_WorldTheme::Christmas || theme == E_WorldTheme::Japan) {
+        const bool petals = theme == E_WorldTheme::Japan;
+        for (int i = 0; i < 26; ++i) {
+            const float speed = petals ? 55 : 70 + 10 * (i % 3);
+            const float x =
+                std::fmod(i * 131.0f + now * (petals ? 24 : 9) + 40 * std::sin(now * 0.7f + i), 740.0f) - 10;
+            const float y = std::fmod(i * 211.0f + now * speed, 1300.0f) - 10;
+            if (petals)
+                gf::Petal(c, x, y, now * 2 + i);
+            else
+                c.FillCircle(x, y, 1.8f + i % 3, gfx::Color{255, 255, 255, 190});
+        }
+    }
+}
+
+void FieldView::DrawItems(gfx::Canvas& c, const gfx::IsoCamera& view, GroundManager& groundRef,
+                          const std::function<float(float)>& fade, float now) {
+    GroundManager* ground = &groundRef;
     const WorldTheme& w = *ground->world;
     const gfx::Color dark = Rgb(w.darkGround), light = Rgb(w.lightGround),
                      glow = Rgb(ground->groundHighlightColor);
@@ -214,7 +236,7 @@ void FieldView::Draw(gfx::Canvas& c) {
         const GroundTile* t = ground->TileAt(x, z);
         return t && t->ActiveSelf();
     };
-    for (const Item& it : items) {
+    for (const Item& it : items_) {
         const Vec3 p = it.node->WorldPosition();
         const float alpha = fade(it.depth);
         switch (it.kind) {

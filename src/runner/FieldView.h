@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Event.h"
@@ -35,15 +36,6 @@ class FieldView : public Node {
 
     // Draws the field (what the UI root does behind its widgets).
     void Draw(gfx::Canvas& canvas);
-
-    void OnDestroy() override;
-
-  private:
-    PlayerController* Player() const;
-    CameraController* Cam() const;
-    void OnPointer(const PointerEvent& e);
-    void DrawRunner(gfx::Canvas& c, const gfx::IsoCamera& view, const PlayerController& runner);
-
     // One thing of the field's draw list.
     enum class Kind : uint8_t { Tile, Trap, TrapRise, Obstacle, Pickup, Bat, Finish, Runner, Effect };
     struct Item {
@@ -53,6 +45,19 @@ class FieldView : public Node {
         Kind kind;
         Node* node;
     };
+    // The last frame's draw list, in drawing order.
+    const std::vector<Item>& DrawList() const { return items_; }
+
+    void OnDestroy() override;
+
+  private:
+    PlayerController* Player() const;
+    CameraController* Cam() const;
+    void OnPointer(const PointerEvent& e);
+    void DrawRunner(gfx::Canvas& c, const gfx::IsoCamera& view, const PlayerController& runner);
+    // Draws the sorted draw list; `fade` gives the alpha of a position number.
+    void DrawItems(gfx::Canvas& c, const gfx::IsoCamera& view, GroundManager& ground,
+                   const std::function<float(float)>& fade, float now);
 
     GameContext& ctx_;
     ui::UiRoot* ui_ = nullptr;

@@ -31,6 +31,7 @@ constexpr int kReviveScore = 120;
 // Colours the traps leave on a runner.
 constexpr uint32_t kBurnColor = 0x2A2220;
 constexpr uint32_t kGuiShouColor = 0x8E6CFF;
+constexpr uint32_t kFrozenColor = 0xA8E6FF;
 
 uint32_t MixRgb(uint32_t a, uint32_t b, float t) {
     auto ch = [t](uint32_t x, uint32_t y, int shift) {
@@ -463,14 +464,13 @@ void PlayerController::TrapLanding(TrapController& trap) {
             theChild.visible = false;
             break;
         }
-        case TrapType::WATER_TRAP: {
-            // The ice closes round the runner and sinks with it.
-            auto* ice = Add<FieldEffect>(EffectKind::FreezeCube, 0, look.body, look.other);
-            ice->SetWorldPosition(below);
+        case TrapType::WATER_TRAP:
+            // The ice closes over the water where the runner went down, frozen, sinking.
+            Burst(EffectKind::FreezeCube, below);
             theChild.frozen = true;
+            theChild.tint = kFrozenColor;
             Fall();
             break;
-        }
         case TrapType::FIRE_TRAP:
             Burst(EffectKind::Fire, at);
             theChild.tint = kBurnColor;

@@ -195,15 +195,7 @@ TEST(PlayerControllerTest, EveryTrapKillsWithItsOwnEffect) {
         EXPECT_EQ(f.t.device.audio.CountOf("trap"), 1);
         EXPECT_EQ(p.theChild.visible, c.visible);
         EXPECT_LT(p.localScale.x, 1) << "shrunk";
-        const int effects =
-            c.type == TrapType::WATER_TRAP
-                ? static_cast<int>(std::count_if(p.Children().begin(), p.Children().end(),
-                                                 [](const auto& ch) {
-                                                     auto* e = dynamic_cast<FieldEffect*>(ch.get());
-                                                     return e && e->kind == EffectKind::FreezeCube;
-                                                 }))
-                : f.Effects(c.effect);
-        EXPECT_EQ(effects, 1);
+        EXPECT_EQ(f.Effects(c.effect), 1);
         const Vec3 at = p.WorldPosition();
         f.Seconds(0.5);
         EXPECT_FALSE(p.Moving()) << "a trap landing starts no next step";
