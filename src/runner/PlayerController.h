@@ -75,8 +75,9 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     bool Moving() const { return step_.active; }
     bool StepIsRoll() const { return step_.roll; }
     Vec3 StepMove() const { return step_.to - step_.from; }
-    // Where the step in progress ends (or the last one ended).
+    // Where the step in progress ends (or the last one ended), and how long it takes.
     Vec3 StepTarget() const { return step_.to; }
+    float StepDuration() const { return step_.duration; }
 
     // --- IRunner
     void SetPlayerAI(bool ai) override { isAI = ai; }

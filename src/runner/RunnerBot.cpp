@@ -58,13 +58,15 @@ int SafeRun(const GroundManager& ground, const Vec3& from, const Vec3& move, con
 RunnerBot::RunnerBot(GameContext& ctx, Options options)
     : ctx_(ctx), options_(options), random_(options.seed) {}
 
-bool RunnerBot::ShouldTurn(const GroundManager& ground, const Vec3& from, const Vec3& move,
-                           const Vec3& other) {
+bool RunnerBot::ShouldTurn(const GroundManager& ground, const Vec3& from, const Vec3& move, const Vec3& other,
+                           float stepTime) {
     const int keep = SafeRun(ground, from, move, other, options_.lookAhead);
     const int turn = SafeRun(ground, from, other, move, options_.lookAhead);
     bool decision = turn > keep;
     ++decisions;
-    if (options_.mistakeChance > 0 && random_.Value() < options_.mistakeChance) {
+    double chance = options_.mistakeChance;
+    if (options_.paceOfMistakes > 0 && stepTime > 0) chance *= options_.paceOfMistakes / stepTime;
+    if (chance > 0 && random_.Value() < chance) {
         decision = !decision;
         ++mistakes;
     }
@@ -89,7 +91,7 @@ bool RunnerBot::TapNow() {
     if (!NewStep(*runner, target)) return false;
     const Vec3 move = runner->NextMove();
     const Vec3 other = move == Vec3{1, 0, 0} ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
-    return ShouldTurn(*ground, target, move, other);
+    return ShouldTurn(*ground, target, move, other, runner->StepDuration());
 }
 
 void RunnerBot::Steer(PlayerController& runner) {
@@ -100,7 +102,7 @@ void RunnerBot::Steer(PlayerController& runner) {
     if (!NewStep(runner, target)) return;
     const Vec3 move = runner.NextMove();
     const Vec3 other = move == Vec3{1, 0, 0} ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
-    if (!ShouldTurn(*ground, target, move, other)) return;
+    if (!ShouldTurn(*ground, target, move, other, runner.StepDuration())) return;
     if (runner.IsRoll())
         runner.rollingDirection = Heading::OtherRolling(runner.rollingDirection);
     else

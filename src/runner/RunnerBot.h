@@ -21,6 +21,9 @@ class RunnerBot {
         double mistakeChance = 0;  // chance that a decision comes out the other way
         int lookAhead = 1;         // steps weighed, 1: only the next one
         uint64_t seed = 1;         // its own draws, apart from the game's
+        // When above 0: the step time at which `mistakeChance` holds; a faster runner leaves less
+        // time to react, so the chance grows with the pace (twice the chance at half the time).
+        float paceOfMistakes = 0;
     };
 
     RunnerBot(GameContext& ctx, Options options);
@@ -34,8 +37,9 @@ class RunnerBot {
     int mistakes = 0;   // decisions that came out the other way
 
   private:
-    // Whether a runner stepping from `from` along `move` should rather turn.
-    bool ShouldTurn(const GroundManager& ground, const Vec3& from, const Vec3& move, const Vec3& other);
+    // Whether a runner stepping from `from` along `move` should rather turn; `stepTime` is its pace.
+    bool ShouldTurn(const GroundManager& ground, const Vec3& from, const Vec3& move, const Vec3& other,
+                    float stepTime);
 
     // True the first time it sees a runner's step towards `target`.
     bool NewStep(const PlayerController& runner, const Vec3& target);
