@@ -125,7 +125,7 @@ Node* GroundManager::PlaceThing(FieldRow& row, const PlacedTile& t) {
             tile->Destroy();
             tile = nullptr;
         }
-        auto* trap = row.Add<TrapController>(t.trapType, theme, row.dark);
+        auto* trap = row.Add<TrapController>(ctx_, t.trapType, theme, row.dark);
         float dy = -kTileHalfHeight;
         switch (t.trapType) {
             case TrapType::THORNS_TRAP:

@@ -1,13 +1,14 @@
 #include "runner/TrapController.h"
 
 #include "engine/Engine.h"
+#include "game/GameManager.h"
 #include "runner/FieldObjects.h"
 #include "runner/PlayerController.h"
 
 namespace mr {
 
-TrapController::TrapController(TrapType type, E_WorldTheme th, bool dark)
-    : Node(TrapTypeName(type)), trapType(type), theme(th), surfaceDark(dark) {
+TrapController::TrapController(GameContext& ctx, TrapType type, E_WorldTheme th, bool dark)
+    : Node(TrapTypeName(type)), trapType(type), theme(th), surfaceDark(dark), ctx_(ctx) {
     // Where the tile's box was: a runner's downward ray meets the trap as it would the tile.
     const float lift = type == TrapType::MOVING_TRAP ? 0 : kTileHalfHeight;
     tag = type == TrapType::MOVING_TRAP ? "Ground" : "Trap";
@@ -42,6 +43,16 @@ PlayerController* TrapController::FindWatched() const {
     return dynamic_cast<PlayerController*>(e->FindWithTag("Player"));
 }
 
+bool TrapController::StillInRun(const PlayerController* runner) const {
+    const GameManager* gm = ctx_.gameManager;
+    if (!runner || !gm) return false;
+    if (runner == gm->mPlayerController || runner == gm->otherPlayerController) return true;
+    for (const auto* side : {&gm->followers, &gm->otherfollowers})
+        for (const IRunner* f : *side)
+            if (f == runner) return true;
+    return false;
+}
+
 void TrapController::OpenCase() {
     if (Node* c = Find("Case")) c->SetActive(false);
     if (Node* o = Find("CaseOpen")) o->SetActive(true);
@@ -73,9 +84,9 @@ void TrapController::Update(float dt) {
     if (!motion_ || motion_->Stopped()) return;
     TrapWatch watch;
     if (trapType == TrapType::MOVING_TRAP) {
-        // A replaced runner (a revive, a follower taking the lead) hands the watch on.
-        if (!parentPlayerController || parentPlayerController->IsDestroying())
-            parentPlayerController = FindWatched();
+        // A runner the game manager no longer holds (one replaced at a revive or a new run) may be
+        // gone: watch the one that leads now.
+        if (!StillInRun(parentPlayerController)) parentPlayerController = FindWatched();
         if (parentPlayerController) {
             watch.exists = true;
             watch.invincible = parentPlayerController->isInInvincibleMode;

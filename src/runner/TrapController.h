@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/Node.h"
+#include "game/GameContext.h"
 #include "runner/FieldTypes.h"
 #include "runner/TrapMotion.h"
 
@@ -17,7 +18,7 @@ class PlayerController;
 class TrapController : public Node {
   public:
     // A trap of `type` in `theme`; `surfaceDark`: the colour of the tile it replaces.
-    TrapController(TrapType type, E_WorldTheme theme, bool surfaceDark);
+    TrapController(GameContext& ctx, TrapType type, E_WorldTheme theme, bool surfaceDark);
 
     const TrapType trapType;
     const E_WorldTheme theme;
@@ -41,7 +42,10 @@ class TrapController : public Node {
 
   private:
     PlayerController* FindWatched() const;
+    // Whether the runner it watches is still one of the run's (a replaced one is gone for good).
+    bool StillInRun(const PlayerController* runner) const;
 
+    GameContext& ctx_;
     std::optional<TrapMotion> motion_;
     Vec3 thornStart_, trapStart_;
     Node* flame_ = nullptr;

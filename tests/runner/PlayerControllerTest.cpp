@@ -279,10 +279,17 @@ TEST(PlayerControllerTest, AHoleOrTheEdgeOfTheFieldIsAFall) {
 TEST(PlayerControllerTest, AFallThroughASunkMovingTrapTakesTheTrapAway) {
     Plain f(GameMode::Level, 9);
     PlayerController& p = f.Player();
-    auto* trap = f.Put(TileThing::Trap, f.NextCell(), TrapType::MOVING_TRAP);
+    Node* trap = f.Put(TileThing::Trap, f.NextCell(), TrapType::MOVING_TRAP);
+    Node* row = trap->Parent();
+    auto traps = [row] {
+        int n = 0;
+        for (const auto& c : row->Children()) n += dynamic_cast<TrapController*>(c.get()) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(traps(), 1);
     ASSERT_TRUE(f.Until([&] { return p.isDie; }, 2)) << "sunk: a hole";
     EXPECT_EQ(p.deathCause, DeathCause::Fall);
-    EXPECT_TRUE(trap->IsDestroying()) << "nothing below may stop the fall";
+    EXPECT_EQ(traps(), 0) << "nothing below may stop the fall";
 }
 
 TEST(PlayerControllerTest, ARisenMovingTrapCarriesTheRunnerLikeATile) {
