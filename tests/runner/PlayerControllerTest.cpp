@@ -413,6 +413,8 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
         CountingScreen revive;
         f.gm->revivePanel = &revive;
         f.scores->SetScore(score - 2);  // a point at this step's end, one at the hole's
+        const Vec3 aside = f.Player().StepTarget() + Vec3{3, 0, 3};
+        auto* moving = dynamic_cast<TrapController*>(f.Put(TileThing::Trap, aside, TrapType::MOVING_TRAP));
         f.Put(TileThing::Hidden, f.NextCell());
         ASSERT_TRUE(f.Until([&] { return f.Player().isDie; }, 2));
         EXPECT_EQ(f.scores->Score(), score);
@@ -435,6 +437,8 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
         EXPECT_NE(&back, &dead);
         EXPECT_EQ(back.WorldPosition(), expected) << "on the tile before the one it died on";
         f.Frames(4);
+        ASSERT_NE(moving, nullptr);
+        EXPECT_EQ(moving->parentPlayerController, &back) << "a moving trap watches the runner that leads now";
         EXPECT_FALSE(back.isInInvincibleMode) << "not yet";
         f.Seconds(0.05);
         EXPECT_TRUE(back.isInInvincibleMode) << "0.1 s after it is made";
