@@ -10,15 +10,18 @@
 #include "merge/MergePanel.h"
 #include "merge/dialogs/BoardDialogs.h"
 #include "merge/screen/MergeScreenControls.h"
+#include "runner/CameraController.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunDump.h"
 #include "screens/ProgressionScreens.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
+#include "screens/TutorialManager.h"
 #include "services/BlackFade.h"
 #include "services/SDKManager.h"
 #include "ui/UiRoot.h"
@@ -42,8 +45,10 @@ void BuildGameScene(GameContext& ctx) {
             return std::make_unique<PlayerController>(ctx, id);
         }),
         [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
-    // The run: its field (drawn behind every screen) and its screens.
+    root.Add<TutorialManager>(ctx);
+    // The run: its field (drawn behind every screen), its camera and its screens.
     auto& ground = *root.Add<GroundManager>(ctx);
+    root.Add<CameraController>(ctx);
     uiRoot.Add<FieldView>(ctx);
     uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<PausePanel>(ctx, game);
@@ -72,20 +77,13 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     const GameManager& gm = ctx.Game();
     out["state"] = GameStateName(gm.GetGameState());
     out["mode"] = GameModeName(gm.currentGameMode);
-    // The player's runner: the tile it is on (rounded) while a run is on. A run may lack one (a
-    // character without a runner template), so it is asked for.
-    if (gm.mPlayerController && gm.GetGameState() != GameState::Prepare) {
-        const Vec3 p = gm.mPlayerController->WorldPosition();
-        out["runner"] = {{"x", std::lround(p.x)}, {"z", std::lround(p.z)}};
-        if (const auto* pc = dynamic_cast<const PlayerController*>(gm.mPlayerController))
-            out["runner"]["turns"] = pc->turns;
-    }
     // The last rewarded video: the code asked for and how it ended (null before the first result).
     const auto& ads = ctx.process.Get<SdkStatics>();
     out["video"] = {
         {"type", ads.showAdsType},
         {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
     out["score"] = ctx.Score().Score();
+    DumpRun(ctx, out);
     DumpMergeBoard(ctx, out);
     DumpProgressionScreens(ctx, out);
     const ui::UiRoot& uiRoot = ctx.Ui();

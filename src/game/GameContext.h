@@ -31,6 +31,7 @@ class ScoreManager;
 class CoinManager;
 class SDKManager;
 class MergeManager;
+class TutorialManager;
 
 // What every scene object can reach: the engine and device, the process state, and the single
 // instances of the scene (set by their constructors, cleared by their destructors).
@@ -63,6 +64,7 @@ struct GameContext : SceneContext {
     CoinManager* coinManager = nullptr;
     SDKManager* sdk = nullptr;
     MergeManager* mergeManager = nullptr;
+    TutorialManager* tutorialManager = nullptr;
 
     GameManager& Game() const { return Require(gameManager, "GameManager"); }
     SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
@@ -71,6 +73,7 @@ struct GameContext : SceneContext {
     SDKManager& Sdk() const { return Require(sdk, "SDKManager"); }
     MergeManager& Merge() const { return Require(mergeManager, "MergeManager"); }
     ui::UiRoot& Ui() const { return Require(ui, "UiRoot"); }
+    TutorialManager& Tutorials() const { return Require(tutorialManager, "TutorialManager"); }
 
     // Device time, milliseconds since 1970 UTC.
     int64_t NowMs() const { return platform.deviceClock ? platform.deviceClock->NowMs() : 0; }

@@ -18,6 +18,7 @@ const ArtTable& Table() {
         AddInterfaceArt(t);
         AddThemeArt(t);
         AddProgressionArt(t);
+        AddFieldArt(t);
         return t;
     }();
     return table;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "gfx/ArtField.h"
 #include "gfx/ArtPainter.h"
 #include "gfx/CharacterModel.h"
 
@@ -540,6 +541,14 @@ void DrawCharacterModel(Canvas& canvas, int level, float yawDegrees, float x, fl
         p.InSquare(w, h, [&] { DrawCharacter(p, level, yaw == 0 ? 0.0f : yaw, false); });
     }
     canvas.Restore();
+}
+
+CharacterShape CharacterBodyShape(int level) {
+    return static_cast<CharacterShape>((std::clamp(level, 1, 35) - 1) % 7);
+}
+
+Color CharacterBodyColour(int level) {
+    return Color::Hex(BODY_COLOURS[static_cast<size_t>(std::clamp(level, 1, 35) - 1)]);
 }
 
 }  // namespace mr::gfx

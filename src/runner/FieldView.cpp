@@ -1,14 +1,21 @@
 #include "runner/FieldView.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "game/GameManager.h"
 #include "gfx/Art.h"
+#include "gfx/ArtField.h"
+#include "runner/CameraController.h"
+#include "runner/FieldObjects.h"
+#include "runner/FinishLine.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/TrapController.h"
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
@@ -16,46 +23,66 @@ namespace mr {
 
 namespace {
 
-// Tile colours of each world theme: dark line, light line.
-struct TileColors {
-    uint32_t dark, light;
-};
-constexpr std::array<TileColors, 6> TILE_COLORS = {{
-    {0xB9D7EA, 0xF4FBFF},  // Snow
-    {0xC6D4EA, 0xF2F7FF},  // Christmas
-    {0x3B2A4A, 0x5A4470},  // Halloween
-    {0x0F4A2B, 0x1F6E43},  // DuChang
-    {0x4E8A2A, 0x7DBE4C},  // Jungle
-    {0xB89B72, 0xE8D5B5},  // Japan
-}};
+namespace gf = gfx::field;
 
-// A body colour per character, so the player can tell its cube from the field.
-gfx::Color RunnerColor(const std::string& id, bool opponent) {
-    if (opponent) return gfx::Color::Hex(0xE74C3C);
-    constexpr std::array<uint32_t, 7> COLORS = {0xFFB300, 0x29B6F6, 0xAB47BC, 0x66BB6A,
-                                                0xFF7043, 0xEC407A, 0x26C6DA};
-    const int n = std::atoi(id.c_str());
-    return gfx::Color::Hex(COLORS[static_cast<size_t>(n > 0 ? n - 1 : 0) % COLORS.size()]);
-}
+constexpr float PI = 3.14159265f;
+// The far rows fade into the backdrop between these position numbers ahead of the camera, so
+// rows built at the far end never pop into view.
+constexpr float FADE_FROM = 15, FADE_TO = 20;
+// A runner's body and how high a hop goes.
+constexpr float BODY_HALF = 0.35f;
+constexpr float HOP = 0.45f;
+constexpr float FIGURE_SIZE = 1.35f;
 
 bool Shown(const ui::Panel* panel) {
     return panel && panel->IsShown();
 }
 
-constexpr float TILE_TOP = 0, TILE_DEPTH = 0.35f;
-constexpr float BODY = 0.8f;  // edge of a runner's cube
-constexpr float HOP = 0.25f;  // height of the little hop of each step
-// How quickly the camera closes the gap to the runner, per second.
-constexpr float CAMERA_FOLLOW = 5;
-// The band's middle line, x - z = 5: the camera looks down it.
-constexpr float BAND_MIDDLE = 5;
+gfx::Color Rgb(uint32_t rgb) {
+    return gfx::Color::Hex(rgb);
+}
+
+gf::ObstacleLook LookOf(const FieldObstacle& o) {
+    if (o.wall) return gf::ObstacleLook::Wall;
+    return static_cast<gf::ObstacleLook>(static_cast<int>(o.kind));
+}
+static_assert(static_cast<int>(ObstacleKind::Bonsai) == static_cast<int>(gf::ObstacleLook::Bonsai));
+static_assert(static_cast<int>(TrapType::TNTGROUND_TRAP) == static_cast<int>(gf::TrapLook::TntGround));
+static_assert(static_cast<int>(EffectKind::Invincible) == static_cast<int>(gf::EffectLook::Invincible));
+
+gf::PickupLook LookOf(const FieldPickup& p) {
+    switch (p.kind) {
+        case TileThing::FillItem:
+            return gf::PickupLook::FillItem;
+        case TileThing::GemCoin:
+            return gf::PickupLook::Gem;
+        case TileThing::EnergyChip:
+            return gf::PickupLook::EnergyChip;
+        default:
+            return gf::PickupLook::Helper;
+    }
+}
+
+bool Rises(TrapType t) {
+    return t == TrapType::THORNS_TRAP || t == TrapType::JET_TRAP || t == TrapType::FIRE_TRAP ||
+           t == TrapType::GUIHUO_TRAP;
+}
+
+// A vector turned by `degrees` about a unit axis.
+Vec3 Rotated(const Vec3& v, const Vec3& k, float degrees) {
+    const float a = degrees * PI / 180, c = std::cos(a), s = std::sin(a);
+    const Vec3 cross{k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
+    const float d = k.x * v.x + k.y * v.y + k.z * v.z;
+    return v * c + cross * s + k * (d * (1 - c));
+}
 
 }  // namespace
 
 FieldView::FieldView(GameContext& ctx) : Node("FieldView"), ctx_(ctx), ui_(ctx.ui) {
-    // Small enough that the band leaves the backdrop showing on both sides.
-    camera_.pixelsPerUnit = 62;
-    camera_.anchorY = 900;
+    fallback_.anchorX = CameraController::ANCHOR_X;
+    fallback_.anchorY = CameraController::ANCHOR_Y;
+    fallback_.pixelsPerUnit = CameraController::CAMERA_PIXELS_PER_UNIT;
+    fallback_.elevationDegrees = CameraController::ELEVATION;
     if (ui_) {
         Listen(ui_->onDrawBackground, [this](gfx::Canvas& c) { Draw(c); });
         Listen(ui_->onBackgroundPointer, [this](const PointerEvent& e) { OnPointer(e); });
@@ -70,31 +97,28 @@ PlayerController* FieldView::Player() const {
     return ctx_.gameManager ? dynamic_cast<PlayerController*>(ctx_.gameManager->mPlayerController) : nullptr;
 }
 
-bool FieldView::RunOnScreen() const {
-    const GameManager* gm = ctx_.gameManager;
-    if (!gm || !Player()) return false;
-    if (Shown(dynamic_cast<const ui::Panel*>(gm->mergePanel))) return false;
-    return gm->GetGameState() != GameState::Prepare || Shown(dynamic_cast<const ui::Panel*>(gm->gamePanel));
+CameraController* FieldView::Cam() const {
+    if (!camera_ || camera_->IsDestroying()) camera_ = CameraController::Find(ctx_.engine);
+    return camera_;
 }
 
-void FieldView::Update(float dt) {
-    PlayerController* runner = Player();
-    GameManager* gm = ctx_.gameManager;
-    if (!runner || !gm || !RunOnScreen()) {
-        cameraPlaced_ = false;
-        return;
-    }
-    const Vec3 p = runner->WorldPosition();
-    const float target = p.x + p.z;
-    // After the finish line and once the run is over the camera stands still and lets the runner go.
-    const bool finished = gm->levelSuccess && gm->currentGameMode != GameMode::Endless;
-    if (!cameraPlaced_) {
-        cameraPosition_ = target;
-        cameraPlaced_ = true;
-    } else if (!finished && gm->GetGameState() != GameState::GameOver) {
-        cameraPosition_ += (target - cameraPosition_) * std::min(1.0f, CAMERA_FOLLOW * dt);
-    }
-    camera_.focus = {(cameraPosition_ + BAND_MIDDLE) / 2, 0, (cameraPosition_ - BAND_MIDDLE) / 2};
+const gfx::IsoCamera& FieldView::Camera() const {
+    const CameraController* cam = Cam();
+    return cam ? cam->View() : fallback_;
+}
+
+float FieldView::CameraPosition() const {
+    const CameraController* cam = Cam();
+    if (!cam) return 0;
+    const Vec3 p = cam->WorldPosition();
+    return p.x + p.z;
+}
+
+bool FieldView::RunOnScreen() const {
+    const GameManager* gm = ctx_.gameManager;
+    if (!gm || !gm->mPlayerController) return false;
+    if (Shown(dynamic_cast<const ui::Panel*>(gm->mergePanel))) return false;
+    return gm->GetGameState() != GameState::Prepare || Shown(dynamic_cast<const ui::Panel*>(gm->gamePanel));
 }
 
 void FieldView::OnPointer(const PointerEvent& e) {
@@ -103,73 +127,203 @@ void FieldView::OnPointer(const PointerEvent& e) {
     if (PlayerController* runner = Player()) runner->Touch();
 }
 
-void FieldView::DrawTop(gfx::Canvas& c, const Vec3& corner, const gfx::BoxLook& look) const {
-    float xy[8];
-    camera_.Project(corner, xy[0], xy[1]);
-    camera_.Project(corner + Vec3{1, 0, 0}, xy[2], xy[3]);
-    camera_.Project(corner + Vec3{1, 0, 1}, xy[4], xy[5]);
-    camera_.Project(corner + Vec3{0, 0, 1}, xy[6], xy[7]);
-    c.FillColor(look.top);
-    c.BeginPath();
-    c.Polygon(xy, 4);
-    c.Fill();
-    c.StrokeColor(look.outline);
-    c.LineWidth(look.outlineWidth);
-    c.Stroke();
-}
-
 void FieldView::Draw(gfx::Canvas& c) {
     if (!RunOnScreen()) return;
     GameManager* gm = ctx_.gameManager;
-    const auto theme = static_cast<size_t>(gm->currentTheme);
-    gfx::Art::Draw(c, std::string("bg_") + WorldThemeName(gm->currentTheme), 0, 0, gfx::Canvas::WIDTH,
-                   gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
-    const float s = cameraPosition_;
+    auto* ground = dynamic_cast<GroundManager*>(gm->ground);
+    const CameraController* cam = Cam();
+    const gfx::IsoCamera& view = Camera();
+    const float now = static_cast<float>(ctx_.engine.Time().gameTime);
 
-    const auto* ground = dynamic_cast<const GroundManager*>(gm->ground);
-    const int finish = ground && ground->HasFinishLine() ? ground->FinishPositionNumber() : -1;
-    const TileColors colors = TILE_COLORS[theme < TILE_COLORS.size() ? theme : 0];
-    const gfx::BoxLook dark = gfx::BoxLook::Shaded(gfx::Color::Hex(colors.dark));
-    const gfx::BoxLook light = gfx::BoxLook::Shaded(gfx::Color::Hex(colors.light));
-    const gfx::BoxLook finishWhite = gfx::BoxLook::Shaded(gfx::Color::Hex(0xFAFAFA));
-    const gfx::BoxLook finishBlack = gfx::BoxLook::Shaded(gfx::Color::Hex(0x263238));
+    const std::string bg =
+        cam && !cam->worldBg.empty() ? cam->worldBg : std::string("bg_") + WorldThemeName(gm->currentTheme);
+    gfx::Art::Draw(c, bg, 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
+    if (cam && cam->snowBackdrop)
+        gfx::Art::Draw(c, "backdrop_Snow", 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
+    if (cam && cam->japanBackdrop)
+        gfx::Art::Draw(c, "backdrop_Japan", 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
+    if (!ground || !ground->world) return;
 
-    struct Drawn {
-        gfx::BoxLook look;
-        bool topOnly = false;  // a tile whose sides its nearer neighbours hide
+    const float focus = CameraPosition();
+    auto fade = [focus](float n) {
+        return std::clamp((focus + FADE_TO - n) / (FADE_TO - FADE_FROM), 0.0f, 1.0f);
     };
-    std::vector<gfx::IsoCamera::Item> items;
-    std::vector<Drawn> looks;
-    const int across = 2 * (GroundManager::groundNumberInOneRow - 1);
-    const int first = std::max(0, static_cast<int>(std::floor(s)) - ROWS_BEHIND);
-    const int last = static_cast<int>(std::floor(s)) + ROWS_AHEAD;
-    for (int n = first; n <= last; ++n) {
-        for (int a = n % 2; a <= across; a += 2) {
-            const float x = (n + a) / 2.0f, z = (n - a) / 2.0f;
-            const Vec3 min{x - 0.5f, TILE_TOP - TILE_DEPTH, z - 0.5f};
-            const Vec3 size{1, TILE_DEPTH, 1};
-            if (!camera_.Visible(min, size)) continue;
-            gfx::BoxLook look = a % 2 == 0 ? dark : light;
-            if (n == finish) look = (a / 2) % 2 == 0 ? finishWhite : finishBlack;
-            items.push_back({min, size, static_cast<int>(looks.size())});
-            // Only the edges and the nearest row show their sides: the rest is a field of tops.
-            looks.push_back({look, a > 0 && a < across && n > first});
+    auto onScreen = [&view](const Vec3& p) {
+        float x = 0, y = 0;
+        view.Project(p, x, y);
+        return y > -120 && y < gfx::Canvas::HEIGHT + 120;
+    };
+
+    // The draw list: every live thing of the field, sorted back to front.
+    auto& items = items_;
+    items.clear();
+    for (size_t i = static_cast<size_t>(ground->listIndex); i < ground->listGroundManager.size(); ++i) {
+        FieldRow* row = ground->listGroundManager[i];
+        if (!row || row->IsDestroying()) continue;
+        for (const auto& child : row->Children()) {
+            Node* n = child.get();
+            if (!n->ActiveSelf()) continue;
+            const Vec3 p = n->WorldPosition();
+            const float depth = p.x + p.z;
+            if (fade(depth) <= 0 || !onScreen(p)) continue;
+            if (dynamic_cast<GroundTile*>(n)) {
+                items.push_back({depth, p.y, 0, Kind::Tile, n});
+            } else if (auto* trap = dynamic_cast<TrapController*>(n)) {
+                items.push_back({depth, p.y, 0, Kind::Trap, n});
+                if (Rises(trap->trapType)) items.push_back({depth, p.y + 0.3f, 1, Kind::TrapRise, n});
+            } else if (dynamic_cast<FieldObstacle*>(n)) {
+                items.push_back({depth, p.y, static_cast<uint8_t>(p.y < 0 ? 0 : 1), Kind::Obstacle, n});
+            } else if (dynamic_cast<FieldPickup*>(n)) {
+                items.push_back({depth, p.y, 1, Kind::Pickup, n});
+            } else if (dynamic_cast<FieldDecoration*>(n)) {
+                items.push_back({depth, p.y, 1, Kind::Bat, n});
+            }
         }
     }
-    auto addRunner = [&](IRunner* r, bool opponent) {
-        auto* pc = dynamic_cast<PlayerController*>(r);
-        if (!pc || pc->isDie || pc->IsDestroying()) return;
-        Vec3 p = pc->WorldPosition();
-        p.y += std::sin(3.14159265f * pc->StepProgress()) * HOP;
-        const Vec3 min{p.x - BODY / 2, p.y - BODY / 2, p.z - BODY / 2};
-        items.push_back({min, {BODY, BODY, BODY}, static_cast<int>(looks.size())});
-        looks.push_back({gfx::BoxLook::Shaded(RunnerColor(pc->characterId, opponent))});
+    if (ground->finishLine && ground->finishLine->startFinish) {
+        const Vec3 p = ground->finishLine->WorldPosition();
+        items.push_back({p.x + p.z, 0.3f, 0, Kind::Finish, ground->finishLine});
+    }
+    for (const auto& child : ctx_.engine.Root().Children()) {
+        Node* n = child.get();
+        if (n->IsDestroying() || !n->ActiveSelf()) continue;
+        const Vec3 p = n->WorldPosition();
+        if (!onScreen(p)) continue;
+        if (auto* r = dynamic_cast<PlayerController*>(n)) {
+            if (!r->theChild.visible || p.y < -3) continue;
+            items.push_back({p.x + p.z, p.y, static_cast<uint8_t>(p.y < 0.3f ? 0 : 1), Kind::Runner, n});
+        } else if (dynamic_cast<FieldEffect*>(n)) {
+            items.push_back({p.x + p.z, p.y, 1, Kind::Effect, n});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (std::fabs(a.depth - b.depth) > 1e-3f) return a.depth > b.depth;
+        return a.y < b.y;
+    });
+
+    DrawItems(c, view, *ground, fade, now);
+    // Weather over the field: snow in the snowy themes, cherry petals in Japan.
+    const E_WorldTheme theme = ground->world->theme;
+    if (theme == E_WorldTheme::Snow || theme == E_WorldTheme::Christmas || theme == E_WorldTheme::Japan) {
+        const bool petals = theme == E_WorldTheme::Japan;
+        for (int i = 0; i < 26; ++i) {
+            const float speed = petals ? 55 : 70 + 10 * (i % 3);
+            const float x =
+                std::fmod(i * 131.0f + now * (petals ? 24 : 9) + 40 * std::sin(now * 0.7f + i), 740.0f) - 10;
+            const float y = std::fmod(i * 211.0f + now * speed, 1300.0f) - 10;
+            if (petals)
+                gf::Petal(c, x, y, now * 2 + i);
+            else
+                c.FillCircle(x, y, 1.8f + i % 3, gfx::Color{255, 255, 255, 190});
+        }
+    }
+}
+
+void FieldView::DrawItems(gfx::Canvas& c, const gfx::IsoCamera& view, GroundManager& groundRef,
+                          const std::function<float(float)>& fade, float now) {
+    GroundManager* ground = &groundRef;
+    const WorldTheme& w = *ground->world;
+    const gfx::Color dark = Rgb(w.darkGround), light = Rgb(w.lightGround),
+                     glow = Rgb(ground->groundHighlightColor);
+    auto solid = [ground](int x, int z) {
+        const GroundTile* t = ground->TileAt(x, z);
+        return t && t->ActiveSelf();
     };
-    addRunner(gm->otherPlayerController, true);
-    addRunner(gm->mPlayerController, false);
-    camera_.SortBackToFront(items);
-    for (const auto& item : items)
-        camera_.DrawBox(c, item.min, item.size, looks[static_cast<size_t>(item.order)].look);
+    for (const Item& it : items_) {
+        const Vec3 p = it.node->WorldPosition();
+        const float alpha = fade(it.depth);
+        switch (it.kind) {
+            case Kind::Tile: {
+                const auto* t = static_cast<GroundTile*>(it.node);
+                float shine = t->highlighted ? 0.55f : 0;
+                if (t->revealedAt >= 0 && now - t->revealedAt < 0.5f) shine = std::max(shine, 0.8f);
+                gf::Tile(c, view, t->x, t->z, TILE_HALF_HEIGHT, t->dark ? dark : light,
+                         !solid(t->x - 1, t->z), !solid(t->x, t->z - 1), alpha, shine, glow);
+                break;
+            }
+            case Kind::Trap:
+            case Kind::TrapRise: {
+                const auto* t = static_cast<TrapController*>(it.node);
+                gf::TrapPose pose;
+                const bool moving = t->trapType == TrapType::MOVING_TRAP;
+                pose.cell = {std::round(p.x), 0, std::round(p.z)};
+                pose.lift = moving ? p.y : p.y + TILE_HALF_HEIGHT;
+                pose.thornHeight = t->ThornHeight();
+                pose.thorn = t->Motion() ? t->Motion()->Offset() : 0;
+                pose.time = t->animTime;
+                pose.flame = t->Motion() && t->Motion()->FlameShown();
+                pose.open = t->Find("CaseOpen") && t->Find("CaseOpen")->ActiveSelf();
+                pose.icy = t->theme == E_WorldTheme::Snow;
+                pose.surface = t->surfaceDark ? dark : light;
+                pose.alpha = alpha;
+                const auto look = static_cast<gf::TrapLook>(static_cast<int>(t->trapType));
+                if (it.kind == Kind::Trap)
+                    gf::Trap(c, view, look, pose);
+                else
+                    gf::TrapThorns(c, view, look, pose);
+                break;
+            }
+            case Kind::Obstacle: {
+                const auto* o = static_cast<FieldObstacle*>(it.node);
+                gf::Obstacle(c, view, LookOf(*o), p, o->localRotation.x + o->localRotation.z, alpha);
+                break;
+            }
+            case Kind::Pickup:
+                gf::Pickup(c, view, LookOf(*static_cast<FieldPickup*>(it.node)), p, now + it.depth, alpha);
+                break;
+            case Kind::Bat:
+                gf::Bat(c, view, p, now + it.depth * 0.7f, alpha);
+                break;
+            case Kind::Finish:
+                gf::FinishBand(c, view, p, TILE_HALF_HEIGHT, alpha);
+                break;
+            case Kind::Runner:
+                DrawRunner(c, view, *static_cast<PlayerController*>(it.node));
+                break;
+            case Kind::Effect: {
+                const auto* e = static_cast<FieldEffect*>(it.node);
+                gf::Effect(c, view, static_cast<gf::EffectLook>(static_cast<int>(e->kind)), p, e->age,
+                           e->lifetime, Rgb(e->colorA), Rgb(e->colorB));
+                break;
+            }
+        }
+    }
+}
+
+void FieldView::DrawRunner(gfx::Canvas& c, const gfx::IsoCamera& view, const PlayerController& r) {
+    const Vec3 p = r.WorldPosition();
+    const float share = r.StepProgress();
+    const Vec3 scale = r.WorldScale().Scaled(r.theChild.scale);
+    const gfx::Color body = Rgb(r.theChild.tint ? r.theChild.tint : r.look.body);
+    const bool onGround = !r.falling && p.y > 0.3f;
+    if (r.effectAnchor && r.effectAnchor->ActiveSelf())
+        gf::Effect(c, view, gf::EffectLook::Invincible, p, r.effectAnchor->age, 0, body, body);
+    if (r.IsRoll()) {
+        // Turned about its rolling axis and lifted so its lowest edge stays on the ground.
+        const float angle = r.Moving() && r.StepIsRoll() ? 90 * share : 0;
+        const Vec3 k = r.theChild.rollAxis;
+        const float a = angle * PI / 180;
+        const float lift = BODY_HALF * scale.y * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)) - 1);
+        const Vec3 center = p + Vec3{0, lift - (1 - scale.y) * BODY_HALF, 0};
+        if (onGround) gf::GroundShadow(c, view, {p.x, TILE_HALF_HEIGHT + 0.01f, p.z}, 0.4f);
+        gf::TurnedCube(c, view, center, Rotated(r.theChild.axisX, k, angle),
+                       Rotated(r.theChild.axisY, k, angle), Rotated(r.theChild.axisZ, k, angle),
+                       Vec3{BODY_HALF, BODY_HALF, BODY_HALF}.Scaled(scale), body, !r.theChild.tint, 1);
+    } else {
+        const float hop = r.Moving() && !r.StepIsRoll() ? std::sin(PI * share) * HOP : 0;
+        if (onGround) gf::GroundShadow(c, view, {p.x, TILE_HALF_HEIGHT + 0.01f, p.z}, 0.36f * (1 - hop));
+        const std::string sprite = gfx::Art::CharacterSprite(r.look.level);
+        const gfx::Color tint = r.theChild.tint ? Rgb(r.theChild.tint) : gfx::Color{255, 255, 255, 255};
+        gf::Figure(c, view, sprite.c_str(), p + Vec3{0, hop - BODY_HALF + 0.02f, 0}, FIGURE_SIZE * scale.y,
+                   r.theChild.yaw < 45, 1, tint);
+    }
+    for (const auto& child : r.Children()) {
+        const auto* e = dynamic_cast<const FieldEffect*>(child.get());
+        if (!e || e == r.effectAnchor || !e->ActiveSelf()) continue;
+        gf::Effect(c, view, static_cast<gf::EffectLook>(static_cast<int>(e->kind)), e->WorldPosition(),
+                   e->age, e->lifetime, Rgb(e->colorA), Rgb(e->colorB));
+    }
 }
 
 }  // namespace mr

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -10,42 +14,57 @@ namespace mr {
 namespace ui {
 class UiRoot;
 }
+class CameraController;
+class GroundManager;
 class PlayerController;
 
-// What the player sees behind the run's screens: the band of tiles, the finish line and the
-// runners, through the isometric camera, which trails the player's runner down the diagonal. A
-// press on the field (where no widget takes it) turns the player's runner.
+// What the player sees behind the run's screens: the theme's backdrop, the live rows of the tile
+// field with everything on them, the runners and the effects, drawn back to front through the
+// run's camera. A press on the field (where no widget takes it) turns the player's runner.
 class FieldView : public Node {
   public:
     explicit FieldView(GameContext& ctx);
 
-    // Rows drawn behind and ahead of the camera's position.
-    static constexpr int ROWS_BEHIND = 20, ROWS_AHEAD = 42;
-
     // A run is on screen (from its start until the scene reloads).
     bool RunOnScreen() const;
     // The camera's position number along the diagonal.
-    float CameraPosition() const { return cameraPosition_; }
+    float CameraPosition() const;
     // Presses on the field so far (each one offered to the runner as a turn).
     int Touches() const { return touches_; }
-    const gfx::IsoCamera& Camera() const { return camera_; }
+    // The projection of the current frame.
+    const gfx::IsoCamera& Camera() const;
 
-    void Update(float dt) override;
+    // Draws the field (what the UI root does behind its widgets).
+    void Draw(gfx::Canvas& canvas);
+    // One thing of the field's draw list.
+    enum class Kind : uint8_t { Tile, Trap, TrapRise, Obstacle, Pickup, Bat, Finish, Runner, Effect };
+    struct Item {
+        float depth;    // position number x + z: larger is farther and drawn first
+        float y;        // lower first among equals
+        uint8_t layer;  // the ground (and what sinks below it) first, then what stands on it
+        Kind kind;
+        Node* node;
+    };
+    // The last frame's draw list, in drawing order.
+    const std::vector<Item>& DrawList() const { return items_; }
+
     void OnDestroy() override;
 
   private:
     PlayerController* Player() const;
-    void Draw(gfx::Canvas& canvas);
-    // The top face of a unit tile whose top's lowest corner is `corner`.
-    void DrawTop(gfx::Canvas& canvas, const Vec3& corner, const gfx::BoxLook& look) const;
+    CameraController* Cam() const;
     void OnPointer(const PointerEvent& e);
+    void DrawRunner(gfx::Canvas& c, const gfx::IsoCamera& view, const PlayerController& runner);
+    // Draws the sorted draw list; `fade` gives the alpha of a position number.
+    void DrawItems(gfx::Canvas& c, const gfx::IsoCamera& view, GroundManager& ground,
+                   const std::function<float(float)>& fade, float now);
 
     GameContext& ctx_;
     ui::UiRoot* ui_ = nullptr;
-    gfx::IsoCamera camera_;
-    float cameraPosition_ = 0;
-    bool cameraPlaced_ = false;
+    mutable CameraController* camera_ = nullptr;
     int touches_ = 0;
+    gfx::IsoCamera fallback_;
+    std::vector<Item> items_;  // reused each frame
 };
 
 }  // namespace mr

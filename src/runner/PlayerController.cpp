@@ -2,178 +2,672 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "data/LevelDataManager.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "runner/FieldObjects.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
+#include "runner/TrapController.h"
+#include "screens/TutorialManager.h"
 #include "ui/Panel.h"
 
 namespace mr {
 
 namespace {
+
 // A step counts as done this close to its full time, so float sums of 1/60 s frames do not add a
 // frame to every step.
 constexpr float STEP_SLACK = 1e-4f;
+// Edge of a runner's body and collider.
+constexpr float BODY = 0.7f;
+// A revive offer needs more than this many points.
+constexpr int REVIVE_SCORE = 120;
+// Colours the traps leave on a runner.
+constexpr uint32_t BURN_COLOR = 0x2A2220;
+constexpr uint32_t GUI_SHOU_COLOR = 0x8E6CFF;
+constexpr uint32_t FROZEN_COLOR = 0xA8E6FF;
 
-bool SameDirection(const Vec3& a, const Vec3& b) {
-    return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.z - b.z) < 0.01f;
+uint32_t MixRgb(uint32_t a, uint32_t b, float t) {
+    auto ch = [t](uint32_t x, uint32_t y, int shift) {
+        const float u = static_cast<float>((x >> shift) & 0xFF), v = static_cast<float>((y >> shift) & 0xFF);
+        return static_cast<uint32_t>(std::lround(u + (v - u) * t)) << shift;
+    };
+    return ch(a, b, 16) | ch(a, b, 8) | ch(a, b, 0);
 }
+
+// A vector turned 90 degrees about a unit axis of the field (right, back or their opposites).
+Vec3 Turned90(const Vec3& v, const Vec3& axis) {
+    // Rodrigues' formula at 90 degrees: v' = (k x v) + k (k . v).
+    const Vec3 cross{axis.y * v.z - axis.z * v.y, axis.z * v.x - axis.x * v.z, axis.x * v.y - axis.y * v.x};
+    const float d = axis.x * v.x + axis.y * v.y + axis.z * v.z;
+    const Vec3 r = cross + axis * d;
+    return {std::round(r.x), std::round(r.y), std::round(r.z)};
+}
+
+// The field as the runner's rays see it.
+class PhysicsFieldSense : public FieldSense {
+  public:
+    explicit PhysicsFieldSense(const Physics& physics) : physics_(physics) {}
+
+    Below Down(const Vec3& from) const override {
+        Below b;
+        const RayHit hit = physics_.Raycast(from, dir::down, 0.6f, false);
+        if (!hit || !hit.collider->owner) return b;
+        b.ground = hit.collider->Tag() == "Trap" ? Ground::Trap : Ground::Tile;
+        b.what = hit.collider->owner;
+        b.at = b.what->WorldPosition();
+        return b;
+    }
+    Node* ObstacleAhead(const Vec3& from, const Vec3& direction, float length) const override {
+        const RayHit hit = physics_.Raycast(from, direction, length, false);
+        return hit && hit.collider->Tag() == "Obstacle" ? hit.collider->owner : nullptr;
+    }
+    bool Hits(const Vec3& from, const Vec3& direction, float length) const override {
+        return physics_.Raycast(from, direction, length, false).hit;
+    }
+
+  private:
+    const Physics& physics_;
+};
+
 }  // namespace
 
-PlayerController::PlayerController(GameContext& ctx, std::string characterId)
-    : HeadlessRunner(ctx, std::move(characterId)), ctx_(ctx) {}
-
-Vec3 PlayerController::StepOf(const Vec3& rolling) {
-    return SameDirection(rolling, back) ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
-}
-
-Vec3 PlayerController::Other(const Vec3& rolling) {
-    return SameDirection(rolling, right) ? back : right;
-}
-
-float PlayerController::ModeMovingTime() const {
-    const GameManager* gm = ctx_.gameManager;
-    const LevelDataManager* ld = &ctx_.levelData;
-    if (!gm) return movingTime;
-    auto paced = [](int n) {
-        return std::max(
-            LevelDataManager::PLAYER_MOVING_SPEED + LevelDataManager::PLAYER_MOVING_SPEED_ADD * (n - 1),
-            LevelDataManager::PLAYER_MOVING_SPEED_MIN);
-    };
-    switch (gm->currentGameMode) {
-        case GameMode::Level:
-            return paced(ld->GameLevel());
-        case GameMode::Battle: {
-            float t = paced(ld->PlayerBattleStarNum());
-            // The opponent is slower than the player only while its rank is lower.
-            if (isAI) t += ld->OtherPlayerBattleLevel < ld->PlayerBattleLevel() ? 0.01f : -0.015f;
-            return t;
-        }
-        case GameMode::Endless:
-            return 0.25f;
+const char* DeathCauseName(DeathCause c) {
+    switch (c) {
+        case DeathCause::Fall:
+            return "fall";
+        case DeathCause::Trap:
+            return "trap";
+        case DeathCause::Thorn:
+            return "thorn";
+        case DeathCause::None:
+            break;
     }
-    return movingTime;
+    return "none";
 }
+
+PlayerController::PlayerController(GameContext& ctx, std::string id)
+    : IRunner("Runner_" + id), characterId(std::move(id)), look(LookOfCharacter(characterId)), ctx_(ctx) {
+    tag = "Player";
+    animationType = look.kind;
+    isRollAnimationType = look.kind == AnimationType::ROLL;
+    deathParticleColor = look.body;
+    deathParticleOtherColor = look.other;
+    movingTime = 0.25f;
+    Collider& body = AddCollider({0, 0, 0}, {BODY, BODY, BODY});
+    body.dynamic = true;
+}
+
+GroundManager* PlayerController::Ground() const {
+    return ctx_.gameManager ? dynamic_cast<GroundManager*>(ctx_.gameManager->ground) : nullptr;
+}
+
+std::vector<IRunner*>& PlayerController::SideFollowers() const {
+    return isAI ? ctx_.gameManager->otherfollowers : ctx_.gameManager->followers;
+}
+
+void PlayerController::PlaySound(const std::string& name, float maxVolume, bool autoScale) {
+    if (ctx_.soundManager) ctx_.soundManager->PlaySound(name, autoScale, maxVolume);
+}
+
+FieldEffect* PlayerController::Burst(EffectKind kind, const Vec3& at, float lifetime) {
+    Engine* e = GetEngine();
+    return e ? FieldEffect::Spawn(e->Root(), kind, at, lifetime, deathParticleColor, deathParticleOtherColor)
+             : nullptr;
+}
+
+int64_t PlayerController::FrameNow() const {
+    const Engine* e = GetEngine();
+    return e ? e->Time().frameCount : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Setup
 
 void PlayerController::Start() {
-    movingTime = ModeMovingTime();
-    rollingDirection = ctx_.random.Value() <= 0.5f ? right : back;
-    // Never start towards an edge two tiles away.
-    if (!isFollower && ctx_.gameManager) {
-        if (auto* ground = dynamic_cast<GroundManager*>(ctx_.gameManager->ground)) {
-            Vec3 ahead = WorldPosition() + StepOf(rollingDirection) * 2.0f;
-            ahead.y = 0;
-            if (ground->IsVectorOutGround(ahead)) rollingDirection = Other(rollingDirection);
-        }
+    GameManager* gm = ctx_.gameManager;
+    const LevelDataManager* ld = &ctx_.levelData;
+    if (gm && ld) {
+        PaceInputs in;
+        in.mode = gm->currentGameMode;
+        in.gameLevel = ld->GameLevel();
+        in.battleStars = ld->PlayerBattleStarNum();
+        in.isAI = isAI;
+        in.rivalBattleLevel = ld->OtherPlayerBattleLevel;
+        in.playerBattleLevel = ld->PlayerBattleLevel();
+        in.endlessMovingTime = movingTime;
+        movingTime = StepTime(in);
+    }
+    forceTurnDirection = false;
+    theNumGetEnergyInBattle = 0;
+    isRollAnimationType = IsRoll();
+    if (!IsRoll()) movingTime = jumpClipLength;
+    rollingDirection = ctx_.random.Value() <= 0.5f ? dir::right : dir::back;
+    movingDirection = ctx_.random.Value() <= 0.5f ? dir::forward : dir::right;
+    if (!isFollower) {
+        // Never start towards an edge two tiles away.
+        Vec3 ahead = WorldPosition() + RollMove(rollingDirection) * 2;
+        ahead.y = 0;
+        if (GroundManager::IsVectorOutGround(ahead)) rollingDirection = OtherRolling(rollingDirection);
+    }
+    if (ctx_.tutorialManager && !ctx_.tutorialManager->IsGameTutorialEnd()) {
+        rollingDirection = dir::back;
+        movingDirection = dir::forward;
     }
     tapDirection = rollingDirection;
+    // Every new runner sets the item invincibility from the player's chosen character.
+    const int number = gm ? std::atoi(gm->CurrentCharacterIndex().c_str()) : 1;
+    const float invincible =
+        LevelDataManager::SKILL_SPEED_TIME_LEVEL_INIT +
+        static_cast<float>(std::max(number, 1) - 1) * LevelDataManager::SKILL_SPEED_TIME_LEVEL_RATE;
+    if (GroundManager* g = Ground()) g->invincibleTime = invincible;
+    theTimeToCount = invincible;
     lastPosition = WorldPosition();
+    hopFrom_ = hopTo_ = lastPosition;
+    effectAnchor = Add<FieldEffect>(EffectKind::Invincible, 0, look.body, look.other);
+    effectAnchor->SetActive(false);
 }
 
-void PlayerController::PlaySound(const std::string& name, float maxVolume) {
-    if (ctx_.soundManager) ctx_.soundManager->PlaySound(name, true, maxVolume);
-}
+// ---------------------------------------------------------------------------------------------
+// Frames
 
 void PlayerController::Update(float dt) {
+    if (falling) SetWorldPosition(WorldPosition() - Vec3{0, fallingSpeed * dt, 0});
+    if (squash_.active) {
+        squash_.t += dt;
+        constexpr float HALF = 0.05f;
+        if (squash_.t < HALF) {
+            theChild.scale = Lerp(squash_.from, squash_.to, squash_.t / HALF);
+        } else if (squash_.t < 2 * HALF) {
+            theChild.scale = Lerp(squash_.to, squash_.from, (squash_.t - HALF) / HALF);
+        } else {
+            theChild.scale = squash_.from;
+            squash_.active = false;
+        }
+    }
+    if (effectAnchor && effectAnchor->ActiveSelf() != effectShown) effectAnchor->SetActive(effectShown);
     GameManager* gm = ctx_.gameManager;
-    if (!gm || isDie) return;
-    if (!startRun && !isFollower && gm->GetGameState() == GameState::Playing &&
+    if (!gm) return;
+    if (!isDie && !isFollower && !startRun && gm->GetGameState() == GameState::Playing &&
         !gm->Statics().IsConnectOtherPlayer) {
         startRun = true;
-        DoRoll(rollingDirection);
+        DirectStartRolling();
+        LightTileBelow();
         if (ctx_.soundManager) ctx_.soundManager->PlayMusic(ctx_.soundManager->background, true);
         ctx_.process.Get<RunnerEvents>().PlayerStarted.Invoke(this);
         return;  // the first step moves from the next frame on
     }
-    if (!moving_) return;
-    stepTime_ += dt;
-    const float t = movingTime > 0 ? std::min(1.0f, stepTime_ / movingTime) : 1.0f;
-    SetWorldPosition(currentPosition + (targetPosition - currentPosition) * t);
-    if (stepTime_ + STEP_SLACK >= movingTime) {
-        moving_ = false;
-        stepTime_ = std::max(0.0f, stepTime_ - movingTime);  // handed on to the next step
-        SetWorldPosition(targetPosition);
-        lastPosition = targetPosition;
+    AdvanceStep(dt);
+}
+
+void PlayerController::AdvanceStep(float dt) {
+    if (!step_.active) return;
+    if (isDie) {
+        // Death ends the step where it is.
+        if (step_.roll) lastPosition = targetPosition;
+        step_.active = false;
+        isMoving = false;
+        return;
+    }
+    const GameManager* gm = ctx_.gameManager;
+    if (!step_.roll && gm && gm->GetGameState() == GameState::GameOver) {
+        // A hop stops in the air when the run is over.
+        step_.active = false;
+        isMoving = false;
+        endMovingAndRoll = true;
+        return;
+    }
+    step_.t += dt;
+    const float share = StepProgress();
+    SetWorldPosition(Lerp(step_.from, step_.to, share));
+    if (step_.roll) theChild.rollAngle = 90 * share;
+    if (step_.t + STEP_SLACK < step_.duration) return;
+    carry_ = std::max(0.0f, step_.t - step_.duration);
+    endFrame_ = FrameNow();
+    step_.active = false;
+    SetWorldPosition(step_.to);
+    if (step_.roll) {
+        FinishRoll();
+    } else {
+        isMoving = false;
         endMovingAndRoll = true;
     }
 }
 
-void PlayerController::DoRoll(const Vec3& rolling) {
-    currentPosition = lastPosition;
-    targetPosition = currentPosition + StepOf(rolling);
-    tapDirection = rolling;
-    // Followers keep their lead runner's pace.
-    if (GameManager* gm = ctx_.gameManager) {
-        IRunner* lead = isAI ? gm->otherPlayerController : gm->mPlayerController;
-        if (lead && lead != this) movingTime = lead->movingTime;
-    }
-    moving_ = true;
-}
-
-void PlayerController::Touch() {
-    GameManager* gm = ctx_.gameManager;
-    if (!gm || isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
-    if (gm->GetGameState() != GameState::Playing) return;
-    // Only the first tap of a step turns: the second would take the turn back.
-    const Vec3 other = Other(rollingDirection);
-    if (SameDirection(other, tapDirection)) return;
-    rollingDirection = other;
-    ++turns;
+void PlayerController::FinishRoll() {
+    lastPosition = targetPosition;
+    // The body rests square after every roll.
+    theChild.axisX = Turned90(theChild.axisX, step_.axis);
+    theChild.axisY = Turned90(theChild.axisY, step_.axis);
+    theChild.axisZ = Turned90(theChild.axisZ, step_.axis);
+    theChild.rollAngle = 0;
+    if (movingTime > 0.35f) StartSquash({1.1f, 0.9f, 1.1f});
+    if (forceTurnDirection) return;
+    endMovingAndRoll = true;
+    if (auto* child = dynamic_cast<PlayerController*>(followChild); child && !isDie)
+        child->SetRollingDirection(step_.axis);
 }
 
 void PlayerController::LateUpdate(float) {
     if (!endMovingAndRoll) return;
     GameManager* gm = ctx_.gameManager;
     if (!gm) return;
-    bool go;
-    if (isAI || gm->currentGameMode == GameMode::Battle) {
-        const auto* end = dynamic_cast<const ui::Panel*>(gm->endPanel);
-        go = !(end && end->IsShown());
-    } else {
-        go = gm->GetGameState() != GameState::GameOver;
+    bool go = isInInvincibleMode;
+    if (!go) {
+        if (isAI || gm->currentGameMode == GameMode::Battle) {
+            const auto* end = dynamic_cast<const ui::Panel*>(gm->endPanel);
+            go = !(end && end->IsShown());
+        } else {
+            go = gm->GetGameState() != GameState::GameOver;
+        }
     }
     if (!go) return;
     endMovingAndRoll = false;
     OnAnimationEnd();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Steps
+
+void PlayerController::StartRolling() {
+    if (startRun) return;
+    startRun = true;
+    DirectStartRolling();
+}
+
+void PlayerController::DirectStartRolling() {
+    if (IsRoll())
+        DoRoll(rollingDirection);
+    else
+        MoveParentPlayer(movingDirection);
+}
+
+void PlayerController::SetRollingDirection(const Vec3& direction) {
+    rollingDirection = direction;
+    tapDirection = direction;
+}
+
+void PlayerController::SwitchDirection(const Vec3& rolling) {
+    forceTurnDirection = true;
+    rollingDirection = dir::Same(rolling, dir::right) ? dir::back : dir::right;
+    DirectStartRolling();
+}
+
+void PlayerController::DoRoll(const Vec3& rolling) {
+    forceTurnDirection = false;
+    // A step that follows straight on from the last one gets the time that one ran over.
+    const float t0 = endFrame_ == FrameNow() ? carry_ : 0;
+    carry_ = 0;
+    currentPosition = lastPosition;
+    if (!isDie) {
+        followChildSpwanPos = lastPosition;
+        if (auto* child = dynamic_cast<PlayerController*>(followChild)) child->StartRolling();
+    }
+    targetPosition = currentPosition + RollMove(rolling);
+    tapDirection = rolling;
+    // Followers keep their side's lead runner's pace.
+    if (GameManager* gm = ctx_.gameManager) {
+        const IRunner* lead = isAI ? gm->otherPlayerController : gm->mPlayerController;
+        if (lead) movingTime = lead->movingTime;
+    }
+    SetWorldPosition(currentPosition);
+    step_ = {true, true, t0, movingTime, currentPosition, targetPosition, rolling};
+    theChild.rollAxis = rolling;
+    theChild.rollAngle = 0;
+}
+
+void PlayerController::MoveParentPlayer(const Vec3& jumpingDirection) {
+    if (isMoving) return;
+    isMoving = true;
+    const float t0 = endFrame_ == FrameNow() ? carry_ : 0;
+    carry_ = 0;
+    const Vec3 start = WorldPosition();
+    const Vec3 end = start + JumpMove(jumpingDirection);
+    theChild.yaw = dir::Same(jumpingDirection, dir::right) ? 90.0f : 0.0f;
+    const float duration = isInInvincibleMode ? movingTime : jumpClipLength;
+    // Where a new follower of a hopper appears: the tile it is leaving.
+    followChildSpwanPos = start;
+    hopFrom_ = start;
+    hopTo_ = end;
+    step_ = {true, false, t0, duration, start, end, jumpingDirection};
+}
+
+void PlayerController::Touch() {
+    GameManager* gm = ctx_.gameManager;
+    if (!gm || isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
+    if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer) return;
+    const TutorialManager* tm = ctx_.tutorialManager;
+    if (!tm || tm->IsGameTutorialEnd()) {
+        if (Tap()) ++turns;
+        const bool firstLevel = gm->currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
+        if (firstLevel && tm && tm->IsShowTutorial()) {
+            // The tap the hint waited for: the runner goes on at once, turned.
+            DirectStartRolling();
+            StartFollowersSteps();
+        }
+        return;
+    }
+    // During the first-run tutorial only the tap a hint asks for counts.
+    if (!(tm->IsShowTutorial() && tm->IsCanTouch())) return;
+    if (Tap()) ++turns;
+    DirectStartRolling();
+    StartFollowersSteps();
+}
+
+void PlayerController::StartFollowersSteps() {
+    if (!ctx_.gameManager) return;
+    for (IRunner* f : SideFollowers())
+        if (auto* pc = dynamic_cast<PlayerController*>(f)) pc->DirectStartRolling();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step end
+
 void PlayerController::OnAnimationEnd() {
+    tutorialPause = false;
     if (isFollower || isDie) return;
     GameManager* gm = ctx_.gameManager;
+    if (!gm) return;
     PlaySound("jump", 0.3f);
     const Vec3 pos = WorldPosition();
-    const int positionNumber = static_cast<int>(std::lround(pos.x + pos.z));
     if (!isAI) {
-        if (auto* hud = dynamic_cast<GamePanel*>(gm->gamePanel))
-            hud->UpdateProgress(static_cast<float>(positionNumber));
+        if (auto* hud = dynamic_cast<GamePanel*>(gm->gamePanel)) hud->UpdateProgress(pos.x + pos.z);
     }
     if (ScoreManager* sm = ctx_.scoreManager) {
-        if (isAI)
+        if (isAI) {
             sm->SetAIScore(sm->AIScore() + 1);
-        else
+        } else {
             sm->AddScore(1);
-    }
-    auto* ground = dynamic_cast<GroundManager*>(gm->ground);
-    // The finish line lies across the whole band, so reaching its position number is crossing it.
-    if (ground && ground->HasFinishLine() && !gm->levelSuccess &&
-        positionNumber >= ground->FinishPositionNumber() && gm->GetGameState() == GameState::Playing) {
-        gm->GameSuccess(!isAI);
-        PlaySound("levelWin");
-    }
-    // The field's edge turns the runner back onto the band, as an obstacle would.
-    if (ground) {
-        Vec3 next = lastPosition + StepOf(rollingDirection);
-        next.y = 0;
-        if (ground->IsVectorOutGround(next)) {
-            rollingDirection = Other(rollingDirection);
-            ++edgeBounces;
-            gm->HandheldVibrate(0);
+            if (GroundManager* g = Ground()) g->DifficultyConfig();
         }
     }
-    DoRoll(rollingDirection);
+    Engine* engine = GetEngine();
+    if (!engine) return;
+    const PhysicsFieldSense sense(engine->GetPhysics());
+    const StepEndPlan plan = DecideStepEnd(*this, pos, isInInvincibleMode, sense);
+    switch (plan.outcome) {
+        case StepEndPlan::Outcome::TrapLanding:
+            if (auto* trap = dynamic_cast<TrapController*>(plan.below.what)) TrapLanding(*trap);
+            break;
+        case StepEndPlan::Outcome::Fall:
+            FallIntoHole();
+            break;
+        case StepEndPlan::Outcome::Walk:
+            if (plan.below.ground == FieldSense::Ground::Tile)
+                HighlightGround(dynamic_cast<GroundTile*>(plan.below.what));
+            if (auto* obstacle = dynamic_cast<FieldObstacle*>(plan.knock))
+                obstacle->Knock(plan.knockDirection);
+            if (plan.bounced) {
+                gm->HandheldVibrate(0);
+                HitWallEffet();
+            }
+            DirectStartRolling();
+            break;
+    }
+    // The chain moves on even when its lead has stopped for good.
+    StartFollowersSteps();
+}
+
+void PlayerController::HighlightGround(GroundTile* tile) {
+    if (tile) tile->highlighted = true;
+}
+
+void PlayerController::LightTileBelow() {
+    Engine* engine = GetEngine();
+    if (!engine) return;
+    const PhysicsFieldSense sense(engine->GetPhysics());
+    const FieldSense::Below b = sense.Down(WorldPosition());
+    if (b.ground == FieldSense::Ground::Tile) HighlightGround(dynamic_cast<GroundTile*>(b.what));
+}
+
+void PlayerController::StartSquash(const Vec3& worldScale) {
+    // A squash that starts during another springs back to where that one started.
+    const Vec3 from = squash_.active ? squash_.from : theChild.scale;
+    squash_ = {true, 0, from, {std::fabs(worldScale.x), std::fabs(worldScale.y), std::fabs(worldScale.z)}};
+}
+
+void PlayerController::HitWallEffet() {
+    StartSquash({0.86f, 0.75f, 0.86f});
+}
+
+void PlayerController::AddFollowerEffect() {
+    if (ctx_.gameManager) ctx_.gameManager->HandheldVibrate(0);
+    HitWallEffet();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hazards
+
+void PlayerController::TrapLanding(TrapController& trap) {
+    Die(false);
+    if (isDie) {
+        deathCause = DeathCause::Trap;
+        deathTrap = trap.trapType;
+    }
+    PlaySound("trap", 1, false);
+    localScale -= Vec3{0.1f, 0.1f, 0.1f};
+    trap.sprung = true;
+    const Vec3 at = WorldPosition();
+    const Vec3 below = at + Vec3{0, -0.5f, 0};
+    switch (trap.trapType) {
+        case TrapType::DEFAULT_TRAP: {
+            const float t = ctx_.random.Value();
+            if (FieldEffect* e = Burst(EffectKind::DeathCube, below, 2.5f))
+                e->colorA = MixRgb(deathParticleOtherColor, deathParticleColor, t);
+            theChild.visible = false;
+            break;
+        }
+        case TrapType::WATER_TRAP:
+            // The ice closes over the water where the runner went down, frozen, sinking.
+            Burst(EffectKind::FreezeCube, below);
+            theChild.frozen = true;
+            theChild.tint = FROZEN_COLOR;
+            Fall();
+            break;
+        case TrapType::FIRE_TRAP:
+            Burst(EffectKind::Fire, at);
+            theChild.tint = BURN_COLOR;
+            break;
+        case TrapType::NEONLIGHT_TRAP:
+        case TrapType::GUIHUO_TRAP:
+            Burst(EffectKind::GuiHuo, at);
+            theChild.visible = false;
+            break;
+        case TrapType::TRNADO_TRAP:
+            theChild.tornado = true;
+            Burst(EffectKind::Tornado, at);
+            theChild.visible = false;
+            break;
+        case TrapType::CASHBOX_TRAP:
+            Burst(EffectKind::CashBox, below);
+            trap.OpenCase();
+            theChild.visible = false;
+            break;
+        case TrapType::TNTGROUND_TRAP:
+            Burst(EffectKind::TntGround, below);
+            theChild.tornado = true;
+            Burst(EffectKind::Tornado, at);
+            theChild.visible = false;
+            trap.SetActive(false);
+            break;
+        case TrapType::MOVING_TRAP:
+        case TrapType::THORNS_TRAP:
+        case TrapType::JET_TRAP:
+            break;
+    }
+}
+
+void PlayerController::FallIntoHole() {
+    Die(false);
+    if (isDie) deathCause = DeathCause::Fall;
+    PlaySound("falling", 1, false);
+    // Nothing below (a sunk moving trap) may stop the fall.
+    if (Engine* engine = GetEngine()) {
+        const RayHit hit = engine->GetPhysics().Raycast(WorldPosition(), dir::down, 10, false);
+        if (hit && hit.collider->owner) hit.collider->owner->Destroy();
+    }
+    localScale -= Vec3{0.1f, 0.1f, 0.1f};
+    Fall();
+}
+
+void PlayerController::Fall() {
+    falling = true;
+}
+
+void PlayerController::ThornContact(Node& thorn) {
+    const GameManager* gm = ctx_.gameManager;
+    const Vec3 tp = thorn.WorldPosition();
+    if (gm && gm->currentTheme == E_WorldTheme::Halloween) {
+        Burst(EffectKind::GuiShou, tp + Vec3{0, 0.5f, 0});
+        theChild.tint = GUI_SHOU_COLOR;
+        // Impaled on the thorn.
+        SetWorldPosition(tp + Vec3{0, 0.75f, 0});
+        Die(true);
+    } else {
+        const float t = ctx_.random.Value();
+        if (FieldEffect* e = Burst(EffectKind::DeathCube, tp + Vec3{0, 0.5f, 0}, 2.5f))
+            e->colorA = MixRgb(deathParticleOtherColor, deathParticleColor, t);
+        Die(true);
+        theChild.visible = false;
+    }
+    if (isDie) deathCause = DeathCause::Thorn;
+    PlaySound("thornTrap", 1, false);
+}
+
+void PlayerController::OnTriggerEnter(Collider& other) {
+    GameManager* gm = ctx_.gameManager;
+    if (!gm || gm->GetGameState() == GameState::GameOver || isFollower || isDie || !other.owner) return;
+    const std::string& what = other.Tag();
+    if (what == "Thorn") {
+        if (!isInInvincibleMode) ThornContact(*other.owner);
+    } else if (what == "ReplaceItem") {
+        PlaySound("item");
+        Burst(EffectKind::HitReplaceItem, other.owner->WorldPosition());
+        other.owner->Destroy();
+        if (GroundManager* g = Ground()) g->EnableAllHiddenGround(EffectKind::HitReplaceItem);
+    } else if (what == "InvisibleItem") {
+        PlaySound("invincible");
+        Burst(EffectKind::HitInvisibleItem, other.owner->WorldPosition(), 1);
+        other.owner->Destroy();
+        if (!isCountingDownTime) {
+            StartCountDownTime();
+            for (IRunner* f : SideFollowers()) f->StartCountDownTime();
+        }
+    }
+}
+
+void PlayerController::Die(bool isThorns) {
+    GameManager* gm = ctx_.gameManager;
+    if (!gm) return;
+    // Past the finish line a runner cannot die.
+    if (gm->levelSuccess && gm->currentGameMode != GameMode::Endless) return;
+    isDie = true;
+    PlayerController* next = nullptr;
+    auto& side = SideFollowers();
+    if (isAI) {
+        if (side.empty() || isFollower) {
+            PayerDie();
+            return;
+        }
+        next = dynamic_cast<PlayerController*>(side.front());
+        gm->otherPlayerController = side.front();
+    } else {
+        if (side.empty() || isFollower) {
+            const int score = ctx_.scoreManager ? ctx_.scoreManager->Score() : 0;
+            // Without a revive screen in the scene the offer cannot be made: the run ends here.
+            if (gm->currentGameMode == GameMode::Battle || score <= REVIVE_SCORE || gm->isReviveShow ||
+                gm->hasRevive || !gm->revivePanel) {
+                PayerDie();
+                return;
+            }
+            gm->isReviveShow = true;
+            gm->hasRevive = true;
+            gm->GameRevive();
+            return;
+        }
+        next = dynamic_cast<PlayerController*>(side.front());
+        gm->mPlayerController = side.front();
+    }
+    IRunner* lead = side.front();
+    lead->isFollower = false;
+    lead->followParent = nullptr;
+    lead->tag = "Player";
+    if (isAI) lead->isAI = true;
+    side.erase(side.begin());
+    if (next && !isThorns) next->SwitchDirection(rollingDirection);
+}
+
+void PlayerController::PayerDie() {
+    isDie = true;
+    GameManager* gm = ctx_.gameManager;
+    if (!gm || gm->GetGameState() != GameState::Playing) return;
+    if (ctx_.soundManager) ctx_.soundManager->StopMusic();
+    ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
+}
+
+void PlayerController::PayerRevive() {
+    // On the tile it came from into the one where it died.
+    const Vec3 pos = IsRoll() ? RevivePosition(lastPosition, RollMove(tapDirection))
+                              : RevivePosition(hopTo_, hopTo_ - hopFrom_);
+    if (ctx_.gameManager) ctx_.gameManager->AddPlayer(pos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Invincibility
+
+void PlayerController::StartCountDownTime() {
+    StopTimer(countdown_);
+    BeginInvincible(movingTime, limitedMovingTime);
+    countdown_ = StartSequence(std::make_unique<FunctionSequence>([this]() -> std::optional<double> {
+        GroundManager* g = Ground();
+        if (TickItem(movingTime, g ? g->invincibleTime : theTimeToCount)) {
+            if (g) g->EnableAllHiddenGround(EffectKind::HitInvisibleItem);
+            return InvincibilityState::TICK;
+        }
+        countdown_ = 0;
+        return std::nullopt;
+    }));
+}
+
+void PlayerController::StartCountDownTimeInBattle() {
+    StopTimer(countdown_);
+    theTimeToCountInBattle = LevelDataManager::theMaxGetEnergyInBattle;
+    BeginInvincible(movingTime, limitedMovingTime);
+    countdown_ = StartSequence(std::make_unique<FunctionSequence>([this]() -> std::optional<double> {
+        if (TickBattle(movingTime, LevelDataManager::theMaxGetEnergyInBattle)) {
+            if (GroundManager* g = Ground()) g->EnableAllHiddenGround(EffectKind::HitInvisibleItem);
+            return InvincibilityState::TICK;
+        }
+        countdown_ = 0;
+        return std::nullopt;
+    }));
+}
+
+void PlayerController::AddEnergyShip() {
+    if (isInInvincibleMode) return;
+    theNumGetEnergyInBattle += 1;
+    GameManager* gm = ctx_.gameManager;
+    if (!gm) return;
+    constexpr float FULL = LevelDataManager::theMaxGetEnergyInBattle;
+    if (gm->currentGameMode == GameMode::Battle) {
+        // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.
+        for (IRunner* r : {gm->mPlayerController, gm->otherPlayerController})
+            if (auto* lead = dynamic_cast<PlayerController*>(r);
+                lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
+                lead->StartCountDownTimeInBattle();
+        return;
+    }
+    if (theNumGetEnergyInBattle < FULL) return;
+    PlaySound("invincible");
+    if (isCountingDownTime) return;
+    StartCountDownTime();
+    for (IRunner* f : SideFollowers()) f->StartCountDownTime();
 }
 
 }  // namespace mr

@@ -7,7 +7,7 @@
 
 #include "app/Driver.h"
 #include "game/GameManager.h"
-#include "game/HeadlessRunner.h"
+#include "runner/PlayerController.h"
 #include "services/SDKManager.h"
 
 #include "support/GameSession.h"
@@ -56,7 +56,7 @@ TEST(GameManagerScenario, RunsInEveryModeAreWonOrLostAndRestartTheScene) {
         if (c.win)
             gm.GameSuccess(true);
         else
-            dynamic_cast<HeadlessRunner&>(*gm.mPlayerController).Die();
+            dynamic_cast<PlayerController&>(*gm.mPlayerController).Die(false);
         g.Run("wait 2.1");
         d = g.Dump();
         EXPECT_EQ(d["state"], "GameOver");

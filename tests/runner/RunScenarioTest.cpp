@@ -1,6 +1,7 @@
 // A run as a player plays it through the headless driver: started from the board's mode buttons,
-// stepping and scoring, turned by taps on the field, ended at the finish line or through the pause
-// screen, and back to the board through the end card's button.
+// stepping and scoring, turned by taps on the field (an autopilot taps as a careful player would),
+// lost off the edge of the field, ended at the finish line or through the pause screen, and back
+// to the board through the end card's button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunnerBot.h"
 #include "support/GameSession.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
@@ -57,6 +59,26 @@ struct RunGame : testing::GameSession {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Do("wait 0.0166667");
         return done();
     }
+    // Plays frame by frame: the autopilot taps the field (the driver's touch) when the next tile
+    // is unsafe, and steers the rival, which has no steering of its own yet. Until `done` holds or
+    // `seconds` have passed.
+    template <class F>
+    bool PlayUntil(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
+            if (auto* rival = dynamic_cast<PlayerController*>(Gm().otherPlayerController))
+                pilot.Steer(*rival);
+            if (Gm().GetGameState() == GameState::Playing && pilot.TapNow())
+                Do("touch");
+            else
+                Do("wait 0.0166667");
+        }
+        return done();
+    }
+    void Play(double seconds) {
+        PlayUntil([] { return false; }, seconds);
+    }
+    RunnerBot pilot{Ctx(), {0, 6, 1}};
+    nlohmann::json PlayerDump() { return Dump()["runners"][0]; }
 };
 
 PrefMap Level(int level) {
@@ -80,22 +102,28 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_FALSE(r.Open("MergePanel"));
     EXPECT_EQ(r.Hud().levelLabel->Text(), "Level 1");
     EXPECT_EQ(r.Player().movingTime, 0.3f);
-    EXPECT_EQ(d["runner"], nlohmann::json({{"x", 2}, {"z", -2}, {"turns", 0}})) << "the start tile";
+    EXPECT_EQ(
+        d["runners"],
+        nlohmann::json::array(
+            {{{"side", "player"}, {"x", 2}, {"z", -2}, {"kind", "ROLL"}, {"alive", true}, {"turns", 0}}}))
+        << "the start tile";
+    EXPECT_EQ(d["rows"], 26);
 
     // One point per step end: the score is the number of steps, x + z from the start tile.
-    r.Do("wait 3");
+    r.Play(3);
     EXPECT_EQ(r.device.audio.music, SoundManager::ThemeMusicClip(r.Gm().currentTheme))
         << "the theme's track plays";
     d = r.Dump();
     const int score = d["score"];
-    EXPECT_EQ(score, static_cast<int>(d["runner"]["x"]) + static_cast<int>(d["runner"]["z"]));
+    EXPECT_EQ(score, static_cast<int>(d["runners"][0]["x"]) + static_cast<int>(d["runners"][0]["z"]));
     EXPECT_GE(score, 9);
     EXPECT_LE(score, 10) << "0.3 s a step at level 1";
+    EXPECT_EQ(d["rows"], 30) << "grown to fifteen rows";
     EXPECT_EQ(r.Hud().scoreLabel->Text(), std::to_string(score));
     EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, score / 59.0f) << "level 1 has 30 rows: the line is at 59";
 
-    // To the finish line: the level is won at the step end on position number 59.
-    ASSERT_TRUE(r.WaitFor([&] { return r.Gm().levelSuccess; }, 20));
+    // To the finish line: the level is won as the runner leaves the line at position number 59.
+    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 20));
     EXPECT_EQ(r.Score(), 59);
     // The camera stops at the line and lets the runner roll on out of view.
     auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
@@ -103,7 +131,8 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     const float camera = field->CameraPosition();
     r.Do("wait 1");
     EXPECT_EQ(field->CameraPosition(), camera);
-    EXPECT_GT(r.Score(), 59) << "it keeps rolling until the card";
+    EXPECT_GT(r.Score(), 59) << "it keeps rolling until the card, kept on the band by the walls";
+    EXPECT_TRUE(r.PlayerDump()["alive"]);
     EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, 1.0f);
     EXPECT_EQ(r.Dump()["gameLevel"], 2);
     EXPECT_EQ(r.device.audio.CountOf("levelWin"), 1);
@@ -168,7 +197,7 @@ TEST(RunScenarioTest, ATapTurnsTheNextStepOnceAndNeverTheStepInProgress) {
         const Vec3 first = p.targetPosition - p.currentPosition;
         for (int i = 0; i < taps; ++i) r.Do("touch");
         EXPECT_EQ(p.targetPosition - p.currentPosition, first) << "the step in progress goes on";
-        EXPECT_EQ(r.Dump()["runner"]["turns"], 1) << taps << " taps in one step turn once";
+        EXPECT_EQ(r.PlayerDump()["turns"], 1) << taps << " taps in one step turn once";
         const Vec3 second = r.NextStep();
         const Vec3 turned = first == Vec3{1, 0, 0} ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
         EXPECT_EQ(second, turned) << taps << " taps";
@@ -177,16 +206,29 @@ TEST(RunScenarioTest, ATapTurnsTheNextStepOnceAndNeverTheStepInProgress) {
     }
 }
 
-TEST(RunScenarioTest, TheFieldsEdgeTurnsTheRunnerBackOntoTheBand) {
-    RunGame r(Level(6));
-    r.Do("tap ButtonPlayEndless");
-    PlayerController& p = r.Player();
-    for (int i = 0; i < 120; ++i) {
-        r.Do("wait 0.25");
-        ASSERT_TRUE(OnBand(p.WorldPosition())) << "step " << i;
-    }
-    EXPECT_GE(p.edgeBounces, 10) << "untouched, it meets an edge every ten steps";
-    EXPECT_GE(r.Score(), 110);
+TEST(RunScenarioTest, AnUntouchedRunnerRollsOffTheEdgeOfTheFieldAndTheLevelIsLost) {
+    RunGame r;
+    r.Do("tap ButtonPlayGameLevel");
+    // Straight on, it meets the edge of the band within six steps (or a few more after a bounce).
+    ASSERT_TRUE(r.WaitFor([&] { return r.Player().isDie; }, 12));
+    auto d = r.Dump();
+    EXPECT_FALSE(d["runners"][0]["alive"]);
+    EXPECT_EQ(d["runners"][0]["death"], "fall");
+    EXPECT_EQ(d["state"], "GameOver");
+    EXPECT_TRUE(OnBand(r.Player().lastPosition - PlayerController::RollMove(r.Player().tapDirection)))
+        << "it came from a tile of the band";
+    EXPECT_EQ(r.device.audio.CountOf("falling"), 1);
+    const float y = r.Player().WorldPosition().y;
+    r.Do("wait 0.5");
+    EXPECT_LT(r.Player().WorldPosition().y, y - 4) << "it falls on, out of sight";
+    r.Do("wait 0.1");
+    EXPECT_TRUE(r.Open("EndPanel")) << "the card half a second after the fall";
+    EXPECT_FALSE(r.End().Success());
+    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Level_Fail");
+    EXPECT_EQ(r.Dump()["gameLevel"], 1) << "a lost level stays to be played";
+    r.Do("tap ButtonReplay");
+    r.Do("wait 0.3");
+    EXPECT_TRUE(r.Open("MergePanel"));
 }
 
 // ---------------------------------------------------------------- Endless and the pause screen
@@ -197,7 +239,7 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     EXPECT_EQ(r.Dump()["state"], "Playing");
     EXPECT_EQ(r.Hud().levelLabel->Key(), "LABEL_Run_Endless");
     EXPECT_FALSE(r.Hud().levelProgress->Visible()) << "Endless has no finish";
-    r.Do("wait 2");
+    r.Play(2);
     EXPECT_EQ(r.Hud().topScoreLabel->Text(), "BEST " + std::to_string(r.Score()))
         << "the best follows a better run";
 
@@ -214,7 +256,7 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     r.Do("tap BtnUnPause");
     EXPECT_FALSE(r.Open("PausePanel"));
     EXPECT_EQ(r.Dump()["timeScale"], 1);
-    r.Do("wait 1");
+    r.Play(1);
     EXPECT_GT(r.Score(), paused);
 
     r.Do("tap BtnPause");
@@ -263,13 +305,13 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     EXPECT_EQ(r.Dump()["state"], "Playing");
     EXPECT_FALSE(r.Hud().battleAnchor->Visible());
     EXPECT_EQ(r.Hud().levelLabel->Key(), "Bronze_3");
-    r.Do("wait 1");
+    r.Play(1);
     EXPECT_GT(r.Score(), 0);
 
     const auto* ground = dynamic_cast<GroundManager*>(r.Gm().ground);
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->FinishPositionNumber(), 2 * LevelDataManager::BattleTargetLength(0) - 1);
-    ASSERT_TRUE(r.WaitFor([&] { return r.Gm().levelSuccess; }, 40));
+    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 40));
     EXPECT_EQ(r.Score(), ground->FinishPositionNumber());
     r.Do("wait 2.05");
     EXPECT_TRUE(r.Open("EndPanel"));
@@ -310,25 +352,37 @@ TEST(RunScenarioTest, TheFieldIsDrawnBehindTheHudOnlyWhileARunIsOn) {
     r.Do("tap ButtonPlayGameLevel");
     r.Do("wait 1");
     EXPECT_TRUE(field->RunOnScreen());
-    // Hundreds of tiles (tops, and sides along the edges) plus the runner's cube.
-    EXPECT_GT(frame().CountOf(gfx::Op::Fill), boardFills + 200);
+    EXPECT_GT(frame().CountOf(gfx::Op::Fill), 0);
+    // The first rows' hundred-odd tiles (tops, and sides along the edges) and the runner's cube, under
+    // a HUD that draws less than the board did.
+    gfx::Canvas fieldOnly;
+    fieldOnly.BeginFrame();
+    field->Draw(fieldOnly);
+    EXPECT_GT(fieldOnly.CountOf(gfx::Op::Fill), 100);
+    EXPECT_LT(frame().CountOf(gfx::Op::Fill) - fieldOnly.CountOf(gfx::Op::Fill), boardFills);
     const auto texts = frame().DrawnTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(r.Score())), texts.end());
 
-    // The camera trails the runner down the diagonal: the runner stays near its screen spot.
-    r.Do("wait 5");
+    // The camera trails the runner down the diagonal: at a steady pace the runner keeps a steady lead
+    // on it and stays near its screen spot.
+    r.Play(5);
     const Vec3 p = r.Player().WorldPosition();
-    EXPECT_NEAR(field->CameraPosition(), p.x + p.z, 1.5f);
+    const float lead = p.x + p.z - field->CameraPosition();
+    r.Play(1);
+    const Vec3 q = r.Player().WorldPosition();
+    EXPECT_NEAR(q.x + q.z - field->CameraPosition(), lead, 0.3f);
+    EXPECT_GT(lead, 2);
+    EXPECT_LT(lead, 6);
     float sx = 0, sy = 0;
-    field->Camera().Project(p, sx, sy);
+    field->Camera().Project(q, sx, sy);
     EXPECT_GT(sy, 640);
     EXPECT_LT(sy, 1000);
     EXPECT_GT(sx, 40);
     EXPECT_LT(sx, 680);
-    EXPECT_EQ(field->Touches(), 0);
+    const int touches = field->Touches();
     r.Do("touch");
-    EXPECT_EQ(field->Touches(), 1) << "the driver's touch landed on the field";
+    EXPECT_EQ(field->Touches(), touches + 1) << "the driver's touch landed on the field";
 }
 
 }  // namespace

@@ -10,38 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/Cli.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs the real mergeroll-cli binary on a script.
-CliRun RunCli(const std::string& script, const std::string& extraArgs = "") {
-    const fs::path dir = fs::temp_directory_path() / "mr-cli-test";
-    fs::create_directories(dir);
-    const std::string id =
-        std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const fs::path scriptFile = dir / (id + ".mrs"), errFile = dir / (id + ".err");
-    std::ofstream(scriptFile) << script;
-    const std::string cmd = std::string(MR_CLI_PATH) + " " + extraArgs + " --script " + scriptFile.string() +
-                            " 2>" + errFile.string();
-    CliRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream e(errFile);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    return r;
-}
+using mr::testing::CliRun;
+using mr::testing::RunCli;
 
 TEST(CliTest, ErrorsNameTheLineAndExitWithStatusTwo) {
     struct Case {

@@ -1,6 +1,7 @@
-// A Level run as a player on a phone meets it: the board's play button starts it, the runner rolls
-// and scores over the drawn field, a touch on the field is taken by the field (not by a widget),
-// the finish line brings the end card, and its button takes the player back to the board.
+// A run as a player on a phone meets it: the board's play button starts it, the runner rolls and
+// scores over the drawn field, a touch on the field is taken by the field (not by a widget) and
+// turns it, the field scrolls with it, a fall off the field brings the end card, and its button
+// takes the player back to the board.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
@@ -15,7 +16,24 @@ async function waitForDump(page, predicate, arg, timeout = 10000) {
     return dump(page);
 }
 
-test('a Level run from the board: score rises, the finish brings the end card, Continue goes back', async () => {
+// Colours of the canvas down the middle of the screen, where the band of tiles runs up the diagonal.
+async function diagonalPixels(page) {
+    return page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const g = c.getContext('2d');
+        const v = window.mergeroll.view();
+        const out = [];
+        for (let y = 480; y <= 1240; y += 8) {
+            for (const x of [300, 360, 420]) {
+                const px = g.getImageData(Math.round(v.ox + x * v.scale), Math.round(v.oy + y * v.scale), 1, 1).data;
+                out.push([px[0], px[1], px[2]]);
+            }
+        }
+        return out;
+    });
+}
+
+test('a Level run from the board: a tap turns the runner, the field scrolls, a fall ends it, Continue goes back', async () => {
     const {context, page, errors} = await session.openBoard();
     try {
         let d = await dump(page);
@@ -28,38 +46,40 @@ test('a Level run from the board: score rises, the finish brings the end card, C
         assert.equal(d.state, 'Playing', 'the play button starts the run');
         assert.equal(d.mode, 'Level');
         assert.ok(isOpen(d, 'GamePanel') && !isOpen(d, 'MergePanel'), JSON.stringify(d.dialogs));
-
-        d = await waitForDump(page, () => window.mergeroll.dump().score >= 5);
-        assert.equal(d.score, d.runner.x + d.runner.z, 'a point for every step from the start tile');
+        assert.equal(d.runners[0].kind, 'ROLL', 'character 001 rolls');
         const texts = await screenTexts(page);
         assert.ok(texts.includes('Level 1'), `the HUD names the level (${JSON.stringify(texts)})`);
         const stats = await canvasStats(page);
         assert.ok(stats.colours > 12, `the field is drawn behind the HUD (${stats.colours} colours)`);
-        await screenshot(page, 'run-level-playing');
+        const before = await diagonalPixels(page);
 
         // A finger on the open field: no widget takes it, the runner turns and the run goes on.
-        const before = (await dump(page)).score;
-        assert.equal((await dump(page)).runner.turns, 0);
+        d = await waitForDump(page, () => window.mergeroll.dump().score >= 1);
+        assert.equal(d.runners[0].turns, 0);
         const field = await cssPoint(page, 360, 1120);
         await tapAt(page, field.x, field.y);
         d = await dump(page);
-        assert.equal(d.state, 'Playing');
-        assert.equal(d.runner.turns, 1, 'the touch turned the runner');
+        assert.equal(d.runners[0].turns, 1, 'the touch turned the runner');
         assert.ok(isOpen(d, 'GamePanel'));
-        d = await waitForDump(page, (s) => window.mergeroll.dump().score > s + 2, before);
-        assert.equal(d.score, d.runner.x + d.runner.z);
+        d = await waitForDump(page, () => window.mergeroll.dump().score >= 3);
+        assert.equal(d.score, d.runners[0].x + d.runners[0].z, 'a point for every step from the start tile');
+        await screenshot(page, 'run-level-playing');
 
-        // Level 1 has 30 rows: the line lies 59 steps out, the card follows 2 s after it.
-        await waitForDump(page, () => window.mergeroll.dump().score >= 54, undefined, 30000);
-        await screenshot(page, 'run-level-finish-line');
-        d = await waitForDump(
-            page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 40000);
+        // The runner has moved and the camera with it: the tiles down the middle are not where they were.
+        const after = await diagonalPixels(page);
+        const changed = after.filter((p, i) => Math.abs(p[0] - before[i][0]) + Math.abs(p[1] - before[i][1]) +
+                                                   Math.abs(p[2] - before[i][2]) > 30).length;
+        assert.ok(changed > after.length / 5, `${changed} of ${after.length} samples changed`);
+
+        // Left alone it rolls off the edge of the field: the level is lost.
+        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 30000);
         assert.equal(d.state, 'GameOver');
-        assert.equal(d.gameLevel, 2, 'the crossing raised the level');
-        assert.ok(d.score >= 59, `score ${d.score}`);
+        assert.equal(d.runners[0].alive, false);
+        assert.equal(d.runners[0].death, 'fall');
+        assert.equal(d.gameLevel, 1, 'a lost level stays to be played');
         await nextFrames(page, 30);  // the card pops in
         const endTexts = await screenTexts(page);
-        assert.ok(endTexts.includes('Level complete!'), JSON.stringify(endTexts));
+        assert.ok(endTexts.includes('Level failed'), JSON.stringify(endTexts));
         assert.ok(endTexts.includes('Continue'));
         await screenshot(page, 'run-level-end-card');
 
@@ -68,7 +88,7 @@ test('a Level run from the board: score rises, the finish brings the end card, C
             page, (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes('MergePanel'),
             loads);
         assert.equal(d.state, 'Prepare');
-        assert.equal(d.gameLevel, 2);
+        assert.equal(d.gameLevel, 1);
         assert.ok(!isOpen(d, 'EndPanel'));
         assert.deepEqual(errors, []);
     } finally {
@@ -80,7 +100,8 @@ test('an Endless run paused from the HUD and left through the pause screen ends 
     const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '6'});
     try {
         await tapWidget(page, 'ButtonPlayEndless');
-        let d = await waitForDump(page, () => window.mergeroll.dump().score >= 3);
+        // Paused early: untouched, the runner would soon leave the field.
+        let d = await waitForDump(page, () => window.mergeroll.dump().score >= 1);
         assert.equal(d.mode, 'Endless');
 
         await tapWidget(page, 'BtnPause');

@@ -1,0 +1,137 @@
+// The run's cost per frame and per row: one whole frame of an Endless run on its full thirty row
+// containers (simulation, the field's upkeep and the frame's draw list, HUD included), the field's
+// draw list alone, and the building of one row (as data, and with its tiles and objects in the scene).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/GameApp.h"
+#include "game/GameManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "runner/FieldObjects.h"
+#include "runner/FieldView.h"
+#include "runner/GroundManager.h"
+#include "runner/PlayerController.h"
+#include "runner/RunnerBot.h"
+#include "ui/UiRoot.h"
+
+namespace {
+
+// An Endless run at level 30 (dense fields) kept going by a careful bot; a lost run is replaced by a
+// new one outside the measured time.
+struct EndlessRun {
+    mr::HeadlessPlatform device;
+    std::unique_ptr<mr::GameApp> app;
+    std::unique_ptr<mr::RunnerBot> bot;
+    uint64_t seed = 1;
+
+    EndlessRun() { Restart(); }
+    void Restart() {
+        bot.reset();
+        app.reset();
+        mr::GameApp::Options o;
+        o.platform = device.Services();
+        o.seed = seed++;
+        o.draw = true;
+        app = std::make_unique<mr::GameApp>(std::move(o));
+        app->Prefs().SetInt(mr::LevelDataManager::KEY_GAME_LEVEL, 30);
+        for (int i = 0; i < 6; ++i) app->Tick(1.0 / 60);
+        mr::GameManager& gm = *app->Context().gameManager;
+        gm.currentGameMode = mr::GameMode::Endless;
+        gm.StartGame();
+        bot = std::make_unique<mr::RunnerBot>(app->Context(), mr::RunnerBot::Options{0, 6, seed});
+        // Into the run far enough that the field holds its full thirty containers and is recycling.
+        for (int i = 0; i < 240 && Alive(); ++i) Frame();
+    }
+    bool Alive() {
+        const mr::GameManager* gm = app->Context().gameManager;
+        return gm && gm->GetGameState() == mr::GameState::Playing && gm->mPlayerController &&
+               !gm->mPlayerController->isDie;
+    }
+    void Frame() {
+        if (bot->TapNow())
+            if (auto* p = dynamic_cast<mr::PlayerController*>(app->Context().gameManager->mPlayerController))
+                p->Touch();
+        app->Tick(1.0 / 60);
+    }
+    mr::GroundManager& Ground() {
+        return dynamic_cast<mr::GroundManager&>(*app->Context().gameManager->ground);
+    }
+};
+
+void BM_EndlessRunFrame(benchmark::State& state) {
+    EndlessRun run;
+    long restarts = 0;
+    for (auto _ : state) {
+        if (!run.Alive()) {
+            state.PauseTiming();
+            run.Restart();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        run.Frame();
+        benchmark::DoNotOptimize(run.app->Canvas().CommandCount());
+    }
+    state.counters["containers"] = run.Ground().LiveContainers();
+    state.counters["drawCommands"] = run.app->Canvas().CommandCount();
+    state.counters["restarts"] = static_cast<double>(restarts);
+}
+BENCHMARK(BM_EndlessRunFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldDrawList(benchmark::State& state) {
+    EndlessRun run;
+    auto* field = dynamic_cast<mr::FieldView*>(run.app->GetEngine().FindByName("FieldView"));
+    mr::gfx::Canvas canvas;
+    for (auto _ : state) {
+        canvas.BeginFrame();
+        field->Draw(canvas);
+        benchmark::DoNotOptimize(canvas.CommandCount());
+    }
+    state.counters["items"] = static_cast<double>(field->DrawList().size());
+    state.counters["drawCommands"] = canvas.CommandCount();
+}
+BENCHMARK(BM_FieldDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_GenerateRowData(benchmark::State& state) {
+    mr::TileField field;
+    field.Reset();
+    field.SetTheme(mr::DefaultWorldThemes()[static_cast<size_t>(mr::E_WorldTheme::Jungle)]);
+    field.SetChances(40);
+    mr::FieldRules rules;
+    rules.mode = mr::GameMode::Endless;
+    rules.gameLevel = 40;
+    rules.theme = mr::E_WorldTheme::Jungle;
+    mr::Random random(9);
+    for (auto _ : state) {
+        const mr::BuiltRow row = field.GenerateRow(rules, random);
+        benchmark::DoNotOptimize(row.k);
+        // Keep the records as few as a run keeps them: those of the rows on screen.
+        auto& o = field.obstacleInGrounds;
+        if (o.size() > 60) o.erase(o.begin(), o.end() - 40);
+        auto& b = field.buffInGrounds;
+        if (b.size() > 30) b.erase(b.begin(), b.end() - 20);
+    }
+}
+BENCHMARK(BM_GenerateRowData);
+
+void BM_GenerateRowInScene(benchmark::State& state) {
+    EndlessRun run;
+    mr::GroundManager& ground = run.Ground();
+    mr::Engine& engine = run.app->GetEngine();
+    for (auto _ : state) {
+        ground.GenerateGround();
+        if (ground.LiveContainers() < 60) continue;
+        state.PauseTiming();
+        // Back to thirty containers, as the upkeep keeps it, and the removed ones gone from the scene.
+        while (ground.LiveContainers() > 30) {
+            ground.listGroundManager[static_cast<size_t>(ground.listIndex)]->Destroy();
+            ground.listGroundManager[static_cast<size_t>(ground.listIndex)] = nullptr;
+            ++ground.listIndex;
+        }
+        engine.Tick(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GenerateRowInScene)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

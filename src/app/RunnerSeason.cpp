@@ -1,0 +1,102 @@
+#include "app/RunnerSeason.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "data/LevelDataManager.h"
+#include "game/GameManager.h"
+#include "game/ScoreManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "runner/PlayerController.h"
+#include "ui/UiRoot.h"
+
+namespace mr {
+
+namespace {
+
+// A fresh install that starts with a few stored values.
+class SeededStore : public PrefBackend {
+  public:
+    explicit SeededStore(PrefMap values) : values_(std::move(values)) {}
+    std::optional<PrefMap> Load(Logger&) override { return values_; }
+    bool Save(const PrefMap& values, Logger&) override {
+        values_ = values;
+        return true;
+    }
+
+  private:
+    PrefMap values_;
+};
+
+bool Open(GameApp& app, const std::string& name) {
+    const ui::UiRoot* ui = app.Context().ui;
+    if (!ui) return false;
+    const auto open = ui->OpenDialogs();
+    return std::find(open.begin(), open.end(), name) != open.end();
+}
+
+}  // namespace
+
+SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOptions, double maxGameSeconds) {
+    SeasonRun run;
+    run.plan = plan;
+    HeadlessPlatform device;
+    GameApp::Options opts;
+    opts.prefs =
+        std::make_unique<SeededStore>(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
+                                              {GameManager::CURRENT_CHARACTER_KEY, plan.character}});
+    opts.platform = device.Services();
+    opts.seed = plan.seed;
+    opts.draw = false;
+    GameApp app(std::move(opts));
+    std::ostringstream out;
+    Driver driver(app, device, out);
+    std::string error;
+    auto line = [&](const std::string& l) { return driver.Execute(l, error) == Driver::Result::Ok; };
+    line("wait 0.1");
+    if (!line(plan.mode == GameMode::Endless  ? "tap ButtonPlayEndless"
+              : plan.mode == GameMode::Battle ? "tap ButtonPlayBattle"
+                                              : "tap ButtonPlayGameLevel")) {
+        run.end = "no run: " + error;
+        return run;
+    }
+    GameContext& ctx = app.Context();
+    RunnerBot bot(ctx, botOptions);
+    const double start = app.GetEngine().Time().gameTime;
+    while (!Open(app, "EndPanel")) {
+        if (app.GetEngine().Time().gameTime - start > maxGameSeconds) {
+            run.stuck = true;
+            break;
+        }
+        GameManager* gm = ctx.gameManager;
+        if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
+            line("touch");
+        else
+            line("wait 0.0166667");
+    }
+    run.gameSeconds = app.GetEngine().Time().gameTime - start;
+    GameManager* gm = ctx.gameManager;
+    run.theme = gm->currentTheme;
+    if (const auto* p = dynamic_cast<const PlayerController*>(gm->mPlayerController)) {
+        run.kind = p->animationType;
+        if (p->isDie)
+            run.end = p->deathCause == DeathCause::Trap ? TrapTypeName(p->deathTrap)
+                                                        : DeathCauseName(p->deathCause);
+    }
+    run.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
+    run.finished = gm->levelSuccess;
+    if (run.finished) run.end = "finish";
+    if (run.stuck) run.end = "stuck";
+    if (run.end.empty()) run.end = "over";
+    if (!run.stuck && line("tap ButtonReplay")) {
+        line("wait 0.3");
+        run.backOnBoard = Open(app, "MergePanel") && ctx.gameManager &&
+                          ctx.gameManager->GetGameState() == GameState::Prepare;
+    }
+    return run;
+}
+
+}  // namespace mr

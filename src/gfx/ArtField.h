@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Math.h"
+#include "gfx/Canvas.h"
+#include "gfx/IsoCamera.h"
+
+namespace mr::gfx {
+
+// The body shape of a character's picture (its level decides it).
+enum class CharacterShape { Cube, Ball, Capsule, Ghost, Onigiri, Egg, Bun };
+CharacterShape CharacterBodyShape(int level);
+// The body colour of a character's picture.
+Color CharacterBodyColour(int level);
+
+// The pieces of the run's field, drawn through the isometric camera. Positions are world
+// positions; "base" is the point on a tile's top where a thing stands. Every piece takes an
+// alpha so the far rows can fade into the backdrop.
+namespace field {
+
+// A box lit from above: its top and, unless `topOnly`, the two sides the camera sees.
+void Box(Canvas& c, const IsoCamera& cam, const Vec3& min, const Vec3& size, Color color, float alpha = 1,
+         bool topOnly = false);
+// A tile: a box of one cell whose top is at `top`, with its -x (left) and -z (right) sides only
+// where no neighbour hides them. `glow` lights it in `glowColor`.
+void Tile(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color color, bool leftSide,
+          bool rightSide, float alpha, float glow = 0, Color glowColor = {255, 255, 255, 255});
+// A character's picture standing up at `base` (its feet), `size` world units tall.
+void Figure(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& base, float size, bool mirror,
+            float alpha, Color tint = {255, 255, 255, 255});
+// A soft shadow on the ground under a thing of radius `r` (world units).
+void GroundShadow(Canvas& c, const IsoCamera& cam, const Vec3& at, float r, float alpha = 1);
+
+// A cube of half-size `half` (per axis, world units) centred at `center`, turned so that its own
+// axes point along `ax`, `ay`, `az`, with a face (two eyes and a smile) on its own +y side… seen
+// from the camera it shows whichever of its faces look towards it.
+void TurnedCube(Canvas& c, const IsoCamera& cam, const Vec3& center, const Vec3& ax, const Vec3& ay,
+                const Vec3& az, const Vec3& half, Color color, bool face, float alpha = 1);
+
+enum class ObstacleLook : uint8_t {
+    Snowman,
+    IceBlock,
+    GiftBox,
+    XmasTree,
+    Pumpkin,
+    Tombstone,
+    ChipStack,
+    Dice,
+    Rock,
+    Stump,
+    StoneLantern,
+    Bonsai,
+    Wall,
+};
+// An obstacle standing on `base`; `spin` turns a knocked-away one (degrees, drawn as a tilt).
+void Obstacle(Canvas& c, const IsoCamera& cam, ObstacleLook look, const Vec3& base, float spin, float alpha);
+
+enum class TrapLook : uint8_t {
+    Default,
+    Moving,
+    Thorns,
+    Water,
+    Fire,
+    NeonLight,
+    Jet,
+    GuiHuo,
+    Tornado,
+    CashBox,
+    TntGround,
+};
+// How a trap stands this frame.
+struct TrapPose {
+    Vec3 cell;              // the trap's cell at tile height (x, 0, z)
+    float lift = 0;         // the trap's own height off its place (a moving trap's rise, a neon slab)
+    float thorn = 0;        // how far its thorn or nozzle is out, 0 … its full height
+    float thornHeight = 1;  // that full height
+    float time = 0;         // seconds it has been animating
+    bool flame = false;     // a jet's flame is out
+    bool open = false;      // a cash box stands open
+    bool icy = false;       // a water trap freezes (Snow) rather than drowns
+    Color surface{128, 128, 128, 255};  // the tile colour a moving trap takes
+    float alpha = 1;
+};
+void Trap(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& pose);
+// The part of a thorn trap that rises out of it (drawn over the runners behind it).
+void TrapThorns(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& pose);
+
+enum class PickupLook : uint8_t { FillItem, Gem, EnergyChip, Helper };
+void Pickup(Canvas& c, const IsoCamera& cam, PickupLook look, const Vec3& center, float time, float alpha);
+
+enum class EffectLook : uint8_t {
+    DeathCube,
+    FreezeCube,
+    Fire,
+    GuiHuo,
+    Tornado,
+    CashBox,
+    TntGround,
+    GuiShou,
+    HitReplaceItem,
+    HitInvisibleItem,
+    Reveal,
+    Invincible,
+};
+// An effect at `at` that has played for `age` of its `life` seconds (life 0: it lasts).
+void Effect(Canvas& c, const IsoCamera& cam, EffectLook look, const Vec3& at, float age, float life, Color a,
+            Color b);
+
+// A cherry petal drifting across the screen (screen position, its turn in radians).
+void Petal(Canvas& c, float x, float y, float turn);
+// The Halloween bat hanging over a tile.
+void Bat(Canvas& c, const IsoCamera& cam, const Vec3& at, float time, float alpha);
+// The finish line's chequered band across a light line starting at `first` (its five tiles).
+void FinishBand(Canvas& c, const IsoCamera& cam, const Vec3& first, float top, float alpha);
+
+}  // namespace field
+}  // namespace mr::gfx

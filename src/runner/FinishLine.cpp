@@ -1,0 +1,52 @@
+#include "runner/FinishLine.h"
+
+#include "engine/Physics.h"
+#include "game/GameManager.h"
+#include "game/SoundManager.h"
+
+namespace mr {
+
+namespace {
+
+// One far edge of a light tile of the line: touching it is leaving the line.
+class FinishEdge : public Node {
+  public:
+    FinishEdge(FinishLine& line, const Vec3& center, const Vec3& size) : Node("finishEdge"), line_(line) {
+        AddCollider(center, size, true);
+    }
+    void OnTriggerEnter(Collider& other) override {
+        if (other.owner && other.Tag() == "Player") line_.Crossed(*other.owner);
+    }
+
+  private:
+    FinishLine& line_;
+};
+
+}  // namespace
+
+FinishLine::FinishLine(GameContext& ctx) : Node("finishLine"), ctx_(ctx) {
+    // Placed at the line's first light tile; its tiles follow along (1, 0, -1). A runner leaves
+    // a tile by +x or by +z, so each tile has a thin edge on both of those sides.
+    for (int i = 0; i < TILES; ++i) {
+        const Vec3 tile{static_cast<float>(i), 0, static_cast<float>(-i)};
+        Add<FinishEdge>(*this, tile + Vec3{0.5f, 0.6f, 0}, Vec3{0.1f, 1.2f, 1});
+        Add<FinishEdge>(*this, tile + Vec3{0, 0.6f, 0.5f}, Vec3{1, 1.2f, 0.1f});
+    }
+    SetFinishEnable(false);
+}
+
+void FinishLine::SetFinishEnable(bool enable) {
+    startFinish = enable;
+    for (const auto& c : Children())
+        if (Collider* col = c->GetCollider()) col->enabled = enable;
+}
+
+void FinishLine::Crossed(Node& runner) {
+    GameManager* gm = ctx_.gameManager;
+    if (!startFinish || !gm || gm->levelSuccess) return;
+    const auto* r = dynamic_cast<IRunner*>(&runner);
+    gm->GameSuccess(!(r && r->isAI));
+    if (ctx_.soundManager) ctx_.soundManager->PlaySound("levelWin");
+}
+
+}  // namespace mr
