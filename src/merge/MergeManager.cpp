@@ -75,9 +75,12 @@ void MergeManager::Start() {
     MergeStatics& statics = ctx_.process.Get<MergeStatics>();
     d.IS_AIR_DROP_EFFECT = false;
     screen_->SpawnPlaces();
-    // The first board of a process also drops a free box per whole minute away.
-    if (units_.LoadGame() && !statics.DataInit)
-        drops_->DropAFreeBox(static_cast<int>(std::trunc(away_.spanMinutes)));
+    // A board restored only in part still plays (and saves) as usual; what could not be restored
+    // was set aside.
+    units_.LoadGame();
+    // The first board of a process also drops a free box per whole minute away (the span is
+    // bounded, so the count converts).
+    if (!statics.DataInit) drops_->DropAFreeBox(static_cast<int>(std::trunc(away_.spanMinutes)));
     boosts_->existPlanes.clear();
     balances_.RefreshLevelLabel();
     balances_.RefreshBalanceLabels();

@@ -102,7 +102,8 @@ void MergePanel::SpawnPlaceByLevelUp() {
     if (static_cast<int>(places.size()) >= MergeDataManager::BASE_PLACE_MAX) return;
     SpawnNewPlace();
     UpdatePlacePosition();
-    ctx_.mergeData.SetNumOfPlaces(ctx_.mergeData.NumOfPlaces() + 1);
+    // The count the board now has: the stored one may have been out of range and read as another.
+    ctx_.mergeData.SetNumOfPlaces(static_cast<int>(places.size()));
 }
 
 int MergePanel::ColumnsFor(int count) {

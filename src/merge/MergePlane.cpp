@@ -166,7 +166,7 @@ void MergePlane::OnRelease(const ui::PointerInfo& p) {
 }
 
 void MergePlane::OnPressed(bool pressed, const Vec3& boardPoint) {
-    if (!enabled || !ActiveInHierarchy() || IsDestroying()) return;
+    if (!enabled || !ActiveInHierarchy() || IsDestroying() || InMergeWindow()) return;
     auto& statics = ctx_.process.Get<MergeStatics>();
     if (pressed && !statics.IsDragging) {
         mMomentum = {};
@@ -240,7 +240,8 @@ void MergePlane::OnMyDragOver() {
             return;
         }
         MergePlane* other = found->GetPlane();
-        if (!other) {  // a box (or something on its way out) stands there
+        // A box stands there, or a merge is still finishing on that place.
+        if (!other || other->InMergeWindow()) {
             ReturnHome();
             return;
         }
@@ -275,12 +276,18 @@ void MergePlane::DismantlePlane() {
 }
 
 void MergePlane::MergeInto(MergePlane* other, ParkingPlace* target) {
+    // From here on this unit only plays its way out: it earns nothing more and takes no touch.
+    mergeRole_ = MergeRole::Leaving;
+    DisableEarnCoin();
     PlayAnimation("Merge");
     levelTag->SetActive(false);
     other->Destroy();
     const int next = level + 1;
     MergePlane* merged = Spawn(ctx_, board_, next, target, true);
-    if (merged) merged->SetActive(false);
+    if (merged) {
+        merged->SetActive(false);
+        merged->mergeRole_ = MergeRole::Arriving;
+    }
     const uint64_t mergedSerial = merged ? merged->Serial() : 0;
     DelayActoin(MERGE_PARTICLE_DELAY, [this, target] {
         ctx_.Sound().PlaySound("mergeNew");
@@ -288,7 +295,10 @@ void MergePlane::MergeInto(MergePlane* other, ParkingPlace* target) {
     });
     DelayActoin(MERGE_REVEAL_DELAY, [this, next, mergedSerial] {
         // Look the merged unit up again: while hidden it may have been swapped to another place.
-        if (MergePlane* c = FindOnBoard(board_.Places(), mergedSerial)) c->SetActive(true);
+        if (MergePlane* c = FindOnBoard(board_.Places(), mergedSerial)) {
+            c->mergeRole_ = MergeRole::None;
+            c->SetActive(true);
+        }
         board_.onMergeProduced.Invoke(level, next);
         Destroy();
         board_.onUnitsChanged.Invoke();

@@ -96,6 +96,12 @@ class MergePlane : public BoardPiece {
     void SlideBy(ui::Vec2 offset, float seconds, std::function<void()> done);
 
     bool Pressed() const { return mPressed; }
+    // The 0.3 s between a merge and the reveal of its result. The unit merged away still stands on
+    // its former place and the result waits hidden on the target; neither takes a press, a drop or
+    // a sale until the window ends.
+    bool InMergeWindow() const { return mergeRole_ != MergeRole::None; }
+    // The unit merged away in its window: the board as it will be no longer has it.
+    bool LeavingByMerge() const { return mergeRole_ == MergeRole::Leaving; }
     // Distinguishes units even when one is made where another was freed.
     uint64_t Serial() const { return serial_; }
     // Coin figure of one income tick.
@@ -121,6 +127,9 @@ class MergePlane : public BoardPiece {
     Vec3 mMomentum;
     float mScroll = 0;
     bool mStarted = false;
+
+    enum class MergeRole { None, Leaving, Arriving };
+    MergeRole mergeRole_ = MergeRole::None;
 
     std::unique_ptr<Tween> earnMove_, earnFade_, anim_, slide_;
     std::string animState_;

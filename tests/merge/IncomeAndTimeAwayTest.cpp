@@ -108,6 +108,7 @@ TEST_F(IncomeAndTimeAwayTest, UnreadableCountAndDateAndAClockSetBack) {
     EXPECT_EQ(t.Saved(TimeAway::KEY_LAST_FREE_GIFT_DATE),
               std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
     t.device.clock.AdvanceMs(90 * 1000);
+    t.device.monotonicSeconds += 90;
     EXPECT_NEAR(mm->Away().GetTimeToLastSpin(), 1.5, 1e-9) << "measured again from the moment it went back";
 }
 

@@ -57,35 +57,74 @@ TEST_F(MergeBoardTest, RestoredAirDropBoxBlocksNewAirDrops) {
     EXPECT_EQ(Place(3)->GetBox()->giftBoxType, GiftBoxType::FlyBox);
 }
 
-TEST_F(MergeBoardTest, UnrestorableBoardIsNeverOverwrittenAndShowsWhatWasRestored) {
+// A stored board that cannot be restored whole: what reads is restored, the text is kept under its
+// own key where nothing overwrites it, and the board saves as usual from then on.
+TEST_F(MergeBoardTest, UnrestorableBoardIsSetAsideAndWhatCanBeReadIsRestored) {
     struct Case {
         const char* text;
-        int restoredUnits;
+        const char* savedAfter;  // the board as the next save writes it
     } cases[] = {
-        {"{\"listPlanes\":[{\"level\":1,", 0},
+        {"{\"listPlanes\":[{\"level\":1,", R"({"listPlanes":[],"listBoxes":[]})"},
         {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":36,"parkingIndex":1},{"level":2,"parkingIndex":2}]})",
-         1},
-        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"parkingIndex":1}]})", 1},
-        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":4,"parkingIndex":-1}]})", 1},
+         R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":2,"parkingIndex":2}],"listBoxes":[]})"},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"parkingIndex":1}]})",
+         R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[]})"},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":4,"parkingIndex":-1}]})",
+         R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[]})"},
         {R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[{"planeLevel":0,"boxType":0,"parkingIndex":1}]})",
-         1},
+         R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[]})"},
+        // A level written as text reads as its number; an empty one does not read.
+        {R"({"listPlanes":[{"level":"2","parkingIndex":1},{"level":"","parkingIndex":2}]})",
+         R"({"listPlanes":[{"level":2,"parkingIndex":1}],"listBoxes":[]})"},
+        {R"({"listPlanes":[{"level":3,"parkingIndex":9}],"listBoxes":[{"planeLevel":1,"boxType":7,"parkingIndex":0}]})",
+         R"({"listPlanes":[],"listBoxes":[]})"},
+        {R"({"listPlanes":"many","listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":3}]})",
+         R"({"listPlanes":[],"listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":3}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         t.engine.ClearScene();
         t.ctx->scene.onApplicationPause.Clear();
         t.ctx->scene.onApplicationQuit.Clear();
+        t.prefs->DeleteKey(BoardUnits::KEY_SET_ASIDE);
+        t.log.Clear();
         Build(c.text);
-        EXPECT_FALSE(mm->Units().loadData);
-        int units = 0;
-        for (ParkingPlace* p : panel->places) units += p->GetPlane() != nullptr;
-        EXPECT_EQ(units, c.restoredUnits);
+        EXPECT_TRUE(mm->Units().loadData);
+        EXPECT_EQ(BoardNow(), c.savedAfter) << "what could be read is on the board";
+        EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), c.text) << "the stored text is kept whole";
+        EXPECT_TRUE(t.log.Contains(std::string("kept under ") + BoardUnits::KEY_SET_ASIDE));
         t.ctx->scene.onApplicationPause.Invoke(true);  // leaving the app saves
-        mm->Units().SaveGame();
-        EXPECT_EQ(t.Saved(BoardUnits::KEY_LIST_PLANES), c.text);
-        EXPECT_TRUE(t.log.Contains("board save not restored"));
+        EXPECT_EQ(t.Saved(BoardUnits::KEY_LIST_PLANES), c.savedAfter);
+        EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), c.text) << "no save touches the text set aside";
         t.ctx->scene.onApplicationPause.Invoke(false);
     }
+}
+
+TEST_F(MergeBoardTest, SetAsideTextsTakeTheirOwnSlotsAndAReadableBoardSetsNothingAside) {
+    const std::string first = R"({"listPlanes":[{"level":99,"parkingIndex":0}]})";
+    const std::string second = R"({"listPlanes":[{"level":98,"parkingIndex":0}]})";
+    Build(first);
+    EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), first);
+    t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, first);
+    Reload();
+    EXPECT_FALSE(t.prefs->HasKey(std::string(BoardUnits::KEY_SET_ASIDE) + "_2")) << "the same text once";
+    t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, second);
+    Reload();
+    EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), first);
+    EXPECT_EQ(t.Saved(std::string(BoardUnits::KEY_SET_ASIDE) + "_2"), second);
+    for (int i = 3; i <= BoardUnits::SET_ASIDE_SLOTS + 1; ++i) {
+        t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, "broken " + std::to_string(i));
+        Reload();
+    }
+    EXPECT_EQ(t.Saved(std::string(BoardUnits::KEY_SET_ASIDE) + "_5"), "broken 6")
+        << "once every slot is taken the last one is reused";
+    EXPECT_FALSE(t.prefs->HasKey(std::string(BoardUnits::KEY_SET_ASIDE) + "_6"));
+
+    t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, R"({"listPlanes":[{"level":3,"parkingIndex":1}]})");
+    t.log.Clear();
+    Reload();
+    EXPECT_FALSE(t.log.Contains("kept under"));
+    EXPECT_EQ(LevelAt(1), 3);
 }
 
 TEST_F(MergeBoardTest, SaveWritesUnitsAndBoxesInBoardOrder) {

@@ -115,26 +115,31 @@ TEST(MergeBoardScenarioTest, BoostsAndOwedDropsSurviveTheReloadAfterARun) {
     EXPECT_FALSE(game.Board().Labels().speedUpCoinEffectVisible);
 }
 
-TEST(MergeBoardScenarioTest, UnreadableBoardIsKeptAndWhatWasRestoredIsShown) {
+// A board text that cannot be restored whole is kept aside under its own key, not lost; what reads
+// is restored and saved as usual from then on.
+TEST(MergeBoardScenarioTest, UnreadableBoardIsKeptAsideAndWhatCanBeReadIsRestored) {
     PrefMap save;
     Launch game(&save);
     const std::string broken =
         R"({"listPlanes":[{"level":5,"parkingIndex":2},{"level":"six","parkingIndex":3}]})";
     game.Do("set QIM_LIST_PLANES " + broken);
     game.Do("reload");
-    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,null,null])"))
-        << "a record that is not a number spoils the whole text before anything spawns";
+    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,{"unit":5},null])"))
+        << "the record that is not a number is the only one left out";
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES_UNREADABLE"), broken);
     game.Do("background 120");
     game.Do("reload");
-    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), broken);
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":5,"parkingIndex":2}],"listBoxes":[]})");
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES_UNREADABLE"), broken) << "kept through every later save";
 
     const std::string partly =
         R"({"listPlanes":[{"level":5,"parkingIndex":2},{"level":40,"parkingIndex":3}]})";
     game.Do("set QIM_LIST_PLANES " + partly);
     game.Do("reload");
     EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,{"unit":5},null])"));
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES_UNREADABLE_2"), partly);
     game.Do("background 5");
-    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), partly);
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":5,"parkingIndex":2}],"listBoxes":[]})");
 }
 
 TEST(MergeBoardScenarioTest, ARunBeginningSavesTheBoard) {

@@ -28,6 +28,8 @@ DialogFrame::DialogFrame(GameContext& ctx, std::string name, const Card& card, b
 DialogFrame::~DialogFrame() = default;
 
 void DialogFrame::Show() {
+    // A video asked for before this opening belongs to an earlier offer.
+    openedAfterRequest_ = ctx_.Sdk().LastRequestSerial();
     ui::Panel::Show();
     ctx_.Merge().Balances().ShowLevelPanel(false);
 }
@@ -97,7 +99,7 @@ ui::Button& DialogFrame::AddQuietButton(const ui::UiBuild& in, const std::string
 
 void DialogFrame::PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure) {
     videoRewards_.push_back(
-        std::make_unique<VideoReward>(ctx_, type, std::move(onSuccess), std::move(onFailure)));
+        std::make_unique<VideoReward>(*this, type, std::move(onSuccess), std::move(onFailure)));
 }
 
 void DialogFrame::PlayVideoAd(AdType type, const std::string& eventKey) const {
@@ -114,10 +116,27 @@ void DialogFrame::GameEvent(const std::string& key) const {
     ctx_.Sdk().GameEvent(key);
 }
 
-DialogFrame::VideoReward::VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
+bool DialogFrame::AnswersThisOpening() const {
+    const auto& request = ctx_.Sdk().Answering();
+    return IsShown() && request && request->serial > openedAfterRequest_;
+}
+
+DialogFrame::VideoReward::VideoReward(DialogFrame& dialog, AdType type, std::function<void()> onSuccess,
                                       std::function<void()> onFailure)
-    : ctx_(ctx), type_(static_cast<int>(type)) {
-    token_ = ctx_.Sdk().SetAdHandlers(type_, std::move(onSuccess), std::move(onFailure));
+    : ctx_(dialog.ctx_), type_(static_cast<int>(type)) {
+    // Only the dialog that asked, still open in the opening that asked, is paid.
+    auto guarded = [&dialog, type = type_](std::function<void()> fn) -> std::function<void()> {
+        if (!fn) return {};
+        return [&dialog, type, fn = std::move(fn)] {
+            if (!dialog.AnswersThisOpening()) {
+                dialog.ctx_.log.Info(dialog.name + ": the video of type " + std::to_string(type) +
+                                     " was asked for by an earlier or closed offer; nothing paid");
+                return;
+            }
+            fn();
+        };
+    };
+    token_ = ctx_.Sdk().SetAdHandlers(type_, guarded(std::move(onSuccess)), guarded(std::move(onFailure)));
 }
 
 DialogFrame::VideoReward::~VideoReward() {

@@ -98,7 +98,9 @@ class DialogFrame : public ui::Panel {
                                std::function<void()> onClick);
 
     // The facade calls onSuccess when a video of `type` pays out (and onFailure when it does not,
-    // for the codes that report failures), for as long as this dialog lives.
+    // for the codes that report failures), for as long as this dialog lives, but only for a video
+    // asked for while this dialog is open, in this opening, and only while it still is: what a
+    // request pays is what the dialog offered when it was made.
     void PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure = {});
     // Asks the facade for a video of `type` and sends the analytics event of the request.
     void PlayVideoAd(AdType type, const std::string& eventKey) const;
@@ -112,7 +114,7 @@ class DialogFrame : public ui::Panel {
     // One registration with the ad facade; dropped when the dialog goes.
     class VideoReward {
       public:
-        VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
+        VideoReward(DialogFrame& dialog, AdType type, std::function<void()> onSuccess,
                     std::function<void()> onFailure);
         ~VideoReward();
         VideoReward(const VideoReward&) = delete;
@@ -124,8 +126,13 @@ class DialogFrame : public ui::Panel {
         SDKManager::AdHandlerToken token_ = 0;
     };
 
+    // The result being delivered answers a request made in this opening of the dialog.
+    bool AnswersThisOpening() const;
+
     ui::Widget* card_ = nullptr;
     bool pausesBoard_;
+    // The facade's latest request when this opening began: later ones are this opening's.
+    uint64_t openedAfterRequest_ = 0;
     std::vector<std::unique_ptr<VideoReward>> videoRewards_;
 };
 

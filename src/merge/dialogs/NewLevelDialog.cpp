@@ -61,7 +61,9 @@ void NewLevelDialog::Open(int level) {
     rewardGemLabel2_->SetText(gems);
     RefreshCoins();
     PlaySound("newTipSound");
-    const bool newPlace = ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX;
+    // The places on the board, not the stored count: a stored count out of range was read as the
+    // nearest count the board can have.
+    const bool newPlace = static_cast<int>(board_.places.size()) < MergeDataManager::BASE_PLACE_MAX;
     levelRewardPlaceAnchor_->SetActive(newPlace);
     levelRewardNoPlaceAnchor_->SetActive(!newPlace);
     const bool video = ctx_.levelData.GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM;
@@ -96,7 +98,7 @@ void NewLevelDialog::Update(float) {
 
 void NewLevelDialog::GrantLevelUp(int incomeSeconds) {
     MergeManager& mm = ctx_.Merge();
-    if (ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX) board_.SpawnPlaceByLevelUp();
+    board_.SpawnPlaceByLevelUp();
     mm.Balances().UpdateCoin(SatMul(mm.Income().GetCurrentRewardBySecond(), incomeSeconds));
     // The dialog shows the level's gems; the player gets what was shown.
     if (const int gems = LevelRewardGems(newLevelShown_); gems > 0) mm.Balances().UpdateGem(gems);
