@@ -5,6 +5,7 @@
 #include "merge/FlyBox.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "gfx/Canvas.h"
@@ -173,7 +174,7 @@ TEST_F(MergeBoardTest, PlaceLayoutInCentredRows) {
 TEST_F(MergeBoardTest, StoredPlaceCountIsKeptWithinTheBoardsLimits) {
     struct Case {
         int stored, places;
-    } cases[] = {{7, 7}, {0, 4}, {-3, 4}, {40, 12}, {2000000000, 12}, {12, 12}};
+    } cases[] = {{7, 7}, {0, 4}, {2, 4}, {-3, 4}, {40, 12}, {2000000000, 12}, {12, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         t.engine.ClearScene();
@@ -181,6 +182,11 @@ TEST_F(MergeBoardTest, StoredPlaceCountIsKeptWithinTheBoardsLimits) {
         D().SetNumOfPlaces(c.stored);
         Build();
         EXPECT_EQ(static_cast<int>(panel->places.size()), c.places);
+        // A level-up's place counts from the board as built, so the next start shows it too.
+        if (c.places < MergeDataManager::BASE_PLACE_MAX) {
+            panel->SpawnPlaceByLevelUp();
+            EXPECT_EQ(D().NumOfPlaces(), c.places + 1);
+        }
     }
     panel->SpawnPlaceByLevelUp();
     EXPECT_EQ(static_cast<int>(panel->places.size()), 12) << "never a thirteenth place";
@@ -341,6 +347,70 @@ TEST_F(MergeBoardTest, FirstMergeToANewLevelUnlocksItWithoutExperience) {
     EXPECT_EQ(dialogs.newPlaneTips.size(), 1u) << "level 2 is no longer new";
     EXPECT_EQ(D().PlayerEXP(), MergeDataManager::BASE_PLANE_EXP[1]);
     EXPECT_EQ(D().UnlockPlaneLevel(), 2);
+}
+
+// For the 0.3 s between a merge and its reveal the unit merged away still stands on its place and
+// the result waits hidden: neither can be picked up, dropped on or sold, and a save in the window
+// holds the board as it will be.
+TEST_F(MergeBoardTest, AMergeInItsWindowTakesNoPressDropOrSale) {
+    D().SetUnlockPlaneLevel(3);  // level 2 is not new: no dialog over the board
+    struct Case {
+        const char* name;
+        std::function<void(BoardFixture&)> second;  // what the player tries in the window
+        const char* boardAfter;
+    } cases[] = {
+        {"the leaving unit dragged onto a third", [](BoardFixture& f) { f.Drag(0, 2); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+        {"the leaving unit sold", [](BoardFixture& f) { f.DragTo(0, f.panel->recycleObj->ScreenPosition()); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+        {"a third dropped onto the leaving unit", [](BoardFixture& f) { f.Drag(2, 0); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+        {"a third dropped onto the hidden result", [](BoardFixture& f) { f.Drag(2, 1); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        t.ctx->scene.onApplicationQuit.Clear();
+        Build(
+            R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2}]})");
+        const int64_t coins = D().PlayerCoin(), exp = D().PlayerEXP();
+        Drag(0, 1);
+        EXPECT_EQ(
+            BoardNow(),
+            R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})")
+            << "saved in the window: the merged unit, not the one on its way out";
+        c.second(*this);
+        t.Run(0.5);
+        EXPECT_EQ(BoardNow(), c.boardAfter);
+        EXPECT_EQ(D().PlayerCoin(), coins) << "nothing sold";
+        EXPECT_EQ(D().PlayerEXP(), exp + MergeDataManager::BASE_PLANE_EXP[1]) << "one merge's experience";
+        ASSERT_TRUE(Unit(1));
+        EXPECT_TRUE(Unit(1)->ActiveSelf()) << "the result is revealed";
+        EXPECT_EQ(mm->Labels().incomeLabel, "13/s") << "9 for level 2 and 4 for the level-1 unit";
+    }
+}
+
+TEST_F(MergeBoardTest, AutoMergesSecondUnitInItsWindowTakesNoPressOrSale) {
+    D().SetUnlockPlaneLevel(3);
+    Build(
+        R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2}]})");
+    const int64_t coins = D().PlayerCoin();
+    mm->Boosts().AutoMergePlane(Unit(1), Unit(0));  // unit 1 slides onto unit 0 and merges
+    ASSERT_TRUE(Unit(1)->InMergeWindow());
+    DragTo(1, panel->recycleObj->ScreenPosition());
+    Drag(1, 2);
+    EXPECT_FALSE(Statics().IsDragging);
+    t.Run(0.5);
+    EXPECT_EQ(BoardNow(),
+              R"({"listPlanes":[{"level":2,"parkingIndex":0},{"level":1,"parkingIndex":2}],"listBoxes":[]})");
+    EXPECT_EQ(D().PlayerCoin(), coins);
+    // Auto-merge's own pick passes over a merge in its window.
+    Drag(2, 0);  // a level 1 onto a level 2: they swap
+    t.Run(0.5);
+    mm->Boosts().existPlanes.clear();
+    EXPECT_FALSE(BoardBoosts::GetTheSmallPlaneInArrary({Unit(0), Unit(2)}));
 }
 
 TEST_F(MergeBoardTest, WithoutDialogsTheBoardStillRuns) {

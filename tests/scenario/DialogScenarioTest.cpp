@@ -949,3 +949,86 @@ TEST(DialogScenarioTest, DialogsAreDrawnOverTheBoardAndTheAirDrop) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+// Every board dialog that pays by video: a video asked for and then left by closing the dialog
+// pays nothing, a video asked for in an earlier opening pays nothing to the next one, and each
+// request is paid once.
+TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> save;
+        std::function<void(Game&)> open;
+        const char *video, *close, *paidEvent;
+    } cases[] = {
+        {"catalogue video row (1)",
+         {{"QIM_LIST_PLANES", BoardOf({{10, 0}})}, {"QIM_UNLOCK_PLANE_LEVEL", "10"}},
+         [](Game& g) {
+             g.Do("tap ButtonShowShopPanel");
+             g.Do("wait 0.3");
+             g.Dialogs().Catalogue().SetScrollOffset(0);
+             g.Do("wait 0.1");
+         },
+         "PlaneItem_5",
+         "ButtonCloseShopPanel",
+         "AdsMergeCharSuccess"},
+        {"speed-up (2)",
+         {},
+         [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowSpeedUpPanel(); }); },
+         "ButtonSpeedUpByAds",
+         "HideSpeedUpPanel",
+         "AdsSpeedupSuccess"},
+        {"ticket (5)",
+         {},
+         [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowAdsGetTicketPanel(true); }); },
+         "ButtonAdsToGetTicket",
+         "HideAdsGetTicketPanel",
+         "AdsGetTicketSuccess"},
+        {"auto-merge (10)",
+         {},
+         [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowAotoMergePanel(); }); },
+         "ButtonAotoMergeByAds",
+         "HideAotoMergePanel",
+         "AdsAotoMergeSuccess"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        if (!c.save.empty()) g.Setup(c.save);
+        const int64_t speedUp = g.Data().COIN_SPEED_UP, autoMerge = g.Data().PLANE_AUTO_MERGE;
+
+        // Asked for, then the dialog is closed before the video ends.
+        c.open(g);
+        g.Do(std::string("tap ") + c.video);
+        g.Do(std::string("tap ") + c.close);
+        g.WatchVideo();
+        EXPECT_EQ(g.Ctx().process.Get<SdkStatics>().lastResult, "success");
+        EXPECT_EQ(g.Events(c.paidEvent), 0) << "the dialog that asked is closed";
+        EXPECT_EQ(g.Data().COIN_SPEED_UP, speedUp);
+        EXPECT_EQ(g.Data().PLANE_AUTO_MERGE, autoMerge);
+
+        // Asked for in one opening, answered in the next.
+        c.open(g);
+        g.Do(std::string("tap ") + c.video);
+        g.Do(std::string("tap ") + c.close);
+        c.open(g);
+        g.WatchVideo();
+        EXPECT_EQ(g.Events(c.paidEvent), 0) << "a later opening did not ask";
+
+        // Asked for and watched with the dialog open: paid once, however often the network reports.
+        g.Do(std::string("tap ") + c.close);
+        c.open(g);
+        g.Do(std::string("tap ") + c.video);
+        g.WatchVideo();
+        EXPECT_EQ(g.Events(c.paidEvent), 1);
+        if (g.Open(g.Dialogs().SpeedUp().name) || g.Open(g.Dialogs().AutoMerge().name)) {
+            g.Ctx().Sdk().PlayAdCallback("success");
+            EXPECT_EQ(g.Events(c.paidEvent), 1) << "a second report answers no request";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mr
