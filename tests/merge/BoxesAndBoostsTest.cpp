@@ -115,11 +115,11 @@ TEST_F(BoxesAndBoostsTest, OwedDropsAndBoostsResumeAfterAReload) {
     t.Run(10);
     const int left = D().COIN_SPEED_UP;
     EXPECT_NEAR(left, 90, 1);
-    mm->Units().SaveGame();
-    Unit(1)->DismantlePlane();
+    Unit(1)->DismantlePlane();  // a sale is saved as it happens
+    t.Run(1.0 / 60);
     Reload();
     EXPECT_EQ(D().COIN_SPEED_UP, left);
-    EXPECT_EQ(mm->Labels().incomeLabel, MergeDataManager::GetPriceFormat(2 * (19 + 4 + 9 + 41)) + "/s")
+    EXPECT_EQ(mm->Labels().incomeLabel, MergeDataManager::GetPriceFormat(2 * (19 + 9 + 41)) + "/s")
         << "the reload restores the saved board and the boost still doubles it";
     t.Run(10);
     EXPECT_NEAR(D().COIN_SPEED_UP, left - 10, 1) << "the boost keeps counting after the reload";

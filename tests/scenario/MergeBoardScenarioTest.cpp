@@ -155,3 +155,50 @@ TEST(MergeBoardScenarioTest, ARunBeginningSavesTheBoard) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+// A crash between leaving the app and the next run must not lose what the player did: every change
+// worth keeping is written, at most once a second.
+TEST(MergeBoardScenarioTest, ChangesWorthKeepingAreSavedAtMostOnceASecond) {
+    PrefMap save;
+    Launch game(&save);
+    game.Do("set QIM_PLAYER_COIN 1000");
+    game.Do("set QIM_UNLOCK_PLANE_LEVEL 3");
+    game.Do("reload");
+    game.Do("wait 2");
+    auto board = [&] { return nlohmann::json::parse(save.at("QIM_LIST_PLANES")); };
+    auto coins = [&] { return std::stoll(save.at("QIM_PLAYER_COIN")); };
+
+    // A purchase is written at once (with the frame it was made in).
+    game.Do("tap BuyPlaneClick");
+    EXPECT_EQ(board()["listPlanes"].size(), 2u);
+    EXPECT_EQ(coins(), game.Dump()["coins"].get<int64_t>()) << "the unit and its price together";
+    // A second one within the second waits for the second to end, then is written with it.
+    game.Do("tap BuyPlaneClick");
+    EXPECT_EQ(board()["listPlanes"].size(), 2u) << "not yet: one write a second";
+    game.Do("wait 1");
+    EXPECT_EQ(board()["listPlanes"].size(), 3u);
+    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([{"unit":1},{"unit":1},{"unit":1},null])"));
+
+    // A merge is written when its result appears.
+    game.Do("drag 1 2");
+    game.Do("wait 1.5");
+    EXPECT_EQ(save.at("QIM_LIST_PLANES"),
+              R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":2,"parkingIndex":2}],"listBoxes":[]})");
+    const int64_t afterMerge = coins();
+
+    // The units' own income ticks are no reason to write.
+    game.Do("wait 20");
+    EXPECT_EQ(coins(), afterMerge);
+    EXPECT_GT(game.Dump()["coins"].get<int64_t>(), afterMerge);
+
+    // The free drop at half a minute opens by itself: the unit it holds is written.
+    game.Do("wait 10");
+    ASSERT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([{"unit":1},{"unit":1},{"unit":2},null])"));
+    EXPECT_EQ(board()["listPlanes"].size(), 3u);
+}
+
+}  // namespace
+}  // namespace mr
