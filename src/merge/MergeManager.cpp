@@ -63,6 +63,8 @@ MergeManager::MergeManager(GameContext& ctx, std::unique_ptr<MergeBoardScreen> s
         if (!earning_) RequestSave();
     });
     Listen(balances_.onGemChanged, [this](int) { RequestSave(); });
+    // The level label is made from a localised word: it follows a language switch.
+    Listen(ctx_.loc.onLanguageChanged, [this] { balances_.RefreshLevelLabel(); });
 
     Listen(ctx_.scene.onApplicationPause, [this](bool paused) {
         if (paused)

@@ -9,7 +9,13 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "game/GameManager.h"
+#include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "merge/MergeBoardScene.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/dialogs/AdUpgradeDialog.h"
+#include "merge/dialogs/BoardDialogs.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/LevelStar.h"
 #include "screens/SettingPanel.h"
@@ -90,6 +96,42 @@ TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
     EXPECT_FALSE(again.Settings()->SoundIcon->Visible());
     EXPECT_FALSE(again.Settings()->VibrationIcon->Visible());
     EXPECT_EQ(again.Settings()->languageLabel->Text(), "简体中文");
+}
+
+// Labels made from a localised word and a figure follow a switch too, both ways: the board's level,
+// the best score, and the captions of the dialogs that are open.
+TEST(SettingPanelTest, LabelsMadeFromLocalisedWordsFollowALanguageSwitch) {
+    PrefMap save;
+    Launch game(&save);
+    game.Do("set QIM_PLAYER_LEVEL 5");
+    game.Do("set HIGHSCORE 420");
+    game.Do("reload");
+    GameContext& ctx = game.Ctx();
+    auto expected = [&] {
+        return std::vector<std::string>{ctx.loc.Get("LABEL_Grade") + " 5", ctx.loc.Get("LABEL_TOP") + " 420"};
+    };
+    auto shown = [&] {
+        return std::vector<std::string>{ctx.Merge().Labels().playerLevelLabel, ctx.Score().TopScoreLabel()};
+    };
+    EXPECT_EQ(shown(), expected());
+    const std::vector<std::string> english = shown();
+    game.OpenSettings();
+    game.Do("tap ButtonLanguage");
+    ASSERT_EQ(ctx.loc.Language(), "zh");
+    EXPECT_EQ(shown(), expected());
+    EXPECT_NE(shown(), english);
+    game.Do("tap ButtonLanguage");
+    EXPECT_EQ(shown(), english) << "and back";
+
+    // A dialog open while the language changes.
+    auto* dialogs = dynamic_cast<BoardDialogs*>(MergeScreenOf(ctx)->dialogs);
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->ShowAdsUpgradePanel(9);
+    game.Do("wait 0.3");
+    const std::string front = dialogs->AdUpgrade().Shown().frontLevel;
+    ASSERT_TRUE(ctx.loc.SetLanguage("zh"));
+    EXPECT_EQ(dialogs->AdUpgrade().Shown().frontLevel, ctx.loc.Get("LABEL_Grade") + "9");
+    EXPECT_NE(dialogs->AdUpgrade().Shown().frontLevel, front);
 }
 
 TEST(SettingPanelTest, LanguageButtonSwitchesBetweenEnglishAndChinese) {
