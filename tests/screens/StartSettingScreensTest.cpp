@@ -51,21 +51,25 @@ TEST(SettingPanelTest, EachSwitchIsStoredAtOnceAndFlipsBack) {
         const char* tap;
         const char* key;
         const char* value;
-        bool soundIcon, vibrationIcon;
+        bool soundIcon, vibrationIcon, batteryIcon;
+        const char* speaker;  // the sound row's icon
     };
+    EXPECT_FALSE(s->BatteryIcon->Visible()) << "battery saving starts off";
     const Step steps[] = {
-        {"ButtonSound", SoundManager::KEY_MUSIC, "0", false, true},
-        {"ButtonSound", SoundManager::KEY_MUSIC, "1", true, true},
-        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "1", true, false},
-        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "0", true, true},
-        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "1", true, true},
-        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "0", true, true},
+        {"ButtonSound", SoundManager::KEY_MUSIC, "0", false, true, false, "icon_sound_off"},
+        {"ButtonSound", SoundManager::KEY_MUSIC, "1", true, true, false, "icon_sound"},
+        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "1", true, false, false, "icon_sound"},
+        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "0", true, true, false, "icon_sound"},
+        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "1", true, true, true, "icon_sound"},
+        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "0", true, true, false, "icon_sound"},
     };
     for (const Step& st : steps) {
         game.Do(std::string("tap ") + st.tap);
         EXPECT_EQ(save[st.key], st.value) << st.tap << " is on disk at once";
         EXPECT_EQ(s->SoundIcon->Visible(), st.soundIcon) << st.tap;
         EXPECT_EQ(s->VibrationIcon->Visible(), st.vibrationIcon) << st.tap;
+        EXPECT_EQ(s->BatteryIcon->Visible(), st.batteryIcon) << st.tap << ": the switch shows its state";
+        EXPECT_EQ(s->soundRowIcon->spriteName, st.speaker) << st.tap;
     }
     // The sound switch turns the effects off and on with the music.
     EXPECT_EQ(save[SoundManager::KEY_MUTE], "0");
@@ -82,11 +86,14 @@ TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
         game.OpenSettings();
         game.Do("tap ButtonSound");
         game.Do("tap ButtonVibration");
+        game.Do("tap ButtonBattery");
         game.Do("tap ButtonLanguage");
         game.Do("reload");
         game.OpenSettings();
         EXPECT_FALSE(game.Settings()->SoundIcon->Visible());
+        EXPECT_EQ(game.Settings()->soundRowIcon->spriteName, "icon_sound_off");
         EXPECT_FALSE(game.Settings()->VibrationIcon->Visible());
+        EXPECT_TRUE(game.Settings()->BatteryIcon->Visible());
         EXPECT_EQ(game.Dump()["language"], "zh");
         game.app->Quit();
     }
