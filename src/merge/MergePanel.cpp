@@ -120,9 +120,15 @@ Vec3 MergePanel::PlacePosition(int i, int count) {
             -PLACE_SPACING * static_cast<float>(row), 0};
 }
 
+float MergePanel::BoardScale(int count) {
+    return ColumnsFor(count) == 4 ? FOUR_WIDE_SCALE : 1.0f;
+}
+
 void MergePanel::UpdatePlacePosition() {
     const int count = static_cast<int>(places.size());
     for (int i = 0; i < count; ++i) places[static_cast<size_t>(i)]->localPosition = PlacePosition(i, count);
+    const float s = BoardScale(count);
+    placeAnchor->localScale = {s, s, 1};
 }
 
 ParkingPlace* MergePanel::GetPlace(int index) const {

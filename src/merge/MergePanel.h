@@ -94,6 +94,10 @@ class MergePanel : public ui::Panel, public IMergePanel {
     bool IsAnyBoardDialogOpen() const { return dialogs && dialogs->IsAnyBoardDialogOpen(); }
     // Places per row for a number of places.
     static int ColumnsFor(int count);
+    // Rows of four would reach the screen's edges: such a board is drawn at this scale, from its
+    // top row's centre, so its tray keeps a margin.
+    static constexpr float FOUR_WIDE_SCALE = 0.9f;
+    static float BoardScale(int count);
     // Local position (y up) of place `i` of `count`.
     static Vec3 PlacePosition(int i, int count);
 

@@ -497,6 +497,50 @@ TEST_F(MergeBoardTest, BoardIsDrawnWithLevelsAndCoinPops) {
     EXPECT_EQ(std::find(later.begin(), later.end(), "+95"), later.end()) << "the pop has faded away";
 }
 
+// The coin pops of a full board of rows of four: the short figures, each inside the screen and its
+// own cell, so none covers another or the unit above, and the tray keeps a margin to the edges.
+TEST_F(MergeBoardTest, CoinPopsOfAFullBoardStayOnScreenAndInTheirCells) {
+    std::string board = R"({"listPlanes":[)";
+    for (int i = 0; i < 12; ++i) {
+        if (i) board += ",";
+        board +=
+            R"({"level":)" + std::to_string(10 + i % 4) + R"(,"parkingIndex":)" + std::to_string(i) + "}";
+    }
+    Build(board + "]}", 12);
+    for (int i = 0; i < 12; ++i) {
+        Unit(i)->DisableEarnCoin();
+        Unit(i)->AddEarnCoin();
+    }
+    const float cell = MergePanel::PLACE_SPACING * MergePanel::FOUR_WIDE_SCALE;
+    for (float at : {0.0f, 1.0f}) {  // where the pops start, and where they end their rise
+        SCOPED_TRACE(at);
+        t.Run(at > 0 ? 0.95 : 1.0 / 60);
+        std::vector<ui::Rect> pops;
+        for (int i = 0; i < 12; ++i) {
+            MergePlane* u = Unit(i);
+            EXPECT_EQ(u->earnLabel->Text(), "+" + MergeDataManager::GetPriceFormat(u->EarnPerTick()));
+            EXPECT_NE(u->earnLabel->Text().find('k'), std::string::npos) << "the short format";
+            const ui::Rect text = u->earnLabel->ScreenRect();
+            const ui::Rect coin = static_cast<ui::Widget*>(u->earnLabel->Child(0))->ScreenRect();
+            const ui::Rect pop{coin.x, std::min(coin.y, text.y), text.x + text.w - coin.x,
+                               std::max(coin.h, text.h)};
+            EXPECT_GE(pop.x, 0) << "place " << i;
+            EXPECT_LE(pop.x + pop.w, gfx::Canvas::kWidth) << "place " << i;
+            const ui::Vec2 home = Place(i)->ScreenPosition();
+            EXPECT_GT(pop.y, home.y - cell / 2) << "place " << i << ": below the cell above";
+            for (const ui::Rect& other : pops) {
+                const bool apart = pop.x >= other.x + other.w || other.x >= pop.x + pop.w ||
+                                   pop.y >= other.y + other.h || other.y >= pop.y + pop.h;
+                EXPECT_TRUE(apart) << "place " << i << " covers another pop";
+            }
+            pops.push_back(pop);
+        }
+    }
+    const ui::Rect left = Place(0)->ScreenRect(), right = Place(3)->ScreenRect();
+    EXPECT_GE(left.x, 30) << "the tray around the places keeps clear of the edge";
+    EXPECT_LE(right.x + right.w, gfx::Canvas::kWidth - 30);
+}
+
 TEST_F(MergeBoardTest, FirstTickDrawsEachOfOneTwoAndThreeSeconds) {
     std::set<int> firsts;
     for (uint64_t seed = 1; seed <= 40 && firsts.size() < 3; ++seed) {
