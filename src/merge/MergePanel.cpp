@@ -76,6 +76,20 @@ void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string&
 
 void MergePanel::ShowToast(const std::string& key) {
     toast_->ShowKey(key);
+    // It rises from over the buy button to just below the board's tray, whatever the board's
+    // size: never over the bottom row's units and their badges.
+    const float half = toast_->size.y / 2;
+    const float to = std::max(TOAST_AT.y, TrayBottom() + TOAST_GAP + half);
+    ui::UiTween& rise = toast_->PositionTween();
+    rise.to = {rise.to.x, to, rise.to.z};
+    rise.from = {rise.from.x, to + TOAST_RISE, rise.from.z};
+    rise.Restart();
+}
+
+float MergePanel::TrayBottom() const {
+    float bottom = BOARD_TOP.y;
+    for (ParkingPlace* p : places) bottom = std::max(bottom, p->ScreenPosition().y);
+    return bottom + TRAY_MARGIN;
 }
 
 void MergePanel::SpawnPlaces() {

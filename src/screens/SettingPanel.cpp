@@ -39,19 +39,23 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                                {.face = "", .clickSound = SoundManager::BUTTON_CLICK});
     in.In(close).AddSprite("icon", "icon_close", {.size = {96, 96}});
 
+    // Each row's control stands at its right end: a switch 150 wide with its centre 100 in, the
+    // language button 190 wide with its centre 120 in.
+    constexpr float SWITCH_REACH = 100 + 150 / 2.0f, LANGUAGE_REACH = 120 + 190 / 2.0f;
     struct Row {
         const char* icon;
         const char* key;
+        float controlReach;  // from the row's right end to its control's left edge
     };
-    const Row rows[] = {{"icon_sound", "LABEL_Setting_Sound"},
-                        {"icon_vibration", "LABEL_Setting_Vibration"},
-                        {"icon_battery", "LABEL_Setting_Battery"},
-                        {"icon_language", "LABEL_Setting_Language"}};
+    const Row rows[] = {{"icon_sound", "LABEL_Setting_Sound", SWITCH_REACH},
+                        {"icon_vibration", "LABEL_Setting_Vibration", SWITCH_REACH},
+                        {"icon_battery", "LABEL_Setting_Battery", SWITCH_REACH},
+                        {"icon_language", "LABEL_Setting_Language", LANGUAGE_REACH}};
     ui::Widget* rowWidgets[4] = {};
     ui::Sprite* rowIcons[4] = {};
-    // The row's text ends clear of the switch at its right end (a switch is 150 wide, 100 from
-    // the end to its centre), so a long caption ("Music & Sound") is squeezed before it touches.
-    constexpr float TEXT_X = 128, SWITCH_CLEARANCE = 100 + 150 / 2.0f + 24;
+    // The row's text ends clear of its control, so a long caption ("Music & Sound") is squeezed
+    // before it touches.
+    constexpr float TEXT_X = 128, TEXT_GAP = 24;
     for (int i = 0; i < 4; ++i) {
         auto& row =
             in.AddSprite(std::string("row") + std::to_string(i), "plate",
@@ -62,7 +66,7 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
             &r.AddSprite("icon", rows[i].icon, {.at = {70, 0}, .size = {86, 86}, .anchor = {0, 0.5f}});
         r.AddKeyLabel("text", rows[i].key,
                       {.at = {TEXT_X, 0},
-                       .size = {FRAME_W - 80 - TEXT_X - SWITCH_CLEARANCE, 60},
+                       .size = {FRAME_W - 80 - TEXT_X - rows[i].controlReach - TEXT_GAP, 60},
                        .anchor = {0, 0.5f},
                        .pivot = {0, 0.5f}},
                       {.fontSize = 34, .color = gfx::Color::Hex(0x4A2C8A), .align = gfx::TextAlign::Left});

@@ -19,10 +19,13 @@ DialogFrame::DialogFrame(GameContext& ctx, std::string name, const Card& card, b
     ui::Sprite& c = ui::UiBuild(*this).AddSprite("card", card.frame, {.size = card.size});
     c.raycastTarget = true;
     card_ = &c;
+    // The title is centred and squeezed to end well clear of the close cross in the corner (84
+    // wide, 14 in from the edge), whichever language it is in.
     if (!card.titleKey.empty())
-        OnCard().AddKeyLabel("title", card.titleKey,
-                             {.at = {0, 56}, .size = {card.size.x - 210, 70}, .anchor = {0.5f, 0}},
-                             Figure(48, WHITE));
+        OnCard().AddKeyLabel(
+            "title", card.titleKey,
+            {.at = {0, 56}, .size = {card.size.x - 2 * TITLE_CLEARANCE, 70}, .anchor = {0.5f, 0}},
+            Figure(48, WHITE));
 }
 
 DialogFrame::~DialogFrame() = default;

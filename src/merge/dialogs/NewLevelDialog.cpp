@@ -39,9 +39,11 @@ NewLevelDialog::NewLevelDialog(GameContext& ctx, MergePanel& board)
     rewardCoinLabel2_ = reward(*levelRewardNoPlaceAnchor_, 100, "coin", "rewardCoinLabel2");
     newLevelAdsButton_ = &AddVideoButton(b, "ButtonNewLevelAds", "NewLevel_Ads", {0, 180}, 440,
                                          [this] { ButtonNewLevelAds(); });
+    // Alone, the claim button stands lower, where the video button and the skip below it would
+    // be, so the card has no empty band under it.
     newLevelButton_ =
         &AddPlainButton(b, "ButtonCloseNewLevelTip", "btn_green", "Common_Claim",
-                        {.at = {0, 180}, .size = {360, BUTTON_HEIGHT}}, [this] { ButtonCloseNewLevelTip(); });
+                        {.at = {0, 228}, .size = {360, BUTTON_HEIGHT}}, [this] { ButtonCloseNewLevelTip(); });
     newLevelSkipButton_ = &AddQuietButton(b, "ButtonCloseNewLevelTip", "Common_NoThanks", {0, 275}, {360, 60},
                                           [this] { ButtonCloseNewLevelTip(); });
     PayOnVideo(AdType::NewLevel, [this] { NewLevelAdsSuccess(); });
