@@ -70,7 +70,7 @@ double TimeAway::GetTimeToLastSpin() {
     if (const auto leftAt = ctx_.process.Get<TimeAwayStatics>().leftAtMonotonic) {
         if (const auto now = ctx_.MonotonicSeconds()) {
             if (const auto stored = ParseInt64(lastFreeSpinDate))
-                if (getNowTime() < SatSub(FileTimeToUnixMs(*stored), CLOCK_TOLERANCE_MS)) ClampTimeSpan(-1);
+                if (getNowTime() < SatSub(FileTimeToUnixMs(*stored), CLOCK_TOLERANCE_MS)) MeasureFromNow();
             return ClampTimeSpan((*now - *leftAt) / 60.0);
         }
     }
@@ -99,10 +99,14 @@ double TimeAway::ClampTimeSpan(double minutes) {
     if (std::isnan(minutes)) return 0;
     if (minutes >= -1.0 / 60.0) return std::min(minutes, MAX_SPAN_MINUTES);
     // The clock went back: measure from now on.
+    MeasureFromNow();
+    return 0;
+}
+
+void TimeAway::MeasureFromNow() {
     lastFreeSpinDate = std::to_string(UnixMsToFileTime(getNowTime()));
     ctx_.prefs.SetString(KEY_LAST_FREE_GIFT_DATE, lastFreeSpinDate);
     ctx_.prefs.Flush();
-    return 0;
 }
 
 }  // namespace mr

@@ -58,6 +58,8 @@ class TimeAway {
     double ClampTimeSpan(double minutes);
 
   private:
+    // Moves the stored moment to now, without counting it as a leave.
+    void MeasureFromNow();
     // The stored latest device time (Unix ms), when there is a readable one.
     std::optional<int64_t> LatestDeviceTime() const;
     // Raises the stored latest device time to now, if now is later.
