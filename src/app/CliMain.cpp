@@ -46,10 +46,12 @@ int main(int argc, char** argv) {
     opts.platform = device.Services();
     opts.seed = seed ? seed : 1;
     opts.draw = false;
-    mr::GameApp app(std::move(opts));
-    app.Log().SetSink([](mr::LogLevel level, std::string_view text) {
+    // Attached before the save is read and the scene built: a save set aside or a value that
+    // does not read is reported at start-up.
+    opts.logSink = [](mr::LogLevel level, std::string_view text) {
         if (level == mr::LogLevel::Warning) std::cerr << "warning: " << text << "\n";
-    });
+    };
+    mr::GameApp app(std::move(opts));
     mr::Driver driver(app, device, std::cout);
 
     if (scriptPath.empty()) return driver.Run(std::cin, std::cerr);

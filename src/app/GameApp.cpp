@@ -6,10 +6,16 @@ namespace {
 std::unique_ptr<PrefBackend> OrMemory(std::unique_ptr<PrefBackend> b) {
     return b ? std::move(b) : std::make_unique<MemoryPrefBackend>();
 }
+Logger WithSink(Logger::Sink sink) {
+    Logger log;
+    log.SetSink(std::move(sink));
+    return log;
+}
 }  // namespace
 
 GameApp::GameApp(Options o)
-    : platform_(std::move(o.platform)),
+    : log_(WithSink(std::move(o.logSink))),
+      platform_(std::move(o.platform)),
       prefs_(OrMemory(std::move(o.prefs)), log_),
       mergeData_(prefs_, log_),
       levelData_(prefs_, log_),

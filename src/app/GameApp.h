@@ -29,6 +29,9 @@ class GameApp {
         PlatformServices platform;
         uint64_t seed = 0;  // 0: taken from the device clock
         bool draw = true;   // record draw commands each frame (off for fast headless runs)
+        // Where log lines go from the very first one on: what loading the save and building the
+        // first scene report would otherwise be seen by no one.
+        Logger::Sink logSink;
     };
     explicit GameApp(Options options);
     ~GameApp();

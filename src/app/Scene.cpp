@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
+#include "game/GoldCounter.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
@@ -51,6 +52,7 @@ void BuildGameScene(GameContext& ctx) {
     root.Add<CameraController>(ctx);
     uiRoot.Add<FieldView>(ctx);
     uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
+    uiRoot.Add<GoldCounter>(ctx);
     uiRoot.Add<PausePanel>(ctx, game);
     uiRoot.Add<EndPanel>(ctx, game, scores, sound);
     const MergeBoard board = BuildMergeBoard(ctx);

@@ -51,6 +51,9 @@ class Haptics {
 struct PlatformServices {
     const DeviceClock* deviceClock = nullptr;
     const UnbiasedClock* unbiasedClock = nullptr;  // falls back to the device clock when null
+    // Seconds on a clock that never goes back and ignores the device clock (the backend's
+    // MonotonicSeconds); it counts only within one start of the app. Null where there is none.
+    std::function<double()> monotonicSeconds;
     AudioOut* audio = nullptr;
     Haptics* haptics = nullptr;
     std::function<bool()> networkReachable = [] { return true; };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "data/SaturatingMath.h"
 #include "services/SDKManager.h"
 
 namespace mr {
@@ -79,7 +80,7 @@ void DailyTimers::StoreNowAsLastSpin() {
 
 void DailyTimers::SetLastFreeSpinDateAsNow() {
     const auto n = ParseInt64(ctx_.prefs.GetString(TOTAL_SPINS_KEY, "0")).value_or(0);
-    ctx_.prefs.SetString(TOTAL_SPINS_KEY, std::to_string(n + 1));
+    ctx_.prefs.SetString(TOTAL_SPINS_KEY, std::to_string(SatAdd(n, 1)));
     StoreNowAsLastSpin();
 }
 
@@ -129,7 +130,8 @@ std::chrono::milliseconds DailyTimers::GetTimeToNextSpin() {
                       "\", not a moment; restarting the timer");
         return restart();
     }
-    const int64_t elapsedTicks = ClampTimeSpan(NowFileTime() - *stored);
+    // Saturating: a stored moment near either end of the 64-bit range must not wrap around.
+    const int64_t elapsedTicks = ClampTimeSpan(SatSub(NowFileTime(), *stored));
     const auto wait = std::chrono::duration_cast<milliseconds>(FreeGiftWait(n));
     return wait - milliseconds(elapsedTicks / TICKS_PER_MS);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -80,6 +81,11 @@ struct GameContext : SceneContext {
     // Time that ignores changes of the device clock (device time where there is no such clock).
     int64_t UnbiasedNowMs() const {
         return platform.unbiasedClock ? platform.unbiasedClock->NowMs() : NowMs();
+    }
+    // The platform's monotonic clock in seconds, or nothing on a platform without one.
+    std::optional<double> MonotonicSeconds() const {
+        if (!platform.monotonicSeconds) return std::nullopt;
+        return platform.monotonicSeconds();
     }
     int UtcOffsetMinutes() const {
         return platform.deviceClock ? platform.deviceClock->UtcOffsetMinutes() : 0;

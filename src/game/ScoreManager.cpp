@@ -18,6 +18,8 @@ int ClampToInt(int64_t v) {
 ScoreManager::ScoreManager(GameContext& ctx) : Node("ScoreManager"), ctx_(ctx) {
     ctx_.scoreManager = this;
     Reset();
+    // The best-score label is made from a localised word: it follows a language switch.
+    Listen(ctx_.loc.onLanguageChanged, [this] { SetHighScore(highScore_); });
 }
 
 ScoreManager::~ScoreManager() {

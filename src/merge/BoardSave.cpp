@@ -79,7 +79,70 @@ const Json* ReadArray(const Json& top, const char* key, std::string& error) {
     return &*it;
 }
 
+// An integer field for the record-by-record reading: what ReadInt takes, and also a whole number
+// written as text. Absent or null keeps 0.
+bool ReadIntLenient(const Json& rec, const char* key, int& out, std::string& error) {
+    auto it = rec.find(key);
+    if (it != rec.end() && it->is_string()) {
+        const std::string& text = it->get_ref<const std::string&>();
+        size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+        const bool digits = i < text.size() && text.size() - i <= 10 &&
+                            text.find_first_not_of("0123456789", i) == std::string::npos;
+        if (digits) {
+            const long long v = std::stoll(text);
+            if (v >= INT32_MIN && v <= INT32_MAX) {
+                out = static_cast<int>(v);
+                return true;
+            }
+        }
+        error = std::string("\"") + key + "\" is not an integer";
+        return false;
+    }
+    return ReadInt(rec, key, out, error);
+}
+
 }  // namespace
+
+BoardReading ReadBoardJson(const std::string& text) {
+    BoardReading r;
+    Json top = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (top.is_discarded() || !top.is_object()) {
+        r.problems.push_back(top.is_discarded() ? "not valid JSON" : "not a JSON object");
+        return r;
+    }
+    auto records = [&](const char* key, auto&& read) {
+        std::string error;
+        const Json* list = ReadArray(top, key, error);
+        if (!list) {
+            r.problems.push_back(error);
+            return;
+        }
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& rec = (*list)[i];
+            error.clear();
+            if (!rec.is_object())
+                error = "not an object";
+            else
+                read(rec, error);
+            if (!error.empty())
+                r.problems.push_back(std::string(key) + "[" + std::to_string(i) + "]: " + error);
+        }
+    };
+    records("listPlanes", [&](const Json& rec, std::string& error) {
+        PlaneObject p;
+        if (ReadIntLenient(rec, "level", p.level, error) &&
+            ReadIntLenient(rec, "parkingIndex", p.parkingIndex, error))
+            r.board.listPlanes.push_back(p);
+    });
+    records("listBoxes", [&](const Json& rec, std::string& error) {
+        BoxObject b;
+        if (ReadIntLenient(rec, "planeLevel", b.planeLevel, error) &&
+            ReadIntLenient(rec, "boxType", b.boxType, error) &&
+            ReadIntLenient(rec, "parkingIndex", b.parkingIndex, error))
+            r.board.listBoxes.push_back(b);
+    });
+    return r;
+}
 
 std::optional<SaveObject> ParseBoardJson(const std::string& text, std::string& error) {
     Json top = Json::parse(text, nullptr, /*allow_exceptions=*/false);

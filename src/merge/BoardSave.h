@@ -37,4 +37,13 @@ std::string BoardToJson(const SaveObject& board);
 // number beyond 32 bits) is refused with a reason in `error`.
 std::optional<SaveObject> ParseBoardJson(const std::string& text, std::string& error);
 
+// A stored board read record by record, for restoring as much of a damaged save as can be read:
+// every record that reads is kept, and every one that does not adds a reason to `problems`. A
+// field holding a whole number as text ("2") reads as that number.
+struct BoardReading {
+    SaveObject board;
+    std::vector<std::string> problems;  // empty when the whole text was read
+};
+BoardReading ReadBoardJson(const std::string& text);
+
 }  // namespace mr

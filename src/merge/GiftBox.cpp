@@ -102,8 +102,10 @@ void GiftBox::DirectOpenBox() {
 
 void GiftBox::SpawnAndRemove() {
     if (IsDestroying()) return;
-    if (parkPlace) MergePlane::Spawn(ctx_, board_, planeIndex, parkPlace, false);
+    // Gone first, so the unit that appears is the place's occupant when the board recounts its
+    // income.
     Destroy();
+    if (parkPlace) MergePlane::Spawn(ctx_, board_, planeIndex, parkPlace, false);
 }
 
 void GiftBox::OnDestroy() {

@@ -1,5 +1,6 @@
 #include "merge/MergeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -44,10 +45,26 @@ MergeManager::MergeManager(GameContext& ctx, std::unique_ptr<MergeBoardScreen> s
     away_.Measure();
 
     // What the units announce, to the components that act on it.
-    Listen(board_.onCoinsEarned, [this](int64_t coins) { balances_.UpdateCoin(coins); });
-    Listen(board_.onMergeProduced,
-           [this](int merged, int produced) { balances_.OnMergeProduced(merged, produced); });
-    Listen(board_.onUnitsChanged, [this] { income_->UpdateIncome(); });
+    Listen(board_.onCoinsEarned, [this](int64_t coins) {
+        earning_ = true;
+        balances_.UpdateCoin(coins);
+        earning_ = false;
+    });
+    Listen(board_.onMergeProduced, [this](int merged, int produced) {
+        balances_.OnMergeProduced(merged, produced);
+        RequestSave();
+    });
+    Listen(board_.onUnitsChanged, [this] {
+        income_->UpdateIncome();
+        RequestSave();
+    });
+    // Purchases and rewards; the units' own income ticks are written with the next save.
+    Listen(balances_.onCoinChanged, [this](int64_t) {
+        if (!earning_) RequestSave();
+    });
+    Listen(balances_.onGemChanged, [this](int) { RequestSave(); });
+    // The level label is made from a localised word: it follows a language switch.
+    Listen(ctx_.loc.onLanguageChanged, [this] { balances_.RefreshLevelLabel(); });
 
     Listen(ctx_.scene.onApplicationPause, [this](bool paused) {
         if (paused)
@@ -57,9 +74,9 @@ MergeManager::MergeManager(GameContext& ctx, std::unique_ptr<MergeBoardScreen> s
     });
     // A run may end in anything from a crash to a closed tab; the board is written as it begins.
     Listen(ctx_.process.Get<GameManagerStatics>().GameStateChanged, [this](GameState now, GameState) {
-        if (now == GameState::Playing) units_.SaveGame();
+        if (now == GameState::Playing) SaveNow();
     });
-    Listen(ctx_.scene.onSaveRequested, [this] { units_.SaveGame(); });
+    Listen(ctx_.scene.onSaveRequested, [this] { SaveNow(); });
     Listen(ctx_.scene.onApplicationQuit, [this] {
         // Quitting from the foreground saves like leaving it; after a pause it is already saved.
         if (inForeground_) OnLeaveForeground();
@@ -75,9 +92,12 @@ void MergeManager::Start() {
     MergeStatics& statics = ctx_.process.Get<MergeStatics>();
     d.IS_AIR_DROP_EFFECT = false;
     screen_->SpawnPlaces();
-    // The first board of a process also drops a free box per whole minute away.
-    if (units_.LoadGame() && !statics.DataInit)
-        drops_->DropAFreeBox(static_cast<int>(std::trunc(away_.spanMinutes)));
+    // A board restored only in part still plays (and saves) as usual; what could not be restored
+    // was set aside.
+    units_.LoadGame();
+    // The first board of a process also drops a free box per whole minute away (the span is
+    // bounded, so the count converts).
+    if (!statics.DataInit) drops_->DropAFreeBox(static_cast<int>(std::trunc(away_.spanMinutes)));
     boosts_->existPlanes.clear();
     balances_.RefreshLevelLabel();
     balances_.RefreshBalanceLabels();
@@ -91,11 +111,32 @@ void MergeManager::Start() {
     if (d.COIN_SPEED_UP_5X > 0) boosts_->StartSpeedUp5xSequence();
     if (d.DROP_BATTLE_GIFTBOX > 0) drops_->StartBattleDropSequence();
     if (d.PLANE_AUTO_MERGE > 0) boosts_->StartAutoMergeSequence();
+    started_ = true;
+}
+
+void MergeManager::SaveNow() {
+    units_.SaveGame();
+    lastSaveAt_ = ctx_.engine.Time().realTime;
+}
+
+void MergeManager::RequestSave() {
+    if (!started_ || saveDue_) return;
+    // Never in the middle of the change: a purchase places its unit before it pays, and the
+    // write must hold both. The timer runs after the frame's work, at the earliest.
+    const double since = ctx_.engine.Time().realTime - lastSaveAt_;
+    saveDue_ = true;
+    DelayActoin(
+        std::max(0.0, SAVE_EVERY_SECONDS - since),
+        [this] {
+            saveDue_ = false;
+            SaveNow();
+        },
+        ClockKind::Real);
 }
 
 void MergeManager::OnLeaveForeground() {
     inForeground_ = false;
-    units_.SaveGame();
+    SaveNow();
     ctx_.process.Get<MergeStatics>().ShowOfflineReward = false;
     away_.Leave();
 }

@@ -55,6 +55,16 @@ class MergeManager : public Node {
 
     void Start() override;
 
+    // The board and the coins are written after every change a player would hate to lose (a
+    // purchase, a merge, a box opened, a sale, a reward paid), at most once per this many seconds
+    // of real time: the first change is written once its frame's work is done, later ones within
+    // the second together at its end.
+    static constexpr double SAVE_EVERY_SECONDS = 1.0;
+    // Asks for that save.
+    void RequestSave();
+    // Writes the board and the coins now.
+    void SaveNow();
+
   private:
     // Thirty gems for coming back from a sibling game's store page after more than six seconds.
     void RewardSiblingGameReturn();
@@ -70,6 +80,13 @@ class MergeManager : public Node {
     BoardDrops* drops_ = nullptr;
     BoardBoosts* boosts_ = nullptr;
     bool inForeground_ = true;
+    // Saves are asked for only once the board is restored and started.
+    bool started_ = false;
+    // Real time of the last write, and whether a coalesced one is due.
+    double lastSaveAt_ = -SAVE_EVERY_SECONDS;
+    bool saveDue_ = false;
+    // An income tick pays in: a change of coins, but not one to write the save for.
+    bool earning_ = false;
 };
 
 }  // namespace mr

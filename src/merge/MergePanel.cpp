@@ -76,6 +76,20 @@ void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string&
 
 void MergePanel::ShowToast(const std::string& key) {
     toast_->ShowKey(key);
+    // It rises from over the buy button to just below the board's tray, whatever the board's
+    // size: never over the bottom row's units and their badges.
+    const float half = toast_->size.y / 2;
+    const float to = std::max(TOAST_AT.y, TrayBottom() + TOAST_GAP + half);
+    ui::UiTween& rise = toast_->PositionTween();
+    rise.to = {rise.to.x, to, rise.to.z};
+    rise.from = {rise.from.x, to + TOAST_RISE, rise.from.z};
+    rise.Restart();
+}
+
+float MergePanel::TrayBottom() const {
+    float bottom = BOARD_TOP.y;
+    for (ParkingPlace* p : places) bottom = std::max(bottom, p->ScreenPosition().y);
+    return bottom + TRAY_MARGIN;
 }
 
 void MergePanel::SpawnPlaces() {
@@ -102,7 +116,8 @@ void MergePanel::SpawnPlaceByLevelUp() {
     if (static_cast<int>(places.size()) >= MergeDataManager::BASE_PLACE_MAX) return;
     SpawnNewPlace();
     UpdatePlacePosition();
-    ctx_.mergeData.SetNumOfPlaces(ctx_.mergeData.NumOfPlaces() + 1);
+    // The count the board now has: the stored one may have been out of range and read as another.
+    ctx_.mergeData.SetNumOfPlaces(static_cast<int>(places.size()));
 }
 
 int MergePanel::ColumnsFor(int count) {
@@ -119,9 +134,15 @@ Vec3 MergePanel::PlacePosition(int i, int count) {
             -PLACE_SPACING * static_cast<float>(row), 0};
 }
 
+float MergePanel::BoardScale(int count) {
+    return ColumnsFor(count) == 4 ? FOUR_WIDE_SCALE : 1.0f;
+}
+
 void MergePanel::UpdatePlacePosition() {
     const int count = static_cast<int>(places.size());
     for (int i = 0; i < count; ++i) places[static_cast<size_t>(i)]->localPosition = PlacePosition(i, count);
+    const float s = BoardScale(count);
+    placeAnchor->localScale = {s, s, 1};
 }
 
 ParkingPlace* MergePanel::GetPlace(int index) const {

@@ -38,8 +38,10 @@ class MergePanel : public ui::Panel, public IMergePanel {
     // Screen point of the top row's centre, and of the recycle spot.
     static constexpr ui::Vec2 BOARD_TOP{360, 420};
     static constexpr ui::Vec2 RECYCLE_AT{96, 1000};
-    // Where the screen's short messages rise from.
-    static constexpr ui::Vec2 TOAST_AT{360, 900};
+    // The screen's short messages end their rise here, or lower, clear of the tray (the places'
+    // box with TRAY_MARGIN around their centres) by TOAST_GAP; they rise TOAST_RISE pixels.
+    static constexpr ui::Vec2 TOAST_AT{360, 760};
+    static constexpr float TRAY_MARGIN = 164.0f / 2 + 14, TOAST_GAP = 8, TOAST_RISE = 60;
 
     explicit MergePanel(GameContext& ctx);
     ~MergePanel() override;
@@ -69,6 +71,8 @@ class MergePanel : public ui::Panel, public IMergePanel {
     std::string endlessPlayNumText, battlePlayNumText;
     // The screen's one short message by localisation key (buttons and dialogs alike).
     void ShowToast(const std::string& key);
+    // Screen y of the bottom of the tray drawn around the places.
+    float TrayBottom() const;
 
     // Creates the stored number of places and lays them out.
     void SpawnPlaces();
@@ -94,6 +98,10 @@ class MergePanel : public ui::Panel, public IMergePanel {
     bool IsAnyBoardDialogOpen() const { return dialogs && dialogs->IsAnyBoardDialogOpen(); }
     // Places per row for a number of places.
     static int ColumnsFor(int count);
+    // Rows of four would reach the screen's edges: such a board is drawn at this scale, from its
+    // top row's centre, so its tray keeps a margin.
+    static constexpr float FOUR_WIDE_SCALE = 0.9f;
+    static float BoardScale(int count);
     // Local position (y up) of place `i` of `count`.
     static Vec3 PlacePosition(int i, int count);
 

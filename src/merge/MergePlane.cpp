@@ -57,20 +57,21 @@ MergePlane::MergePlane(GameContext& ctx, BoardContext& board, int lvl)
     earnObj->size = {0, 0};
     earnObj->SetActive(false);
     earnLabel = earnObj->Add<ui::Label>(ctx, "earnLabel");
-    auto* coin = earnLabel->Add<ui::Sprite>(ctx, "earnCoin", "coin");
-    coin->size = {40, 40};
-    coin->localPosition = {-78, 0, 0};
-    coin->depth = 9;
+    earnCoin_ = earnLabel->Add<ui::Sprite>(ctx, "earnCoin", "coin");
+    earnCoin_->size = {POP_COIN, POP_COIN};
+    earnCoin_->depth = 9;
     earnLabel->size = {220, 44};
-    earnLabel->fontSize = 34;
+    earnLabel->fontSize = POP_FONT;
     earnLabel->color = gfx::Color::Hex(0xFFE066);
     earnLabel->outlineWidth = 4;
     earnLabel->depth = 9;
 
     // The coin figure floats up and fades; both restart from their beginning at every tick.
     earnMove_ = std::make_unique<Tween>(ctx.engine, earnLabel);
-    earnMove_->from = -40;
-    earnMove_->to = -120;
+    // Within the unit's own cell: a pop never reaches the unit above, nor the top row's above the
+    // board.
+    earnMove_->from = POP_RISE_FROM;
+    earnMove_->to = POP_RISE_TO;
     earnMove_->duration = 1.0f;
     earnMove_->ease = Ease::OutCubic;
     earnMove_->apply = [this](float y) { earnLabel->localPosition.y = y; };
@@ -138,10 +139,26 @@ void MergePlane::AddEarnCoin() {
     board_.onCoinsEarned.Invoke(amount);
     if (earnObj) {
         earnObj->SetActive(true);
-        earnLabel->SetText("+" + std::to_string(amount));
+        LayOutCoinPop("+" + MergeDataManager::GetPriceFormat(amount));
         earnMove_->Restart();
         earnFade_->Restart();
     }
+}
+
+void MergePlane::LayOutCoinPop(const std::string& text) {
+    earnLabel->SetText(text);
+    // The coin and the figure as one group centred over the unit...
+    const float textWidth = gfx::Canvas::MeasureText(text, earnLabel->fontSize, earnLabel->bold);
+    const float group = POP_COIN + POP_GAP + textWidth;
+    earnLabel->size.x = textWidth + 4;
+    earnCoin_->localPosition = {-textWidth / 2 - POP_GAP - POP_COIN / 2, 0, 0};
+    float shift = 0;
+    // ...and moved in as far as it takes to stay on the screen (the left and right columns).
+    const float x = ScreenPosition().x;
+    const float left = x - group / 2, right = x + group / 2;
+    if (left < POP_MARGIN) shift = POP_MARGIN - left;
+    if (right > gfx::Canvas::WIDTH - POP_MARGIN) shift = gfx::Canvas::WIDTH - POP_MARGIN - right;
+    earnLabel->localPosition.x = (POP_COIN + POP_GAP) / 2 + shift;
 }
 
 void MergePlane::OnDestroy() {
@@ -166,7 +183,7 @@ void MergePlane::OnRelease(const ui::PointerInfo& p) {
 }
 
 void MergePlane::OnPressed(bool pressed, const Vec3& boardPoint) {
-    if (!enabled || !ActiveInHierarchy() || IsDestroying()) return;
+    if (!enabled || !ActiveInHierarchy() || IsDestroying() || InMergeWindow()) return;
     auto& statics = ctx_.process.Get<MergeStatics>();
     if (pressed && !statics.IsDragging) {
         mMomentum = {};
@@ -240,7 +257,8 @@ void MergePlane::OnMyDragOver() {
             return;
         }
         MergePlane* other = found->GetPlane();
-        if (!other) {  // a box (or something on its way out) stands there
+        // A box stands there, or a merge is still finishing on that place.
+        if (!other || other->InMergeWindow()) {
             ReturnHome();
             return;
         }
@@ -275,12 +293,18 @@ void MergePlane::DismantlePlane() {
 }
 
 void MergePlane::MergeInto(MergePlane* other, ParkingPlace* target) {
+    // From here on this unit only plays its way out: it earns nothing more and takes no touch.
+    mergeRole_ = MergeRole::Leaving;
+    DisableEarnCoin();
     PlayAnimation("Merge");
     levelTag->SetActive(false);
     other->Destroy();
     const int next = level + 1;
     MergePlane* merged = Spawn(ctx_, board_, next, target, true);
-    if (merged) merged->SetActive(false);
+    if (merged) {
+        merged->SetActive(false);
+        merged->mergeRole_ = MergeRole::Arriving;
+    }
     const uint64_t mergedSerial = merged ? merged->Serial() : 0;
     DelayActoin(MERGE_PARTICLE_DELAY, [this, target] {
         ctx_.Sound().PlaySound("mergeNew");
@@ -288,7 +312,10 @@ void MergePlane::MergeInto(MergePlane* other, ParkingPlace* target) {
     });
     DelayActoin(MERGE_REVEAL_DELAY, [this, next, mergedSerial] {
         // Look the merged unit up again: while hidden it may have been swapped to another place.
-        if (MergePlane* c = FindOnBoard(board_.Places(), mergedSerial)) c->SetActive(true);
+        if (MergePlane* c = FindOnBoard(board_.Places(), mergedSerial)) {
+            c->mergeRole_ = MergeRole::None;
+            c->SetActive(true);
+        }
         board_.onMergeProduced.Invoke(level, next);
         Destroy();
         board_.onUnitsChanged.Invoke();

@@ -36,6 +36,11 @@ class MergePlane : public BoardPiece {
     // Seconds between income ticks, and the range of the first wait (whole seconds).
     static constexpr double EARN_INTERVAL = 5;
     static constexpr int FIRST_EARN_MIN = 1, FIRST_EARN_MAX = 3;
+    // The coin pop of an income tick: the coin's side, its gap to the figure, the figure's size,
+    // the closest it comes to a screen edge, and where it rises from and to (above the unit's
+    // centre).
+    static constexpr float POP_COIN = 30, POP_GAP = 4, POP_FONT = 26, POP_MARGIN = 10;
+    static constexpr float POP_RISE_FROM = -10, POP_RISE_TO = -50;
     // Seconds from a merge to its sound and burst, and to the merged unit's reveal.
     static constexpr double MERGE_PARTICLE_DELAY = 0.1, MERGE_REVEAL_DELAY = 0.3;
 
@@ -96,6 +101,12 @@ class MergePlane : public BoardPiece {
     void SlideBy(ui::Vec2 offset, float seconds, std::function<void()> done);
 
     bool Pressed() const { return mPressed; }
+    // The 0.3 s between a merge and the reveal of its result. The unit merged away still stands on
+    // its former place and the result waits hidden on the target; neither takes a press, a drop or
+    // a sale until the window ends.
+    bool InMergeWindow() const { return mergeRole_ != MergeRole::None; }
+    // The unit merged away in its window: the board as it will be no longer has it.
+    bool LeavingByMerge() const { return mergeRole_ == MergeRole::Leaving; }
     // Distinguishes units even when one is made where another was freed.
     uint64_t Serial() const { return serial_; }
     // Coin figure of one income tick.
@@ -111,6 +122,8 @@ class MergePlane : public BoardPiece {
     void OnRelease(const ui::PointerInfo& p) override;
 
   private:
+    // Sets the coin pop's figure and places it (see POP_*).
+    void LayOutCoinPop(const std::string& text);
     // Back to the middle of its own place.
     void ReturnHome();
     void ApplyAnimation(float t);
@@ -122,6 +135,10 @@ class MergePlane : public BoardPiece {
     float mScroll = 0;
     bool mStarted = false;
 
+    enum class MergeRole { None, Leaving, Arriving };
+    MergeRole mergeRole_ = MergeRole::None;
+
+    ui::Sprite* earnCoin_ = nullptr;
     std::unique_ptr<Tween> earnMove_, earnFade_, anim_, slide_;
     std::string animState_;
     uint64_t serial_;

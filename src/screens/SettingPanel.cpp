@@ -39,24 +39,36 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                                {.face = "", .clickSound = SoundManager::BUTTON_CLICK});
     in.In(close).AddSprite("icon", "icon_close", {.size = {96, 96}});
 
+    // Each row's control stands at its right end: a switch 150 wide with its centre 100 in, the
+    // language button 190 wide with its centre 120 in.
+    constexpr float SWITCH_REACH = 100 + 150 / 2.0f, LANGUAGE_REACH = 120 + 190 / 2.0f;
     struct Row {
         const char* icon;
         const char* key;
+        float controlReach;  // from the row's right end to its control's left edge
     };
-    const Row rows[] = {{"icon_sound", "LABEL_Setting_Sound"},
-                        {"icon_vibration", "LABEL_Setting_Vibration"},
-                        {"icon_battery", "LABEL_Setting_Battery"},
-                        {"icon_language", "LABEL_Setting_Language"}};
+    const Row rows[] = {{"icon_sound", "LABEL_Setting_Sound", SWITCH_REACH},
+                        {"icon_vibration", "LABEL_Setting_Vibration", SWITCH_REACH},
+                        {"icon_battery", "LABEL_Setting_Battery", SWITCH_REACH},
+                        {"icon_language", "LABEL_Setting_Language", LANGUAGE_REACH}};
     ui::Widget* rowWidgets[4] = {};
+    ui::Sprite* rowIcons[4] = {};
+    // The row's text ends clear of its control, so a long caption ("Music & Sound") is squeezed
+    // before it touches.
+    constexpr float TEXT_X = 128, TEXT_GAP = 24;
     for (int i = 0; i < 4; ++i) {
         auto& row =
             in.AddSprite(std::string("row") + std::to_string(i), "plate",
                          {.at = {0, 200.0f + i * 150}, .size = {FRAME_W - 80, 130}, .anchor = {0.5f, 0}});
         row.tint = {255, 255, 255, 110};
         const ui::UiBuild r = in.In(row);
-        r.AddSprite("icon", rows[i].icon, {.at = {70, 0}, .size = {86, 86}, .anchor = {0, 0.5f}});
+        rowIcons[i] =
+            &r.AddSprite("icon", rows[i].icon, {.at = {70, 0}, .size = {86, 86}, .anchor = {0, 0.5f}});
         r.AddKeyLabel("text", rows[i].key,
-                      {.at = {128, 0}, .size = {230, 60}, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}},
+                      {.at = {TEXT_X, 0},
+                       .size = {FRAME_W - 80 - TEXT_X - rows[i].controlReach - TEXT_GAP, 60},
+                       .anchor = {0, 0.5f},
+                       .pivot = {0, 0.5f}},
                       {.fontSize = 34, .color = gfx::Color::Hex(0x4A2C8A), .align = gfx::TextAlign::Left});
         rowWidgets[i] = &row;
     }
@@ -74,11 +86,9 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
     VibrationIcon = addSwitch(
         *rowWidgets[1], "ButtonVibration", [this] { ButtonVibration(); }, "VibrationIcon");
 
-    auto& battery = in.In(*rowWidgets[2])
-                        .AddButton("ButtonBattery", [this] { ButtonBattery(); },
-                                   {.at = {-100, 0}, .size = {150, 76}, .anchor = RIGHT_END},
-                                   {.face = "btn_yellow", .clickSound = SoundManager::BUTTON_CLICK});
-    in.In(battery).AddSprite("icon", "icon_battery", {.size = {60, 60}});
+    soundRowIcon = rowIcons[0];
+    BatteryIcon = addSwitch(
+        *rowWidgets[2], "ButtonBattery", [this] { ButtonBattery(); }, "BatteryIcon");
 
     auto& language = in.In(*rowWidgets[3])
                          .AddButton("ButtonLanguage", [this] { ButtonLanguage(); },
@@ -99,8 +109,15 @@ void SettingPanel::OnDestroy() {
 
 void SettingPanel::Show() {
     ui::Panel::Show();
-    SoundIcon->SetActive(!sound_.IsMusicOff());
+    ShowSwitches();
+}
+
+void SettingPanel::ShowSwitches() {
+    const bool soundOn = !sound_.IsMusicOff();
+    SoundIcon->SetActive(soundOn);
+    soundRowIcon->spriteName = soundOn ? "icon_sound" : "icon_sound_off";
     VibrationIcon->SetActive(game_.Vibration() < 1);
+    BatteryIcon->SetActive(game_.BatterySave() > 0);
 }
 
 void SettingPanel::Hide() {
@@ -116,17 +133,18 @@ void SettingPanel::ButtonSound() {
     // One switch for both: music first, then the effects.
     sound_.ToggleMusic();
     sound_.ToggleMute();
-    SoundIcon->SetActive(!sound_.IsMusicOff());
+    ShowSwitches();
 }
 
 void SettingPanel::ButtonVibration() {
     const int v = game_.Vibration() == 1 ? 0 : 1;
     game_.SetVibration(v);
-    VibrationIcon->SetActive(v <= 0);
+    ShowSwitches();
 }
 
 void SettingPanel::ButtonBattery() {
     game_.SetBatterySave(game_.BatterySave() <= 0 ? 1 : 0);
+    ShowSwitches();
 }
 
 void SettingPanel::ButtonLanguage() {

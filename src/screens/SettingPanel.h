@@ -28,6 +28,8 @@ class SettingPanel : public ui::Panel, public IScreen {
 
     ui::Widget* SoundIcon = nullptr;      // shown while the music is on
     ui::Widget* VibrationIcon = nullptr;  // shown while vibration is on
+    ui::Widget* BatteryIcon = nullptr;    // shown while battery saving is on
+    ui::Sprite* soundRowIcon = nullptr;   // the speaker beside the sound switch, struck out when off
     ui::Label* languageLabel = nullptr;   // the language's own name
 
     void Show() override;
@@ -45,6 +47,9 @@ class SettingPanel : public ui::Panel, public IScreen {
     static void RestoreLanguage(GameContext& ctx);
 
   private:
+    // Every switch and the speaker show the stored state.
+    void ShowSwitches();
+
     GameManager& game_;
     SoundManager& sound_;
 };

@@ -74,10 +74,13 @@ bool SDKManager::CanPlayVideoAd() {
 
 void SDKManager::PlayVideoAd(int type) {
     ctx_.process.Get<SdkStatics>().showAdsType = type;
+    const VideoRequest request{++lastRequestSerial_, type};
+    waiting_.reset();
     if (!CanPlayVideoAd()) {
         ctx_.log.Info("SDKManager: no rewarded video ready for type " + std::to_string(type));
         return;
     }
+    waiting_ = request;
     if (!options_.DoAndroidSdk) return;
     // The plug-in plays even when only a back-end reported a ready video; without a plug-in the
     // back-ends play themselves rather than leave the request unanswered.
@@ -93,10 +96,22 @@ void SDKManager::PlayVideoAd(int type) {
 }
 
 void SDKManager::PlayAdCallback(const std::string& result) {
-    const int type = ctx_.process.Get<SdkStatics>().showAdsType;
-    ctx_.log.Info("SDKManager: video result " + result + " for type " + std::to_string(type));
     ctx_.process.Get<SdkStatics>().lastResult = result;
     ctx_.process.Get<GameManagerStatics>().TimeLastAdFinished = GameNow();
+    if (!waiting_) {
+        ctx_.log.Info("SDKManager: video result " + result + " answers no request; ignored");
+        return;
+    }
+    // Answered now, and never again.
+    const VideoRequest request = *waiting_;
+    waiting_.reset();
+    const int type = request.type;
+    ctx_.log.Info("SDKManager: video result " + result + " for type " + std::to_string(type));
+    struct Answer {
+        std::optional<VideoRequest>& slot;
+        ~Answer() { slot.reset(); }
+    } answer{answering_};
+    answering_ = request;
     const Handlers* h = Registered(type);
     if (result != "success") {
         const bool told =

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Event.h"
@@ -63,6 +64,11 @@ struct SdkStatics {
 // "success"; the failure handler runs on any other result, and only for codes 3 (run-end double
 // reward) and 11 (revive); other codes simply get no call. Handlers run on the main thread
 // inside a frame.
+//
+// Each request is answered once: the first result after it goes to the handlers of its code and
+// any further result (a video network that reports twice, a result with no request) to no one.
+// A new request replaces one still waiting. While a result is delivered, Answering() names the
+// request it answers, so a screen can tell a request of its own from an earlier one.
 class SDKManager : public Node {
   public:
     // Build settings.
@@ -98,6 +104,16 @@ class SDKManager : public Node {
     // the class comment). An unknown code is logged and gets an empty connection.
     [[nodiscard]] Connection ConnectAdHandlers(int type, std::function<void()> onSuccess,
                                                std::function<void()> onFailure = {});
+
+    // One request of a rewarded video: numbered from 1 in the order they were made.
+    struct VideoRequest {
+        uint64_t serial = 0;
+        int type = 0;
+    };
+    // The number of the latest request made (0 before the first).
+    uint64_t LastRequestSerial() const { return lastRequestSerial_; }
+    // The request whose result is being delivered, during the handler's call; none otherwise.
+    const std::optional<VideoRequest>& Answering() const { return answering_; }
 
     // Sends one analytics event.
     void GameEvent(const std::string& eventKey);
@@ -165,6 +181,8 @@ class SDKManager : public Node {
     bool pluginCreated_ = false;
     bool bannerVisible_ = false;
     std::array<std::shared_ptr<Handlers>, AD_TYPE_COUNT> handlers_{};
+    uint64_t lastRequestSerial_ = 0;
+    std::optional<VideoRequest> waiting_, answering_;
 };
 
 }  // namespace mr

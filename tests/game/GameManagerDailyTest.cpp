@@ -1,6 +1,8 @@
 // The daily reset, the free-gift timer and the reminder schedule.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/TestContext.h"
 #include "game/DailyTimers.h"
 #include "services/LocalNotifications.h"
@@ -132,6 +134,39 @@ TEST_F(DailyTest, MissingOrBrokenMomentsRestartTheTimer) {
     t.prefs->SetString("LastFreeSpinDate", "");
     EXPECT_EQ(third.GetTimeToNextSpin(), milliseconds(0)) << "an unreadable count counts as none";
     EXPECT_TRUE(t.log.Contains("TotalSpinsCount"));
+}
+
+// Stored values at the ends of the 64-bit range: the count saturates instead of wrapping, and a
+// moment at the range's start is long past, one at its end a clock that went back.
+TEST_F(DailyTest, StoredCountsAndMomentsAtTheExtremesOfTheRange) {
+    SetNow(At(2027, 1, 1));
+    t.prefs->SetString("TotalSpinsCount", std::to_string(INT64_MAX));
+    daily.SetLastFreeSpinDateAsNow();
+    EXPECT_EQ(t.Saved("TotalSpinsCount"), std::to_string(INT64_MAX)) << "one more gift than the most";
+    EXPECT_EQ(daily.GetTimeToNextSpin(), minutes(360));
+
+    struct Case {
+        std::string stored;
+        bool available;
+    } cases[] = {
+        {std::to_string(INT64_MIN), true},
+        {std::to_string(INT64_MIN + 1), true},
+        {"-9000000000000000000", true},
+        {std::to_string(INT64_MAX), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        t.prefs->SetString("TotalSpinsCount", "2");
+        t.prefs->SetString("LastFreeSpinDate", c.stored);
+        DailyTimers fresh(*t.ctx);
+        const auto wait = fresh.GetTimeToNextSpin();
+        if (c.available) {
+            EXPECT_LE(wait.count(), 0) << "a moment that long ago has let every wait pass";
+        } else {
+            EXPECT_EQ(wait, minutes(6)) << "a moment in the future restarts the wait from now";
+            EXPECT_EQ(t.Saved("LastFreeSpinDate"), std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
+        }
+    }
 }
 
 TEST_F(DailyTest, FreeGiftUsesTheUnbiasedClock) {

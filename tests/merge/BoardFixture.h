@@ -102,9 +102,11 @@ struct BoardFixture : ::testing::Test {
         Pointer(PointerEvent::Type::Down, p);
         Pointer(PointerEvent::Type::Up, p);
     }
+    // Time passes on the device as it does on a phone: on its clock and on the monotonic clock.
     void LeaveFor(double seconds) {
         t.ctx->scene.onApplicationPause.Invoke(true);
         t.device.clock.AdvanceMs(static_cast<int64_t>(seconds * 1000));
+        t.device.monotonicSeconds += seconds;
         t.ctx->scene.onApplicationPause.Invoke(false);
     }
 };

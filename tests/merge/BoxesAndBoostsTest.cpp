@@ -1,5 +1,7 @@
 #include "merge/BoardFixture.h"
 
+#include <functional>
+
 #include "merge/FlyBox.h"
 
 namespace mr::testing {
@@ -115,11 +117,11 @@ TEST_F(BoxesAndBoostsTest, OwedDropsAndBoostsResumeAfterAReload) {
     t.Run(10);
     const int left = D().COIN_SPEED_UP;
     EXPECT_NEAR(left, 90, 1);
-    mm->Units().SaveGame();
-    Unit(1)->DismantlePlane();
+    Unit(1)->DismantlePlane();  // a sale is saved as it happens
+    t.Run(1.0 / 60);
     Reload();
     EXPECT_EQ(D().COIN_SPEED_UP, left);
-    EXPECT_EQ(mm->Labels().incomeLabel, MergeDataManager::GetPriceFormat(2 * (19 + 4 + 9 + 41)) + "/s")
+    EXPECT_EQ(mm->Labels().incomeLabel, MergeDataManager::GetPriceFormat(2 * (19 + 9 + 41)) + "/s")
         << "the reload restores the saved board and the boost still doubles it";
     t.Run(10);
     EXPECT_NEAR(D().COIN_SPEED_UP, left - 10, 1) << "the boost keeps counting after the reload";
@@ -146,6 +148,33 @@ TEST_F(BoxesAndBoostsTest, PressingABoxOpensItOnce) {
     EXPECT_EQ(t.device.audio.CountOf("mergeNew"), 1);
     EXPECT_EQ(D().UnlockPlaneLevel(), 1) << "units from boxes unlock nothing";
     EXPECT_EQ(D().PlayerEXP(), 0);
+}
+
+// Every way a box opens puts its unit into the income figure at once.
+TEST_F(BoxesAndBoostsTest, AnOpenedBoxsUnitCountsInTheIncomeAtOnce) {
+    const char* board =
+        R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2}],)"
+        R"("listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":3}]})";
+    struct Case {
+        const char* name;
+        std::function<void(BoardFixture&)> open;
+    } cases[] = {
+        {"opened directly (auto-merge)", [](BoardFixture& f) { f.Place(3)->GetBox()->DirectOpenBox(); }},
+        {"pressed", [](BoardFixture& f) { f.Tap(f.Place(3)->GetBox()->ScreenPosition()); }},
+        {"by itself on a shown board", [](BoardFixture& f) { f.panel->Show(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        t.ctx->scene.onApplicationQuit.Clear();
+        Build(board);
+        EXPECT_EQ(mm->Labels().incomeLabel, "12/s");
+        c.open(*this);
+        t.Run(4);
+        ASSERT_EQ(LevelAt(3), 2);
+        EXPECT_EQ(mm->Labels().incomeLabel, "21/s") << "three level-1 units and the new level 2";
+    }
 }
 
 TEST_F(BoxesAndBoostsTest, ShowingTheBoardOpensRestoredBoxesThreeSecondsLater) {

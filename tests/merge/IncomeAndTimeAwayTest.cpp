@@ -2,6 +2,8 @@
 // and the return from a sibling game's store page.
 #include "merge/BoardFixture.h"
 
+#include <cstdint>
+
 #include "engine/Clock.h"
 #include "game/GameManagerStatics.h"
 #include "services/AnalyticsLog.h"
@@ -108,6 +110,7 @@ TEST_F(IncomeAndTimeAwayTest, UnreadableCountAndDateAndAClockSetBack) {
     EXPECT_EQ(t.Saved(TimeAway::KEY_LAST_FREE_GIFT_DATE),
               std::to_string(UnixMsToFileTime(t.device.clock.NowMs())));
     t.device.clock.AdvanceMs(90 * 1000);
+    t.device.monotonicSeconds += 90;
     EXPECT_NEAR(mm->Away().GetTimeToLastSpin(), 1.5, 1e-9) << "measured again from the moment it went back";
 }
 
@@ -139,6 +142,100 @@ TEST_F(IncomeAndTimeAwayTest, ColdStartDropsOneFreeBoxPerWholeMinuteAway) {
                        std::to_string(UnixMsToFileTime(t.device.clock.NowMs() - 10 * 60 * 1000)));
     Build(R"({"listPlanes":[]})");
     EXPECT_EQ(mm->Units().GetEmptyPlaceNum(), 11);
+}
+
+// A stored moment anywhere in the 64-bit range gives a span every later step can convert: the far
+// past counts as the longest span (and drops its boxes), the far future as a clock set back.
+TEST_F(IncomeAndTimeAwayTest, StoredDatesAtTheExtremesOfTheRange) {
+    struct Case {
+        std::string date;
+        double minutes;
+        int boxes;
+    } cases[] = {
+        {"-9000000000000000000", TimeAway::MAX_SPAN_MINUTES, 3},
+        {std::to_string(INT64_MIN), TimeAway::MAX_SPAN_MINUTES, 3},
+        {std::to_string(INT64_MIN + 1), TimeAway::MAX_SPAN_MINUTES, 3},
+        {"-1150000000000000000", TimeAway::MAX_SPAN_MINUTES, 3},
+        {std::to_string(INT64_MAX), 0, 0},
+        {"900000000000000000", 0, 0},  // about the year 4452
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        Statics() = MergeStatics{};
+        t.prefs->SetString(TimeAway::KEY_LAST_FREE_GIFT_DATE, c.date);
+        dialogs.offline.clear();
+        Build(R"({"listPlanes":[{"level":1,"parkingIndex":0}]})");
+        EXPECT_EQ(mm->Away().spanMinutes, c.minutes);
+        int boxes = 0;
+        for (ParkingPlace* p : panel->places) boxes += p->GetBox() != nullptr;
+        EXPECT_EQ(boxes, c.boxes);
+        t.Run(0.3);
+        EXPECT_EQ(dialogs.offline.size(), c.minutes > 0 ? 1u : 0u);
+        if (c.minutes > 0) {
+            EXPECT_EQ(mm->Income().GetOfflineReward(dialogs.offline[0]), 80 * 60 * 4);
+        } else {
+            EXPECT_EQ(t.Saved(TimeAway::KEY_LAST_FREE_GIFT_DATE),
+                      std::to_string(UnixMsToFileTime(t.device.clock.NowMs())))
+                << "a moment in the future is a clock set back: measured from now on";
+        }
+    }
+}
+
+// While the app runs, the time away is what the monotonic clock saw pass: the device clock moved
+// while it is in the background pays nothing, either way.
+TEST_F(IncomeAndTimeAwayTest, TheDeviceClockMovedInTheBackgroundPaysNothing) {
+    struct Case {
+        const char* name;
+        int64_t deviceMs;
+        double monotonicSeconds;
+        double minutes;
+    } cases[] = {
+        {"forward 80 minutes in 10 s", 80 * 60000, 10, 10.0 / 60},
+        {"back two hours in 30 minutes", -2 * 3600000, 30 * 60, 30},
+        {"forward a day in 5 minutes", 86400000, 5 * 60, 5},
+        {"unchanged for 3 minutes", 0, 3 * 60, 3},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ctx->scene.onApplicationPause.Invoke(true);
+        t.device.clock.AdvanceMs(c.deviceMs);
+        t.device.monotonicSeconds += c.monotonicSeconds;
+        t.ctx->scene.onApplicationPause.Invoke(false);
+        EXPECT_NEAR(mm->Away().spanMinutes, c.minutes, 1e-9);
+    }
+}
+
+// Across starts only the device clock is there; the latest device time seen is kept in the save,
+// and a start earlier than it counts as no time away.
+TEST_F(IncomeAndTimeAwayTest, AcrossStartsNoTimeCountsBeforeTheLatestDeviceTimeSeen) {
+    Build();
+    const int64_t leftAt = t.device.clock.NowMs();
+    t.ctx->scene.onApplicationPause.Invoke(true);
+    EXPECT_EQ(t.Saved(TimeAway::KEY_LATEST_DEVICE_TIME), std::to_string(UnixMsToFileTime(leftAt)));
+    // A new start of the app: nothing of the last one's clocks is left but the save.
+    auto restartAt = [&](int64_t deviceMs) {
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        t.ctx->scene.onApplicationQuit.Clear();
+        Statics() = MergeStatics{};
+        t.process.Get<TimeAwayStatics>() = {};
+        t.device.monotonicSeconds = 0;
+        t.device.clock.SetMs(deviceMs);
+        Build();
+        return mm->Away().spanMinutes;
+    };
+    EXPECT_EQ(restartAt(leftAt - 3600000), 0) << "an hour before the time seen last";
+    EXPECT_NEAR(restartAt(leftAt + 80 * 60000), 80, 1e-9) << "the clock moved forward: paid once";
+    t.ctx->scene.onApplicationPause.Invoke(true);  // left at the moved clock: that is the latest seen
+    EXPECT_EQ(restartAt(leftAt + 10 * 60000), 0) << "back to the true time: earlier than seen";
+    t.ctx->scene.onApplicationPause.Invoke(true);
+    EXPECT_EQ(t.Saved(TimeAway::KEY_LATEST_DEVICE_TIME),
+              std::to_string(UnixMsToFileTime(leftAt + 80 * 60000)))
+        << "the latest time seen never goes back";
+    EXPECT_NEAR(restartAt(leftAt + 85 * 60000), 5, 1e-9) << "only the time past the latest seen counts";
 }
 
 TEST_F(IncomeAndTimeAwayTest, SiblingGameReturnPaysThirtyGemsAfterMoreThanSixSeconds) {

@@ -5,6 +5,7 @@
 #include "merge/FlyBox.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "gfx/Canvas.h"
@@ -57,35 +58,74 @@ TEST_F(MergeBoardTest, RestoredAirDropBoxBlocksNewAirDrops) {
     EXPECT_EQ(Place(3)->GetBox()->giftBoxType, GiftBoxType::FlyBox);
 }
 
-TEST_F(MergeBoardTest, UnrestorableBoardIsNeverOverwrittenAndShowsWhatWasRestored) {
+// A stored board that cannot be restored whole: what reads is restored, the text is kept under its
+// own key where nothing overwrites it, and the board saves as usual from then on.
+TEST_F(MergeBoardTest, UnrestorableBoardIsSetAsideAndWhatCanBeReadIsRestored) {
     struct Case {
         const char* text;
-        int restoredUnits;
+        const char* savedAfter;  // the board as the next save writes it
     } cases[] = {
-        {"{\"listPlanes\":[{\"level\":1,", 0},
+        {"{\"listPlanes\":[{\"level\":1,", R"({"listPlanes":[],"listBoxes":[]})"},
         {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":36,"parkingIndex":1},{"level":2,"parkingIndex":2}]})",
-         1},
-        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"parkingIndex":1}]})", 1},
-        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":4,"parkingIndex":-1}]})", 1},
+         R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":2,"parkingIndex":2}],"listBoxes":[]})"},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"parkingIndex":1}]})",
+         R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[]})"},
+        {R"({"listPlanes":[{"level":4,"parkingIndex":0},{"level":4,"parkingIndex":-1}]})",
+         R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[]})"},
         {R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[{"planeLevel":0,"boxType":0,"parkingIndex":1}]})",
-         1},
+         R"({"listPlanes":[{"level":4,"parkingIndex":0}],"listBoxes":[]})"},
+        // A level written as text reads as its number; an empty one does not read.
+        {R"({"listPlanes":[{"level":"2","parkingIndex":1},{"level":"","parkingIndex":2}]})",
+         R"({"listPlanes":[{"level":2,"parkingIndex":1}],"listBoxes":[]})"},
+        {R"({"listPlanes":[{"level":3,"parkingIndex":9}],"listBoxes":[{"planeLevel":1,"boxType":7,"parkingIndex":0}]})",
+         R"({"listPlanes":[],"listBoxes":[]})"},
+        {R"({"listPlanes":"many","listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":3}]})",
+         R"({"listPlanes":[],"listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":3}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         t.engine.ClearScene();
         t.ctx->scene.onApplicationPause.Clear();
         t.ctx->scene.onApplicationQuit.Clear();
+        t.prefs->DeleteKey(BoardUnits::KEY_SET_ASIDE);
+        t.log.Clear();
         Build(c.text);
-        EXPECT_FALSE(mm->Units().loadData);
-        int units = 0;
-        for (ParkingPlace* p : panel->places) units += p->GetPlane() != nullptr;
-        EXPECT_EQ(units, c.restoredUnits);
+        EXPECT_TRUE(mm->Units().loadData);
+        EXPECT_EQ(BoardNow(), c.savedAfter) << "what could be read is on the board";
+        EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), c.text) << "the stored text is kept whole";
+        EXPECT_TRUE(t.log.Contains(std::string("kept under ") + BoardUnits::KEY_SET_ASIDE));
         t.ctx->scene.onApplicationPause.Invoke(true);  // leaving the app saves
-        mm->Units().SaveGame();
-        EXPECT_EQ(t.Saved(BoardUnits::KEY_LIST_PLANES), c.text);
-        EXPECT_TRUE(t.log.Contains("board save not restored"));
+        EXPECT_EQ(t.Saved(BoardUnits::KEY_LIST_PLANES), c.savedAfter);
+        EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), c.text) << "no save touches the text set aside";
         t.ctx->scene.onApplicationPause.Invoke(false);
     }
+}
+
+TEST_F(MergeBoardTest, SetAsideTextsTakeTheirOwnSlotsAndAReadableBoardSetsNothingAside) {
+    const std::string first = R"({"listPlanes":[{"level":99,"parkingIndex":0}]})";
+    const std::string second = R"({"listPlanes":[{"level":98,"parkingIndex":0}]})";
+    Build(first);
+    EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), first);
+    t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, first);
+    Reload();
+    EXPECT_FALSE(t.prefs->HasKey(std::string(BoardUnits::KEY_SET_ASIDE) + "_2")) << "the same text once";
+    t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, second);
+    Reload();
+    EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), first);
+    EXPECT_EQ(t.Saved(std::string(BoardUnits::KEY_SET_ASIDE) + "_2"), second);
+    for (int i = 3; i <= BoardUnits::SET_ASIDE_SLOTS + 1; ++i) {
+        t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, "broken " + std::to_string(i));
+        Reload();
+    }
+    EXPECT_EQ(t.Saved(std::string(BoardUnits::KEY_SET_ASIDE) + "_5"), "broken 6")
+        << "once every slot is taken the last one is reused";
+    EXPECT_FALSE(t.prefs->HasKey(std::string(BoardUnits::KEY_SET_ASIDE) + "_6"));
+
+    t.prefs->SetString(BoardUnits::KEY_LIST_PLANES, R"({"listPlanes":[{"level":3,"parkingIndex":1}]})");
+    t.log.Clear();
+    Reload();
+    EXPECT_FALSE(t.log.Contains("kept under"));
+    EXPECT_EQ(LevelAt(1), 3);
 }
 
 TEST_F(MergeBoardTest, SaveWritesUnitsAndBoxesInBoardOrder) {
@@ -134,7 +174,7 @@ TEST_F(MergeBoardTest, PlaceLayoutInCentredRows) {
 TEST_F(MergeBoardTest, StoredPlaceCountIsKeptWithinTheBoardsLimits) {
     struct Case {
         int stored, places;
-    } cases[] = {{7, 7}, {0, 4}, {-3, 4}, {40, 12}, {2000000000, 12}, {12, 12}};
+    } cases[] = {{7, 7}, {0, 4}, {2, 4}, {-3, 4}, {40, 12}, {2000000000, 12}, {12, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         t.engine.ClearScene();
@@ -142,6 +182,11 @@ TEST_F(MergeBoardTest, StoredPlaceCountIsKeptWithinTheBoardsLimits) {
         D().SetNumOfPlaces(c.stored);
         Build();
         EXPECT_EQ(static_cast<int>(panel->places.size()), c.places);
+        // A level-up's place counts from the board as built, so the next start shows it too.
+        if (c.places < MergeDataManager::BASE_PLACE_MAX) {
+            panel->SpawnPlaceByLevelUp();
+            EXPECT_EQ(D().NumOfPlaces(), c.places + 1);
+        }
     }
     panel->SpawnPlaceByLevelUp();
     EXPECT_EQ(static_cast<int>(panel->places.size()), 12) << "never a thirteenth place";
@@ -304,6 +349,70 @@ TEST_F(MergeBoardTest, FirstMergeToANewLevelUnlocksItWithoutExperience) {
     EXPECT_EQ(D().UnlockPlaneLevel(), 2);
 }
 
+// For the 0.3 s between a merge and its reveal the unit merged away still stands on its place and
+// the result waits hidden: neither can be picked up, dropped on or sold, and a save in the window
+// holds the board as it will be.
+TEST_F(MergeBoardTest, AMergeInItsWindowTakesNoPressDropOrSale) {
+    D().SetUnlockPlaneLevel(3);  // level 2 is not new: no dialog over the board
+    struct Case {
+        const char* name;
+        std::function<void(BoardFixture&)> second;  // what the player tries in the window
+        const char* boardAfter;
+    } cases[] = {
+        {"the leaving unit dragged onto a third", [](BoardFixture& f) { f.Drag(0, 2); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+        {"the leaving unit sold", [](BoardFixture& f) { f.DragTo(0, f.panel->recycleObj->ScreenPosition()); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+        {"a third dropped onto the leaving unit", [](BoardFixture& f) { f.Drag(2, 0); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+        {"a third dropped onto the hidden result", [](BoardFixture& f) { f.Drag(2, 1); },
+         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.engine.ClearScene();
+        t.ctx->scene.onApplicationPause.Clear();
+        t.ctx->scene.onApplicationQuit.Clear();
+        Build(
+            R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2}]})");
+        const int64_t coins = D().PlayerCoin(), exp = D().PlayerEXP();
+        Drag(0, 1);
+        EXPECT_EQ(
+            BoardNow(),
+            R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})")
+            << "saved in the window: the merged unit, not the one on its way out";
+        c.second(*this);
+        t.Run(0.5);
+        EXPECT_EQ(BoardNow(), c.boardAfter);
+        EXPECT_EQ(D().PlayerCoin(), coins) << "nothing sold";
+        EXPECT_EQ(D().PlayerEXP(), exp + MergeDataManager::BASE_PLANE_EXP[1]) << "one merge's experience";
+        ASSERT_TRUE(Unit(1));
+        EXPECT_TRUE(Unit(1)->ActiveSelf()) << "the result is revealed";
+        EXPECT_EQ(mm->Labels().incomeLabel, "13/s") << "9 for level 2 and 4 for the level-1 unit";
+    }
+}
+
+TEST_F(MergeBoardTest, AutoMergesSecondUnitInItsWindowTakesNoPressOrSale) {
+    D().SetUnlockPlaneLevel(3);
+    Build(
+        R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2}]})");
+    const int64_t coins = D().PlayerCoin();
+    mm->Boosts().AutoMergePlane(Unit(1), Unit(0));  // unit 1 slides onto unit 0 and merges
+    ASSERT_TRUE(Unit(1)->InMergeWindow());
+    DragTo(1, panel->recycleObj->ScreenPosition());
+    Drag(1, 2);
+    EXPECT_FALSE(Statics().IsDragging);
+    t.Run(0.5);
+    EXPECT_EQ(BoardNow(),
+              R"({"listPlanes":[{"level":2,"parkingIndex":0},{"level":1,"parkingIndex":2}],"listBoxes":[]})");
+    EXPECT_EQ(D().PlayerCoin(), coins);
+    // Auto-merge's own pick passes over a merge in its window.
+    Drag(2, 0);  // a level 1 onto a level 2: they swap
+    t.Run(0.5);
+    mm->Boosts().existPlanes.clear();
+    EXPECT_FALSE(BoardBoosts::GetTheSmallPlaneInArrary({Unit(0), Unit(2)}));
+}
+
 TEST_F(MergeBoardTest, WithoutDialogsTheBoardStillRuns) {
     D().SetPlayerEXP(4);
     Build(
@@ -386,6 +495,50 @@ TEST_F(MergeBoardTest, BoardIsDrawnWithLevelsAndCoinPops) {
     t.ctx->scene.onDraw.Invoke(canvas);
     const auto later = canvas.DrawnTexts();
     EXPECT_EQ(std::find(later.begin(), later.end(), "+95"), later.end()) << "the pop has faded away";
+}
+
+// The coin pops of a full board of rows of four: the short figures, each inside the screen and its
+// own cell, so none covers another or the unit above, and the tray keeps a margin to the edges.
+TEST_F(MergeBoardTest, CoinPopsOfAFullBoardStayOnScreenAndInTheirCells) {
+    std::string board = R"({"listPlanes":[)";
+    for (int i = 0; i < 12; ++i) {
+        if (i) board += ",";
+        board +=
+            R"({"level":)" + std::to_string(10 + i % 4) + R"(,"parkingIndex":)" + std::to_string(i) + "}";
+    }
+    Build(board + "]}", 12);
+    for (int i = 0; i < 12; ++i) {
+        Unit(i)->DisableEarnCoin();
+        Unit(i)->AddEarnCoin();
+    }
+    const float cell = MergePanel::PLACE_SPACING * MergePanel::FOUR_WIDE_SCALE;
+    for (float at : {0.0f, 1.0f}) {  // where the pops start, and where they end their rise
+        SCOPED_TRACE(at);
+        t.Run(at > 0 ? 0.95 : 1.0 / 60);
+        std::vector<ui::Rect> pops;
+        for (int i = 0; i < 12; ++i) {
+            MergePlane* u = Unit(i);
+            EXPECT_EQ(u->earnLabel->Text(), "+" + MergeDataManager::GetPriceFormat(u->EarnPerTick()));
+            EXPECT_NE(u->earnLabel->Text().find('k'), std::string::npos) << "the short format";
+            const ui::Rect text = u->earnLabel->ScreenRect();
+            const ui::Rect coin = static_cast<ui::Widget*>(u->earnLabel->Child(0))->ScreenRect();
+            const ui::Rect pop{coin.x, std::min(coin.y, text.y), text.x + text.w - coin.x,
+                               std::max(coin.h, text.h)};
+            EXPECT_GE(pop.x, 0) << "place " << i;
+            EXPECT_LE(pop.x + pop.w, gfx::Canvas::WIDTH) << "place " << i;
+            const ui::Vec2 home = Place(i)->ScreenPosition();
+            EXPECT_GT(pop.y, home.y - cell / 2) << "place " << i << ": below the cell above";
+            for (const ui::Rect& other : pops) {
+                const bool apart = pop.x >= other.x + other.w || other.x >= pop.x + pop.w ||
+                                   pop.y >= other.y + other.h || other.y >= pop.y + pop.h;
+                EXPECT_TRUE(apart) << "place " << i << " covers another pop";
+            }
+            pops.push_back(pop);
+        }
+    }
+    const ui::Rect left = Place(0)->ScreenRect(), right = Place(3)->ScreenRect();
+    EXPECT_GE(left.x, 30) << "the tray around the places keeps clear of the edge";
+    EXPECT_LE(right.x + right.w, gfx::Canvas::WIDTH - 30);
 }
 
 TEST_F(MergeBoardTest, FirstTickDrawsEachOfOneTwoAndThreeSeconds) {

@@ -81,6 +81,80 @@ TEST(CliTest, TheFirstLineSeesTheStartedBoardWithItsSavedUnits) {
     EXPECT_EQ(d["places"][2], (nlohmann::json{{"unit", 1}}));
 }
 
+// The prefs file as the game left it.
+nlohmann::json ReadPrefs(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str());
+}
+
+TEST(CliTest, QuittingInAMergesWindowSavesTheMergedUnitOnly) {
+    const fs::path prefs = fs::temp_directory_path() / "mr-cli-test" / "merge-window.json";
+    fs::remove(prefs);
+    const std::string args = "--prefs " + prefs.string();
+    const CliRun r = RunCli(
+        "set QIM_LIST_PLANES "
+        R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1}],"listBoxes":[]})"
+        "\nset QIM_UNLOCK_PLANE_LEVEL 3\nreload\ndrag 0 1\nquit\n",
+        args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadPrefs(prefs)["QIM_LIST_PLANES"],
+              R"({"listPlanes":[{"level":2,"parkingIndex":1}],"listBoxes":[]})");
+}
+
+TEST(CliTest, ABoardThatCannotBeRestoredIsSetAsideAndCoinsKeepSaving) {
+    const fs::path prefs = fs::temp_directory_path() / "mr-cli-test" / "board-aside.json";
+    fs::remove(prefs);
+    const std::string args = "--prefs " + prefs.string();
+    const std::string broken =
+        R"({"listPlanes":[{"level":"2","parkingIndex":0},{"level":"","parkingIndex":1}]})";
+    // Two purchases after the restore, then the app goes to the background and comes back.
+    CliRun r = RunCli("set QIM_PLAYER_COIN 500\nset QIM_LIST_PLANES " + broken +
+                          "\nreload\ntap BuyPlaneClick\ntap BuyPlaneClick\ndump\nbackground 5\ndump\n",
+                      args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: board save not fully restored"), std::string::npos) << r.err;
+    std::istringstream lines(r.out);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    const auto bought = nlohmann::json::parse(first), back = nlohmann::json::parse(second);
+    EXPECT_EQ(bought["coins"], 290);
+    EXPECT_EQ(back["coins"], 290) << "the purchases are not refunded by coming back";
+    EXPECT_EQ(bought["places"][0], (nlohmann::json{{"unit", 2}})) << "the level written as text is restored";
+
+    // The next start: the coins and the board as they were left, the old text kept aside.
+    r = RunCli("dump\n", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto next = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(next["coins"], 290);
+    EXPECT_EQ(next["places"][0], (nlohmann::json{{"unit", 2}}));
+    const auto stored = ReadPrefs(prefs);
+    EXPECT_EQ(stored["QIM_LIST_PLANES_UNREADABLE"], broken);
+    EXPECT_NE(stored["QIM_LIST_PLANES"], broken);
+}
+
+TEST(CliTest, StartUpWarningsReachTheTerminal) {
+    const fs::path dir = fs::temp_directory_path() / "mr-cli-test";
+    const fs::path prefs = dir / "start-up-warnings.json";
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("start-up-warnings.json", 0) == 0) fs::remove(e.path());
+    const std::string args = "--prefs " + prefs.string();
+    // A value that does not read as a number.
+    std::ofstream(prefs) << R"({"QIM_PLAYER_COIN": "lots"})";
+    CliRun r = RunCli("quit\n", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("QIM_PLAYER_COIN"), std::string::npos) << r.err;
+    // A file that is not a save at all: set aside before anything of the game exists.
+    std::ofstream(prefs) << "{ not json";
+    r = RunCli("quit\n", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: Preferences file " + prefs.string() + " is unreadable"), std::string::npos)
+        << r.err;
+}
+
 TEST(CliTest, UnreadableArgumentsPrintUsage) {
     const std::string cmd = std::string(MR_CLI_PATH) + " --seed x 2>&1";
     FILE* p = popen(cmd.c_str(), "r");

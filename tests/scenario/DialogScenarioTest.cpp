@@ -22,6 +22,7 @@
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
 #include "merge/MergeStatics.h"
 #include "merge/ParkingPlace.h"
 #include "merge/board/BoardIncome.h"
@@ -943,6 +944,171 @@ TEST(DialogScenarioTest, DialogsAreDrawnOverTheBoardAndTheAirDrop) {
     for (const ui::Widget* w : order) {
         if (w->name == "BuyPlaneClick") {
             EXPECT_LT(at(w), dialog);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+// Every board dialog that pays by video: a video asked for and then left by closing the dialog
+// pays nothing, a video asked for in an earlier opening pays nothing to the next one, and each
+// request is paid once.
+TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> save;
+        std::function<void(Game&)> open;
+        const char *video, *close, *paidEvent;
+    } cases[] = {
+        {"catalogue video row (1)",
+         {{"QIM_LIST_PLANES", BoardOf({{10, 0}})}, {"QIM_UNLOCK_PLANE_LEVEL", "10"}},
+         [](Game& g) {
+             g.Do("tap ButtonShowShopPanel");
+             g.Do("wait 0.3");
+             g.Dialogs().Catalogue().SetScrollOffset(0);
+             g.Do("wait 0.1");
+         },
+         "PlaneItem_5",
+         "ButtonCloseShopPanel",
+         "AdsMergeCharSuccess"},
+        {"speed-up (2)",
+         {},
+         [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowSpeedUpPanel(); }); },
+         "ButtonSpeedUpByAds",
+         "HideSpeedUpPanel",
+         "AdsSpeedupSuccess"},
+        {"ticket (5)",
+         {},
+         [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowAdsGetTicketPanel(true); }); },
+         "ButtonAdsToGetTicket",
+         "HideAdsGetTicketPanel",
+         "AdsGetTicketSuccess"},
+        {"auto-merge (10)",
+         {},
+         [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowAotoMergePanel(); }); },
+         "ButtonAotoMergeByAds",
+         "HideAotoMergePanel",
+         "AdsAotoMergeSuccess"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        if (!c.save.empty()) g.Setup(c.save);
+        const int64_t speedUp = g.Data().COIN_SPEED_UP, autoMerge = g.Data().PLANE_AUTO_MERGE;
+
+        // Asked for, then the dialog is closed before the video ends.
+        c.open(g);
+        g.Do(std::string("tap ") + c.video);
+        g.Do(std::string("tap ") + c.close);
+        g.WatchVideo();
+        EXPECT_EQ(g.Ctx().process.Get<SdkStatics>().lastResult, "success");
+        EXPECT_EQ(g.Events(c.paidEvent), 0) << "the dialog that asked is closed";
+        EXPECT_EQ(g.Data().COIN_SPEED_UP, speedUp);
+        EXPECT_EQ(g.Data().PLANE_AUTO_MERGE, autoMerge);
+
+        // Asked for in one opening, answered in the next.
+        c.open(g);
+        g.Do(std::string("tap ") + c.video);
+        g.Do(std::string("tap ") + c.close);
+        c.open(g);
+        g.WatchVideo();
+        EXPECT_EQ(g.Events(c.paidEvent), 0) << "a later opening did not ask";
+
+        // Asked for and watched with the dialog open: paid once, however often the network reports.
+        g.Do(std::string("tap ") + c.close);
+        c.open(g);
+        g.Do(std::string("tap ") + c.video);
+        g.WatchVideo();
+        EXPECT_EQ(g.Events(c.paidEvent), 1);
+        if (g.Open(g.Dialogs().SpeedUp().name) || g.Open(g.Dialogs().AutoMerge().name)) {
+            g.Ctx().Sdk().PlayAdCallback("success");
+            EXPECT_EQ(g.Events(c.paidEvent), 1) << "a second report answers no request";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+ui::Rect RectOf(Node* n) {
+    auto* w = dynamic_cast<ui::Widget*>(n);
+    EXPECT_NE(w, nullptr);
+    return w ? w->ScreenRect() : ui::Rect{};
+}
+
+// In both languages: every dialog title ends clear of its close cross, the level-up card keeps no
+// empty band under a lone claim button, and the short message never covers the board's units.
+TEST(DialogScenarioTest, TitlesTheLevelUpCardAndTheToastKeepClearOfWhatIsNextToThem) {
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        Game g;
+        ASSERT_TRUE(g.Ctx().loc.SetLanguage(language));
+        BoardDialogs& d = g.Dialogs();
+        struct Titled {
+            ui::Panel* dialog;
+            const char* close;
+            std::function<void()> open;
+        } titled[] = {
+            {&d.NewTheme(), "ButtonCloseNewThemePanel", [&] { d.ShowNewThemePanel(0); }},
+            {&d.Ticket(), "HideAdsGetTicketPanel", [&] { d.ShowAdsGetTicketPanel(true); }},
+            {&d.SpeedUp(), "HideSpeedUpPanel", [&] { d.ShowSpeedUpPanel(); }},
+            {&d.AutoMerge(), "HideAotoMergePanel", [&] { d.ShowAotoMergePanel(); }},
+            {&d.Catalogue(), "ButtonCloseShopPanel", [&] { d.ShowShopPanel(); }},
+        };
+        for (const Titled& t : titled) {
+            SCOPED_TRACE(t.dialog->name);
+            t.open();
+            g.Do("wait 0.4");
+            const ui::Rect title = RectOf(t.dialog->Find("title")), cross = RectOf(t.dialog->Find(t.close));
+            EXPECT_LE(title.x + title.w, cross.x - 16) << "the title's box ends clear of the close cross";
+            t.dialog->Hide();
+            g.Do("wait 0.1");
+        }
+
+        // The level-up card at a game level without its video: the claim button alone.
+        d.ShowNewLevelTip(2);
+        g.Do("wait 0.4");
+        const ui::Rect card = RectOf(d.NewLevel().Find("card"));
+        const ui::Rect claim = g.Ctx().ui->TapTarget("ButtonCloseNewLevelTip").value_or(ui::Rect{});
+        EXPECT_LE(card.y + card.h - (claim.y + claim.h), 80) << "no empty band under the claim button";
+        EXPECT_GE(card.y + card.h - (claim.y + claim.h), 30);
+        d.NewLevel().Hide();
+        g.Do("wait 0.1");
+    }
+
+    // The "board is full" message on every size of board, at the start and the end of its rise.
+    for (int places = 4; places <= 12; ++places) {
+        SCOPED_TRACE(places);
+        Game g;
+        std::vector<std::pair<int, int>> units;
+        for (int i = 0; i < places; ++i) units.push_back({1 + i % 3, i});
+        g.Setup({{"QIM_LIST_PLANES", BoardOf(units)},
+                 {"QIM_NUMPLACE", std::to_string(places)},
+                 {"QIM_UNLOCK_PLANE_LEVEL", "3"},
+                 {"QIM_PLAYER_COIN", "5000"}});
+        g.Do("tap BuyPlaneClick");
+        ASSERT_EQ(g.Dump()["toast"], "LABEL_Toast_Full");
+        auto* toast = dynamic_cast<ui::Widget*>(MergeScreenOf(g.Ctx())->Find("toastTip"));
+        ASSERT_NE(toast, nullptr);
+        for (double wait : {0.0, 1.6}) {
+            g.Do("wait " + std::to_string(wait));
+            const ui::Rect shown = toast->ScreenRect();
+            for (ParkingPlace* p : MergeScreenOf(g.Ctx())->places) {
+                EXPECT_FALSE(Overlap(shown, p->ScreenRect())) << "over place " << p->GetPlaceIndex();
+                if (MergePlane* u = p->GetPlane()) {
+                    EXPECT_FALSE(Overlap(shown, u->levelTag->ScreenRect())) << "over a level badge";
+                }
+            }
         }
     }
 }

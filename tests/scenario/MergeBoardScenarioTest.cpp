@@ -115,26 +115,31 @@ TEST(MergeBoardScenarioTest, BoostsAndOwedDropsSurviveTheReloadAfterARun) {
     EXPECT_FALSE(game.Board().Labels().speedUpCoinEffectVisible);
 }
 
-TEST(MergeBoardScenarioTest, UnreadableBoardIsKeptAndWhatWasRestoredIsShown) {
+// A board text that cannot be restored whole is kept aside under its own key, not lost; what reads
+// is restored and saved as usual from then on.
+TEST(MergeBoardScenarioTest, UnreadableBoardIsKeptAsideAndWhatCanBeReadIsRestored) {
     PrefMap save;
     Launch game(&save);
     const std::string broken =
         R"({"listPlanes":[{"level":5,"parkingIndex":2},{"level":"six","parkingIndex":3}]})";
     game.Do("set QIM_LIST_PLANES " + broken);
     game.Do("reload");
-    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,null,null])"))
-        << "a record that is not a number spoils the whole text before anything spawns";
+    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,{"unit":5},null])"))
+        << "the record that is not a number is the only one left out";
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES_UNREADABLE"), broken);
     game.Do("background 120");
     game.Do("reload");
-    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), broken);
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":5,"parkingIndex":2}],"listBoxes":[]})");
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES_UNREADABLE"), broken) << "kept through every later save";
 
     const std::string partly =
         R"({"listPlanes":[{"level":5,"parkingIndex":2},{"level":40,"parkingIndex":3}]})";
     game.Do("set QIM_LIST_PLANES " + partly);
     game.Do("reload");
     EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([null,null,{"unit":5},null])"));
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES_UNREADABLE_2"), partly);
     game.Do("background 5");
-    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), partly);
+    EXPECT_EQ(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":5,"parkingIndex":2}],"listBoxes":[]})");
 }
 
 TEST(MergeBoardScenarioTest, ARunBeginningSavesTheBoard) {
@@ -146,6 +151,53 @@ TEST(MergeBoardScenarioTest, ARunBeginningSavesTheBoard) {
     EXPECT_NE(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":4,"parkingIndex":3}],"listBoxes":[]})");
     game.app->Context().gameManager->SetGameState(GameState::Playing);
     EXPECT_EQ(game.Get("QIM_LIST_PLANES"), R"({"listPlanes":[{"level":4,"parkingIndex":3}],"listBoxes":[]})");
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+// A crash between leaving the app and the next run must not lose what the player did: every change
+// worth keeping is written, at most once a second.
+TEST(MergeBoardScenarioTest, ChangesWorthKeepingAreSavedAtMostOnceASecond) {
+    PrefMap save;
+    Launch game(&save);
+    game.Do("set QIM_PLAYER_COIN 1000");
+    game.Do("set QIM_UNLOCK_PLANE_LEVEL 3");
+    game.Do("reload");
+    game.Do("wait 2");
+    auto board = [&] { return nlohmann::json::parse(save.at("QIM_LIST_PLANES")); };
+    auto coins = [&] { return std::stoll(save.at("QIM_PLAYER_COIN")); };
+
+    // A purchase is written at once (with the frame it was made in).
+    game.Do("tap BuyPlaneClick");
+    EXPECT_EQ(board()["listPlanes"].size(), 2u);
+    EXPECT_EQ(coins(), game.Dump()["coins"].get<int64_t>()) << "the unit and its price together";
+    // A second one within the second waits for the second to end, then is written with it.
+    game.Do("tap BuyPlaneClick");
+    EXPECT_EQ(board()["listPlanes"].size(), 2u) << "not yet: one write a second";
+    game.Do("wait 1");
+    EXPECT_EQ(board()["listPlanes"].size(), 3u);
+    EXPECT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([{"unit":1},{"unit":1},{"unit":1},null])"));
+
+    // A merge is written when its result appears.
+    game.Do("drag 1 2");
+    game.Do("wait 1.5");
+    EXPECT_EQ(save.at("QIM_LIST_PLANES"),
+              R"({"listPlanes":[{"level":1,"parkingIndex":0},{"level":2,"parkingIndex":2}],"listBoxes":[]})");
+    const int64_t afterMerge = coins();
+
+    // The units' own income ticks are no reason to write.
+    game.Do("wait 20");
+    EXPECT_EQ(coins(), afterMerge);
+    EXPECT_GT(game.Dump()["coins"].get<int64_t>(), afterMerge);
+
+    // The free drop at half a minute opens by itself: the unit it holds is written.
+    game.Do("wait 10");
+    ASSERT_EQ(game.Dump()["places"], nlohmann::json::parse(R"([{"unit":1},{"unit":1},{"unit":2},null])"));
+    EXPECT_EQ(board()["listPlanes"].size(), 3u);
 }
 
 }  // namespace

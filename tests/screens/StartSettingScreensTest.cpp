@@ -9,7 +9,13 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "game/GameManager.h"
+#include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "merge/MergeBoardScene.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/dialogs/AdUpgradeDialog.h"
+#include "merge/dialogs/BoardDialogs.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/LevelStar.h"
 #include "screens/SettingPanel.h"
@@ -45,21 +51,25 @@ TEST(SettingPanelTest, EachSwitchIsStoredAtOnceAndFlipsBack) {
         const char* tap;
         const char* key;
         const char* value;
-        bool soundIcon, vibrationIcon;
+        bool soundIcon, vibrationIcon, batteryIcon;
+        const char* speaker;  // the sound row's icon
     };
+    EXPECT_FALSE(s->BatteryIcon->Visible()) << "battery saving starts off";
     const Step steps[] = {
-        {"ButtonSound", SoundManager::KEY_MUSIC, "0", false, true},
-        {"ButtonSound", SoundManager::KEY_MUSIC, "1", true, true},
-        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "1", true, false},
-        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "0", true, true},
-        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "1", true, true},
-        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "0", true, true},
+        {"ButtonSound", SoundManager::KEY_MUSIC, "0", false, true, false, "icon_sound_off"},
+        {"ButtonSound", SoundManager::KEY_MUSIC, "1", true, true, false, "icon_sound"},
+        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "1", true, false, false, "icon_sound"},
+        {"ButtonVibration", GameManager::QIM_VIBRATION_KEY, "0", true, true, false, "icon_sound"},
+        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "1", true, true, true, "icon_sound"},
+        {"ButtonBattery", GameManager::BATTERY_SAVE_KEY, "0", true, true, false, "icon_sound"},
     };
     for (const Step& st : steps) {
         game.Do(std::string("tap ") + st.tap);
         EXPECT_EQ(save[st.key], st.value) << st.tap << " is on disk at once";
         EXPECT_EQ(s->SoundIcon->Visible(), st.soundIcon) << st.tap;
         EXPECT_EQ(s->VibrationIcon->Visible(), st.vibrationIcon) << st.tap;
+        EXPECT_EQ(s->BatteryIcon->Visible(), st.batteryIcon) << st.tap << ": the switch shows its state";
+        EXPECT_EQ(s->soundRowIcon->spriteName, st.speaker) << st.tap;
     }
     // The sound switch turns the effects off and on with the music.
     EXPECT_EQ(save[SoundManager::KEY_MUTE], "0");
@@ -69,6 +79,25 @@ TEST(SettingPanelTest, EachSwitchIsStoredAtOnceAndFlipsBack) {
     EXPECT_TRUE(game.Ctx().soundManager->IsMusicOff());
 }
 
+TEST(SettingPanelTest, EachRowsTextEndsClearOfItsSwitchInBothLanguages) {
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        PrefMap save;
+        Launch game(&save, "headless", language);
+        game.OpenSettings();
+        SettingPanel* s = game.Settings();
+        const char* switches[] = {"ButtonSound", "ButtonVibration", "ButtonBattery", "ButtonLanguage"};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(switches[i]);
+            auto* text = dynamic_cast<ui::Widget*>(s->Find("frame/row" + std::to_string(i) + "/text"));
+            auto* button = dynamic_cast<ui::Widget*>(s->Find(switches[i]));
+            ASSERT_TRUE(text && button);
+            const ui::Rect t = text->ScreenRect(), b = button->ScreenRect();
+            EXPECT_LE(t.x + t.w, b.x - 16) << "the caption ends clear of its switch";
+        }
+    }
+}
+
 TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
     PrefMap save;
     {
@@ -76,11 +105,14 @@ TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
         game.OpenSettings();
         game.Do("tap ButtonSound");
         game.Do("tap ButtonVibration");
+        game.Do("tap ButtonBattery");
         game.Do("tap ButtonLanguage");
         game.Do("reload");
         game.OpenSettings();
         EXPECT_FALSE(game.Settings()->SoundIcon->Visible());
+        EXPECT_EQ(game.Settings()->soundRowIcon->spriteName, "icon_sound_off");
         EXPECT_FALSE(game.Settings()->VibrationIcon->Visible());
+        EXPECT_TRUE(game.Settings()->BatteryIcon->Visible());
         EXPECT_EQ(game.Dump()["language"], "zh");
         game.app->Quit();
     }
@@ -90,6 +122,42 @@ TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
     EXPECT_FALSE(again.Settings()->SoundIcon->Visible());
     EXPECT_FALSE(again.Settings()->VibrationIcon->Visible());
     EXPECT_EQ(again.Settings()->languageLabel->Text(), "简体中文");
+}
+
+// Labels made from a localised word and a figure follow a switch too, both ways: the board's level,
+// the best score, and the captions of the dialogs that are open.
+TEST(SettingPanelTest, LabelsMadeFromLocalisedWordsFollowALanguageSwitch) {
+    PrefMap save;
+    Launch game(&save);
+    game.Do("set QIM_PLAYER_LEVEL 5");
+    game.Do("set HIGHSCORE 420");
+    game.Do("reload");
+    GameContext& ctx = game.Ctx();
+    auto expected = [&] {
+        return std::vector<std::string>{ctx.loc.Get("LABEL_Grade") + " 5", ctx.loc.Get("LABEL_TOP") + " 420"};
+    };
+    auto shown = [&] {
+        return std::vector<std::string>{ctx.Merge().Labels().playerLevelLabel, ctx.Score().TopScoreLabel()};
+    };
+    EXPECT_EQ(shown(), expected());
+    const std::vector<std::string> english = shown();
+    game.OpenSettings();
+    game.Do("tap ButtonLanguage");
+    ASSERT_EQ(ctx.loc.Language(), "zh");
+    EXPECT_EQ(shown(), expected());
+    EXPECT_NE(shown(), english);
+    game.Do("tap ButtonLanguage");
+    EXPECT_EQ(shown(), english) << "and back";
+
+    // A dialog open while the language changes.
+    auto* dialogs = dynamic_cast<BoardDialogs*>(MergeScreenOf(ctx)->dialogs);
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->ShowAdsUpgradePanel(9);
+    game.Do("wait 0.3");
+    const std::string front = dialogs->AdUpgrade().Shown().frontLevel;
+    ASSERT_TRUE(ctx.loc.SetLanguage("zh"));
+    EXPECT_EQ(dialogs->AdUpgrade().Shown().frontLevel, ctx.loc.Get("LABEL_Grade") + "9");
+    EXPECT_NE(dialogs->AdUpgrade().Shown().frontLevel, front);
 }
 
 TEST(SettingPanelTest, LanguageButtonSwitchesBetweenEnglishAndChinese) {

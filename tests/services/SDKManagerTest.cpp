@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/TestContext.h"
 #include "game/GameManagerStatics.h"
 #include "services/BackupVedioAdsManager.h"
@@ -70,6 +72,28 @@ TEST_F(SdkTest, ASecondRequestBeforeTheResultTakesTheReward) {
     t.Run(1.5);
     EXPECT_EQ(calls, std::vector<std::string>{"success 7"});
     EXPECT_EQ(sdk->SimulatedPlugin().videosPlayed, 1) << "the video on screen answers both";
+}
+
+TEST_F(SdkTest, EachRequestIsAnsweredOnceAndNamedWhileItIs) {
+    Make();
+    std::optional<SDKManager::VideoRequest> seen;
+    Connection keep = sdk->ConnectAdHandlers(2, [&] { seen = sdk->Answering(); });
+    sdk->PlayVideoAd(AdType::SpeedUp);
+    const uint64_t asked = sdk->LastRequestSerial();
+    t.Run(SimulatedAdPlugin::VIDEO_SECONDS + 0.1);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->serial, asked);
+    EXPECT_EQ(seen->type, 2);
+    EXPECT_FALSE(sdk->Answering()) << "only while the result is delivered";
+    seen.reset();
+    sdk->PlayAdCallback("success");  // a network that reports the same video again
+    EXPECT_FALSE(seen) << "answered already";
+    EXPECT_TRUE(t.log.Contains("answers no request"));
+
+    SetOutcome(Outcome::None);
+    sdk->PlayVideoAd(AdType::SpeedUp);  // nothing to show: the request ends unanswered
+    sdk->PlayAdCallback("success");
+    EXPECT_FALSE(seen);
 }
 
 TEST_F(SdkTest, NoVideoMeansNoCallbackAtAll) {

@@ -225,10 +225,11 @@ export async function cssPoint(page, x, y) {
 }
 
 // Logical screen point of place i of a board of `count` places: centred rows of 2, 3 or 4 below
-// the top row's centre (360, 420), 180 pixels apart (the board's layout).
+// the top row's centre (360, 420), 180 pixels apart (the board's layout); rows of four are drawn
+// at 0.9 of that size from the top row's centre.
 export function placePoint(i, count) {
-  const top = { x: 360, y: 420 }, spacing = 180;
   const n = count <= 6 ? 2 : count <= 9 ? 3 : 4;
+  const top = { x: 360, y: 420 }, spacing = 180 * (n === 4 ? 0.9 : 1);
   const rows = Math.ceil(count / n);
   const row = Math.floor(i / n);
   const k = row === rows - 1 && count % n !== 0 ? count % n : n;

@@ -143,7 +143,8 @@ void BoardBoosts::StartAutoMergeSequence() {
 void BoardBoosts::AutoMergeStep() {
     existPlanes.clear();
     for (ParkingPlace* p : board_.Places())
-        if (MergePlane* plane = p->GetPlane(); plane && !plane->Pressed() && plane->ActiveSelf())
+        if (MergePlane* plane = p->GetPlane();
+            plane && !plane->Pressed() && plane->ActiveSelf() && !plane->InMergeWindow())
             existPlanes.push_back(plane);
     if (existPlanes.size() < 2 || !board_.Screen().IsBoardShown()) return;
     auto pair = GetTheSmallPlaneInArrary(existPlanes);
@@ -155,9 +156,10 @@ void BoardBoosts::AutoMergeStep() {
     b->sprite->depth = MergePlane::DEPTH_DRAGGED;
     const uint64_t aSerial = a->Serial();
     b->SlideBy(offset, AUTO_MERGE_SLIDE_SECONDS, [this, b, aSerial] {
-        // The partner may have been sold or moved by the player during the slide.
+        // The partner may have been sold, moved or merged by the player during the slide.
         MergePlane* target = units_.FindPlane(aSerial);
-        if (!target || target->level != b->level || b->Pressed()) {
+        if (!target || target->level != b->level || b->Pressed() || target->InMergeWindow() ||
+            b->InMergeWindow()) {
             b->depth = MergePlane::DEPTH_REST;
             b->sprite->depth = MergePlane::DEPTH_REST;
             b->localPosition = {};

@@ -22,7 +22,8 @@ int64_t BoardIncome::GetCurrentRewardBySecond() {
     int64_t sum = 0;
     for (ParkingPlace* p : board_.Places()) {
         MergePlane* plane = p->GetPlane();
-        if (!plane) continue;
+        // The unit merged away no longer earns; the hidden result already counts.
+        if (!plane || plane->LeavingByMerge()) continue;
         const int l = plane->level;
         // Single precision on purpose: the figures players know (9 for level 2) come from it.
         const float bonus =

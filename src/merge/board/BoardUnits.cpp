@@ -39,11 +39,14 @@ MergePlane* BoardUnits::FindPlane(uint64_t serial) const {
 SaveObject BoardUnits::CurrentBoard() const {
     SaveObject board;
     for (ParkingPlace* p : board_.Places()) {
-        if (MergePlane* plane = p->GetPlane())
+        if (MergePlane* plane = p->GetPlane()) {
+            // A save inside a merge's window holds the board as it will be: the merged unit, not
+            // the one on its way out.
+            if (plane->LeavingByMerge()) continue;
             board.listPlanes.push_back({plane->level, plane->parkingPlace
                                                           ? plane->parkingPlace->GetPlaceIndex()
                                                           : p->GetPlaceIndex()});
-        else if (GiftBox* box = p->GetBox())
+        } else if (GiftBox* box = p->GetBox())
             board.listBoxes.push_back(
                 {box->planeIndex, static_cast<int>(box->giftBoxType),
                  box->parkPlace ? box->parkPlace->GetPlaceIndex() : p->GetPlaceIndex()});
@@ -52,38 +55,61 @@ SaveObject BoardUnits::CurrentBoard() const {
 }
 
 void BoardUnits::SaveGame() {
-    if (!loadData) return;
-    ctx_.prefs.SetString(KEY_LIST_PLANES, BoardToJson(CurrentBoard()));
-    ctx_.prefs.Flush();
+    // Coins live on their own key and are saved whatever became of the board text.
+    if (loadData) {
+        ctx_.prefs.SetString(KEY_LIST_PLANES, BoardToJson(CurrentBoard()));
+        ctx_.prefs.Flush();
+    }
     ctx_.mergeData.SavePlayerCoin();
+}
+
+std::string BoardUnits::SetAsideBoardText(const std::string& text) {
+    // The first free slot, or the one already holding this very text (a start after a start that
+    // failed the same way must not fill the slots with copies).
+    std::string key;
+    for (int i = 1; i <= SET_ASIDE_SLOTS; ++i) {
+        key = i == 1 ? std::string(KEY_SET_ASIDE) : std::string(KEY_SET_ASIDE) + "_" + std::to_string(i);
+        const auto held = ctx_.prefs.GetRaw(key);
+        if (!held || *held == text) break;
+    }
+    ctx_.prefs.SetString(key, text);
+    ctx_.prefs.Flush();
+    return key;
 }
 
 bool BoardUnits::LoadGame() {
     const std::string text = ctx_.prefs.GetString(KEY_LIST_PLANES, DEFAULT_BOARD_JSON);
-    std::string error;
-    const auto board = ParseBoardJson(text, error);
-    auto fail = [&](const std::string& why) {
-        // Keep the stored text: a later save in this scene would replace the player's board with
-        // whatever part of it was restored.
-        ctx_.log.Warn("board save not restored (" + why + "); it will not be overwritten");
-        return false;
-    };
-    if (!board) return fail(error);
+    BoardReading reading = ReadBoardJson(text);
+    std::vector<std::string>& problems = reading.problems;
     const MergeBoardScreen& screen = board_.Screen();
-    for (const PlaneObject& p : board->listPlanes) {
-        if (p.parkingIndex < 0) return fail("negative place index " + std::to_string(p.parkingIndex));
-        if (p.level < 1 || p.level > MergePlane::PLANE_TEMPLATE_COUNT)
-            return fail("no unit of level " + std::to_string(p.level));
-        if (ParkingPlace* place = screen.GetPlace(p.parkingIndex)) SpawnAPlane(p.level, place, false);
+    auto placeFor = [&](int index, const char* what, size_t i) -> ParkingPlace* {
+        ParkingPlace* place = index >= 0 ? screen.GetPlace(index) : nullptr;
+        if (!place)
+            problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: no place " +
+                               std::to_string(index) + " on this board");
+        return place;
+    };
+    for (size_t i = 0; i < reading.board.listPlanes.size(); ++i) {
+        const PlaneObject& p = reading.board.listPlanes[i];
+        if (p.level < 1 || p.level > MergePlane::PLANE_TEMPLATE_COUNT) {
+            problems.push_back("listPlanes[" + std::to_string(i) + "]: no unit of level " +
+                               std::to_string(p.level));
+            continue;
+        }
+        if (ParkingPlace* place = placeFor(p.parkingIndex, "listPlanes", i))
+            SpawnAPlane(p.level, place, false);
     }
-    for (const BoxObject& b : board->listBoxes) {
-        if (b.parkingIndex < 0) return fail("negative place index " + std::to_string(b.parkingIndex));
-        ParkingPlace* place = screen.GetPlace(b.parkingIndex);
-        if (!place) continue;
-        if (b.boxType < 0 || b.boxType > 3) continue;  // a kind this game does not know
+    for (size_t i = 0; i < reading.board.listBoxes.size(); ++i) {
+        const BoxObject& b = reading.board.listBoxes[i];
         // A box must open into a unit that exists; finding out only when it opens would lose it.
-        if (b.planeLevel < 1 || b.planeLevel > MergePlane::PLANE_TEMPLATE_COUNT)
-            return fail("box of unit level " + std::to_string(b.planeLevel));
+        if (b.boxType < 0 || b.boxType > 3 || b.planeLevel < 1 ||
+            b.planeLevel > MergePlane::PLANE_TEMPLATE_COUNT) {
+            problems.push_back("listBoxes[" + std::to_string(i) + "]: no box of kind " +
+                               std::to_string(b.boxType) + " holding level " + std::to_string(b.planeLevel));
+            continue;
+        }
+        ParkingPlace* place = placeFor(b.parkingIndex, "listBoxes", i);
+        if (!place) continue;
         switch (static_cast<GiftBoxType>(b.boxType)) {
             case GiftBoxType::FreeBox:
                 SpawnAFreeBox(b.planeLevel, place);
@@ -100,8 +126,19 @@ bool BoardUnits::LoadGame() {
                 break;
         }
     }
+    // From here on the board saves as usual, so whatever could not be restored would be lost
+    // with the next save: the whole stored text goes aside first, where nothing overwrites it.
     loadData = true;
-    return true;
+    if (problems.empty()) return true;
+    std::string why = problems.front();
+    if (problems.size() > 1) why += " and " + std::to_string(problems.size() - 1) + " more";
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        ctx_.log.Warn("board save is empty; starting from an empty board");
+        return false;
+    }
+    const std::string key = SetAsideBoardText(text);
+    ctx_.log.Warn("board save not fully restored (" + why + "); the stored text is kept under " + key);
+    return false;
 }
 
 }  // namespace mr

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "merge/BoardSave.h"
 #include "merge/GiftBoxType.h"
@@ -18,13 +19,17 @@ class ParkingPlace;
 class BoardUnits {
   public:
     static constexpr const char* KEY_LIST_PLANES = "QIM_LIST_PLANES";
+    // Where a stored board that could not be fully restored is kept, untouched: this key, then
+    // "_2" up to "_5" for further ones (the last is reused once all are taken).
+    static constexpr const char* KEY_SET_ASIDE = "QIM_LIST_PLANES_UNREADABLE";
+    static constexpr int SET_ASIDE_SLOTS = 5;
 
     BoardUnits(GameContext& ctx, BoardContext& board) : ctx_(ctx), board_(board) {}
     BoardUnits(const BoardUnits&) = delete;
     BoardUnits& operator=(const BoardUnits&) = delete;
 
-    // The board was restored in this scene; saving needs it, so a board that could not be
-    // restored is never written over.
+    // The board was restored in this scene (as far as it could be); before that there is no
+    // board to save.
     bool loadData = false;
 
     // Makes a unit of `level` on `place` (scaleUp: it pops in as a merge result).
@@ -39,15 +44,18 @@ class BoardUnits {
     // The unit with this serial anywhere on the board, or null.
     MergePlane* FindPlane(uint64_t serial) const;
 
-    // Writes the board (only once it was restored in this scene) and the coin balance.
+    // Writes the board (once it was restored in this scene) and the coin balance.
     void SaveGame();
-    // Restores the board; false when the stored text could not be restored (nothing is saved
-    // over it in this scene).
+    // Restores every record of the stored board that can be restored. False when some could not:
+    // the stored text is then kept under KEY_SET_ASIDE (logged), and the board saves as usual.
     bool LoadGame();
     // The board as it would be saved now.
     SaveObject CurrentBoard() const;
 
   private:
+    // Stores `text` under a free set-aside key; returns the key.
+    std::string SetAsideBoardText(const std::string& text);
+
     GameContext& ctx_;
     BoardContext& board_;
 };

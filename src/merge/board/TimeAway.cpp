@@ -1,5 +1,8 @@
 #include "merge/board/TimeAway.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/SaturatingMath.h"
 #include "engine/Clock.h"
 #include "engine/Prefs.h"
@@ -10,12 +13,15 @@ namespace mr {
 namespace {
 
 constexpr double MS_PER_MINUTE = 60000.0;
+constexpr int64_t CLOCK_TOLERANCE_MS = 1000;
 
 }  // namespace
 
 void TimeAway::Leave() {
     spanMinutes = 0;
     SetLastFreeSpinDateAsNow();
+    NoteDeviceTime();
+    ctx_.process.Get<TimeAwayStatics>().leftAtMonotonic = ctx_.MonotonicSeconds();
 }
 
 int64_t TimeAway::getNowTime() const {
@@ -36,9 +42,38 @@ void TimeAway::SetLastFreeSpinDateAsNow() {
     ctx_.prefs.Flush();
 }
 
+std::optional<int64_t> TimeAway::LatestDeviceTime() const {
+    const auto raw = ctx_.prefs.GetRaw(KEY_LATEST_DEVICE_TIME);
+    if (!raw) return std::nullopt;
+    const auto fileTime = ParseInt64(*raw);
+    if (!fileTime) {
+        ctx_.log.Warn(std::string(KEY_LATEST_DEVICE_TIME) + " '" + *raw + "' is not a time; ignored");
+        return std::nullopt;
+    }
+    return FileTimeToUnixMs(*fileTime);
+}
+
+void TimeAway::NoteDeviceTime() {
+    const int64_t now = getNowTime();
+    const auto latest = LatestDeviceTime();
+    if (latest && *latest >= now) return;
+    ctx_.prefs.SetString(KEY_LATEST_DEVICE_TIME, std::to_string(UnixMsToFileTime(now)));
+    ctx_.prefs.Flush();
+}
+
 double TimeAway::GetTimeToLastSpin() {
     if (lastFreeSpinDate == NULL_GIFT_DATE)
         lastFreeSpinDate = ctx_.prefs.GetString(KEY_LAST_FREE_GIFT_DATE, "");
+    // Left in this start of the app: the monotonic clock saw all of the time away, and the device
+    // clock says nothing about it. A device clock set back still moves the stored moment back, as
+    // a later start will measure from it.
+    if (const auto leftAt = ctx_.process.Get<TimeAwayStatics>().leftAtMonotonic) {
+        if (const auto now = ctx_.MonotonicSeconds()) {
+            if (const auto stored = ParseInt64(lastFreeSpinDate))
+                if (getNowTime() < SatSub(FileTimeToUnixMs(*stored), CLOCK_TOLERANCE_MS)) MeasureFromNow();
+            return ClampTimeSpan((*now - *leftAt) / 60.0);
+        }
+    }
     if (lastFreeSpinDate.empty()) {
         SetLastFreeSpinDateAsNow();
         return 0;
@@ -49,17 +84,29 @@ double TimeAway::GetTimeToLastSpin() {
         SetLastFreeSpinDateAsNow();
         return UNREADABLE_DATE_MINUTES;
     }
-    const double ms = static_cast<double>(getNowTime()) - static_cast<double>(FileTimeToUnixMs(*fileTime));
-    return ClampTimeSpan(ms / MS_PER_MINUTE);
+    const int64_t now = getNowTime();
+    int64_t from = FileTimeToUnixMs(*fileTime);
+    if (const auto latest = LatestDeviceTime()) {
+        // Earlier than a time already seen: the clock was moved back, and nothing counts.
+        if (now < SatSub(*latest, CLOCK_TOLERANCE_MS)) return 0;
+        from = std::max(from, *latest);
+    }
+    // In 64 bits first: a stored moment near either end of the range must not wrap around.
+    return ClampTimeSpan(static_cast<double>(SatSub(now, from)) / MS_PER_MINUTE);
 }
 
 double TimeAway::ClampTimeSpan(double minutes) {
-    if (minutes >= -1.0 / 60.0) return minutes;
+    if (std::isnan(minutes)) return 0;
+    if (minutes >= -1.0 / 60.0) return std::min(minutes, MAX_SPAN_MINUTES);
     // The clock went back: measure from now on.
+    MeasureFromNow();
+    return 0;
+}
+
+void TimeAway::MeasureFromNow() {
     lastFreeSpinDate = std::to_string(UnixMsToFileTime(getNowTime()));
     ctx_.prefs.SetString(KEY_LAST_FREE_GIFT_DATE, lastFreeSpinDate);
     ctx_.prefs.Flush();
-    return 0;
 }
 
 }  // namespace mr

@@ -26,6 +26,10 @@ AdUpgradeDialog::AdUpgradeDialog(GameContext& ctx, UnitPurchase& purchase)
     AddQuietButton(b, "HideAdsUpgradePanel", "Upgrade_No", {0, 250}, {400, 60},
                    [this] { HideAdsUpgradePanel(); });
     PayOnVideo(AdType::UpgradeChar, [this] { AdsUpgradeCharSuccess(); });
+    // The level captions are made from a localised word: they follow a language switch.
+    Listen(ctx.loc.onLanguageChanged, [this] {
+        if (IsShown()) ShowLevelTexts();
+    });
 }
 
 void AdUpgradeDialog::Open(int itemLevel) {
@@ -35,6 +39,12 @@ void AdUpgradeDialog::Open(int itemLevel) {
         std::min(adsUpgradeLevel_ + UnitPurchase::UPGRADE_BOX_LEVELS, MergeDataManager::UnlockPlaneMaxLevel);
     upgradeFrontChar_->spriteName = "char_" + CharacterId(adsUpgradeLevel_);
     upgradeHindChar_->spriteName = "char_" + CharacterId(hind);
+    ShowLevelTexts();
+}
+
+void AdUpgradeDialog::ShowLevelTexts() {
+    const int hind =
+        std::min(adsUpgradeLevel_ + UnitPurchase::UPGRADE_BOX_LEVELS, MergeDataManager::UnlockPlaneMaxLevel);
     upgradeFrontLevel_->SetText(ctx_.loc.Get("LABEL_Grade") + std::to_string(adsUpgradeLevel_));
     upgradeHindLevel_->SetText(ctx_.loc.Get("LABEL_Grade") + std::to_string(hind));
 }

@@ -37,6 +37,9 @@ class AdUpgradeDialog : public DialogFrame {
     int Level() const { return adsUpgradeLevel_; }
 
   private:
+    // The two level captions, in the current language.
+    void ShowLevelTexts();
+
     UnitPurchase& purchase_;
     ui::Sprite* upgradeFrontChar_ = nullptr;
     ui::Sprite* upgradeHindChar_ = nullptr;

@@ -107,7 +107,7 @@ void AirDropDialog::Open(GiftBox* box) {
     gms.HasDownLoadNewGameType = chosen;
     // The art has no pictures of other games; their icon falls back to a neutral one.
     dropNewGameIcon_->spriteName = gfx::Art::Has(newGameIconName_) ? newGameIconName_ : "icon_video";
-    dropNewGameName_->SetText(newGameName_);
+    dropNewGameName_->SetKey(p.nameKey);  // follows a language switch
     dropSpeedUp5x_->SetActive(false);
     drop4xFreeGift_->SetActive(false);
     dropNewGame_->SetActive(true);

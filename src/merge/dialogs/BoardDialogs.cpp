@@ -45,11 +45,11 @@ BoardDialogs::BoardDialogs(GameContext& ctx, MergePanel& board)
     Listen(newLevel_->onFinished, [this] { CheckNewThemeOfTipPlane(); });
 }
 
-BoardDialogs::~BoardDialogs() {
-    if (board_.dialogs == this) board_.dialogs = nullptr;
-}
+BoardDialogs::~BoardDialogs() = default;
 
 void BoardDialogs::OnDestroy() {
+    // Only here: the dialogs are the board's child, so when the board itself is deleted its
+    // destructor has run before this object's, and the board is no longer there to be told.
     if (board_.dialogs == this) board_.dialogs = nullptr;
 }
 

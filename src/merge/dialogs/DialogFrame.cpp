@@ -19,15 +19,20 @@ DialogFrame::DialogFrame(GameContext& ctx, std::string name, const Card& card, b
     ui::Sprite& c = ui::UiBuild(*this).AddSprite("card", card.frame, {.size = card.size});
     c.raycastTarget = true;
     card_ = &c;
+    // The title is centred and squeezed to end well clear of the close cross in the corner (84
+    // wide, 14 in from the edge), whichever language it is in.
     if (!card.titleKey.empty())
-        OnCard().AddKeyLabel("title", card.titleKey,
-                             {.at = {0, 56}, .size = {card.size.x - 210, 70}, .anchor = {0.5f, 0}},
-                             Figure(48, WHITE));
+        OnCard().AddKeyLabel(
+            "title", card.titleKey,
+            {.at = {0, 56}, .size = {card.size.x - 2 * TITLE_CLEARANCE, 70}, .anchor = {0.5f, 0}},
+            Figure(48, WHITE));
 }
 
 DialogFrame::~DialogFrame() = default;
 
 void DialogFrame::Show() {
+    // A video asked for before this opening belongs to an earlier offer.
+    openedAfterRequest_ = ctx_.Sdk().LastRequestSerial();
     ui::Panel::Show();
     ctx_.Merge().Balances().ShowLevelPanel(false);
 }
@@ -97,7 +102,7 @@ ui::Button& DialogFrame::AddQuietButton(const ui::UiBuild& in, const std::string
 
 void DialogFrame::PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure) {
     videoRewards_.push_back(
-        std::make_unique<VideoReward>(ctx_, type, std::move(onSuccess), std::move(onFailure)));
+        std::make_unique<VideoReward>(*this, type, std::move(onSuccess), std::move(onFailure)));
 }
 
 void DialogFrame::PlayVideoAd(AdType type, const std::string& eventKey) const {
@@ -114,9 +119,29 @@ void DialogFrame::GameEvent(const std::string& key) const {
     ctx_.Sdk().GameEvent(key);
 }
 
-DialogFrame::VideoReward::VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
+bool DialogFrame::AnswersThisOpening() const {
+    const auto& request = ctx_.Sdk().Answering();
+    return IsShown() && request && request->serial > openedAfterRequest_;
+}
+
+DialogFrame::VideoReward::VideoReward(DialogFrame& dialog, AdType type, std::function<void()> onSuccess,
                                       std::function<void()> onFailure)
-    : claim_(
-          ctx.Sdk().ConnectAdHandlers(static_cast<int>(type), std::move(onSuccess), std::move(onFailure))) {}
+    : claim_(dialog.ctx_.Sdk().ConnectAdHandlers(static_cast<int>(type),
+                                                 Guarded(dialog, type, std::move(onSuccess)),
+                                                 Guarded(dialog, type, std::move(onFailure)))) {}
+
+// Only the dialog that asked, still open in the opening that asked, is paid.
+std::function<void()> DialogFrame::VideoReward::Guarded(DialogFrame& dialog, AdType type,
+                                                        std::function<void()> fn) {
+    if (!fn) return {};
+    return [&dialog, type = static_cast<int>(type), fn = std::move(fn)] {
+        if (!dialog.AnswersThisOpening()) {
+            dialog.ctx_.log.Info(dialog.name + ": the video of type " + std::to_string(type) +
+                                 " was asked for by an earlier or closed offer; nothing paid");
+            return;
+        }
+        fn();
+    };
+}
 
 }  // namespace mr

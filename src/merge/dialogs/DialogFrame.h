@@ -44,6 +44,8 @@ class DialogFrame : public ui::Panel {
     static constexpr gfx::Color ICE = gfx::Color::Hex(0x7FE3FF);
     // Height of the dialogs' main buttons.
     static constexpr float BUTTON_HEIGHT = 96;
+    // From each side of the card to its title's box: the close cross and a gap.
+    static constexpr float TITLE_CLEARANCE = 14 + 84 + 20;
 
     // Body text on a card.
     static constexpr ui::TextStyle Body(float fontSize) {
@@ -98,7 +100,9 @@ class DialogFrame : public ui::Panel {
                                std::function<void()> onClick);
 
     // The facade calls onSuccess when a video of `type` pays out (and onFailure when it does not,
-    // for the codes that report failures), for as long as this dialog lives.
+    // for the codes that report failures), for as long as this dialog lives, but only for a video
+    // asked for while this dialog is open, in this opening, and only while it still is: what a
+    // request pays is what the dialog offered when it was made.
     void PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure = {});
     // Asks the facade for a video of `type` and sends the analytics event of the request.
     void PlayVideoAd(AdType type, const std::string& eventKey) const;
@@ -112,15 +116,21 @@ class DialogFrame : public ui::Panel {
     // One registration with the ad facade; dropped when the dialog goes.
     class VideoReward {
       public:
-        VideoReward(GameContext& ctx, AdType type, std::function<void()> onSuccess,
+        VideoReward(DialogFrame& dialog, AdType type, std::function<void()> onSuccess,
                     std::function<void()> onFailure);
 
       private:
+        static std::function<void()> Guarded(DialogFrame& dialog, AdType type, std::function<void()> fn);
         Connection claim_;  // ends with the dialog (safe if the facade went first)
     };
 
+    // The result being delivered answers a request made in this opening of the dialog.
+    bool AnswersThisOpening() const;
+
     ui::Widget* card_ = nullptr;
     bool pausesBoard_;
+    // The facade's latest request when this opening began: later ones are this opening's.
+    uint64_t openedAfterRequest_ = 0;
     std::vector<std::unique_ptr<VideoReward>> videoRewards_;
 };
 

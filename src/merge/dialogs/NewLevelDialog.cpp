@@ -39,9 +39,11 @@ NewLevelDialog::NewLevelDialog(GameContext& ctx, MergePanel& board)
     rewardCoinLabel2_ = reward(*levelRewardNoPlaceAnchor_, 100, "coin", "rewardCoinLabel2");
     newLevelAdsButton_ = &AddVideoButton(b, "ButtonNewLevelAds", "NewLevel_Ads", {0, 180}, 440,
                                          [this] { ButtonNewLevelAds(); });
+    // Alone, the claim button stands lower, where the video button and the skip below it would
+    // be, so the card has no empty band under it.
     newLevelButton_ =
         &AddPlainButton(b, "ButtonCloseNewLevelTip", "btn_green", "Common_Claim",
-                        {.at = {0, 180}, .size = {360, BUTTON_HEIGHT}}, [this] { ButtonCloseNewLevelTip(); });
+                        {.at = {0, 228}, .size = {360, BUTTON_HEIGHT}}, [this] { ButtonCloseNewLevelTip(); });
     newLevelSkipButton_ = &AddQuietButton(b, "ButtonCloseNewLevelTip", "Common_NoThanks", {0, 275}, {360, 60},
                                           [this] { ButtonCloseNewLevelTip(); });
     PayOnVideo(AdType::NewLevel, [this] { NewLevelAdsSuccess(); });
@@ -61,7 +63,9 @@ void NewLevelDialog::Open(int level) {
     rewardGemLabel2_->SetText(gems);
     RefreshCoins();
     PlaySound("newTipSound");
-    const bool newPlace = ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX;
+    // The places on the board, not the stored count: a stored count out of range was read as the
+    // nearest count the board can have.
+    const bool newPlace = static_cast<int>(board_.places.size()) < MergeDataManager::BASE_PLACE_MAX;
     levelRewardPlaceAnchor_->SetActive(newPlace);
     levelRewardNoPlaceAnchor_->SetActive(!newPlace);
     const bool video = ctx_.levelData.GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM;
@@ -96,7 +100,7 @@ void NewLevelDialog::Update(float) {
 
 void NewLevelDialog::GrantLevelUp(int incomeSeconds) {
     MergeManager& mm = ctx_.Merge();
-    if (ctx_.mergeData.NumOfPlaces() < MergeDataManager::BASE_PLACE_MAX) board_.SpawnPlaceByLevelUp();
+    board_.SpawnPlaceByLevelUp();
     mm.Balances().UpdateCoin(SatMul(mm.Income().GetCurrentRewardBySecond(), incomeSeconds));
     // The dialog shows the level's gems; the player gets what was shown.
     if (const int gems = LevelRewardGems(newLevelShown_); gems > 0) mm.Balances().UpdateGem(gems);

@@ -47,6 +47,10 @@ NewUnitDialog::NewUnitDialog(GameContext& ctx)
     tipNewPlaneSkipButton_ = &AddQuietButton(b, "ButtonCloseNewPlaneTip", "Common_NoThanks", {0, 320},
                                              {360, 60}, [this] { ButtonCloseNewPlaneTip(); });
     PayOnVideo(AdType::NewPlane, [this] { NewPlaneAdsSuccess(); });
+    // The skill captions are made from localised words: they follow a language switch.
+    Listen(ctx.loc.onLanguageChanged, [this] {
+        if (IsShown()) ShowSkillTexts();
+    });
 }
 
 int NewUnitDialog::SkillPointsFor(int level) {
@@ -68,6 +72,17 @@ void NewUnitDialog::ShowTutorialBattle() const {
     if (MergeTutorial* tutorial = ctx_.Merge().Context().tutorial) tutorial->ShowTutorialBattle();
 }
 
+void NewUnitDialog::ShowSkillTexts() {
+    const int l = tipPlaneLevelIndex_;
+    const float speed = LevelDataManager::SKILL_SPEED_TIME_LEVEL_INIT +
+                        static_cast<float>(l - 1) * LevelDataManager::SKILL_SPEED_TIME_LEVEL_RATE;
+    tipNewPlaneSkillSpeed_->SetText(ctx_.loc.Get("SkillUpgrade_Speed_Title") + " " + ShortFloat(speed) + "s");
+    const int coin =
+        LevelDataManager::SKILL_COIN_TIME_LEVEL_INIT + (l - 1) * LevelDataManager::SKILL_COIN_TIME_LEVEL_RATE;
+    tipNewPlaneSkillCoinAdd_->SetText(ctx_.loc.Get("SkillUpgrade_Coin_Title") + " " + std::to_string(coin) +
+                                      "%");
+}
+
 void NewUnitDialog::Open(int level) {
     const int l = std::clamp(level, 1, MergeDataManager::UnlockPlaneMaxLevel);
     PlaySound("unlockNewChar");
@@ -77,13 +92,7 @@ void NewUnitDialog::Open(int level) {
     GameEvent("CharLevel_" + std::to_string(l));
     const int points = SkillPointsFor(l);
     tipNewPlaneSkillUpNum_->SetKey("NewChar_SkillUpgrade", {{"XXX", std::to_string(points)}});
-    const float speed = LevelDataManager::SKILL_SPEED_TIME_LEVEL_INIT +
-                        static_cast<float>(l - 1) * LevelDataManager::SKILL_SPEED_TIME_LEVEL_RATE;
-    tipNewPlaneSkillSpeed_->SetText(ctx_.loc.Get("SkillUpgrade_Speed_Title") + " " + ShortFloat(speed) + "s");
-    const int coin =
-        LevelDataManager::SKILL_COIN_TIME_LEVEL_INIT + (l - 1) * LevelDataManager::SKILL_COIN_TIME_LEVEL_RATE;
-    tipNewPlaneSkillCoinAdd_->SetText(ctx_.loc.Get("SkillUpgrade_Coin_Title") + " " + std::to_string(coin) +
-                                      "%");
+    ShowSkillTexts();
     GrantSkillPoints();
     const bool video = ctx_.levelData.GameLevel() > LevelDataManager::VIDEO_ADS_UNLOCK_LEVEL_NUM;
     tipNewPlaneAdsButton_->SetActive(video);

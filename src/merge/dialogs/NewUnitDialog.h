@@ -39,6 +39,9 @@ class NewUnitDialog : public DialogFrame {
     View Shown() const;
 
   private:
+    // The skill figures of the level shown, in the current language.
+    void ShowSkillTexts();
+
     // Grants the new unit's skill points (its table entry; the last entry for level 35).
     void GrantSkillPoints();
     static int SkillPointsFor(int level);

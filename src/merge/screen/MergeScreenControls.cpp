@@ -47,7 +47,7 @@ class Backdrop : public ui::Widget {
             y0 = std::min(y0, at.y);
             y1 = std::max(y1, at.y);
         }
-        const float m = ParkingPlace::SIZE / 2 + 14;
+        const float m = MergePanel::TRAY_MARGIN;
         x0 = std::max(4.0f, x0 - m);
         x1 = std::min(size.x - 4, x1 + m);
         y0 -= m;

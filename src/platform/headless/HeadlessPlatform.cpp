@@ -10,6 +10,7 @@ PlatformServices HeadlessPlatform::Services() {
     PlatformServices s;
     s.deviceClock = &clock;
     s.unbiasedClock = &clock;
+    s.monotonicSeconds = [this] { return monotonicSeconds; };
     s.audio = &audio;
     s.haptics = &haptics;
     s.networkReachable = [this] { return online; };

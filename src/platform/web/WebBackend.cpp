@@ -73,6 +73,8 @@ PlatformServices WebBackend::Services() {
     s.deviceClock = &clock_;
     // The browser has no clock that ignores changes of the device clock; the game falls back to it.
     s.unbiasedClock = nullptr;
+    // performance.now(): it runs on while the page is hidden and never follows the device clock.
+    s.monotonicSeconds = [this] { return MonotonicSeconds(); };
     s.audio = &audio_;
     s.haptics = &haptics_;
     s.networkReachable = [] { return mr_js_online() != 0; };
