@@ -18,6 +18,7 @@ const ArtTable& Table() {
         AddInterfaceArt(t);
         AddThemeArt(t);
         AddProgressionArt(t);
+        AddServicesArt(t);
         return t;
     }();
     return table;

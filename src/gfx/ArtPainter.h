@@ -71,5 +71,6 @@ void AddItemArt(ArtTable& t);
 void AddInterfaceArt(ArtTable& t);
 void AddThemeArt(ArtTable& t);
 void AddProgressionArt(ArtTable& t);
+void AddServicesArt(ArtTable& t);
 
 }  // namespace mr::gfx
