@@ -23,7 +23,7 @@ constexpr gfx::Color OUTLINE = gfx::Color::Hex(0x2A1250);
 constexpr float FRAME_W = 660, FRAME_H = 1160;
 constexpr float CARD_W = 580;
 // Top of the first card under the tabs, and the achievement rows.
-constexpr float CONTENT_TOP = 250, ACHIEVEMENT_STEP = 74;
+constexpr float CONTENT_TOP = 215, ACHIEVEMENT_STEP = 74;
 constexpr ui::Vec2 TOP{0.5f, 0};
 constexpr ui::Vec2 LEFT_MIDDLE{0, 0.5f}, RIGHT_MIDDLE{1, 0.5f};
 
@@ -87,8 +87,8 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
     scoresGroup_ = &in.AddGroup("scores", {.size = {FRAME_W, FRAME_H}});
     const ui::UiBuild scores = in.In(*scoresGroup_);
     const auto addBest = [&](const char* name, const char* key, float y) -> ui::Label* {
-        auto& card =
-            scores.AddSprite(name, "prog_card", {.at = {0, y}, .size = {CARD_W, 110}, .anchor = TOP});
+        auto& card = scores.AddSprite(name, "prog_card",
+                                      {.at = {0, y}, .size = {CARD_W, 110}, .anchor = TOP, .pivot = TOP});
         const ui::UiBuild c = scores.In(card);
         c.AddKeyLabel("caption", key,
                       {.at = {30, 0}, .size = {260, 60}, .anchor = LEFT_MIDDLE, .pivot = LEFT_MIDDLE},
@@ -100,11 +100,12 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
     levelBest_ = addBest("level", "LABEL_Leaderboard_Level", CONTENT_TOP);
     battleBest_ = addBest("battle", "LABEL_Leaderboard_Battle", CONTENT_TOP + 130);
 
-    auto& endless = scores.AddSprite("endless", "prog_card",
-                                     {.at = {0, CONTENT_TOP + 260}, .size = {CARD_W, 440}, .anchor = TOP});
+    auto& endless =
+        scores.AddSprite("endless", "prog_card",
+                         {.at = {0, CONTENT_TOP + 260}, .size = {CARD_W, 440}, .anchor = TOP, .pivot = TOP});
     const ui::UiBuild e = scores.In(endless);
     e.AddKeyLabel("caption", "LABEL_Leaderboard_Endless",
-                  {.at = {0, 24}, .size = {CARD_W - 60, 56}, .anchor = TOP},
+                  {.at = {0, 24}, .size = {CARD_W - 60, 56}, .anchor = TOP, .pivot = TOP},
                   {.fontSize = 34, .color = SOFT_INK});
     noEndless_ =
         &e.AddKeyLabel("noEndless", "LABEL_Leaderboard_NoEndless", {.at = {0, 30}, .size = {CARD_W - 60, 60}},
@@ -134,7 +135,8 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
         auto& row = a.AddSprite(list[i].id, "prog_card",
                                 {.at = {0, CONTENT_TOP + static_cast<float>(i) * ACHIEVEMENT_STEP},
                                  .size = {CARD_W, ACHIEVEMENT_STEP - 8},
-                                 .anchor = TOP});
+                                 .anchor = TOP,
+                                 .pivot = TOP});
         const ui::UiBuild r = a.In(row);
         AchievementWidgets w{};
         w.medal = &r.AddSprite(

@@ -19,8 +19,9 @@ struct LanguageStatics {
 };
 
 constexpr float FRAME_W = 620;
-// The rows: the first one's top, the step between rows, and the space left under the last one.
-constexpr float FIRST_ROW = 200, ROW_STEP = 150, ROW_H = 130, BOTTOM = 60;
+// The rows: the first one's centre, the step between rows, their height and the frame's margin
+// under the last one.
+constexpr float FIRST_ROW = 200, ROW_STEP = 150, ROW_H = 130, BOTTOM = 105;
 constexpr int ROWS = 6, SUPPORT_ROW = 5;
 // Where a row's switch or button sits: at the row's right end.
 constexpr ui::Vec2 RIGHT_END{1, 0.5f};
@@ -120,7 +121,7 @@ void SettingPanel::LayOut() {
     const bool support = tools_.HasSupport();
     supportRow->SetActive(support);
     const int rows = support ? ROWS : ROWS - 1;
-    frame_->size.y = FIRST_ROW + (rows - 1) * ROW_STEP + ROW_H + BOTTOM;
+    frame_->size.y = FIRST_ROW + (rows - 1) * ROW_STEP + ROW_H / 2 + BOTTOM;
 }
 
 void SettingPanel::ShowToast(const std::string& key) {

@@ -1,7 +1,7 @@
 #include "services/LocalGameService.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "game/TextTable.h"
@@ -10,10 +10,12 @@ namespace mr {
 
 namespace {
 
+// Exact when read back, so a progress measured again compares equal. The game never changes the C
+// locale, so the decimal point is always ".".
 std::string PercentText(double v) {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : "0";
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
 }
 
 TextTable LoadAchievements(const PrefStore& prefs, Logger& log) {
