@@ -4,9 +4,11 @@
 // Nothing here reaches a server; every test also checks that the page asked for nothing but its
 // own files.
 import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { dump, nextFrames, screenshot, screenTexts, tapWidget, useGame, waitForWidget } from "./harness.mjs";
+import { dump, nextFrames, screenshot, screenTexts, shotDir, tapWidget, useGame, waitForWidget } from "./harness.mjs";
 
 const session = useGame({ before, after });
 
@@ -99,6 +101,8 @@ test("the share button gives a PNG of the screen as a download where the browser
     const bytes = Buffer.concat(chunks);
     assert.deepEqual(pngSize(bytes), { width: 720, height: 1280 }, "a PNG of the whole screen");
     assert.ok(bytes.length > 20000, `a picture with something on it (${bytes.length} bytes)`);
+    await mkdir(shotDir, { recursive: true });
+    await download.saveAs(path.join(shotDir, "services-share-picture.png"));
     assert.deepEqual(foreign, []);
     assert.deepEqual(errors, []);
   } finally {

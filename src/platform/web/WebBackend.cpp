@@ -15,7 +15,7 @@ EM_JS(int, mr_js_online, (), { return navigator.onLine == false ? 0 : 1; });
 EM_JS(void, mr_js_open_url, (const char* url), {
     try {
         var u = UTF8ToString(url);
-        if (/ ^mailto : / i.test(u)) {
+        if (u.slice(0, 7).toLowerCase() == "mailto:") {
             // The mail composer: a new tab for it would stay behind empty.
             var a = document.createElement("a");
             a.href = u;
