@@ -8,6 +8,7 @@ set(MR_WEB_JS
     "${MR_WEB_DIR}/js/canvas-replay.js"
     "${MR_WEB_DIR}/js/input.js"
     "${MR_WEB_DIR}/js/audio.js"
+    "${MR_WEB_DIR}/js/services.js"
     "${MR_WEB_DIR}/js/page.js")
 
 set(MR_SITE_DIR "${CMAKE_BINARY_DIR}/site")

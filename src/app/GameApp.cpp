@@ -41,7 +41,7 @@ GameApp::GameApp(Options o)
     drawConnection_ = engine_.onDraw.Connect([this] {
         if (!draw_) return;
         canvas_.BeginFrame();
-        canvas_.Clear({24, 28, 44, 255});
+        canvas_.Clear(gfx::Canvas::BACKDROP);
         ctx_->scene.onDraw.Invoke(canvas_);
     });
     BuildScene();

@@ -19,12 +19,16 @@
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
 #include "runner/RunDump.h"
+#include "screens/LeaderboardPanel.h"
 #include "screens/ProgressionScreens.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "screens/TutorialManager.h"
+#include "services/AppToolManager.h"
 #include "services/BlackFade.h"
+#include "services/CaptureCam.h"
 #include "services/SDKManager.h"
+#include "services/SocialGameCenter.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -39,8 +43,12 @@ void BuildGameScene(GameContext& ctx) {
     auto& sound = *root.Add<SoundManager>(ctx);
     auto& scores = *root.Add<ScoreManager>(ctx);
     root.Add<CoinManager>(ctx);
-    // The facade first: the game manager sets it up when it is created.
+    // The facade first: the game manager sets it up when it is created. The device's services
+    // stand behind it: the game service, reminders and support, and the share picture's camera.
     root.Add<SDKManager>(ctx);
+    auto& social = *root.Add<SocialGameCenter>(ctx);
+    auto& tools = *root.Add<AppToolManager>(ctx);
+    root.Add<CaptureCam>(ctx);
     auto& game = *root.Add<GameManager>(
         ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
             return std::make_unique<PlayerController>(ctx, id);
@@ -58,8 +66,9 @@ void BuildGameScene(GameContext& ctx) {
     const MergeBoard board = BuildMergeBoard(ctx);
     MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
     uiRoot.Add<StartPanel>(ctx, game);
-    uiRoot.Add<SettingPanel>(ctx, game, sound);
+    uiRoot.Add<SettingPanel>(ctx, game, sound, tools);
     BuildProgressionScreens(ctx, uiRoot);
+    uiRoot.Add<LeaderboardPanel>(ctx, social);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {

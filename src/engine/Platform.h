@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 
@@ -46,6 +48,49 @@ class Haptics {
     virtual void Vibrate() = 0;      // the device's standard buzz
 };
 
+// How offering a picture to the player ended.
+enum class ShareOutcome {
+    Shared,       // the system's share sheet took it
+    Downloaded,   // saved as a download (the device cannot share files)
+    Cancelled,    // the player closed the share sheet
+    Failed,       // the picture could not be made or offered
+    Unsupported,  // the device has no way to offer a picture
+};
+
+// Offers a picture of the game to the player: the system's share sheet with the file where the
+// device has one, otherwise a download. Nothing leaves the device unless the player sends it on.
+class PictureShare {
+  public:
+    virtual ~PictureShare() = default;
+    // Makes a PNG named `fileName` of a recorded frame (logical 720 × 1280) and offers it under
+    // `title`. `done` runs once, now or later (a browser answers from outside the frame loop). A
+    // picture offered earlier is dropped: at most one is kept, and none outlives the page.
+    virtual void SharePng(const gfx::Canvas& frame, const std::string& fileName, const std::string& title,
+                          std::function<void(ShareOutcome)> done) = 0;
+    // Where a picture of that name goes, for the log.
+    virtual std::string Where(const std::string& fileName) const = 0;
+};
+
+// Whether the game may show the device's notifications.
+enum class NotificationPermission { Unsupported, NotAsked, Granted, Denied };
+
+// The device's own notifications (the browser's Notification API), shown by the game itself at
+// times it keeps: there is no push service.
+class DeviceNotifications {
+  public:
+    virtual ~DeviceNotifications() = default;
+    virtual NotificationPermission Permission() const = 0;
+    // Asks the player. Only ever from a tap: browsers ignore a request no gesture led to, and a
+    // prompt nobody asked for is unwelcome. `done` gets the answer, now or later.
+    virtual void RequestPermission(std::function<void(NotificationPermission)> done) = 0;
+    // Shows one silent notification now; `tag` names its kind (a newer one of a kind replaces the
+    // older).
+    virtual void Show(const std::string& title, const std::string& body, const std::string& tag) = 0;
+    // Calls `wake` at each of these device times (ms since 1970), also while no frame runs (a page
+    // in the background). Replaces the times given before; an empty list ends them.
+    virtual void WakeAt(const std::vector<int64_t>& timesMs, std::function<void()> wake) = 0;
+};
+
 // Everything the game asks of the device besides drawing and saves. This is all game code sees of
 // the platform; a backend (platform/Backend.h) fills it in and app/ hands it to the game.
 struct PlatformServices {
@@ -58,7 +103,9 @@ struct PlatformServices {
     Haptics* haptics = nullptr;
     std::function<bool()> networkReachable = [] { return true; };
     std::function<void(const std::string&)> openUrl = [](const std::string&) {};
-    std::string platformKind = "web";  // "web", "headless", "android", "ios"
+    PictureShare* share = nullptr;                 // null: the device cannot offer pictures
+    DeviceNotifications* notifications = nullptr;  // null: the device has no notifications
+    std::string platformKind = "web";              // "web", "headless", "android", "ios"
     std::string deviceModel = "unknown";
     std::string osText = "unknown";
     std::string systemLanguage = "en";

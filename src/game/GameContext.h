@@ -33,15 +33,16 @@ class CoinManager;
 class SDKManager;
 class MergeManager;
 class TutorialManager;
+class CaptureCam;
 
 // What every scene object can reach: the engine and device, the process state, and the single
 // instances of the scene (set by their constructors, cleared by their destructors).
 //
 // Where those parts live: the economy stores in src/data; the game manager and the sound, score
-// and coin services in src/game; the ad and analytics facade with its video back-ends in
-// src/services; the merge manager in src/merge. The screens the game manager shows are listed in
-// game/GameScreens.h. A screen takes the parts it uses as references in its constructor; the
-// accessors below are for the rest of the game code.
+// and coin services in src/game; the ad and analytics facade with its video back-ends, and the
+// share picture's camera, in src/services; the merge manager in src/merge. The screens the game
+// manager shows are listed in game/GameScreens.h. A screen takes the parts it uses as references
+// in its constructor; the accessors below are for the rest of the game code.
 struct GameContext : SceneContext {
     GameContext(Engine& e, Logger& l, PrefStore& p, Random& r, Localization& lo, PlatformServices& pl,
                 ProcessState& ps, MergeDataManager& md, LevelDataManager& ld)
@@ -66,6 +67,7 @@ struct GameContext : SceneContext {
     SDKManager* sdk = nullptr;
     MergeManager* mergeManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
+    CaptureCam* captureCam = nullptr;
 
     GameManager& Game() const { return Require(gameManager, "GameManager"); }
     SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
@@ -73,6 +75,7 @@ struct GameContext : SceneContext {
     CoinManager& Coins() const { return Require(coinManager, "CoinManager"); }
     SDKManager& Sdk() const { return Require(sdk, "SDKManager"); }
     MergeManager& Merge() const { return Require(mergeManager, "MergeManager"); }
+    CaptureCam& Camera() const { return Require(captureCam, "CaptureCam"); }
     ui::UiRoot& Ui() const { return Require(ui, "UiRoot"); }
     TutorialManager& Tutorials() const { return Require(tutorialManager, "TutorialManager"); }
 

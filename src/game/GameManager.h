@@ -87,6 +87,11 @@ class GameManager : public Node {
     void SetGameState(GameState s);
     // A short haptic feedback; the runners call it with 0.
     void HandheldVibrate(int light);
+    // The share picture: the screen as it is now, offered as SHARE_FILE_NAME (share sheet or
+    // download) SHARE_WRITE_DELAY game seconds later; `done` then gets the outcome and the picture.
+    void CaptureScreen(std::function<void(ShareOutcome, const gfx::Canvas&)> done = {});
+    static constexpr double SHARE_WRITE_DELAY = 1.18;
+    static constexpr const char* SHARE_FILE_NAME = "Share.png";
 
     // --- stored values
     std::string CurrentCharacterIndex() const;

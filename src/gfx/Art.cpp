@@ -19,6 +19,7 @@ const ArtTable& Table() {
         AddThemeArt(t);
         AddProgressionArt(t);
         AddFieldArt(t);
+        AddServicesArt(t);
         return t;
     }();
     return table;

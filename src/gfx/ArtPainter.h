@@ -72,5 +72,6 @@ void AddInterfaceArt(ArtTable& t);
 void AddThemeArt(ArtTable& t);
 void AddProgressionArt(ArtTable& t);
 void AddFieldArt(ArtTable& t);
+void AddServicesArt(ArtTable& t);
 
 }  // namespace mr::gfx

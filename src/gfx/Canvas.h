@@ -59,6 +59,8 @@ constexpr const char* OpName(Op op) {
 class Canvas {
   public:
     static constexpr float WIDTH = 720, HEIGHT = 1280;
+    // What a frame is cleared to before anything is drawn.
+    static constexpr Color BACKDROP{24, 28, 44, 255};
 
     void BeginFrame();
     const std::vector<float>& Commands() const { return cmd_; }

@@ -3,9 +3,11 @@
 #include "game/GameContext.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
+#include "services/AppToolManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "ui/Toast.h"
 #include "ui/UiBuild.h"
 
 namespace mr {
@@ -16,19 +18,24 @@ struct LanguageStatics {
     bool restored = false;
 };
 
-constexpr float FRAME_W = 620, FRAME_H = 820;
+constexpr float FRAME_W = 620;
+// The rows: the first one's centre, the step between rows, their height and the frame's margin
+// under the last one.
+constexpr float FIRST_ROW = 200, ROW_STEP = 150, ROW_H = 130, BOTTOM = 105;
+constexpr int ROWS = 6, SUPPORT_ROW = 5;
 // Where a row's switch or button sits: at the row's right end.
 constexpr ui::Vec2 RIGHT_END{1, 0.5f};
 }  // namespace
 
-SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound)
-    : ui::Panel(ctx, "SettingPanel"), ctx_(ctx), game_(game), sound_(sound) {
+SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound, AppToolManager& tools)
+    : ui::Panel(ctx, "SettingPanel"), ctx_(ctx), game_(game), sound_(sound), tools_(tools) {
     depth = 200;  // over the title screen it is opened from
     dim = true;
     openTween = true;
 
     const ui::UiBuild b(*this);
-    auto& frame = b.AddSprite("frame", "panel_frame", {.size = {FRAME_W, FRAME_H}});
+    auto& frame = b.AddSprite("frame", "panel_frame", {.size = {FRAME_W, FIRST_ROW}});
+    frame_ = &frame;
     const ui::UiBuild in = b.In(frame);
     in.AddKeyLabel("title", "LABEL_Setting_Title",
                    {.at = {0, 56}, .size = {FRAME_W - 200, 80}, .anchor = {0.5f, 0}},
@@ -47,19 +54,21 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
         const char* key;
         float controlReach;  // from the row's right end to its control's left edge
     };
-    const Row rows[] = {{"icon_sound", "LABEL_Setting_Sound", SWITCH_REACH},
-                        {"icon_vibration", "LABEL_Setting_Vibration", SWITCH_REACH},
-                        {"icon_battery", "LABEL_Setting_Battery", SWITCH_REACH},
-                        {"icon_language", "LABEL_Setting_Language", LANGUAGE_REACH}};
-    ui::Widget* rowWidgets[4] = {};
-    ui::Sprite* rowIcons[4] = {};
+    const Row rows[ROWS] = {{"icon_sound", "LABEL_Setting_Sound", SWITCH_REACH},
+                            {"icon_vibration", "LABEL_Setting_Vibration", SWITCH_REACH},
+                            {"icon_battery", "LABEL_Setting_Battery", SWITCH_REACH},
+                            {"icon_language", "LABEL_Setting_Language", LANGUAGE_REACH},
+                            {"icon_bell", "LABEL_Setting_Reminders", SWITCH_REACH},
+                            {"icon_mail", "LABEL_Setting_Support", LANGUAGE_REACH}};
+    ui::Widget* rowWidgets[ROWS] = {};
+    ui::Sprite* rowIcons[ROWS] = {};
     // The row's text ends clear of its control, so a long caption ("Music & Sound") is squeezed
     // before it touches.
     constexpr float TEXT_X = 128, TEXT_GAP = 24;
-    for (int i = 0; i < 4; ++i) {
-        auto& row =
-            in.AddSprite(std::string("row") + std::to_string(i), "plate",
-                         {.at = {0, 200.0f + i * 150}, .size = {FRAME_W - 80, 130}, .anchor = {0.5f, 0}});
+    for (int i = 0; i < ROWS; ++i) {
+        auto& row = in.AddSprite(
+            std::string("row") + std::to_string(i), "plate",
+            {.at = {0, FIRST_ROW + i * ROW_STEP}, .size = {FRAME_W - 80, ROW_H}, .anchor = {0.5f, 0}});
         row.tint = {255, 255, 255, 110};
         const ui::UiBuild r = in.In(row);
         rowIcons[i] =
@@ -99,8 +108,36 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                                      .clickSound = SoundManager::BUTTON_CLICK});
     languageLabel = language.Caption();
 
+    RemindersIcon = addSwitch(
+        *rowWidgets[4], "ButtonReminders", [this] { ButtonReminders(); }, "RemindersIcon");
+    in.In(*rowWidgets[SUPPORT_ROW])
+        .AddButton("ButtonSupport", [this] { ButtonSupport(); },
+                   {.at = {-120, 0}, .size = {190, 76}, .anchor = RIGHT_END},
+                   {.face = "btn_green",
+                    .captionKey = "LABEL_Setting_Write",
+                    .fontSize = 30,
+                    .clickSound = SoundManager::BUTTON_CLICK});
+    supportRow = rowWidgets[SUPPORT_ROW];
+
+    toast_ = Add<ui::Toast>(ctx, "toastTip");
+    ui::UiBuild::Place(*toast_, {.at = {0, 470}, .size = toast_->size, .depth = 10});
+    toast_->SetActive(false);
+    Listen(tools_.onRemindersChanged, [this] { RemindersIcon->SetActive(tools_.RemindersOn()); });
+
+    LayOut();
     game_.settingPanel = this;
     SetActive(false);
+}
+
+void SettingPanel::LayOut() {
+    const bool support = tools_.HasSupport();
+    supportRow->SetActive(support);
+    const int rows = support ? ROWS : ROWS - 1;
+    frame_->size.y = FIRST_ROW + (rows - 1) * ROW_STEP + ROW_H / 2 + BOTTOM;
+}
+
+void SettingPanel::ShowToast(const std::string& key) {
+    toast_->ShowKey(key);
 }
 
 void SettingPanel::OnDestroy() {
@@ -118,6 +155,8 @@ void SettingPanel::ShowSwitches() {
     soundRowIcon->spriteName = soundOn ? "icon_sound" : "icon_sound_off";
     VibrationIcon->SetActive(game_.Vibration() < 1);
     BatteryIcon->SetActive(game_.BatterySave() > 0);
+    RemindersIcon->SetActive(tools_.RemindersOn());
+    LayOut();
 }
 
 void SettingPanel::Hide() {
@@ -152,6 +191,26 @@ void SettingPanel::ButtonLanguage() {
     if (!ctx_.loc.SetLanguage(next)) return;
     ctx_.prefs.SetString(LANGUAGE_KEY, next);
     ctx_.prefs.Flush();
+}
+
+void SettingPanel::ButtonReminders() {
+    // A device that refuses says so; the switch stays off, as there is nothing the game can do.
+    switch (tools_.Permission()) {
+        case NotificationPermission::Denied:
+            if (!tools_.RemindersOn()) ShowToast("LABEL_Reminders_Blocked");
+            break;
+        case NotificationPermission::Unsupported:
+            ShowToast("LABEL_Reminders_Unsupported");
+            break;
+        default:
+            break;
+    }
+    tools_.ToggleReminders();
+    RemindersIcon->SetActive(tools_.RemindersOn());
+}
+
+void SettingPanel::ButtonSupport() {
+    tools_.ContactSupport();
 }
 
 void SettingPanel::RestoreLanguage(GameContext& ctx) {

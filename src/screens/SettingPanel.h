@@ -5,16 +5,20 @@
 namespace mr {
 
 struct GameContext;
+class AppToolManager;
 class GameManager;
 class SoundManager;
 
 namespace ui {
 class Label;
 class Sprite;
+class Toast;
 }  // namespace ui
 
-// The settings dialog: one switch for music and sound together, vibration, battery saving and the
-// language (English or Chinese). Every switch is stored at once. Registers as the game manager's
+// The settings dialog: one switch for music and sound together, vibration, battery saving, the
+// language (English or Chinese) and reminders, and, when the build names a support address, a
+// button that writes to support. Every switch is stored at once. The reminder switch is the one
+// place the game asks for the device's permission to notify. Registers as the game manager's
 // `settingPanel`; closing it shows the merge screen.
 class SettingPanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
@@ -24,13 +28,15 @@ class SettingPanel : public ui::Panel, public IScreen {
     // Where the chosen language is kept between application starts.
     static constexpr const char* LANGUAGE_KEY = "QIM_LANGUAGE";
 
-    SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound);
+    SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound, AppToolManager& tools);
 
     ui::Widget* SoundIcon = nullptr;      // shown while the music is on
     ui::Widget* VibrationIcon = nullptr;  // shown while vibration is on
     ui::Widget* BatteryIcon = nullptr;    // shown while battery saving is on
     ui::Sprite* soundRowIcon = nullptr;   // the speaker beside the sound switch, struck out when off
     ui::Label* languageLabel = nullptr;   // the language's own name
+    ui::Widget* RemindersIcon = nullptr;  // shown while reminders are on
+    ui::Widget* supportRow = nullptr;     // shown when the build has a support address
 
     void Show() override;
     void Hide() override;
@@ -39,6 +45,8 @@ class SettingPanel : public ui::Panel, public IScreen {
     void ButtonVibration();
     void ButtonBattery();
     void ButtonLanguage();
+    void ButtonReminders();
+    void ButtonSupport();
 
     void OnDestroy() override;
 
@@ -49,9 +57,15 @@ class SettingPanel : public ui::Panel, public IScreen {
   private:
     // Every switch and the speaker show the stored state.
     void ShowSwitches();
+    // Fits the frame to the rows shown.
+    void LayOut();
+    void ShowToast(const std::string& key);
 
     GameManager& game_;
     SoundManager& sound_;
+    AppToolManager& tools_;
+    ui::Widget* frame_ = nullptr;
+    ui::Toast* toast_ = nullptr;
 };
 
 }  // namespace mr

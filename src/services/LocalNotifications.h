@@ -16,8 +16,9 @@ class LocalNotifications {
     virtual void ClearLocalNotifications() = 0;
 };
 
-// Where there is no notification service (headless, the browser) the schedule is kept in
-// process state (ctx.process.Get<RecordedNotifications>()) so it can be read back.
+// Where the facade has no notification service of its own (a facade tested without the game's
+// scene) the schedule is kept in process state (ctx.process.Get<RecordedNotifications>()) so it can
+// be read back. The game's scene hands the schedule to AppToolManager, which keeps it in the store.
 class RecordedNotifications : public LocalNotifications {
   public:
     struct Pending {

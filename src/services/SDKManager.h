@@ -78,6 +78,10 @@ class SDKManager : public Node {
         std::string analyticsAppKey = "mergeroll";
         std::string analyticsChannel = "web";
         std::string storeUrl = "https://mergeroll.example/";  // the game's store page
+        // The game service's leaderboards: best Endless scores, best Level reached, Battle rank.
+        std::string endlessLeaderboardId = "mergeroll.endless";
+        std::string levelLeaderboardId = "mergeroll.level";
+        std::string battleLeaderboardId = "mergeroll.battle";
     };
 
     explicit SDKManager(GameContext& ctx);
@@ -118,8 +122,8 @@ class SDKManager : public Node {
     // Sends one analytics event.
     void GameEvent(const std::string& eventKey);
 
-    // Leaderboard through the platform's service. Null where the platform has none (every build
-    // so far): the rank button then stays locked.
+    // Leaderboard through the game service (the social facade, SocialGameCenter, sets itself
+    // here). Null where a scene has none: the board's rank button then stays locked.
     bool GameServerIsConnected() const;
     void GameCenterConnect();
     void ShowLeaderboards();

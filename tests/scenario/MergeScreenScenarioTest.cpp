@@ -26,6 +26,7 @@
 #include "merge/screen/NavButtons.h"
 #include "merge/screen/TopBar.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/SDKManager.h"
 #include "support/GameSession.h"
 
 namespace mr {
@@ -320,15 +321,16 @@ TEST(MergeScreenScenarioTest, BattleWithoutNetworkToastsAndKeepsThePlay) {
 
 // ---------------------------------------------------------------- navigation and boosts
 
-TEST(MergeScreenScenarioTest, NavigationButtonsRouteToTheirScreensAndTheRankButtonWaitsForItsService) {
+TEST(MergeScreenScenarioTest, NavigationButtonsRouteToTheirScreens) {
     Screen s;
     const NavButtons& k = s.Controls().Nav();
-    // The platform leaderboard is not part of this build: its button keeps its lock and refuses.
+    // The game service's screen opens over the board, which stays behind it.
+    EXPECT_FALSE(k.Shown().rankLocked);
     s.Do("tap ButtonLeaderboard");
-    EXPECT_EQ(s.Sounds("buttonWrong"), 1);
-    EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon");
+    EXPECT_TRUE(s.DialogOpen("LeaderboardPanel"));
     EXPECT_TRUE(s.DialogOpen("MergePanel")) << "the board stays";
-    EXPECT_TRUE(k.Shown().rankLocked);
+    s.Do("tap ButtonCloseLeaderboard");
+    EXPECT_FALSE(s.DialogOpen("LeaderboardPanel"));
 
     struct Route {
         const char* handler;
@@ -348,8 +350,22 @@ TEST(MergeScreenScenarioTest, NavigationButtonsRouteToTheirScreensAndTheRankButt
         EXPECT_FALSE(s.DialogOpen(r.screen)) << r.handler;
         EXPECT_TRUE(s.DialogOpen("MergePanel")) << r.handler << ": back to the board";
     }
-    EXPECT_EQ(s.Sounds("buttonWrong"), 1) << "none of the three refused";
-    EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon") << "and none said it was coming";
+    EXPECT_EQ(s.Sounds("buttonWrong"), 0) << "none of them refused";
+    EXPECT_EQ(s.Dump()["toast"], nullptr) << "and none said it was coming";
+}
+
+TEST(MergeScreenScenarioTest, TheRankButtonWaitsForItsService) {
+    Screen s;
+    // A scene without the game service: the button keeps its lock and refuses.
+    s.Ctx().Sdk().leaderboard = nullptr;
+    s.Ctx().Game().MergeScreen().Show();
+    s.Do("wait 0.1");
+    s.Do("tap ButtonLeaderboard");
+    EXPECT_EQ(s.Sounds("buttonWrong"), 1);
+    EXPECT_EQ(s.Toast(), "LABEL_Coming_Soon");
+    EXPECT_TRUE(s.DialogOpen("MergePanel")) << "the board stays";
+    EXPECT_FALSE(s.DialogOpen("LeaderboardPanel"));
+    EXPECT_TRUE(s.Controls().Nav().Shown().rankLocked);
 }
 
 TEST(MergeScreenScenarioTest, BoostAndCatalogueButtonsOpenTheirDialogs) {

@@ -29,6 +29,8 @@ var MRCanvas = (function () {
   var frames = 0;
   // Texts of the last frame, kept only once someone asks (the browser tests read what is on screen).
   var keepTexts = false, lastTexts = [], texts = [];
+  // Drawing a picture off screen (replayInto) rather than the screen.
+  var offscreen = false;
 
   function color(r, g, b, a) {
     var key = ((r & 255) << 24 | (g & 255) << 16 | (b & 255) << 8 | (a & 255)) >>> 0;
@@ -120,7 +122,7 @@ var MRCanvas = (function () {
   // Replays the frame: cmdIndex/cmdCount in floats of HEAPF32, textPtr/textLen in bytes of HEAPU8.
   function replay(cmdIndex, cmdCount, textPtr, textLen) {
     if (!ctx) return;
-    fit();
+    if (!offscreen) fit();
     var f = HEAPF32, u8 = HEAPU8, c = ctx, s = view.scale;
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
@@ -228,8 +230,25 @@ var MRCanvas = (function () {
     }
     while (depth-- > 0) c.restore();
     c.restore();
+    if (offscreen) return;
     frames++;
     if (keepTexts) lastTexts = texts;
+  }
+
+  // Replays a frame into another 2D context the game's logical size (the share picture): no
+  // letterbox, one pixel per logical pixel, and the screen's own state left as it was.
+  function replayInto(target, cmdIndex, cmdCount, textPtr, textLen) {
+    var keepCtx = ctx, keepView = view;
+    ctx = target;
+    view = { scale: 1, ox: 0, oy: 0, dpr: 1, cssW: W, cssH: H, pxW: W, pxH: H };
+    offscreen = true;
+    try {
+      replay(cmdIndex, cmdCount, textPtr, textLen);
+    } finally {
+      ctx = keepCtx;
+      view = keepView;
+      offscreen = false;
+    }
   }
 
   // Logical pixels of a point in CSS pixels of the page (undoes the letterbox).
@@ -257,6 +276,7 @@ var MRCanvas = (function () {
   return {
     init: init,
     replay: replay,
+    replayInto: replayInto,
     fit: fit,
     toLogical: toLogical,
     toCss: toCss,

@@ -16,6 +16,8 @@ PlatformServices HeadlessPlatform::Services() {
     s.networkReachable = [this] { return online; };
     // Every link the game asks for is recorded, openable or not: tests check what was asked.
     s.openUrl = [this](const std::string& url) { openedUrls.push_back(url); };
+    s.share = &share;
+    s.notifications = &notifications;
     s.platformKind = "headless";
     s.deviceModel = "headless";
     s.osText = "headless";
@@ -38,6 +40,20 @@ void HeadlessPlatform::Present(const gfx::Canvas& frame) {
         for (const auto& e : pointers) sink->OnPointer(e);
         for (const auto& k : keys) sink->OnKey(k);
     }
+}
+
+void RecordingPictureShare::SharePng(const gfx::Canvas& frame, const std::string& fileName,
+                                     const std::string& title, std::function<void(ShareOutcome)> done) {
+    ++offers;
+    last = Offered{fileName, title, frame.CommandCount(), frame.DrawnTexts()};
+    if (done) done(outcome);
+}
+
+void RecordingDeviceNotifications::RequestPermission(std::function<void(NotificationPermission)> done) {
+    ++requests;
+    // A browser asks only once: later requests get the first answer without a prompt.
+    if (permission == NotificationPermission::NotAsked) permission = answer;
+    if (done) done(permission);
 }
 
 void HeadlessPlatform::SetForeground(bool foreground) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,50 @@ class RecordingHaptics : public Haptics {
     int light = 0, vibrations = 0;
 };
 
-// The headless backend, also the null one: manual clocks, recorded sound, vibration and links, a
+// Sharing that records the picture it was handed instead of offering it.
+class RecordingPictureShare : public PictureShare {
+  public:
+    struct Offered {
+        std::string fileName, title;
+        int commands = 0;                // draw commands of the frame
+        std::vector<std::string> texts;  // the texts it shows
+    };
+    void SharePng(const gfx::Canvas& frame, const std::string& fileName, const std::string& title,
+                  std::function<void(ShareOutcome)> done) override;
+    std::string Where(const std::string& fileName) const override { return "headless/" + fileName; }
+
+    ShareOutcome outcome = ShareOutcome::Downloaded;  // how the next offers end
+    int offers = 0;
+    std::optional<Offered> last;  // the picture offered last (earlier ones are not kept)
+};
+
+// Notifications that record what would have been shown. The player's answer to a permission
+// request is set beforehand.
+class RecordingDeviceNotifications : public DeviceNotifications {
+  public:
+    struct Shown {
+        std::string title, body, tag;
+    };
+    NotificationPermission Permission() const override { return permission; }
+    void RequestPermission(std::function<void(NotificationPermission)> done) override;
+    void Show(const std::string& title, const std::string& body, const std::string& tag) override {
+        shown.push_back({title, body, tag});
+    }
+    void WakeAt(const std::vector<int64_t>& timesMs, std::function<void()> wake) override {
+        wakeTimes = timesMs;
+        this->wake = std::move(wake);
+    }
+
+    NotificationPermission permission = NotificationPermission::NotAsked;
+    NotificationPermission answer = NotificationPermission::Granted;  // what the player answers
+    int requests = 0;
+    std::vector<Shown> shown;
+    std::vector<int64_t> wakeTimes;  // when the game asked to be woken
+    std::function<void()> wake;
+};
+
+// The headless backend, also the null one: manual clocks, recorded sound, vibration, links, shared
+// pictures and notifications, a
 // network switch, and frames that are counted instead of shown. The scripted driver and the tests
 // set its clocks and read its recordings directly; a frame loop run on it (tests of the loop) gets
 // the input queued here at the next Present, as a page hands back what it gathered.
@@ -54,6 +100,8 @@ class HeadlessPlatform : public Backend {
     RecordingHaptics haptics;
     bool online = true;
     std::vector<std::string> openedUrls;
+    RecordingPictureShare share;
+    RecordingDeviceNotifications notifications;
     // Where OpenPrefs keeps the progress: a file there, or memory when empty.
     std::string prefsPath;
     // The monotonic clock; it moves only when told, like the device clock.

@@ -14,7 +14,19 @@ namespace {
 EM_JS(int, mr_js_online, (), { return navigator.onLine == false ? 0 : 1; });
 EM_JS(void, mr_js_open_url, (const char* url), {
     try {
-        window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+        var u = UTF8ToString(url);
+        if (u.slice(0, 7).toLowerCase() == "mailto:") {
+            // The mail composer: a new tab for it would stay behind empty.
+            var a = document.createElement("a");
+            a.href = u;
+            a.rel = "noopener";
+            a.style.display = "none";
+            document.body.appendChild(a);
+            a.click();
+            a.remove();
+        } else {
+            window.open(u, "_blank", "noopener,noreferrer");
+        }
     } catch (e) {
         console.warn("Could not open a link: " + e);
     }
@@ -77,6 +89,8 @@ PlatformServices WebBackend::Services() {
     s.monotonicSeconds = [this] { return MonotonicSeconds(); };
     s.audio = &audio_;
     s.haptics = &haptics_;
+    s.share = &share_;
+    s.notifications = &notifications_;
     s.networkReachable = [] { return mr_js_online() != 0; };
     s.openUrl = [](const std::string& url) {
         if (IsOpenableUrl(url))

@@ -7,14 +7,17 @@
 #include "platform/web/WebAudioOut.h"
 #include "platform/web/WebDeviceClock.h"
 #include "platform/web/WebHaptics.h"
+#include "platform/web/WebNotifications.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebShare.h"
 
 namespace mr {
 
 // The browser as the game's platform: the page's canvas and pointer input (WebPage), localStorage,
-// the wall clock and performance.now(), WebAudio, vibration, network state, links, language and the
-// player's motion preference. The page (web/js/page.js) reports visibility changes and keys to it
-// through the exports in WebBackend.cpp; one instance lives as long as the tab.
+// the wall clock and performance.now(), WebAudio, vibration, network state, links, language, the
+// player's motion preference, sharing a picture and notifications. The page (web/js/page.js) reports
+// visibility changes and keys to it through the exports in WebBackend.cpp; one instance lives as long as the
+// tab.
 class WebBackend : public Backend {
   public:
     WebBackend();
@@ -34,6 +37,8 @@ class WebBackend : public Backend {
     WebDeviceClock clock_;
     WebAudioOut audio_;
     WebHaptics haptics_;
+    WebShare share_;
+    WebNotifications notifications_;
     WebPage page_;
 };
 

@@ -1,0 +1,83 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameContext.h"
+#include "services/SocialGameCenter.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+namespace ui {
+class Button;
+class Label;
+class ProgressBar;
+class Sprite;
+}  // namespace ui
+
+// The game service's screen, over the board: the player's own leaderboards (the best Level
+// reached, the Battle rank, the best Endless scores with their dates) on one tab, the
+// achievements with their progress on the other, and a button that shares a picture of it. The
+// social facade opens it (it registers as the facade's view); it follows every new report while
+// it is open.
+class LeaderboardPanel : public ui::Panel, public GameServiceView {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
+  public:
+    // Endless scores listed, best first.
+    static constexpr int ENDLESS_ROWS = 5;
+
+    LeaderboardPanel(GameContext& ctx, SocialGameCenter& social);
+    ~LeaderboardPanel() override;
+
+    void OpenLeaderboards() override;
+    void OpenAchievements() override;
+
+    void ButtonTabScores();
+    void ButtonTabAchievements();
+    void ButtonShare();
+    void ButtonCloseLeaderboard();
+
+    // What the screen shows.
+    struct AchievementRow {
+        std::string id;
+        std::string title, progress;  // "Make a level 10 unit", "40%" (or the done text)
+        bool done = false;            // the medal is lit
+    };
+    struct View {
+        bool scoresTab = true;
+        std::string level, battle;         // the two bests' texts
+        std::vector<std::string> endless;  // one score per row, best first
+        std::vector<AchievementRow> achievements;
+    };
+    View Shown() const;
+
+    // The outcome of the last share (none before the first finished).
+    std::optional<ShareOutcome> lastShare;
+
+  private:
+    struct AchievementWidgets {
+        ui::Sprite* medal;
+        ui::Label* title;
+        ui::ProgressBar* bar;
+        ui::Label* percent;
+    };
+    void ShowTab(bool scores);
+    void Refresh();
+
+    SocialGameCenter& social_;
+    ui::Widget* scoresGroup_ = nullptr;
+    ui::Widget* achievementsGroup_ = nullptr;
+    ui::Button* scoresTab_ = nullptr;
+    ui::Button* achievementsTab_ = nullptr;
+    ui::Label* levelBest_ = nullptr;
+    ui::Label* battleBest_ = nullptr;
+    ui::Label* noEndless_ = nullptr;
+    std::vector<ui::Label*> endlessRanks_, endlessScores_, endlessDates_;
+    std::vector<AchievementWidgets> achievementRows_;
+    bool sharing_ = false;  // a picture is on its way: one at a time
+};
+
+}  // namespace mr
