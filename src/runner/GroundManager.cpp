@@ -10,7 +10,9 @@
 #include "runner/CameraController.h"
 #include "runner/FieldObjects.h"
 #include "runner/FinishLine.h"
+#include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/ProtectWall.h"
 #include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
 #include "screens/TutorialManager.h"
@@ -158,13 +160,14 @@ Node* GroundManager::PlaceThing(FieldRow& row, const PlacedTile& t) {
             return place(row.Add<FieldObstacle>(kind, false), TILE_HALF_HEIGHT);
         }
         case TileThing::Wall:
-            return place(row.Add<FieldObstacle>(ObstacleKind::Rock, true), TILE_HALF_HEIGHT);
+            return place(row.Add<ProtectWall>(ctx_), TILE_HALF_HEIGHT);
         case TileThing::FillItem:
             return place(row.Add<FieldPickup>(t.thing), 0.75f);
         case TileThing::GemCoin:
         case TileThing::EnergyChip:
+            return place(row.Add<GoldController>(ctx_, t.thing), 0.6f);
         case TileThing::Helper:
-            return place(row.Add<FieldPickup>(t.thing), 0.6f);
+            return place(row.Add<HelpController>(ctx_), 0.6f);
         case TileThing::Bat:
             return place(row.Add<FieldDecoration>(), 0.26f);
         default:

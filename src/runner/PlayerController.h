@@ -105,6 +105,9 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     // The squash of a bump.
     void HitWallEffet();
 
+    // The Battle rival's way for its next step (a rolling rival looks along the field's records).
+    void PlayerAI();
+
     // --- hazards
     // A death; `isThorns`: killed by a thorn (the next lead keeps its way).
     void Die(bool isThorns);
