@@ -314,6 +314,7 @@ void PlayerController::DoRoll(const Vec3& rolling) {
         movingTime = lead->movingTime;
     SetWorldPosition(currentPosition);
     step_ = {true, true, t0, movingTime, currentPosition, targetPosition, rolling};
+    stepFrame_ = FrameNow();
     theChild.rollAxis = rolling;
     theChild.rollAngle = 0;
 }
@@ -332,6 +333,7 @@ void PlayerController::MoveParentPlayer(const Vec3& jumpingDirection) {
     hopFrom_ = start;
     hopTo_ = end;
     step_ = {true, false, t0, duration, start, end, jumpingDirection};
+    stepFrame_ = FrameNow();
 }
 
 void PlayerController::Touch() {
@@ -358,7 +360,29 @@ void PlayerController::Touch() {
 
 void PlayerController::StartFollowersSteps() {
     for (IRunner* f : SideFollowers())
-        if (auto* pc = dynamic_cast<PlayerController*>(f)) pc->DirectStartRolling();
+        if (auto* pc = dynamic_cast<PlayerController*>(f)) {
+            pc->CatchUp();
+            // The chain keeps its lead's timing: the time the lead's step ran over goes to each.
+            if (step_.active) {
+                pc->carry_ = step_.t;
+                pc->endFrame_ = FrameNow();
+            }
+            pc->DirectStartRolling();
+        }
+}
+
+void PlayerController::CatchUp() {
+    // A follower whose step began a frame after its lead's is not quite done when the lead moves
+    // on; it lands first, so the chain never falls a step behind.
+    if (!step_.active || stepFrame_ == FrameNow()) return;
+    step_.active = false;
+    SetWorldPosition(step_.to);
+    if (step_.roll) {
+        FinishRoll();
+    } else {
+        isMoving = false;
+    }
+    endMovingAndRoll = false;
 }
 
 // ---------------------------------------------------------------------------------------------
