@@ -101,6 +101,8 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     if (const auto* end = dynamic_cast<const EndPanel*>(gm->endPanel)) run.won = end->Success();
     if (run.finished) run.end = "finish";
     if (run.stuck) run.end = "stuck";
+    if (run.end.empty() && gm->otherPlayerController && gm->otherPlayerController->isDie)
+        run.end = "rival died";
     if (run.end.empty()) run.end = "over";
     if (!run.stuck && line("tap ButtonReplay")) {
         line("wait 0.3");
