@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
                             r.backOnBoard ? "" : ", not back on the board");
             }
 
-    std::printf("Runner bot season: %d Level and %d Endless runs, mistake chance %.3f\n", perMode, perMode,
-                mistakes);
+    std::printf("Runner bot season: %d Level, %d Endless and %d Battle runs, mistake chance %.3f\n", perMode,
+                perMode, perMode, mistakes);
     std::printf("Level (levels 1-40):\n");
     int won = 0;
     std::map<int, std::pair<int, int>> byBand;
