@@ -1,5 +1,6 @@
 // A season of seeded bot runs, end to end through the headless driver: 200 Level runs over levels 1
-// to 40 and 200 Endless runs, in every theme with both kinds of runner. The bot taps when the tile
+// to 40, 200 Endless runs and 200 Battle runs against the rival over ranks 1 to 21, in every theme
+// with both kinds of runner. The bot taps when the tile
 // its next step would land on is unsafe (a hole, a trap, off the field, or a tile with no safe way
 // on for the next two steps) and gets a decision wrong now and then, more often as the pace rises.
 // Prints how the runs ended, the scores, and in Endless what share of the runs that reach each
@@ -92,7 +93,25 @@ int main(int argc, char** argv) {
             mr::PlaySeasonRun(p, {bot.mistakeChance, bot.lookAhead,
                                   bot.seed + 7919 * static_cast<uint64_t>(i), bot.paceOfMistakes}));
     }
-    for (const auto* runs : {&level, &endless})
+    std::vector<SeasonRun> battle;
+    for (int i = 0; i < perMode; ++i) {
+        SeasonPlan p;
+        p.mode = mr::GameMode::Battle;
+        p.level = 5 + i % 4;
+        p.battleLevel = 1 + i % 21;
+        p.character = CHARACTERS[(i * 7) % 12];
+        p.seed = 9000 + static_cast<uint64_t>(i);
+        battle.push_back(
+            mr::PlaySeasonRun(p, {bot.mistakeChance, bot.lookAhead,
+                                  bot.seed + 104729 * static_cast<uint64_t>(i), bot.paceOfMistakes}));
+    }
+    for (const auto& r : battle)
+        if (!r.rivalMade) {
+            ++problems;
+            std::printf("PROBLEM: Battle rank %d seed %llu: no rival\n", r.plan.battleLevel,
+                        static_cast<unsigned long long>(r.plan.seed));
+        }
+    for (const auto* runs : {&level, &endless, &battle})
         for (const auto& r : *runs)
             if (r.stuck || !r.backOnBoard) {
                 ++problems;
@@ -102,8 +121,8 @@ int main(int argc, char** argv) {
                             r.backOnBoard ? "" : ", not back on the board");
             }
 
-    std::printf("Runner bot season: %d Level and %d Endless runs, mistake chance %.3f\n", perMode, perMode,
-                mistakes);
+    std::printf("Runner bot season: %d Level, %d Endless and %d Battle runs, mistake chance %.3f\n", perMode,
+                perMode, perMode, mistakes);
     std::printf("Level (levels 1-40):\n");
     int won = 0;
     std::map<int, std::pair<int, int>> byBand;
@@ -148,6 +167,36 @@ int main(int argc, char** argv) {
         std::printf(" steps %d-%d %.0f%% of %d;", from, from + 2, 100.0 * next / reached, reached);
     }
     std::printf("\n");
+    std::printf("Battle (ranks 1-21, against the rival):\n");
+    int battleWon = 0;
+    std::map<int, std::pair<int, int>> byRank;
+    for (const auto& r : battle) {
+        battleWon += r.won;
+        auto& b = byRank[(r.plan.battleLevel - 1) / 7];
+        ++b.first;
+        b.second += !r.won;
+    }
+    std::printf("  player won %d of %zu (%.0f%%); the rival's win rate by rank:", battleWon, battle.size(),
+                100.0 * battleWon / battle.size());
+    for (const auto& [band, e] : byRank)
+        std::printf(" ranks %d-%d: %d/%d (%.0f%%);", band * 7 + 1, band * 7 + 7, e.second, e.first,
+                    100.0 * e.second / e.first);
+    std::printf("\n");
+    PrintScores("Battle", battle);
+    PrintEnds(battle);
+    for (const auto* runs : {&level, &endless, &battle}) {
+        std::map<int, int> chains, helpers;
+        for (const auto& r : *runs) {
+            ++chains[r.mostFollowers];
+            ++helpers[r.helpers];
+        }
+        std::printf("  %s: longest chain behind the player (followers: runs):",
+                    mr::GameModeName(runs->front().plan.mode));
+        for (const auto& [n, k] : chains) std::printf(" %d: %d;", n, k);
+        std::printf(" helpers taken by both sides:");
+        for (const auto& [n, k] : helpers) std::printf(" %d: %d;", n, k);
+        std::printf("\n");
+    }
     std::printf("stuck or lost runs: %d\n", problems);
     return problems == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The run's cost per frame and per row: one whole frame of an Endless run on its full thirty row
 // containers (simulation, the field's upkeep and the frame's draw list, HUD included), the field's
-// draw list alone, and the building of one row (as data, and with its tiles and objects in the scene).
+// draw list alone, one frame of a Battle run with both sides' chains, and the building of one row (as data,
+// and with its tiles and objects in the scene).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -77,6 +78,76 @@ void BM_EndlessRunFrame(benchmark::State& state) {
     state.counters["restarts"] = static_cast<double>(restarts);
 }
 BENCHMARK(BM_EndlessRunFrame)->Unit(benchmark::kMicrosecond);
+
+// A Battle run against the rival: both lead runners, each with a chain of four followers, on a
+// field kept around the two of them; the player's side is kept going by a careful bot. A run that
+// loses a runner or ends is replaced outside the measured time.
+struct BattleRun {
+    mr::HeadlessPlatform device;
+    std::unique_ptr<mr::GameApp> app;
+    std::unique_ptr<mr::RunnerBot> bot;
+    uint64_t seed = 1;
+
+    BattleRun() { Restart(); }
+    void Restart() {
+        bot.reset();
+        app.reset();
+        mr::GameApp::Options o;
+        o.platform = device.Services();
+        o.seed = seed++;
+        o.draw = true;
+        app = std::make_unique<mr::GameApp>(std::move(o));
+        app->Prefs().SetInt(mr::LevelDataManager::KEY_GAME_LEVEL, 30);
+        app->Prefs().SetInt(mr::LevelDataManager::KEY_BATTLE_STAR_NUM, 60);
+        for (int i = 0; i < 6; ++i) app->Tick(1.0 / 60);
+        mr::GameManager& gm = *app->Context().gameManager;
+        gm.currentGameMode = mr::GameMode::Battle;
+        gm.StartGame();
+        // The rival search and its count.
+        for (int i = 0; i < 60 * 6 && gm.GetGameState() != mr::GameState::Playing; ++i) app->Tick(1.0 / 60);
+        bot = std::make_unique<mr::RunnerBot>(app->Context(), mr::RunnerBot::Options{0, 6, seed});
+        for (int i = 0; i < 30 && Alive(); ++i) Frame();
+        for (const char* id : {"002", "004", "005", "006"}) {
+            gm.AddPlayFollower(id, false);
+            gm.AddPlayFollower(id, true);
+        }
+        for (int i = 0; i < 60 && Alive(); ++i) Frame();
+    }
+    bool Alive() {
+        const mr::GameManager* gm = app->Context().gameManager;
+        return gm && gm->GetGameState() == mr::GameState::Playing && gm->mPlayerController &&
+               gm->otherPlayerController && !gm->mPlayerController->isDie &&
+               !gm->otherPlayerController->isDie && gm->followers.size() + gm->otherfollowers.size() == 8;
+    }
+    void Frame() {
+        if (bot->TapNow())
+            if (auto* p = dynamic_cast<mr::PlayerController*>(app->Context().gameManager->mPlayerController))
+                p->Touch();
+        app->Tick(1.0 / 60);
+    }
+    mr::GroundManager& Ground() {
+        return dynamic_cast<mr::GroundManager&>(*app->Context().gameManager->ground);
+    }
+};
+
+void BM_BattleRunFrame(benchmark::State& state) {
+    BattleRun run;
+    long restarts = 0;
+    for (auto _ : state) {
+        if (!run.Alive()) {
+            state.PauseTiming();
+            run.Restart();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        run.Frame();
+        benchmark::DoNotOptimize(run.app->Canvas().CommandCount());
+    }
+    state.counters["containers"] = run.Ground().LiveContainers();
+    state.counters["drawCommands"] = run.app->Canvas().CommandCount();
+    state.counters["restarts"] = static_cast<double>(restarts);
+}
+BENCHMARK(BM_BattleRunFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldDrawList(benchmark::State& state) {
     EndlessRun run;

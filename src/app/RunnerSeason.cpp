@@ -10,6 +10,7 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
 #include "ui/UiRoot.h"
 
@@ -45,9 +46,11 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     run.plan = plan;
     HeadlessPlatform device;
     GameApp::Options opts;
-    opts.prefs =
-        std::make_unique<SeededStore>(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
-                                              {GameManager::CURRENT_CHARACTER_KEY, plan.character}});
+    opts.prefs = std::make_unique<SeededStore>(
+        PrefMap{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
+                {GameManager::CURRENT_CHARACTER_KEY, plan.character},
+                {LevelDataManager::KEY_BATTLE_PLAY_LEVEL, std::to_string(plan.battleLevel)},
+                {LevelDataManager::KEY_BATTLE_STAR_NUM, std::to_string(plan.battleLevel * 3)}});
     opts.platform = device.Services();
     opts.seed = plan.seed;
     opts.draw = false;
@@ -66,12 +69,19 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     GameContext& ctx = app.Context();
     RunnerBot bot(ctx, botOptions);
     const double start = app.GetEngine().Time().gameTime;
+    if (const GameManager* gm = ctx.gameManager)
+        if (const auto* p = dynamic_cast<const PlayerController*>(gm->mPlayerController))
+            run.kind = p->animationType;
     while (!Open(app, "EndPanel")) {
         if (app.GetEngine().Time().gameTime - start > maxGameSeconds) {
             run.stuck = true;
             break;
         }
         GameManager* gm = ctx.gameManager;
+        if (gm) {
+            run.rivalMade = run.rivalMade || gm->otherPlayerController;
+            run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->followers.size()));
+        }
         if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
             line("touch");
         else
@@ -81,15 +91,18 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     GameManager* gm = ctx.gameManager;
     run.theme = gm->currentTheme;
     if (const auto* p = dynamic_cast<const PlayerController*>(gm->mPlayerController)) {
-        run.kind = p->animationType;
         if (p->isDie)
             run.end = p->deathCause == DeathCause::Trap ? TrapTypeName(p->deathTrap)
                                                         : DeathCauseName(p->deathCause);
     }
     run.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
     run.finished = gm->levelSuccess;
+    run.helpers = gm->HelperCount();
+    if (const auto* end = dynamic_cast<const EndPanel*>(gm->endPanel)) run.won = end->Success();
     if (run.finished) run.end = "finish";
     if (run.stuck) run.end = "stuck";
+    if (run.end.empty() && gm->otherPlayerController && gm->otherPlayerController->isDie)
+        run.end = "rival died";
     if (run.end.empty()) run.end = "over";
     if (!run.stuck && line("tap ButtonReplay")) {
         line("wait 0.3");

@@ -274,6 +274,12 @@ void GameManager::AddPlayAI() {
     if (otherPlayerController) otherPlayerController->SetPlayerAI(true);
 }
 
+void GameManager::ConnectOtherPlayer() {
+    if (currentGameMode != GameMode::Battle) return;
+    if (mPlayerController) mPlayerController->SetPlayerMark();
+    AddPlayAI();
+}
+
 void GameManager::AddPlayFollower(const std::string& helperIndex, bool isAI) {
     IRunner* lead = isAI ? otherPlayerController : mPlayerController;
     auto& chain = isAI ? otherfollowers : followers;

@@ -78,6 +78,9 @@ class GameManager : public Node {
     void AddPlayer(const Vec3& pos);
     // The opponent's lead runner (Battle).
     void AddPlayAI();
+    // The Battle search found a rival: the player's runner takes its marker and the rival's
+    // runner is made. Nothing happens outside Battle.
+    void ConnectOtherPlayer();
     // Appends a follower of character `helperIndex` to the player's or the opponent's chain.
     void AddPlayFollower(const std::string& helperIndex, bool isAI);
 

@@ -40,6 +40,22 @@ class IRunner : public Node {
     // Where a follower of this runner appears (world position).
     virtual Vec3 FollowChildSpwanPos() const = 0;
 
+    // The Battle marker over the player's lead runner; never on the rival's side.
+    void SetPlayerMark() {
+        if (isAI || playerMark) return;
+        playerMark = Add<Node>("playerMark");
+    }
+    // Hands the marker to `next` (a follower taking the lead).
+    void PassPlayerMark(IRunner& next) {
+        if (!playerMark) return;
+        playerMark->SetParent(&next);
+        playerMark->localPosition = {0, 0, 0};
+        playerMark->localScale = {1, 1, 1};
+        next.playerMark = playerMark;
+        playerMark = nullptr;
+    }
+
+    Node* playerMark = nullptr;       // the Battle marker, when this runner carries it
     bool isAI = false;                // the opponent's side
     bool isDie = false;               // this runner has died
     bool isFollower = false;          // trails a lead runner instead of leading

@@ -697,6 +697,62 @@ void Pickup(Canvas& c, const IsoCamera& cam, PickupLook look, const Vec3& center
     }
 }
 
+void Coin(Canvas& c, const IsoCamera& cam, const Vec3& center, float spin, float alpha) {
+    const float ppu = Ppu(cam);
+    GroundShadow(c, cam, {center.x, 0.26f, center.z}, 0.2f, alpha);
+    const P2 p = Pr(cam, center);
+    const float r = 0.24f * ppu, w = std::max(0.12f, std::fabs(std::cos(spin * PI / 180)));
+    c.Save();
+    c.Translate(p.x, p.y);
+    c.Scale(w, 1);
+    Disc(c, {0, 0}, r, H(0xE0A000, alpha));
+    Disc(c, {0, 0}, r * 0.78f, H(0xFFD54A, alpha));
+    c.FillColor(H(0xB37400, alpha));
+    c.Text("$", 0, 0, r * 1.1f, TextAlign::Center, true);
+    c.Restore();
+}
+
+void Helper(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& center, float alpha) {
+    const float ppu = Ppu(cam);
+    GroundShadow(c, cam, {center.x, 0.26f, center.z}, 0.26f, alpha);
+    const P2 p = Pr(cam, center);
+    const float s = 0.62f * ppu;
+    Art::Draw(c, sprite, p.x - s / 2, p.y - s * 0.7f, s, s, alpha);
+    Disc(c, {p.x + s * 0.42f, p.y - s * 0.75f}, 0.09f * ppu, H(0xFFFFFF, alpha));
+    c.FillColor(H(0xE53935, alpha));
+    c.Text("!", p.x + s * 0.42f, p.y - s * 0.75f, 0.14f * ppu, TextAlign::Center, true);
+}
+
+void Reaction(Canvas& c, const IsoCamera& cam, bool love, int look, const Vec3& over, float age) {
+    const float ppu = Ppu(cam);
+    const float rise = std::min(age, 1.5f) * 0.4f;
+    const float a = std::clamp(2.0f - age, 0.0f, 1.0f);
+    if (a <= 0) return;
+    const P2 p = Pr(cam, over + Vec3{0, 0.9f + rise, 0});
+    const float s = (0.16f + 0.03f * static_cast<float>(look)) * ppu;
+    if (love) {
+        const uint32_t cols[] = {0xFF4F7B, 0xFF80AB, 0xE91E63};
+        const Color col = H(cols[look % 3], a);
+        Disc(c, {p.x - s * 0.5f, p.y - s * 0.2f}, s * 0.55f, col);
+        Disc(c, {p.x + s * 0.5f, p.y - s * 0.2f}, s * 0.55f, col);
+        Poly(c, {{p.x - s * 1.02f, p.y}, {p.x + s * 1.02f, p.y}, {p.x, p.y + s * 1.1f}}, col);
+    } else {
+        const Color col = H(look % 2 ? 0x4FC3F7 : 0x29B6F6, a);
+        Disc(c, {p.x, p.y + s * 0.3f}, s * 0.55f, col);
+        Poly(c, {{p.x - s * 0.5f, p.y + s * 0.15f}, {p.x + s * 0.5f, p.y + s * 0.15f}, {p.x, p.y - s * 0.9f}},
+             col);
+    }
+}
+
+void PlayerMark(Canvas& c, const IsoCamera& cam, const Vec3& over, float time) {
+    const float ppu = Ppu(cam);
+    const P2 p = Pr(cam, over + Vec3{0, 1.1f + 0.12f * std::sin(time * 5), 0});
+    const float s = 0.22f * ppu;
+    Poly(c, {{p.x - s, p.y - s * 0.6f}, {p.x + s, p.y - s * 0.6f}, {p.x, p.y + s * 0.7f}}, H(0x00E676));
+    Poly(c, {{p.x - s * 0.55f, p.y - s * 0.35f}, {p.x + s * 0.55f, p.y - s * 0.35f}, {p.x, p.y + s * 0.35f}},
+         H(0xB9F6CA));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Effects
 
@@ -827,6 +883,21 @@ void Effect(Canvas& c, const IsoCamera& cam, EffectLook look, const Vec3& at, fl
                 const float ang = i * 1.256f + age * 2;
                 Disc(c, Pr(cam, at + Vec3{std::cos(ang) * 0.4f, 0.3f + g * 0.8f, std::sin(ang) * 0.4f}),
                      0.035f * ppu, H(0xFFFFFF, fade * (1 - g)));
+            }
+            break;
+        }
+        case EffectLook::Celebrate: {
+            // Confetti thrown up out of the wall and drifting down.
+            for (uint32_t i = 0; i < 18; ++i) {
+                const float ang = Rand01(seed * 13 + i) * 2 * PI, sp = 0.6f + 1.2f * Rand01(seed * 5 + i * 7);
+                const float up = 3 + 2.5f * Rand01(seed * 3 + i * 11), tt = std::min(age, 2.0f);
+                const Vec3 p = at + Vec3{std::cos(ang) * sp * tt, 0.4f + up * tt - 2.5f * tt * tt,
+                                         std::sin(ang) * sp * tt};
+                const uint32_t cols[] = {0xFF5252, 0xFFEB3B, 0x69F0AE, 0x40C4FF, 0xE040FB};
+                const P2 q = Pr(cam, p);
+                const float s = 0.07f * ppu;
+                c.FillColor(H(cols[i % 5], fade));
+                c.FillRect(q.x - s, q.y - s * 0.5f, 2 * s, s);
             }
             break;
         }

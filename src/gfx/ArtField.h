@@ -87,6 +87,15 @@ void TrapThorns(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& 
 
 enum class PickupLook : uint8_t { FillItem, Gem, EnergyChip, Helper };
 void Pickup(Canvas& c, const IsoCamera& cam, PickupLook look, const Vec3& center, float time, float alpha);
+// A coin on a tile, turned `spin` degrees about its vertical axis.
+void Coin(Canvas& c, const IsoCamera& cam, const Vec3& center, float spin, float alpha);
+// A waiting helper: the character's sprite with its call-out.
+void Helper(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& center, float alpha);
+// A helper's reaction over its head: a heart (love) or a tear (cry), `look` its variant, `age`
+// seconds since it started.
+void Reaction(Canvas& c, const IsoCamera& cam, bool love, int look, const Vec3& over, float age);
+// The Battle marker: an arrow bobbing over the player's runner.
+void PlayerMark(Canvas& c, const IsoCamera& cam, const Vec3& over, float time);
 
 enum class EffectLook : uint8_t {
     DeathCube,
@@ -101,6 +110,7 @@ enum class EffectLook : uint8_t {
     HitInvisibleItem,
     Reveal,
     Invincible,
+    Celebrate,
 };
 // An effect at `at` that has played for `age` of its `life` seconds (life 0: it lasts).
 void Effect(Canvas& c, const IsoCamera& cam, EffectLook look, const Vec3& at, float age, float life, Color a,

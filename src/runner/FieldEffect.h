@@ -20,6 +20,7 @@ enum class EffectKind : uint8_t {
     HitInvisibleItem,  // the invincibility item is taken
     Reveal,            // a hidden tile comes back
     Invincible,        // the glow round an invincible runner (lives on the runner)
+    Celebrate,         // confetti over a protecting wall once the level is won
 };
 
 // One effect instance in the field: where it plays, what it is, how long it has played. It

@@ -60,7 +60,8 @@ const char* PickupTag(TileThing kind) {
 }
 }  // namespace
 
-FieldPickup::FieldPickup(TileThing k) : Node("pickup"), kind(k) {
+FieldPickup::FieldPickup(TileThing k)
+    : Node("pickup"), kind(k), isGem(k == TileThing::GemCoin), isEnergy(k == TileThing::EnergyChip) {
     tag = PickupTag(k);
     AddCollider({0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
 }

@@ -55,16 +55,19 @@ class FieldObstacle : public Node {
     void Update(float dt) override;
 };
 
-// A pick-up waiting on a tile: the fill item ("ReplaceItem"), a gem or energy chip ("Gold") or
-// a helper ("Helper"). What collecting one does is up to the pick-up; the runner itself handles
-// the fill item.
+// A pick-up waiting on a tile: the fill item ("ReplaceItem"), a coin, gem or energy chip
+// ("Gold", GoldController) or a helper ("Helper", HelpController). What collecting one does is
+// up to the pick-up; the runner itself handles the fill item.
 class FieldPickup : public Node {
   public:
     explicit FieldPickup(TileThing kind);
 
     const TileThing kind;
-    bool isGem() const { return kind == TileThing::GemCoin; }
-    bool isEnergy() const { return kind == TileThing::EnergyChip; }
+    // A gold pick-up with neither flag is a coin; a gem flag wins over the energy flag.
+    bool isGem = false;
+    bool isEnergy = false;
+    float bob = 0;   // drawn this far above its place (its trigger stays on the tile)
+    float spin = 0;  // degrees turned about its vertical axis
 };
 
 // Scenery with no effect on the run: the Halloween bat.

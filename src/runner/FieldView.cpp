@@ -14,6 +14,7 @@
 #include "runner/FieldObjects.h"
 #include "runner/FinishLine.h"
 #include "runner/GroundManager.h"
+#include "runner/Pickups.h"
 #include "runner/PlayerController.h"
 #include "runner/TrapController.h"
 #include "ui/Panel.h"
@@ -51,16 +52,10 @@ static_assert(static_cast<int>(TrapType::TNTGROUND_TRAP) == static_cast<int>(gf:
 static_assert(static_cast<int>(EffectKind::Invincible) == static_cast<int>(gf::EffectLook::Invincible));
 
 gf::PickupLook LookOf(const FieldPickup& p) {
-    switch (p.kind) {
-        case TileThing::FillItem:
-            return gf::PickupLook::FillItem;
-        case TileThing::GemCoin:
-            return gf::PickupLook::Gem;
-        case TileThing::EnergyChip:
-            return gf::PickupLook::EnergyChip;
-        default:
-            return gf::PickupLook::Helper;
-    }
+    if (p.kind == TileThing::FillItem) return gf::PickupLook::FillItem;
+    if (p.kind == TileThing::Helper) return gf::PickupLook::Helper;
+    // A gem flag wins over an energy flag, as when it is taken.
+    return p.isGem ? gf::PickupLook::Gem : gf::PickupLook::EnergyChip;
 }
 
 bool Rises(TrapType t) {
@@ -269,9 +264,23 @@ void FieldView::DrawItems(gfx::Canvas& c, const gfx::IsoCamera& view, GroundMana
                 gf::Obstacle(c, view, LookOf(*o), p, o->localRotation.x + o->localRotation.z, alpha);
                 break;
             }
-            case Kind::Pickup:
-                gf::Pickup(c, view, LookOf(*static_cast<FieldPickup*>(it.node)), p, now + it.depth, alpha);
+            case Kind::Pickup: {
+                const auto* pick = static_cast<FieldPickup*>(it.node);
+                const Vec3 at = p + Vec3{0, pick->bob, 0};
+                if (const auto* helper = dynamic_cast<const HelpController*>(pick)) {
+                    const std::string sprite = gfx::Art::CharacterSprite(helper->helperLevel);
+                    gf::Helper(c, view, sprite.c_str(), at, alpha);
+                    if (const HelperEmoji* e = helper->emoji; e && e->reaction != HelperEmoji::Reaction::None)
+                        gf::Reaction(c, view, e->reaction == HelperEmoji::Reaction::Love, e->look, at,
+                                     e->shownFor);
+                } else if (pick->kind == TileThing::None ||
+                           (!pick->isGem && !pick->isEnergy && pick->kind != TileThing::FillItem)) {
+                    gf::Coin(c, view, at, pick->spin, alpha);
+                } else {
+                    gf::Pickup(c, view, LookOf(*pick), at, now + it.depth, alpha);
+                }
                 break;
+            }
             case Kind::Bat:
                 gf::Bat(c, view, p, now + it.depth * 0.7f, alpha);
                 break;
@@ -318,6 +327,7 @@ void FieldView::DrawRunner(gfx::Canvas& c, const gfx::IsoCamera& view, const Pla
         gf::Figure(c, view, sprite.c_str(), p + Vec3{0, hop - BODY_HALF + 0.02f, 0}, FIGURE_SIZE * scale.y,
                    r.theChild.yaw < 45, 1, tint);
     }
+    if (r.playerMark) gf::PlayerMark(c, view, p, static_cast<float>(ctx_.engine.Time().gameTime));
     for (const auto& child : r.Children()) {
         const auto* e = dynamic_cast<const FieldEffect*>(child.get());
         if (!e || e == r.effectAnchor || !e->ActiveSelf()) continue;

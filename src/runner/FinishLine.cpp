@@ -22,6 +22,21 @@ class FinishEdge : public Node {
     FinishLine& line_;
 };
 
+// The camera-stop zone: the finish row's dark line, just before the line itself. The first lead
+// runner of either side to step on it starts the camera's brake.
+class CameraStop : public Node {
+  public:
+    CameraStop(FinishLine& line, const Vec3& center) : Node("cameraStop"), line_(line) {
+        AddCollider(center, Vec3{0.9f, 1.2f, 0.9f}, true);
+    }
+    void OnTriggerEnter(Collider& other) override {
+        if (other.owner && other.Tag() == "Player") line_.EnteredCameraStop();
+    }
+
+  private:
+    FinishLine& line_;
+};
+
 }  // namespace
 
 FinishLine::FinishLine(GameContext& ctx) : Node("finishLine"), ctx_(ctx) {
@@ -32,6 +47,9 @@ FinishLine::FinishLine(GameContext& ctx) : Node("finishLine"), ctx_(ctx) {
         Add<FinishEdge>(*this, tile + Vec3{0.5f, 0.6f, 0}, Vec3{0.1f, 1.2f, 1});
         Add<FinishEdge>(*this, tile + Vec3{0, 0.6f, 0.5f}, Vec3{1, 1.2f, 0.1f});
     }
+    // The dark line of the same row starts one tile back along -x and has one tile more.
+    for (int i = 0; i < TILES + 1; ++i)
+        Add<CameraStop>(*this, Vec3{static_cast<float>(i - 1), 0.6f, static_cast<float>(-i)});
     SetFinishEnable(false);
 }
 
@@ -42,11 +60,17 @@ void FinishLine::SetFinishEnable(bool enable) {
 }
 
 void FinishLine::Crossed(Node& runner) {
-    GameManager* gm = ctx_.gameManager;
-    if (!startFinish || !gm || gm->levelSuccess) return;
+    GameManager& gm = ctx_.Game();
+    if (!startFinish || gm.levelSuccess) return;
     const auto* r = dynamic_cast<IRunner*>(&runner);
-    gm->GameSuccess(!(r && r->isAI));
-    if (ctx_.soundManager) ctx_.soundManager->PlaySound("levelWin");
+    gm.GameSuccess(!(r && r->isAI));
+    ++crossings;
+    ctx_.Sound().PlaySound("levelWin");
+}
+
+void FinishLine::EnteredCameraStop() {
+    GameManager& gm = ctx_.Game();
+    if (startFinish && !gm.levelCameraStop) gm.levelCameraStop = true;
 }
 
 }  // namespace mr

@@ -15,11 +15,14 @@ class FinishLine : public Node {
     explicit FinishLine(GameContext& ctx);
 
     bool startFinish = false;  // armed
+    int crossings = 0;         // crossings that ended the run (one at most per run)
 
     // Arms (true) or disarms the line.
     void SetFinishEnable(bool enable);
     // A lead runner touched one of the line's far edges.
     void Crossed(Node& runner);
+    // A lead runner stepped on the finish row's dark line: the camera brakes from here on.
+    void EnteredCameraStop();
 
   private:
     GameContext& ctx_;

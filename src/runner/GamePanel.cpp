@@ -121,6 +121,7 @@ void GamePanel::UpdateProgress(float position) {
 
 void GamePanel::StartConnect() {
     battleAnchor->SetActive(true);
+    game_.ConnectOtherPlayer();
     conntectTip->SetText("3");
     if (connectTimer_) StopTimer(connectTimer_);
     int next = 3;

@@ -10,7 +10,9 @@
 #include "runner/CameraController.h"
 #include "runner/FieldObjects.h"
 #include "runner/FinishLine.h"
+#include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/ProtectWall.h"
 #include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
 #include "screens/TutorialManager.h"
@@ -27,30 +29,27 @@ constexpr Vec3 FINISH_AWAY{0, 0, -20};
 }  // namespace
 
 GroundManager::GroundManager(GameContext& ctx) : Node("GroundManager"), ctx_(ctx) {
-    if (ctx_.gameManager) ctx_.gameManager->ground = this;
+    ctx_.Game().ground = this;
     finishLine = Add<FinishLine>(ctx_);
     finishLine->localPosition = FINISH_AWAY;
 }
 
 GroundManager::~GroundManager() {
+    // At the scene's teardown the game manager may already be gone.
     if (ctx_.gameManager && ctx_.gameManager->ground == this) ctx_.gameManager->ground = nullptr;
 }
 
 FieldRules GroundManager::CurrentRules() const {
     FieldRules r;
-    const GameManager* gm = ctx_.gameManager;
-    const LevelDataManager* ld = &ctx_.levelData;
-    if (gm) {
-        r.mode = gm->currentGameMode;
-        r.theme = gm->currentTheme;
-    }
-    if (ld) {
-        r.gameLevel = ld->GameLevel();
-        if (r.mode == GameMode::Level) r.targetLength = LevelDataManager::LevelTargetLength(r.gameLevel);
-        if (r.mode == GameMode::Battle)
-            r.targetLength = LevelDataManager::BattleTargetLength(ld->PlayerBattleStarNum());
-    }
-    r.tutorialEnd = !ctx_.tutorialManager || ctx_.tutorialManager->IsGameTutorialEnd();
+    const GameManager& gm = ctx_.Game();
+    const LevelDataManager& ld = ctx_.levelData;
+    r.mode = gm.currentGameMode;
+    r.theme = gm.currentTheme;
+    r.gameLevel = ld.GameLevel();
+    if (r.mode == GameMode::Level) r.targetLength = LevelDataManager::LevelTargetLength(r.gameLevel);
+    if (r.mode == GameMode::Battle)
+        r.targetLength = LevelDataManager::BattleTargetLength(ld.PlayerBattleStarNum());
+    r.tutorialEnd = ctx_.Tutorials().IsGameTutorialEnd();
     return r;
 }
 
@@ -94,7 +93,7 @@ void GroundManager::InitWorldRes(E_WorldTheme theme) {
         camera_->japanBackdrop = world->theme == E_WorldTheme::Japan;
     }
     // The theme's track is the run's music.
-    if (ctx_.soundManager) ctx_.soundManager->SetBackgroundTheme(world->theme);
+    ctx_.Sound().SetBackgroundTheme(world->theme);
 }
 
 void GroundManager::InitGround() {
@@ -158,13 +157,14 @@ Node* GroundManager::PlaceThing(FieldRow& row, const PlacedTile& t) {
             return place(row.Add<FieldObstacle>(kind, false), TILE_HALF_HEIGHT);
         }
         case TileThing::Wall:
-            return place(row.Add<FieldObstacle>(ObstacleKind::Rock, true), TILE_HALF_HEIGHT);
+            return place(row.Add<ProtectWall>(ctx_), TILE_HALF_HEIGHT);
         case TileThing::FillItem:
             return place(row.Add<FieldPickup>(t.thing), 0.75f);
         case TileThing::GemCoin:
         case TileThing::EnergyChip:
+            return place(row.Add<GoldController>(ctx_, t.thing), 0.6f);
         case TileThing::Helper:
-            return place(row.Add<FieldPickup>(t.thing), 0.6f);
+            return place(row.Add<HelpController>(ctx_), 0.6f);
         case TileThing::Bat:
             return place(row.Add<FieldDecoration>(), 0.26f);
         default:
@@ -214,10 +214,10 @@ void GroundManager::Materialize(const BuiltRow& row) {
 }
 
 void GroundManager::DifficultyConfig() {
-    const int score = ctx_.scoreManager ? ctx_.scoreManager->Score() : 0;
+    const int score = ctx_.Score().Score();
     if (!field.DifficultyConfig(score)) return;
-    GameManager* gm = ctx_.gameManager;
-    if (!gm || gm->currentGameMode != GameMode::Endless) return;
+    GameManager* gm = &ctx_.Game();
+    if (gm->currentGameMode != GameMode::Endless) return;
     auto* lead = dynamic_cast<PlayerController*>(gm->mPlayerController);
     if (!lead) return;
     lead->movingTime =
@@ -227,8 +227,8 @@ void GroundManager::DifficultyConfig() {
 }
 
 int GroundManager::GetTheFirstPlayerPosInBattle() const {
-    const GameManager* gm = ctx_.gameManager;
-    if (!gm || !gm->mPlayerController) return 0;
+    const GameManager* gm = &ctx_.Game();
+    if (!gm->mPlayerController) return 0;
     int pos = GetIntPosByPostion(gm->mPlayerController->WorldPosition());
     if (gm->currentGameMode == GameMode::Battle && gm->otherPlayerController)
         pos = std::max(pos, GetIntPosByPostion(gm->otherPlayerController->WorldPosition()));
@@ -236,8 +236,8 @@ int GroundManager::GetTheFirstPlayerPosInBattle() const {
 }
 
 int GroundManager::GetTheEndPlayerPosInBattle() const {
-    const GameManager* gm = ctx_.gameManager;
-    if (!gm || !gm->mPlayerController) return 0;
+    const GameManager* gm = &ctx_.Game();
+    if (!gm->mPlayerController) return 0;
     int pos = GetIntPosByPostion(gm->mPlayerController->WorldPosition());
     if (gm->currentGameMode == GameMode::Battle && gm->otherPlayerController &&
         !gm->otherPlayerController->isDie)
@@ -311,8 +311,8 @@ void GroundManager::KeepOnScreen() {
 }
 
 void GroundManager::Update(float) {
-    const GameManager* gm = ctx_.gameManager;
-    if (!gm || gm->GetGameState() != GameState::Playing) return;
+    const GameManager* gm = &ctx_.Game();
+    if (gm->GetGameState() != GameState::Playing) return;
     if (gm->currentGameMode == GameMode::Battle)
         KeepAroundRunners();
     else

@@ -13,6 +13,7 @@
 #include "runner/FieldObjects.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
+#include "runner/RivalSteering.h"
 #include "runner/TrapController.h"
 #include "screens/TutorialManager.h"
 #include "ui/Panel.h"
@@ -105,15 +106,15 @@ PlayerController::PlayerController(GameContext& ctx, std::string id)
 }
 
 GroundManager* PlayerController::Ground() const {
-    return ctx_.gameManager ? dynamic_cast<GroundManager*>(ctx_.gameManager->ground) : nullptr;
+    return dynamic_cast<GroundManager*>(ctx_.Game().ground);
 }
 
 std::vector<IRunner*>& PlayerController::SideFollowers() const {
-    return isAI ? ctx_.gameManager->otherfollowers : ctx_.gameManager->followers;
+    return isAI ? ctx_.Game().otherfollowers : ctx_.Game().followers;
 }
 
 void PlayerController::PlaySound(const std::string& name, float maxVolume, bool autoScale) {
-    if (ctx_.soundManager) ctx_.soundManager->PlaySound(name, autoScale, maxVolume);
+    ctx_.Sound().PlaySound(name, autoScale, maxVolume);
 }
 
 FieldEffect* PlayerController::Burst(EffectKind kind, const Vec3& at, float lifetime) {
@@ -131,19 +132,17 @@ int64_t PlayerController::FrameNow() const {
 // Setup
 
 void PlayerController::Start() {
-    GameManager* gm = ctx_.gameManager;
-    const LevelDataManager* ld = &ctx_.levelData;
-    if (gm && ld) {
-        PaceInputs in;
-        in.mode = gm->currentGameMode;
-        in.gameLevel = ld->GameLevel();
-        in.battleStars = ld->PlayerBattleStarNum();
-        in.isAI = isAI;
-        in.rivalBattleLevel = ld->OtherPlayerBattleLevel;
-        in.playerBattleLevel = ld->PlayerBattleLevel();
-        in.endlessMovingTime = movingTime;
-        movingTime = StepTime(in);
-    }
+    GameManager& gm = ctx_.Game();
+    const LevelDataManager& ld = ctx_.levelData;
+    PaceInputs in;
+    in.mode = gm.currentGameMode;
+    in.gameLevel = ld.GameLevel();
+    in.battleStars = ld.PlayerBattleStarNum();
+    in.isAI = isAI;
+    in.rivalBattleLevel = ld.OtherPlayerBattleLevel;
+    in.playerBattleLevel = ld.PlayerBattleLevel();
+    in.endlessMovingTime = movingTime;
+    movingTime = StepTime(in);
     forceTurnDirection = false;
     theNumGetEnergyInBattle = 0;
     isRollAnimationType = IsRoll();
@@ -156,13 +155,13 @@ void PlayerController::Start() {
         ahead.y = 0;
         if (GroundManager::IsVectorOutGround(ahead)) rollingDirection = OtherRolling(rollingDirection);
     }
-    if (ctx_.tutorialManager && !ctx_.tutorialManager->IsGameTutorialEnd()) {
+    if (!ctx_.Tutorials().IsGameTutorialEnd()) {
         rollingDirection = dir::back;
         movingDirection = dir::forward;
     }
     tapDirection = rollingDirection;
     // Every new runner sets the item invincibility from the player's chosen character.
-    const int number = gm ? std::atoi(gm->CurrentCharacterIndex().c_str()) : 1;
+    const int number = std::atoi(gm.CurrentCharacterIndex().c_str());
     const float invincible =
         LevelDataManager::SKILL_SPEED_TIME_LEVEL_INIT +
         static_cast<float>(std::max(number, 1) - 1) * LevelDataManager::SKILL_SPEED_TIME_LEVEL_RATE;
@@ -192,14 +191,14 @@ void PlayerController::Update(float dt) {
         }
     }
     if (effectAnchor && effectAnchor->ActiveSelf() != effectShown) effectAnchor->SetActive(effectShown);
-    GameManager* gm = ctx_.gameManager;
-    if (!gm) return;
-    if (!isDie && !isFollower && !startRun && gm->GetGameState() == GameState::Playing &&
-        !gm->Statics().IsConnectOtherPlayer) {
+    GameManager& gm = ctx_.Game();
+    if (!isDie && !isFollower && !startRun && gm.GetGameState() == GameState::Playing &&
+        !gm.Statics().IsConnectOtherPlayer) {
         startRun = true;
         DirectStartRolling();
         LightTileBelow();
-        if (ctx_.soundManager) ctx_.soundManager->PlayMusic(ctx_.soundManager->background, true);
+        SoundManager& sound = ctx_.Sound();
+        sound.PlayMusic(sound.background, true);
         ctx_.process.Get<RunnerEvents>().PlayerStarted.Invoke(this);
         return;  // the first step moves from the next frame on
     }
@@ -215,8 +214,7 @@ void PlayerController::AdvanceStep(float dt) {
         isMoving = false;
         return;
     }
-    const GameManager* gm = ctx_.gameManager;
-    if (!step_.roll && gm && gm->GetGameState() == GameState::GameOver) {
+    if (!step_.roll && ctx_.Game().GetGameState() == GameState::GameOver) {
         // A hop stops in the air when the run is over.
         step_.active = false;
         isMoving = false;
@@ -256,8 +254,7 @@ void PlayerController::FinishRoll() {
 
 void PlayerController::LateUpdate(float) {
     if (!endMovingAndRoll) return;
-    GameManager* gm = ctx_.gameManager;
-    if (!gm) return;
+    GameManager* gm = &ctx_.Game();
     bool go = isInInvincibleMode;
     if (!go) {
         if (isAI || gm->currentGameMode == GameMode::Battle) {
@@ -312,12 +309,12 @@ void PlayerController::DoRoll(const Vec3& rolling) {
     targetPosition = currentPosition + RollMove(rolling);
     tapDirection = rolling;
     // Followers keep their side's lead runner's pace.
-    if (GameManager* gm = ctx_.gameManager) {
-        const IRunner* lead = isAI ? gm->otherPlayerController : gm->mPlayerController;
-        if (lead) movingTime = lead->movingTime;
-    }
+    const GameManager& gm = ctx_.Game();
+    if (const IRunner* lead = isAI ? gm.otherPlayerController : gm.mPlayerController)
+        movingTime = lead->movingTime;
     SetWorldPosition(currentPosition);
     step_ = {true, true, t0, movingTime, currentPosition, targetPosition, rolling};
+    stepFrame_ = FrameNow();
     theChild.rollAxis = rolling;
     theChild.rollAngle = 0;
 }
@@ -336,17 +333,18 @@ void PlayerController::MoveParentPlayer(const Vec3& jumpingDirection) {
     hopFrom_ = start;
     hopTo_ = end;
     step_ = {true, false, t0, duration, start, end, jumpingDirection};
+    stepFrame_ = FrameNow();
 }
 
 void PlayerController::Touch() {
-    GameManager* gm = ctx_.gameManager;
-    if (!gm || isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
+    GameManager* gm = &ctx_.Game();
+    if (isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
     if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer) return;
-    const TutorialManager* tm = ctx_.tutorialManager;
-    if (!tm || tm->IsGameTutorialEnd()) {
+    const TutorialManager* tm = &ctx_.Tutorials();
+    if (tm->IsGameTutorialEnd()) {
         if (Tap()) ++turns;
         const bool firstLevel = gm->currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
-        if (firstLevel && tm && tm->IsShowTutorial()) {
+        if (firstLevel && tm->IsShowTutorial()) {
             // The tap the hint waited for: the runner goes on at once, turned.
             DirectStartRolling();
             StartFollowersSteps();
@@ -361,9 +359,30 @@ void PlayerController::Touch() {
 }
 
 void PlayerController::StartFollowersSteps() {
-    if (!ctx_.gameManager) return;
     for (IRunner* f : SideFollowers())
-        if (auto* pc = dynamic_cast<PlayerController*>(f)) pc->DirectStartRolling();
+        if (auto* pc = dynamic_cast<PlayerController*>(f)) {
+            pc->CatchUp();
+            // The chain keeps its lead's timing: the time the lead's step ran over goes to each.
+            if (step_.active) {
+                pc->carry_ = step_.t;
+                pc->endFrame_ = FrameNow();
+            }
+            pc->DirectStartRolling();
+        }
+}
+
+void PlayerController::CatchUp() {
+    // A follower whose step began a frame after its lead's is not quite done when the lead moves
+    // on; it lands first, so the chain never falls a step behind.
+    if (!step_.active || stepFrame_ == FrameNow()) return;
+    step_.active = false;
+    SetWorldPosition(step_.to);
+    if (step_.roll) {
+        FinishRoll();
+    } else {
+        isMoving = false;
+    }
+    endMovingAndRoll = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -372,20 +391,20 @@ void PlayerController::StartFollowersSteps() {
 void PlayerController::OnAnimationEnd() {
     tutorialPause = false;
     if (isFollower || isDie) return;
-    GameManager* gm = ctx_.gameManager;
-    if (!gm) return;
+    GameManager* gm = &ctx_.Game();
     PlaySound("jump", 0.3f);
     const Vec3 pos = WorldPosition();
     if (!isAI) {
         if (auto* hud = dynamic_cast<GamePanel*>(gm->gamePanel)) hud->UpdateProgress(pos.x + pos.z);
     }
-    if (ScoreManager* sm = ctx_.scoreManager) {
-        if (isAI) {
-            sm->SetAIScore(sm->AIScore() + 1);
-        } else {
-            sm->AddScore(1);
-            if (GroundManager* g = Ground()) g->DifficultyConfig();
-        }
+    ScoreManager& sm = ctx_.Score();
+    if (isAI) {
+        // Its choice is the way of the step that starts below.
+        if (!isInInvincibleMode) PlayerAI();
+        sm.SetAIScore(sm.AIScore() + 1);
+    } else {
+        sm.AddScore(1);
+        if (GroundManager* g = Ground()) g->DifficultyConfig();
     }
     Engine* engine = GetEngine();
     if (!engine) return;
@@ -414,6 +433,10 @@ void PlayerController::OnAnimationEnd() {
     StartFollowersSteps();
 }
 
+void PlayerController::PlayerAI() {
+    if (GroundManager* g = Ground()) ChooseRivalWay(*this, WorldPosition(), g->field, ctx_.random);
+}
+
 void PlayerController::HighlightGround(GroundTile* tile) {
     if (tile) tile->highlighted = true;
 }
@@ -437,7 +460,7 @@ void PlayerController::HitWallEffet() {
 }
 
 void PlayerController::AddFollowerEffect() {
-    if (ctx_.gameManager) ctx_.gameManager->HandheldVibrate(0);
+    ctx_.Game().HandheldVibrate(0);
     HitWallEffet();
 }
 
@@ -521,9 +544,8 @@ void PlayerController::Fall() {
 }
 
 void PlayerController::ThornContact(Node& thorn) {
-    const GameManager* gm = ctx_.gameManager;
     const Vec3 tp = thorn.WorldPosition();
-    if (gm && gm->currentTheme == E_WorldTheme::Halloween) {
+    if (ctx_.Game().currentTheme == E_WorldTheme::Halloween) {
         Burst(EffectKind::GuiShou, tp + Vec3{0, 0.5f, 0});
         theChild.tint = GUI_SHOU_COLOR;
         // Impaled on the thorn.
@@ -541,8 +563,8 @@ void PlayerController::ThornContact(Node& thorn) {
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {
-    GameManager* gm = ctx_.gameManager;
-    if (!gm || gm->GetGameState() == GameState::GameOver || isFollower || isDie || !other.owner) return;
+    GameManager* gm = &ctx_.Game();
+    if (gm->GetGameState() == GameState::GameOver || isFollower || isDie || !other.owner) return;
     const std::string& what = other.Tag();
     if (what == "Thorn") {
         if (!isInInvincibleMode) ThornContact(*other.owner);
@@ -563,8 +585,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerController::Die(bool isThorns) {
-    GameManager* gm = ctx_.gameManager;
-    if (!gm) return;
+    GameManager* gm = &ctx_.Game();
     // Past the finish line a runner cannot die.
     if (gm->levelSuccess && gm->currentGameMode != GameMode::Endless) return;
     isDie = true;
@@ -579,7 +600,7 @@ void PlayerController::Die(bool isThorns) {
         gm->otherPlayerController = side.front();
     } else {
         if (side.empty() || isFollower) {
-            const int score = ctx_.scoreManager ? ctx_.scoreManager->Score() : 0;
+            const int score = ctx_.Score().Score();
             // Without a revive screen in the scene the offer cannot be made: the run ends here.
             if (gm->currentGameMode == GameMode::Battle || score <= REVIVE_SCORE || gm->isReviveShow ||
                 gm->hasRevive || !gm->revivePanel) {
@@ -595,6 +616,7 @@ void PlayerController::Die(bool isThorns) {
         gm->mPlayerController = side.front();
     }
     IRunner* lead = side.front();
+    if (gm->currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
     lead->isFollower = false;
     lead->followParent = nullptr;
     lead->tag = "Player";
@@ -605,9 +627,8 @@ void PlayerController::Die(bool isThorns) {
 
 void PlayerController::PayerDie() {
     isDie = true;
-    GameManager* gm = ctx_.gameManager;
-    if (!gm || gm->GetGameState() != GameState::Playing) return;
-    if (ctx_.soundManager) ctx_.soundManager->StopMusic();
+    if (ctx_.Game().GetGameState() != GameState::Playing) return;
+    ctx_.Sound().StopMusic();
     ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
 }
 
@@ -615,7 +636,7 @@ void PlayerController::PayerRevive() {
     // On the tile it came from into the one where it died.
     const Vec3 pos = IsRoll() ? RevivePosition(lastPosition, RollMove(tapDirection))
                               : RevivePosition(hopTo_, hopTo_ - hopFrom_);
-    if (ctx_.gameManager) ctx_.gameManager->AddPlayer(pos);
+    ctx_.Game().AddPlayer(pos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -652,8 +673,7 @@ void PlayerController::StartCountDownTimeInBattle() {
 void PlayerController::AddEnergyShip() {
     if (isInInvincibleMode) return;
     theNumGetEnergyInBattle += 1;
-    GameManager* gm = ctx_.gameManager;
-    if (!gm) return;
+    GameManager* gm = &ctx_.Game();
     constexpr float FULL = LevelDataManager::theMaxGetEnergyInBattle;
     if (gm->currentGameMode == GameMode::Battle) {
         // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.

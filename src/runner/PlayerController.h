@@ -105,6 +105,9 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     // The squash of a bump.
     void HitWallEffet();
 
+    // The Battle rival's way for its next step (a rolling rival looks along the field's records).
+    void PlayerAI();
+
     // --- hazards
     // A death; `isThorns`: killed by a thorn (the next lead keeps its way).
     void Die(bool isThorns);
@@ -147,6 +150,8 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     // The runners of this runner's side after its lead.
     std::vector<IRunner*>& SideFollowers() const;
     void StartFollowersSteps();
+    // Lands a follower's unfinished step before its lead starts it on the next.
+    void CatchUp();
     void PlaySound(const std::string& name, float maxVolume = 1.0f, bool autoScale = true);
     FieldEffect* Burst(EffectKind kind, const Vec3& at, float lifetime = 2);
     int64_t FrameNow() const;
@@ -154,8 +159,9 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     GameContext& ctx_;
     StepMotion step_;
     Squash squash_;
-    float carry_ = 0;        // time a finished step ran past its end, handed to the next
-    int64_t endFrame_ = -1;  // the frame that step ended in
+    float carry_ = 0;         // time a finished step ran past its end, handed to the next
+    int64_t endFrame_ = -1;   // the frame that step ended in
+    int64_t stepFrame_ = -1;  // the frame the step in progress started in
     Vec3 hopFrom_, hopTo_;
     TimerId countdown_ = 0;
 };

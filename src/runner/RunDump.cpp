@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/GameManager.h"
+#include "game/ScoreManager.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
 
@@ -15,8 +16,11 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     auto add = [&runners](IRunner* r, const char* side) {
         if (!r) return;
         const Vec3 p = r->WorldPosition();
-        nlohmann::json j = {
-            {"side", side}, {"x", std::lround(p.x)}, {"z", std::lround(p.z)}, {"alive", !r->isDie}};
+        nlohmann::json j = {{"side", side},
+                            {"x", std::lround(p.x)},
+                            {"z", std::lround(p.z)},
+                            {"alive", !r->isDie},
+                            {"marked", r->playerMark != nullptr}};
         if (const auto* pc = dynamic_cast<const PlayerController*>(r)) {
             j["kind"] = AnimationTypeName(pc->animationType);
             j["turns"] = pc->turns;
@@ -30,6 +34,8 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     if (const auto* ground = dynamic_cast<const GroundManager*>(gm->ground))
         out["rows"] = ground->LiveContainers();
     out["followers"] = {{"player", gm->followers.size()}, {"rival", gm->otherfollowers.size()}};
+    out["helpers"] = gm->HelperCount();
+    out["aiScore"] = ctx.Score().AIScore();
 }
 
 }  // namespace mr

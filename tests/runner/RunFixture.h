@@ -11,6 +11,7 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "data/TestContext.h"
+#include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "game/GameManagerFixture.h"
 #include "game/ScoreManager.h"
@@ -41,6 +42,7 @@ struct RunFixture {
     CameraController* camera = nullptr;
     TutorialManager* tutorial = nullptr;
     ScoreManager* scores = nullptr;
+    CoinManager* coins = nullptr;
     int died = 0;  // PlayerDied raised
     // The screens every scene has, as recorders.
     ScreenLog screens;
@@ -58,6 +60,7 @@ struct RunFixture {
         Node& root = t.engine.Root();
         root.Add<SoundManager>(*t.ctx);
         root.Add<SDKManager>(*t.ctx);
+        coins = root.Add<CoinManager>(*t.ctx);
         scores = root.Add<ScoreManager>(*t.ctx);
         tutorial = root.Add<TutorialManager>(*t.ctx);
         GameContext& ctx = *t.ctx;

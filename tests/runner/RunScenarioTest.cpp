@@ -102,10 +102,13 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_FALSE(r.Open("MergePanel"));
     EXPECT_EQ(r.Hud().levelLabel->Text(), "Level 1");
     EXPECT_EQ(r.Player().movingTime, 0.3f);
-    EXPECT_EQ(
-        d["runners"],
-        nlohmann::json::array(
-            {{{"side", "player"}, {"x", 2}, {"z", -2}, {"kind", "ROLL"}, {"alive", true}, {"turns", 0}}}))
+    EXPECT_EQ(d["runners"], nlohmann::json::array({{{"side", "player"},
+                                                    {"x", 2},
+                                                    {"z", -2},
+                                                    {"kind", "ROLL"},
+                                                    {"alive", true},
+                                                    {"turns", 0},
+                                                    {"marked", false}}}))
         << "the start tile";
     EXPECT_EQ(d["rows"], 26);
 

@@ -44,5 +44,22 @@ TEST(RunnerSeasonTest, BotRunsInEveryThemeAndKindEndAndReturnToTheBoard) {
     EXPECT_GT(ends.size(), 2u) << "finishes, falls and traps";
 }
 
+TEST(RunnerSeasonTest, BattleRunsRaceTheRivalToAnEndAndReturnToTheBoard) {
+    for (int i = 0; i < 6; ++i) {
+        SeasonPlan plan;
+        plan.mode = GameMode::Battle;
+        plan.level = 5;
+        plan.battleLevel = 1 + i * 3;
+        plan.character = i % 2 ? "003" : "001";
+        plan.seed = 700 + static_cast<uint64_t>(i);
+        const SeasonRun run = PlaySeasonRun(plan, {0.02, 3, 31 + static_cast<uint64_t>(i), 0.25f}, 600);
+        SCOPED_TRACE("rank " + std::to_string(plan.battleLevel));
+        EXPECT_TRUE(run.rivalMade) << "the search found a rival";
+        EXPECT_FALSE(run.stuck);
+        EXPECT_TRUE(run.backOnBoard);
+        EXPECT_NE(run.end, "over") << "the run ends at the finish or in a death";
+    }
+}
+
 }  // namespace
 }  // namespace mr

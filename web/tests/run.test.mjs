@@ -132,3 +132,43 @@ test('an Endless run paused from the HUD and left through the pause screen ends 
         await context.close();
     }
 });
+
+// Pixels of the canvas close to one colour.
+async function pixelsNear(page, rgb, tolerance = 14) {
+    return page.evaluate(([r, g, b, t]) => {
+        const c = document.getElementById('canvas');
+        const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let n = 0;
+        for (let i = 0; i < data.length; i += 4)
+            if (Math.abs(data[i] - r) <= t && Math.abs(data[i + 1] - g) <= t && Math.abs(data[i + 2] - b) <= t) ++n;
+        return n;
+    }, [...rgb, tolerance]);
+}
+
+test('a Battle run: the search finds a rival, both runners race and only the player is marked', async () => {
+    const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '9'});
+    try {
+        const marker = [0x00, 0xE6, 0x76];
+        const before = await pixelsNear(page, marker);
+        await tapWidget(page, 'ButtonPlayBattle');
+        let d = await dump(page);
+        assert.equal(d.mode, 'Battle');
+        d = await waitForDump(page, () => window.mergeroll.dump().state === 'Playing' &&
+                                          window.mergeroll.dump().aiScore >= 1, undefined, 15000);
+        const sides = d.runners.map((r) => r.side);
+        assert.deepEqual(sides, ['player', 'rival'], JSON.stringify(d.runners));
+        assert.equal(d.runners[0].marked, true, 'the player carries the marker');
+        assert.equal(d.runners[1].marked, false, 'the rival never does');
+        assert.ok(d.runners.every((r) => r.alive));
+        await nextFrames(page, 2);
+        const shown = await pixelsNear(page, marker);
+        assert.ok(shown > before + 20, `the marker is drawn (${before} -> ${shown} pixels of its colour)`);
+        await screenshot(page, 'run-battle-racing');
+        // The rival steers and scores on its own.
+        d = await waitForDump(page, () => window.mergeroll.dump().aiScore >= 4, undefined, 10000);
+        assert.ok(d.runners[1].x + d.runners[1].z >= 4, JSON.stringify(d.runners[1]));
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});

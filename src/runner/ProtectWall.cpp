@@ -1,0 +1,26 @@
+#include "runner/ProtectWall.h"
+
+#include <cmath>
+
+#include "game/GameManager.h"
+#include "runner/FieldEffect.h"
+
+namespace mr {
+
+ProtectWall::ProtectWall(GameContext& ctx) : FieldObstacle(ObstacleKind::Rock, true), ctx_(ctx) {}
+
+void ProtectWall::Update(float dt) {
+    FieldObstacle::Update(dt);
+    const GameManager& gm = ctx_.Game();
+    if (!gm.mPlayerController) return;
+    const Vec3 runner = gm.mPlayerController->WorldPosition(), here = WorldPosition();
+    playerPos = runner.x + runner.z;
+    helperPos = here.x + here.z;
+    if (!gm.levelSuccess || std::fabs(playerPos - helperPos) >= NEAR || isOpenParticle) return;
+    isOpenParticle = true;
+    if (ctx_.random.Range(0, 10) > 2) return;
+    particleShown = true;
+    FieldEffect::Spawn(ctx_.engine.Root(), EffectKind::Celebrate, here + Vec3{0, 0.7f, 0}, 2.5f);
+}
+
+}  // namespace mr
