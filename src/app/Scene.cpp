@@ -9,6 +9,7 @@
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/dialogs/BoardDialogs.h"
+#include "merge/dialogs/NewReward.h"
 #include "merge/screen/MergeScreenControls.h"
 #include "runner/CameraController.h"
 #include "runner/EndPanel.h"
@@ -52,7 +53,10 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<FieldView>(ctx);
     uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<PausePanel>(ctx, game);
-    uiRoot.Add<EndPanel>(ctx, game, scores, sound);
+    auto& end = *uiRoot.Add<EndPanel>(ctx, game, scores, sound);
+    // The run-end gift pop-up opens over the end card.
+    end.newReward = uiRoot.Add<NewReward>(ctx);
+    end.newReward->depth = end.depth + 10;
     const MergeBoard board = BuildMergeBoard(ctx);
     MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
     uiRoot.Add<StartPanel>(ctx, game);

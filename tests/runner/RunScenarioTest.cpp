@@ -151,8 +151,8 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     const int loads = d["sceneLoads"];
     // Continue writes the board again: a store emptied behind the game's back is put right.
     r.Do(R"(set QIM_LIST_PLANES {"listPlanes":[],"listBoxes":[]})");
-    r.Do("tap ButtonReplay");
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    r.Do("wait 1.5");
     d = r.Dump();
     EXPECT_EQ(d["sceneLoads"], loads + 1);
     EXPECT_EQ(d["state"], "Prepare");
@@ -226,8 +226,8 @@ TEST(RunScenarioTest, AnUntouchedRunnerRollsOffTheEdgeOfTheFieldAndTheLevelIsLos
     EXPECT_FALSE(r.End().Success());
     EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Level_Fail");
     EXPECT_EQ(r.Dump()["gameLevel"], 1) << "a lost level stays to be played";
-    r.Do("tap ButtonReplay");
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    r.Do("wait 1.5");
     EXPECT_TRUE(r.Open("MergePanel"));
 }
 
@@ -268,15 +268,17 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     r.Do("wait 0.6");
     EXPECT_TRUE(r.Open("EndPanel"));
     EXPECT_EQ(r.Score(), final) << "a left run scores no more";
-    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Run_Endless_Over");
+    EXPECT_TRUE(r.End().endlessTipObj->Visible());
+    EXPECT_FALSE(r.End().levelTipObj->Visible());
     EXPECT_EQ(r.End().highscoreLabel->Text(), "TOP " + std::to_string(final));
     EXPECT_TRUE(r.End().newBestLabel->Visible());
     EXPECT_EQ(r.Gm().GameCount(), 1);
 
-    r.Do("tap ButtonReplay");
-    EXPECT_EQ(r.Refused("tap ButtonReplay"), "cannot tap ButtonReplay: 'ButtonReplay' is hidden")
-        << "the card goes at once; the reload follows";
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    const auto paid = r.Dump()["gems"];
+    r.Do("tap ButtonGetRewardToReplay");
+    EXPECT_EQ(r.Dump()["gems"], paid) << "one payout per card; the reload follows";
+    r.Do("wait 1.5");
     d = r.Dump();
     EXPECT_EQ(d["sceneLoads"], 2);
     EXPECT_EQ(d["state"], "Prepare");
@@ -315,10 +317,11 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     EXPECT_EQ(r.Score(), ground->FinishPositionNumber());
     r.Do("wait 2.05");
     EXPECT_TRUE(r.Open("EndPanel"));
-    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Run_Battle_Win");
+    EXPECT_TRUE(r.End().Success());
+    EXPECT_TRUE(r.End().successMesh->Visible());
     EXPECT_EQ(r.Dump()["gameLevel"], 4) << "every crossing raises the level";
-    r.Do("tap ButtonReplay");
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    r.Do("wait 1.5");
     EXPECT_TRUE(r.Open("MergePanel"));
     EXPECT_EQ(r.Dump()["state"], "Prepare");
 }
