@@ -18,6 +18,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RevivePanel.h"
 #include "runner/RunDump.h"
 #include "screens/ProgressionScreens.h"
 #include "screens/SettingPanel.h"
@@ -53,6 +54,7 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<FieldView>(ctx);
     uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<PausePanel>(ctx, game);
+    uiRoot.Add<RevivePanel>(ctx, game);
     auto& end = *uiRoot.Add<EndPanel>(ctx, game, scores, sound);
     // The run-end gift pop-up opens over the end card.
     end.newReward = uiRoot.Add<NewReward>(ctx);

@@ -19,6 +19,7 @@
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
+#include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
@@ -253,7 +254,22 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     EXPECT_EQ(r.Score(), paused);
     EXPECT_EQ(r.Player().WorldPosition(), at);
 
+    // Resuming counts 3, 2, 1 on the real clock; the run stays frozen until the "1" has had its second.
     r.Do("tap BtnUnPause");
+    auto& pause = dynamic_cast<PausePanel&>(*r.Gm().pausePanel);
+    EXPECT_TRUE(r.Open("PausePanel"));
+    EXPECT_EQ(pause.unPauseLable->Text(), "3");
+    EXPECT_FALSE(pause.unPauseButton->Visible());
+    r.Do("wait 1.02");
+    EXPECT_EQ(pause.unPauseLable->Text(), "2");
+    r.Do("wait 1");
+    EXPECT_EQ(pause.unPauseLable->Text(), "1");
+    r.Do("wait 0.95");
+    EXPECT_TRUE(r.Open("PausePanel"));
+    EXPECT_EQ(r.Dump()["timeScale"], 0);
+    EXPECT_EQ(r.Score(), paused);
+    EXPECT_EQ(r.Player().WorldPosition(), at);
+    r.Do("wait 0.05");
     EXPECT_FALSE(r.Open("PausePanel"));
     EXPECT_EQ(r.Dump()["timeScale"], 1);
     r.Play(1);
