@@ -79,17 +79,17 @@ void RevivePanel::Show() {
                 started = true;
                 return 1.0;
             }
+            // A video asked for holds the count, even one asked for in the last second.
+            if (isReviving) return 1.0;
             if (left <= 0) {
                 countTimer_ = 0;
                 Hide();
                 game_.GameOver();
                 return std::nullopt;
             }
-            if (!isReviving) {
-                reviveSliderTextHead->SetText(std::to_string(left));
-                reviveSliderTextEnd->SetText(std::to_string(left));
-                --left;
-            }
+            reviveSliderTextHead->SetText(std::to_string(left));
+            reviveSliderTextEnd->SetText(std::to_string(left));
+            --left;
             return 1.0;
         }));
 }
