@@ -23,8 +23,10 @@
 #include "runner/PlayerController.h"
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
+#include "ui/Sprite.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -309,19 +311,38 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     RunGame r(Level(3));
     r.Do("tap ButtonPlayBattle");
     EXPECT_EQ(r.Dump()["state"], "Prepare");
-    EXPECT_TRUE(r.Hud().battleAnchor->Visible());
-    EXPECT_EQ(r.Hud().conntectTip->Text(), "3");
+    GamePanel& hud = r.Hud();
+    EXPECT_TRUE(hud.battleAnchor->Visible());
+    EXPECT_TRUE(hud.battleScoreObj->Visible());
+    EXPECT_FALSE(hud.scoreObj->Visible()) << "a Battle has only the two rows";
+    EXPECT_FALSE(hud.playerEnergyObj->Visible());
+    EXPECT_FALSE(hud.pauseButton->Visible());
+    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_000");
+    EXPECT_EQ(hud.otherPlayerBattleLevel->Text(), "???");
+    EXPECT_EQ(hud.playerBattleLevel->Key(), "Bronze_3");
+    EXPECT_FALSE(hud.conntectTip->Visible());
     EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
     const Vec3 start = r.Player().WorldPosition();
-    r.Do("wait 0.7");
-    EXPECT_EQ(r.Hud().conntectTip->Text(), "2");
+    // The search flips through the pictures, then shows the opponent it "found".
+    r.Do("wait 1.5");
+    EXPECT_TRUE(hud.isConnect);
+    EXPECT_EQ(r.Gm().otherPlayerController, nullptr) << "no opponent while searching";
+    r.Do("wait 2");
+    EXPECT_FALSE(hud.isConnect);
+    ASSERT_NE(r.Gm().otherPlayerController, nullptr);
+    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_" + r.Gm().CurrentAICharacterIndex);
+    EXPECT_EQ(hud.otherPlayerScoreIcon->spriteName, hud.otherPlayerIcon->spriteName);
+    EXPECT_NE(hud.otherPlayerBattleLevel->Text(), "???");
+    EXPECT_EQ(hud.conntectTip->Text(), "3");
     r.Do("wait 0.6");
-    EXPECT_EQ(r.Hud().conntectTip->Text(), "1");
-    EXPECT_EQ(r.Player().WorldPosition(), start) << "nobody moves during the count";
+    EXPECT_EQ(hud.conntectTip->Text(), "2");
+    r.Do("wait 0.6");
+    EXPECT_EQ(hud.conntectTip->Text(), "1");
+    EXPECT_EQ(r.Player().WorldPosition(), start) << "nobody moves during the search";
     EXPECT_EQ(r.Score(), 0);
     r.Do("wait 0.6");
-    EXPECT_EQ(r.Dump()["state"], "Playing");
-    EXPECT_FALSE(r.Hud().battleAnchor->Visible());
+    EXPECT_EQ(r.Dump()["state"], "Playing") << "5.3 s after the start";
+    EXPECT_FALSE(hud.battleAnchor->Visible());
     EXPECT_EQ(r.Hud().levelLabel->Key(), "Bronze_3");
     r.Play(1);
     EXPECT_GT(r.Score(), 0);
