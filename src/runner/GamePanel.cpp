@@ -7,6 +7,7 @@
 
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
+#include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
@@ -98,6 +99,19 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
                                {.face = "btn_blue", .clickSound = SoundManager::BUTTON_CLICK});
     pauseButton->AddCaption("", 48)->SetText("II");
 
+    auto& gold =
+        b.AddGroup("goldObj", {.at = {-24, 330}, .size = {190, 70}, .anchor = {1, 0}, .pivot = {1, 0.5f}});
+    b.In(gold).AddSprite("goldIcon", "coin", {.at = {30, 0}, .size = {56, 56}, .anchor = {0, 0.5f}});
+    ui::TextStyle goldText = HudText(40);
+    goldText.color = gfx::Color::Hex(0xFFD54A);
+    goldLabel = &b.In(gold).AddLabel(
+        "goldLabel", {.at = {-10, 0}, .size = {120, 60}, .anchor = {1, 0.5f}, .pivot = {1, 0.5f}}, goldText);
+    goldLabelTween_ = std::make_unique<ui::UiTween>(*goldLabel, ui::UiTween::Property::Scale);
+    goldLabelTween_->from = {1.4f, 1.4f, 1};
+    goldLabelTween_->to = {1, 1, 1};
+    goldLabelTween_->duration = 0.25f;
+    goldLabelTween_->ease = Ease::OutBack;
+
     // Battle: one row per side, the player above.
     battleScoreObj = &b.AddGroup("battleScoreObj", Line(0, 680, 240));
     struct Row {
@@ -164,6 +178,11 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
     Listen(scores.SetTopScoreLabel, [this](const std::string& t) { SetTopScoreLabel(t); });
     SetScoreLabel(scores.ScoreLabel());
     SetTopScoreLabel(scores.TopScoreLabel());
+    goldLabel->SetText(MergeDataManager::GetPriceFormat(ctx.Coins().Coins()));
+    Listen(ctx.Coins().CoinsUpdated, [this](int coins) {
+        goldLabel->SetText(MergeDataManager::GetPriceFormat(coins));
+        goldLabelTween_->Restart();
+    });
     SetActive(false);
 }
 

@@ -57,6 +57,9 @@ class GamePanel : public ui::Panel, public IGamePanel {
     ui::Sprite* playerEnergyFullTag = nullptr;
     ui::ProgressBar* playerEnergyProgress = nullptr;
     ui::Button* pauseButton = nullptr;  // opens the pause screen (Endless)
+    // The coin wallet, pulsing on every change (a gold pick-up, a prize draw).
+    ui::Label* goldLabel = nullptr;
+    ui::UiTween& GoldLabelTween() { return *goldLabelTween_; }
     // Battle.
     ui::Widget* battleScoreObj = nullptr;
     ui::Sprite *playerScoreIcon = nullptr, *otherPlayerScoreIcon = nullptr;
@@ -111,7 +114,7 @@ class GamePanel : public ui::Panel, public IGamePanel {
     SoundManager& sound_;
     GroundManager& ground_;
     TimerId connectTimer_ = 0;
-    std::unique_ptr<ui::UiTween> tipTween_;
+    std::unique_ptr<ui::UiTween> tipTween_, goldLabelTween_;
 };
 
 }  // namespace mr

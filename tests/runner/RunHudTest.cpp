@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/LevelDataManager.h"
+#include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "runner/GamePanel.h"
 #include "support/GameSession.h"
@@ -13,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
+#include "ui/UiTween.h"
 
 namespace mr {
 namespace {
@@ -64,6 +66,22 @@ TEST(RunHudTest, HelpersPickedUpShowInTheHelperCount) {
     g.Gm().SetHelperCount(2);
     g.Do("wait 0.05");
     EXPECT_EQ(g.Hud().helperLabel->Text(), "2");
+}
+
+TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
+    HudGame g;
+    g.Do("tap ButtonPlayGameLevel");
+    GamePanel& hud = g.Hud();
+    g.Do("wait 0.5");
+    EXPECT_FALSE(hud.GoldLabelTween().Playing());
+    const int before = g.Ctx().Coins().Coins();
+    g.Ctx().Coins().AddCoins(1);
+    EXPECT_EQ(hud.goldLabel->Text(), std::to_string(before + 1));
+    EXPECT_TRUE(hud.GoldLabelTween().Playing());
+    g.Do("wait 0.5");
+    EXPECT_FALSE(hud.GoldLabelTween().Playing());
+    g.Ctx().Coins().AddCoins(1);
+    EXPECT_TRUE(hud.GoldLabelTween().Playing()) << "every change pulses again";
 }
 
 TEST(RunHudTest, TheOpponentsRankIsOneBelowEqualOrOneAboveInsideTheRanks) {
