@@ -30,6 +30,10 @@ constexpr float STAR_STEP = 80;
 ui::Layout Line(float y, float h, float w = CARD_W - 100) {
     return {.at = {0, y}, .size = {w, h}, .anchor = {0.5f, 0}};
 }
+// A group whose top edge sits `y` pixels below the top of the card.
+ui::Layout Top(float y, float h) {
+    return {.at = {0, y}, .size = {CARD_W - 100, h}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}};
+}
 ui::TextStyle Body(float fontSize, uint32_t rgb) {
     return {.fontSize = fontSize, .color = gfx::Color::Hex(rgb)};
 }
@@ -62,25 +66,25 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     endlessTipObj = &card.AddGroup("endlessTipObj", Line(40, 90));
     b.In(*endlessTipObj)
         .AddKeyLabel("endlessTitle", "LABEL_Run_Endless_Over", {.size = {CARD_W - 100, 90}}, Title(54));
-    battleTipObj = &card.AddGroup("battleTipObj", Line(40, 300));
+    battleTipObj = &card.AddGroup("battleTipObj", Top(0, 240));
     const ui::UiBuild battle = b.In(*battleTipObj);
-    gameBattleLabel = &battle.AddLabel("gameBattleLabel", Line(0, 90), Title(50));
-    leveStarAnchor = &battle.AddGroup("leveStarAnchor", Line(200, 90));
-    leveStarNumAnchor = &battle.AddGroup("leveStarNumAnchor", Line(200, 90, 300));
+    gameBattleLabel = &battle.AddLabel("gameBattleLabel", Line(40, 90), Title(50));
+    leveStarAnchor = &battle.AddGroup("leveStarAnchor", Line(150, 90));
+    leveStarNumAnchor = &battle.AddGroup("leveStarNumAnchor", Line(150, 90, 300));
     const ui::UiBuild starNum = b.In(*leveStarNumAnchor);
     starNum.AddSprite("star", "star_on", {.at = {-60, 0}, .size = {90, 90}});
     gameBattleStarLabel =
         &starNum.AddLabel("gameBattleStarLabel", {.at = {60, 0}, .size = {160, 80}}, Body(52, 0xC77800));
 
     // The character, on the won and on the lost view.
-    successMesh = &card.AddGroup("successMesh", Line(150, 240));
-    modeMesh = &b.In(*successMesh).AddSprite("modeMesh", CharSprite("001"), {.size = {220, 220}});
-    failMesh = &card.AddGroup("failMesh", Line(150, 240));
-    modeMeshFail = &b.In(*failMesh).AddSprite("modeMeshFail", CharSprite("001"), {.size = {220, 220}});
+    successMesh = &card.AddGroup("successMesh", Line(290, 180));
+    modeMesh = &b.In(*successMesh).AddSprite("modeMesh", CharSprite("001"), {.size = {170, 170}});
+    failMesh = &card.AddGroup("failMesh", Line(290, 180));
+    modeMeshFail = &b.In(*failMesh).AddSprite("modeMeshFail", CharSprite("001"), {.size = {170, 170}});
     modeMeshFail->grey = true;
 
     card.AddKeyLabel("scoreTitle", "LABEL_Run_Score", Line(400, 44), Body(34, 0x6A5A8A));
-    scoreLabel = &card.AddLabel("scoreLabel", Line(440, 100), Body(96, 0x4A2C8A));
+    scoreLabel = &card.AddLabel("scoreLabel", Line(472, 100), Body(96, 0x4A2C8A));
     highscoreLabel = &card.AddLabel("highscoreLabel", Line(545, 46), Body(36, 0xC77800));
     newBestLabel = &card.AddKeyLabel("newBestLabel", "LABEL_Run_NewBest", Line(592, 44), Body(32, 0x2E9E3A));
 
@@ -109,23 +113,24 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
                                       .clickSound = SoundManager::BUTTON_CLICK};
     const auto collect = [this] { ButtonGetRewardToReplay(); };
     const auto twice = [this] { ButtonAdsToReplay(); };
-    addCoinAnchor = &card.AddGroup("addCoinAnchor", Line(760, 240));
+    addCoinAnchor = &card.AddGroup("addCoinAnchor", Top(720, 240));
     const ui::UiBuild add = b.In(*addCoinAnchor);
-    add.AddButton("ButtonGetRewardToReplay", collect, Line(0, 110, 420), collectStyle);
+    add.AddButton("ButtonGetRewardToReplay", collect, Line(60, 110, 420), collectStyle);
     ui::ButtonStyle smallDouble = doubleStyle;
     smallDouble.fontSize = 32;
-    add.AddButton("ButtonAdsToReplay", twice, Line(130, 84, 320), smallDouble);
-    doubleCoinAnchor = &card.AddGroup("doubleCoinAnchor", Line(760, 240));
+    add.AddButton("ButtonAdsToReplay", twice, Line(185, 84, 320), smallDouble);
+    doubleCoinAnchor = &card.AddGroup("doubleCoinAnchor", Top(720, 240));
     const ui::UiBuild dbl = b.In(*doubleCoinAnchor);
-    dbl.AddButton("ButtonAdsToReplay", twice, Line(0, 110, 420), doubleStyle);
+    dbl.AddButton("ButtonAdsToReplay", twice, Line(60, 110, 420), doubleStyle);
     ui::ButtonStyle smallCollect = collectStyle;
     smallCollect.fontSize = 32;
-    dbl.AddButton("ButtonGetRewardToReplay", collect, Line(130, 84, 320), smallCollect);
+    dbl.AddButton("ButtonGetRewardToReplay", collect, Line(185, 84, 320), smallCollect);
     for (ui::Widget* anchor : {addCoinAnchor, doubleCoinAnchor})
         for (const auto& child : anchor->Children())
             if (auto* button = dynamic_cast<ui::Button*>(child.get());
                 button && button->handler == "ButtonAdsToReplay")
-                button->Add<ui::Sprite>(ctx, "video", "icon_video")->size = {44, 44};
+                ui::UiBuild(*button).AddSprite("video", "icon_video",
+                                               {.at = {36, 0}, .size = {48, 48}, .anchor = {0, 0.5f}});
 
     // Leaving without the reward: the cross in the card's corner.
     card.AddButton("ButtonReplay", [this] { ButtonReplay(); },

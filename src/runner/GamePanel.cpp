@@ -33,6 +33,11 @@ ui::TextStyle HudText(float fontSize) {
 ui::Layout Line(float y, float w, float h) {
     return {.at = {0, y}, .size = {w, h}, .anchor = {0.5f, 0}};
 }
+// A group whose top edge sits `y` pixels below the top of its parent (its children's Line()s then
+// count from that edge).
+ui::Layout Top(float y, float w, float h) {
+    return {.at = {0, y}, .size = {w, h}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}};
+}
 // A character's picture by three-digit id; "000" is the opponent not yet known.
 std::string CharSprite(const std::string& id) {
     return "char_" + id;
@@ -69,7 +74,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
 
     const ui::UiBuild b(*this);
     // Level and Endless: the score block at the top.
-    scoreObj = &b.AddGroup("scoreObj", Line(0, 480, 330));
+    scoreObj = &b.AddGroup("scoreObj", Top(0, 480, 330));
     const ui::UiBuild score = b.In(*scoreObj);
     levelLabel = &score.AddLabel("levelLabel", Line(60, 440, 60), HudText(40));
     levelProgress = &AddBar(score, ctx, *scoreObj, "levelProgress", Line(140, 420, 30), 0x5BD13A);
@@ -113,7 +118,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
     goldLabelTween_->ease = Ease::OutBack;
 
     // Battle: one row per side, the player above.
-    battleScoreObj = &b.AddGroup("battleScoreObj", Line(0, 680, 240));
+    battleScoreObj = &b.AddGroup("battleScoreObj", Top(0, 680, 240));
     struct Row {
         const char* icon;
         const char* score;

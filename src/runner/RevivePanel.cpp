@@ -38,7 +38,7 @@ RevivePanel::RevivePanel(GameContext& ctx, GameManager& game)
                                          .captionKey = "LABEL_Run_Revive",
                                          .fontSize = 44,
                                          .clickSound = SoundManager::BUTTON_CLICK});
-    revive.Add<ui::Sprite>(ctx, "video", "icon_video")->size = {52, 52};
+    b.In(revive).AddSprite("video", "icon_video", {.at = {44, 0}, .size = {52, 52}, .anchor = {0, 0.5f}});
     reviveSliderTextEnd = &b.In(revive).AddLabel(
         "reviveSliderTextEnd", {.at = {-24, 0}, .size = {60, 60}, .anchor = {1, 0.5f}, .pivot = {1, 0.5f}},
         {.fontSize = 36});
