@@ -190,6 +190,11 @@ void EndPanel::OnDestroy() {
 }
 
 void EndPanel::Show(bool success) {
+    // The prize and gift screens come back here with a plain Show(true): the card shows the run's
+    // own result again, and the run's rank change, record and analytics happen only once.
+    const bool again = shownOnce_;
+    if (again) success = success_;
+    shownOnce_ = true;
     success_ = success;
     leaving_ = false;
     for (TimerId id : showTimers_) StopTimer(id);
@@ -226,10 +231,10 @@ void EndPanel::Show(bool success) {
                 rewardGem = static_cast<int>(game_.followers.size()) + 1;
                 gameLevelLabel->SetKey("LABEL_Level_Success");
                 // The level was raised by the crossing: this names the one just won.
-                ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel() - 1) + "_Success");
+                if (!again) ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel() - 1) + "_Success");
             } else {
                 gameLevelLabel->SetKey("LABEL_Level_Fail");
-                ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel()) + "_Fail");
+                if (!again) ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel()) + "_Fail");
             }
             successMesh->SetActive(success);
             failMesh->SetActive(!success);
@@ -238,7 +243,7 @@ void EndPanel::Show(bool success) {
             rewardGem = game_.gameGem + 2;
             successMesh->SetActive(true);
             failMesh->SetActive(false);
-            if (scores_.HasNewHighScore()) {
+            if (scores_.HasNewHighScore() && !again) {
                 ctx_.Sdk().SendLeaderboard(ENDLESS_LEADERBOARD, scores_.Score());
                 scores_.UpdateHighScore(scores_.Score());
                 newBestLabel->SetActive(true);
@@ -249,12 +254,12 @@ void EndPanel::Show(bool success) {
         case GameMode::Battle: {
             ShowBattleRank();
             if (success) {
-                ld.AddPlayerStar(1);
+                if (!again) ld.AddPlayerStar(1);
                 rewardGift = 1;
                 rewardGem = game_.gameGem + 2;
                 newRewardLater = true;
             } else {
-                ld.AddPlayerStar(-1);
+                if (!again) ld.AddPlayerStar(-1);
                 rewardGem = 2;
                 rewardGift = 0;
             }
@@ -270,7 +275,7 @@ void EndPanel::Show(bool success) {
             break;
         }
     }
-    if (newRewardLater && newReward)
+    if (newRewardLater && newReward && !again)
         showTimers_.push_back(DelayActoin(NEW_REWARD_DELAY, [this] { newReward->Show(); }));
 
     scoreLabel->SetText(std::to_string(scores_.Score()));

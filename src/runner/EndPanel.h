@@ -117,7 +117,8 @@ class EndPanel : public ui::Panel, public IEndPanel {
     ScoreManager& scores_;
     SoundManager& sound_;
     bool success_ = false;
-    bool leaving_ = false;  // the reload is on its way
+    bool shownOnce_ = false;  // the run's result was shown (and applied) already
+    bool leaving_ = false;    // the reload is on its way
     std::vector<TimerId> showTimers_;
     std::vector<std::unique_ptr<ui::UiTween>> tweens_;
     std::unique_ptr<ui::UiTween> rankTween_, starTween_;

@@ -256,6 +256,22 @@ TEST(RunEndTest, TheStarRowHasThreeFourOrFiveStarsByRankAndTheTopRankACount) {
     }
 }
 
+TEST(RunEndTest, ComingBackFromTheGiftScreenKeepsALostBattleLost) {
+    EndGame g(Rank(3, 1));
+    g.Start("ButtonPlayBattle");
+    g.Lose();
+    g.Do("wait 1.6");
+    ASSERT_EQ(g.Ctx().levelData.PlayerBattleLevelStarNum(), 0);
+    // The gift and prize screens return to the card with Show(true).
+    g.End().Hide();
+    g.End().Show(true);
+    EXPECT_FALSE(g.End().Success());
+    EXPECT_EQ(g.End().giftLabel->Text(), "0 x");
+    EXPECT_EQ(g.End().gemLabel->Text(), "2");
+    EXPECT_EQ(g.Ctx().levelData.PlayerBattleLevelStarNum(), 0) << "no second star change";
+    EXPECT_EQ(g.End().gameBattleStarLabel->Text(), "x 0");
+}
+
 // ---------------------------------------------------------------- banners
 
 TEST(RunEndTest, AtMostOneBannerShowsRateBeforeGiftBeforePrize) {
