@@ -10,6 +10,7 @@
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/dialogs/BoardDialogs.h"
+#include "merge/dialogs/NewReward.h"
 #include "merge/screen/MergeScreenControls.h"
 #include "runner/CameraController.h"
 #include "runner/EndPanel.h"
@@ -18,6 +19,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RevivePanel.h"
 #include "runner/RunDump.h"
 #include "screens/LeaderboardPanel.h"
 #include "screens/ProgressionScreens.h"
@@ -62,7 +64,11 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<GoldCounter>(ctx);
     uiRoot.Add<PausePanel>(ctx, game);
-    uiRoot.Add<EndPanel>(ctx, game, scores, sound);
+    uiRoot.Add<RevivePanel>(ctx, game);
+    auto& end = *uiRoot.Add<EndPanel>(ctx, game, scores, sound);
+    // The run-end gift pop-up opens over the end card.
+    end.newReward = uiRoot.Add<NewReward>(ctx);
+    end.newReward->depth = end.depth + 10;
     const MergeBoard board = BuildMergeBoard(ctx);
     MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
     uiRoot.Add<StartPanel>(ctx, game);

@@ -1,28 +1,55 @@
 #include "runner/EndPanel.h"
 
+#include <array>
+
 #include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
+#include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "merge/MergeManager.h"
+#include "merge/board/BoardIncome.h"
+#include "merge/board/PlayerBalances.h"
+#include "merge/dialogs/NewReward.h"
+#include "screens/LevelStar.h"
+#include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
+#include "ui/UiTween.h"
 
 namespace mr {
 
 namespace {
-constexpr float CARD_W = 600, CARD_H = 720;
+constexpr float CARD_W = 640, CARD_H = 1060;
+constexpr float STAR_STEP = 80;
 
 // A line of the card, centred, `y` pixels below its top.
-ui::Layout Line(float y, float h) {
-    return {.at = {0, y}, .size = {CARD_W - 100, h}, .anchor = {0.5f, 0}};
+ui::Layout Line(float y, float h, float w = CARD_W - 100) {
+    return {.at = {0, y}, .size = {w, h}, .anchor = {0.5f, 0}};
 }
-// The rest of the card is dark text on the light card.
+// A group whose top edge sits `y` pixels below the top of the card.
+ui::Layout Top(float y, float h) {
+    return {.at = {0, y}, .size = {CARD_W - 100, h}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}};
+}
 ui::TextStyle Body(float fontSize, uint32_t rgb) {
     return {.fontSize = fontSize, .color = gfx::Color::Hex(rgb)};
 }
+ui::TextStyle Title(float fontSize) {
+    return {.fontSize = fontSize, .outlineWidth = 4, .outlineColor = gfx::Color{60, 30, 130, 255}};
+}
+std::string CharSprite(const std::string& id) {
+    return "char_" + id;
+}
 }  // namespace
+
+int EndPanel::StarsForRank(int rank) {
+    if (rank < 7) return 3;
+    if (rank <= 10) return 4;
+    return 5;
+}
 
 EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound)
     : ui::Panel(ctx, "EndPanel"), ctx_(ctx), game_(game), scores_(scores), sound_(sound) {
@@ -32,22 +59,128 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     const ui::UiBuild b(*this);
     auto& frame = b.AddSprite("frame", "panel_frame", {.size = {CARD_W, CARD_H}});
     const ui::UiBuild card = b.In(frame);
-    // The title sits in the frame's header band.
-    gameLevelLabel =
-        &card.AddLabel("gameLevelLabel", Line(52, 80),
-                       {.fontSize = 54, .outlineWidth = 4, .outlineColor = gfx::Color{60, 30, 130, 255}});
-    card.AddKeyLabel("scoreTitle", "LABEL_Run_Score", Line(190, 50), Body(36, 0x6A5A8A));
-    scoreLabel = &card.AddLabel("scoreLabel", Line(290, 130), Body(120, 0x4A2C8A));
-    highscoreLabel = &card.AddLabel("highscoreLabel", Line(400, 50), Body(38, 0xC77800));
-    newBestLabel = &card.AddKeyLabel("newBestLabel", "LABEL_Run_NewBest", Line(455, 50), Body(34, 0x2E9E3A));
 
-    replayButton = &card.AddButton("ButtonReplay", [this] { ButtonReplay(); },
-                                   {.at = {0, -110}, .size = {400, 120}, .anchor = {0.5f, 1}},
-                                   {.face = "btn_green",
-                                    .captionKey = "LABEL_Run_Continue",
-                                    .fontSize = 44,
-                                    .clickSound = SoundManager::BUTTON_CLICK});
+    // The mode's title in the frame's header band.
+    levelTipObj = &card.AddGroup("levelTipObj", Line(40, 90));
+    gameLevelLabel = &b.In(*levelTipObj).AddLabel("gameLevelLabel", {.size = {CARD_W - 100, 90}}, Title(54));
+    endlessTipObj = &card.AddGroup("endlessTipObj", Line(40, 90));
+    b.In(*endlessTipObj)
+        .AddKeyLabel("endlessTitle", "LABEL_Run_Endless_Over", {.size = {CARD_W - 100, 90}}, Title(54));
+    battleTipObj = &card.AddGroup("battleTipObj", Top(0, 240));
+    const ui::UiBuild battle = b.In(*battleTipObj);
+    gameBattleLabel = &battle.AddLabel("gameBattleLabel", Line(40, 90), Title(50));
+    leveStarAnchor = &battle.AddGroup("leveStarAnchor", Line(150, 90));
+    leveStarNumAnchor = &battle.AddGroup("leveStarNumAnchor", Line(150, 90, 300));
+    const ui::UiBuild starNum = b.In(*leveStarNumAnchor);
+    starNum.AddSprite("star", "star_on", {.at = {-60, 0}, .size = {90, 90}});
+    gameBattleStarLabel =
+        &starNum.AddLabel("gameBattleStarLabel", {.at = {60, 0}, .size = {160, 80}}, Body(52, 0xC77800));
 
+    // The character, on the won and on the lost view.
+    successMesh = &card.AddGroup("successMesh", Line(290, 180));
+    modeMesh = &b.In(*successMesh).AddSprite("modeMesh", CharSprite("001"), {.size = {170, 170}});
+    failMesh = &card.AddGroup("failMesh", Line(290, 180));
+    modeMeshFail = &b.In(*failMesh).AddSprite("modeMeshFail", CharSprite("001"), {.size = {170, 170}});
+    modeMeshFail->grey = true;
+
+    card.AddKeyLabel("scoreTitle", "LABEL_Run_Score", Line(400, 44), Body(34, 0x6A5A8A));
+    scoreLabel = &card.AddLabel("scoreLabel", Line(472, 100), Body(96, 0x4A2C8A));
+    highscoreLabel = &card.AddLabel("highscoreLabel", Line(545, 46), Body(36, 0xC77800));
+    newBestLabel = &card.AddKeyLabel("newBestLabel", "LABEL_Run_NewBest", Line(592, 44), Body(32, 0x2E9E3A));
+
+    // The reward row: coins (Level, Endless) or battle boxes (Battle), and gems.
+    const ui::Layout rewardSide{.at = {-130, 650}, .size = {240, 80}, .anchor = {0.5f, 0}};
+    coinAnchor = &card.AddGroup("coinAnchor", rewardSide);
+    b.In(*coinAnchor).AddSprite("coin", "coin", {.at = {-80, 0}, .size = {70, 70}});
+    coinLabel =
+        &b.In(*coinAnchor).AddLabel("coinLabel", {.at = {40, 0}, .size = {170, 70}}, Body(48, 0xC77800));
+    giftAnchor = &card.AddGroup("giftAnchor", rewardSide);
+    b.In(*giftAnchor).AddSprite("box", "box_battle", {.at = {-80, 0}, .size = {80, 80}});
+    giftLabel =
+        &b.In(*giftAnchor).AddLabel("giftLabel", {.at = {40, 0}, .size = {170, 70}}, Body(48, 0x4A2C8A));
+    auto& gems = card.AddGroup("gemAnchor", {.at = {130, 650}, .size = {240, 80}, .anchor = {0.5f, 0}});
+    b.In(gems).AddSprite("gem", "gem", {.at = {-80, 0}, .size = {70, 70}});
+    gemLabel = &b.In(gems).AddLabel("gemLabel", {.at = {40, 0}, .size = {170, 70}}, Body(48, 0x2A7FC0));
+
+    // The payout buttons: a small take-home run leads with Collect, a rich one with the video.
+    const ui::ButtonStyle collectStyle{.face = "btn_green",
+                                       .captionKey = "LABEL_Run_Collect",
+                                       .fontSize = 42,
+                                       .clickSound = SoundManager::BUTTON_CLICK};
+    const ui::ButtonStyle doubleStyle{.face = "btn_yellow",
+                                      .captionKey = "LABEL_Run_Double",
+                                      .fontSize = 40,
+                                      .clickSound = SoundManager::BUTTON_CLICK};
+    const auto collect = [this] { ButtonGetRewardToReplay(); };
+    const auto twice = [this] { ButtonAdsToReplay(); };
+    addCoinAnchor = &card.AddGroup("addCoinAnchor", Top(720, 240));
+    const ui::UiBuild add = b.In(*addCoinAnchor);
+    add.AddButton("ButtonGetRewardToReplay", collect, Line(60, 110, 420), collectStyle);
+    ui::ButtonStyle smallDouble = doubleStyle;
+    smallDouble.fontSize = 32;
+    add.AddButton("ButtonAdsToReplay", twice, Line(185, 84, 320), smallDouble);
+    doubleCoinAnchor = &card.AddGroup("doubleCoinAnchor", Top(720, 240));
+    const ui::UiBuild dbl = b.In(*doubleCoinAnchor);
+    dbl.AddButton("ButtonAdsToReplay", twice, Line(60, 110, 420), doubleStyle);
+    ui::ButtonStyle smallCollect = collectStyle;
+    smallCollect.fontSize = 32;
+    dbl.AddButton("ButtonGetRewardToReplay", collect, Line(185, 84, 320), smallCollect);
+    for (ui::Widget* anchor : {addCoinAnchor, doubleCoinAnchor})
+        for (const auto& child : anchor->Children())
+            if (auto* button = dynamic_cast<ui::Button*>(child.get());
+                button && button->handler == "ButtonAdsToReplay")
+                ui::UiBuild(*button).AddSprite("video", "icon_video",
+                                               {.at = {36, 0}, .size = {48, 48}, .anchor = {0, 0.5f}});
+
+    // Leaving without the reward: the cross in the card's corner.
+    card.AddButton("ButtonReplay", [this] { ButtonReplay(); },
+                   {.at = {-16, 16}, .size = {84, 84}, .anchor = {1, 0}, .pivot = {1, 0}},
+                   {.face = "icon_close", .clickSound = SoundManager::BUTTON_CLICK});
+
+    // The banner row under the card: at most one of these shows.
+    const ui::Layout banner{.at = {0, -10}, .size = {440, 96}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}};
+    struct Banner {
+        const char* handler;
+        void (EndPanel::*onClick)();
+        const char* face;
+        const char* captionKey;
+        ui::Button** slot;
+    };
+    const std::array<Banner, 3> banners{{
+        {"BtnRate", &EndPanel::BtnRate, "btn_purple", "LABEL_Run_Rate", &rateusButton},
+        {"ButtonGift", &EndPanel::ButtonGift, "btn_blue", "LABEL_Run_FreeGift", &giftButton},
+        {"ButtonGacha", &EndPanel::ButtonGacha, "btn_red", "LABEL_Run_Prize", &gachaButton},
+    }};
+    for (const Banner& c : banners)
+        *c.slot = &b.AddButton(c.handler, [this, fn = c.onClick] { (this->*fn)(); }, banner,
+                               {.face = c.face,
+                                .captionKey = c.captionKey,
+                                .fontSize = 36,
+                                .clickSound = SoundManager::BUTTON_CLICK});
+    // Sharing has no service on this platform yet: the widget is kept so the row can take it.
+    shareUI = &b.AddGroup("shareUI", banner);
+
+    // Entry animations: the score and the rewards pop in after the card.
+    for (ui::Widget* w : {static_cast<ui::Widget*>(scoreLabel), coinAnchor, giftAnchor, &gems}) {
+        auto tween = std::make_unique<ui::UiTween>(*w, ui::UiTween::Property::Scale);
+        tween->from = {0.3f, 0.3f, 1};
+        tween->to = {1, 1, 1};
+        tween->duration = 0.35f;
+        tween->ease = Ease::OutBack;
+        tweens_.push_back(std::move(tween));
+    }
+    rankTween_ = std::make_unique<ui::UiTween>(*gameBattleLabel, ui::UiTween::Property::Scale);
+    starTween_ = std::make_unique<ui::UiTween>(*gameBattleStarLabel, ui::UiTween::Property::Scale);
+    for (ui::UiTween* t : {rankTween_.get(), starTween_.get()}) {
+        t->from = {1.6f, 1.6f, 1};
+        t->to = {1, 1, 1};
+        t->duration = 0.3f;
+        t->ease = Ease::OutBack;
+    }
+
+    Keep(ctx.Sdk().ConnectAdHandlers(
+        static_cast<int>(AdType::EndDoubleReward), [this] { PlayAdsSuccess(); },
+        [this] { PlayAdsFailure(); }));
     game_.endPanel = this;
     SetActive(false);
 }
@@ -57,38 +190,241 @@ void EndPanel::OnDestroy() {
 }
 
 void EndPanel::Show(bool success) {
+    // The prize and gift screens come back here with a plain Show(true): the card shows the run's
+    // own result again, and the run's rank change, record and analytics happen only once.
+    const bool again = shownOnce_;
+    if (again) success = success_;
+    shownOnce_ = true;
     success_ = success;
     leaving_ = false;
+    for (TimerId id : showTimers_) StopTimer(id);
+    showTimers_.clear();
+    shareUI->SetActive(false);
+    gachaButton->SetActive(false);
+    rateusButton->SetActive(false);
+    giftButton->SetActive(false);
     ui::Panel::Show();
+    getReward = false;
+
+    for (LevelStar* star : levelStars) star->Destroy();
+    levelStars.clear();
+
     sound_.PlaySound(success ? "screenWin" : "screenFail", false);
+    const std::string character = CharSprite(game_.CurrentCharacterIndex());
+    modeMesh->spriteName = character;
+    modeMeshFail->spriteName = character;
+
+    LevelDataManager& ld = ctx_.levelData;
     const GameMode mode = game_.currentGameMode;
+    levelTipObj->SetActive(mode == GameMode::Level);
+    endlessTipObj->SetActive(mode == GameMode::Endless);
+    battleTipObj->SetActive(mode == GameMode::Battle);
+    coinAnchor->SetActive(mode != GameMode::Battle);
+    giftAnchor->SetActive(mode == GameMode::Battle);
+    // Only Endless has a best score; the Level and Battle views use the space for the character.
+    highscoreLabel->SetActive(mode == GameMode::Endless);
+    newBestLabel->SetActive(false);
+    bool newRewardLater = false;
     switch (mode) {
         case GameMode::Level:
-            gameLevelLabel->SetKey(success ? "LABEL_Level_Success" : "LABEL_Level_Fail");
+            if (success) {
+                rewardGem = static_cast<int>(game_.followers.size()) + 1;
+                gameLevelLabel->SetKey("LABEL_Level_Success");
+                // The level was raised by the crossing: this names the one just won.
+                if (!again) ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel() - 1) + "_Success");
+            } else {
+                gameLevelLabel->SetKey("LABEL_Level_Fail");
+                if (!again) ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel()) + "_Fail");
+            }
+            successMesh->SetActive(success);
+            failMesh->SetActive(!success);
             break;
         case GameMode::Endless:
-            gameLevelLabel->SetKey("LABEL_Run_Endless_Over");
+            rewardGem = game_.gameGem + 2;
+            successMesh->SetActive(true);
+            failMesh->SetActive(false);
+            if (scores_.HasNewHighScore() && !again) {
+                ctx_.Sdk().SendLeaderboard(ENDLESS_LEADERBOARD, scores_.Score());
+                scores_.UpdateHighScore(scores_.Score());
+                newBestLabel->SetActive(true);
+                newRewardLater = true;
+            }
+            highscoreLabel->SetText("TOP " + std::to_string(scores_.HighScore()));
             break;
-        case GameMode::Battle:
-            gameLevelLabel->SetKey(success ? "LABEL_Run_Battle_Win" : "LABEL_Run_Battle_Lose");
+        case GameMode::Battle: {
+            ShowBattleRank();
+            if (success) {
+                if (!again) ld.AddPlayerStar(1);
+                rewardGift = 1;
+                rewardGem = game_.gameGem + 2;
+                newRewardLater = true;
+            } else {
+                if (!again) ld.AddPlayerStar(-1);
+                rewardGem = 2;
+                rewardGift = 0;
+            }
+            successMesh->SetActive(success);
+            failMesh->SetActive(!success);
+            giftLabel->SetText(std::to_string(rewardGift) + " x");
+            showTimers_.push_back(DelayActoin(RANK_UPDATE_DELAY, [this, success] {
+                RefreshBattleRank(true);
+                rankTween_->Restart();
+                starTween_->Restart();
+                if (success) sound_.PlaySound("levelUp", false);
+            }));
             break;
+        }
     }
+    if (newRewardLater && newReward && !again)
+        showTimers_.push_back(DelayActoin(NEW_REWARD_DELAY, [this] { newReward->Show(); }));
+
     scoreLabel->SetText(std::to_string(scores_.Score()));
-    highscoreLabel->SetActive(mode == GameMode::Endless);
-    highscoreLabel->SetText("TOP " + std::to_string(scores_.HighScore()));
-    newBestLabel->SetActive(mode == GameMode::Endless && scores_.HasNewHighScore());
+    const bool doubleLayout = game_.gameCoin >= DOUBLE_LAYOUT_COINS;
+    addCoinAnchor->SetActive(!doubleLayout);
+    doubleCoinAnchor->SetActive(doubleLayout);
+    gemLabel->SetText(std::to_string(rewardGem));
+    // A tenth of a second of board income per point, in single precision as the board reckons it.
+    const float income = static_cast<float>(ctx_.Merge().Income().GetCurrentRewardBySecond());
+    rewardCoin = static_cast<int64_t>(static_cast<float>(scores_.Score()) * 0.1f * income);
+    coinLabel->SetText(MergeDataManager::GetPriceFormat(rewardCoin));
+    for (auto& t : tweens_) t->Restart();
+
+    // The banner row comes in once the card has settled.
+    showTimers_.push_back(DelayActoin(BANNER_DELAY, [this] {
+        UpdateRateBanner();
+        UpdateAdsBanner();
+        UpdateGiftBanner();
+        UpdatePrizeBanner();
+        BannerAnimFinish();
+    }));
+}
+
+void EndPanel::ShowBattleRank() {
+    const LevelDataManager& ld = ctx_.levelData;
+    const int rank = ld.PlayerBattleLevel();
+    const bool top = rank >= LevelDataManager::BATTLE_MAX_PLAYERLEVEL;
+    leveStarAnchor->SetActive(!top);
+    leveStarNumAnchor->SetActive(top);
+    if (!top) {
+        const int count = StarsForRank(rank);
+        const float x0 = -STAR_STEP * static_cast<float>(count - 1) / 2;
+        for (int i = static_cast<int>(levelStars.size()); i < count; ++i) {
+            auto* star = leveStarAnchor->Add<LevelStar>(ctx_);
+            levelStars.push_back(star);
+        }
+        for (int i = 0; i < count; ++i) {
+            LevelStar* star = levelStars[static_cast<size_t>(i)];
+            star->localScale = Vec3::One();
+            ui::UiBuild::Place(*star, {.at = {x0 + STAR_STEP * static_cast<float>(i), 0}, .size = {90, 90}});
+        }
+    }
+    RefreshBattleRank(false);
+}
+
+void EndPanel::RefreshBattleRank(bool anim) {
+    const LevelDataManager& ld = ctx_.levelData;
+    gameBattleLabel->SetKey(LevelDataManager::BattleLevelKey(ld.PlayerBattleLevel()));
+    const int stars = ld.PlayerBattleLevelStarNum();
+    gameBattleStarLabel->SetText("x " + std::to_string(stars));
+    for (size_t i = 0; i < levelStars.size(); ++i) levelStars[i]->SetStar(static_cast<int>(i) < stars, anim);
 }
 
 void EndPanel::Hide() {
     ui::Panel::Hide();
 }
 
+void EndPanel::UpdateRateBanner() {
+    // Asked at most of a new player, and only where there is a store page to send them to.
+    const bool rated = ctx_.prefs.GetInt(APPRAISE_KEY) != 0;
+    const bool drawn = ctx_.random.Range(0, 10) <= 2;
+    showRate =
+        !rated && drawn && game_.GetUnlockCharacterNum() <= 2 && !ctx_.Sdk().Settings().storeUrl.empty();
+    if (showRate) rateusButton->SetActive(true);
+}
+
+void EndPanel::UpdateAdsBanner() {
+    showAds = ctx_.Sdk().CanPlayVideoAd() && !showRate;
+}
+
+void EndPanel::UpdateGiftBanner() {
+    showGift = game_.GetTimeToNextSpin().count() <= 0;
+    // The gift screen is a later addition to some builds: no screen, no button.
+    if (showGift && !showRate && game_.giftPanel) giftButton->SetActive(true);
+}
+
+void EndPanel::UpdatePrizeBanner() {
+    showPrize = ctx_.Coins().Coins() >= GameManagerStatics::GACHA_GOLD_COUNT;
+    if (showPrize && !showRate && !showGift && game_.prizePanel) gachaButton->SetActive(true);
+}
+
+void EndPanel::BannerAnimFinish() {
+    sound_.PlaySound("banner", false);
+}
+
 void EndPanel::ButtonReplay() {
-    // One reload per card: a second press while it is on its way does nothing.
+    // One reload per card.
     if (leaving_) return;
     leaving_ = true;
     Hide();
     game_.RestartGame();
+}
+
+void EndPanel::Pay(int times) {
+    PlayerBalances& balances = ctx_.Merge().Balances();
+    balances.UpdateGem(rewardGem * times);
+    if (game_.currentGameMode != GameMode::Battle) {
+        balances.UpdateCoin(rewardCoin * times);
+    } else if (rewardGift >= 1) {
+        ctx_.mergeData.DROP_BATTLE_GIFTBOX += rewardGift * times;
+    }
+    sound_.PlaySound("watchAdsToCoin", false);
+}
+
+void EndPanel::ButtonGetRewardToReplay() {
+    if (getReward) return;
+    getReward = true;
+    Pay(1);
+    DelayActoin(PAYOUT_DELAY, [this] {
+        ButtonReplay();
+        ctx_.Sdk().ShowInterstitial();
+    });
+}
+
+void EndPanel::ButtonAdsToReplay() {
+    if (getReward || !ctx_.Sdk().CanPlayVideoAd()) return;
+    getReward = true;
+    ctx_.Sdk().PlayVideoAd(AdType::EndDoubleReward);
+    ctx_.Sdk().GameEvent("AdsDoubleCoin");
+}
+
+void EndPanel::PlayAdsSuccess() {
+    ctx_.Sdk().GameEvent("AdsDoubleCoinSuccess");
+    Pay(2);
+    DelayActoin(PAYOUT_DELAY, [this] { ButtonReplay(); });
+}
+
+void EndPanel::PlayAdsFailure() {
+    getReward = false;
+}
+
+void EndPanel::ButtonGacha() {
+    if (!game_.prizePanel) return;
+    Hide();
+    game_.prizePanel->Show();
+}
+
+void EndPanel::ButtonGift() {
+    if (!game_.giftPanel) return;
+    Hide();
+    game_.giftPanel->Show();
+}
+
+void EndPanel::BtnRate() {
+    ctx_.Sdk().GameEvent("BtnRate");
+    ctx_.Sdk().RateGame();
+    ctx_.prefs.SetInt(APPRAISE_KEY, 1);
+    ctx_.prefs.Flush();
+    rateusButton->SetActive(false);
 }
 
 }  // namespace mr

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
@@ -8,47 +11,117 @@
 namespace mr {
 
 class GameManager;
+class LevelStar;
+class NewReward;
 class ScoreManager;
 class SoundManager;
 
 namespace ui {
 class Button;
 class Label;
+class Sprite;
+class UiTween;
 }  // namespace ui
 
-// The card at the end of a run: won or lost (Level, Battle) or the Endless result, the run's score
-// and the best Endless score, and one button that takes the player back to the board (the board is
-// saved and the scene reloads). Registers as the game manager's `endPanel`.
+// The card at the end of a run: the result by mode (won or lost level, the Endless score with the
+// best, the Battle rank with its stars), what the run pays back into the board (coins from the
+// score and the board's income, gems, battle gift boxes), one payout per showing (plain, or doubled
+// after a video), and at most one banner (rate, free gift, prize draw). Every payout ends in
+// ButtonReplay, which saves the board and reloads the scene. Registers as the game manager's
+// `endPanel`.
 class EndPanel : public ui::Panel, public IEndPanel {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
 
   public:
+    // Game-clock seconds from the payout to the reload (the coin burst plays meanwhile).
+    static constexpr double PAYOUT_DELAY = 1.2;
+    // From the showing to the rank update of a Battle.
+    static constexpr double RANK_UPDATE_DELAY = 1.5;
+    // From the showing to the new-reward pop-up.
+    static constexpr double NEW_REWARD_DELAY = 1.2;
+    // From the showing to the banner row (after the entry animation).
+    static constexpr double BANNER_DELAY = 0.6;
+    // Coins picked up in a run from which the double-reward video leads the buttons.
+    static constexpr int DOUBLE_LAYOUT_COINS = 11;
+    // Preference written once the player went to rate the game.
+    static constexpr const char* APPRAISE_KEY = "appraise";
+    // The Endless best score's board in the leaderboard service.
+    static constexpr const char* ENDLESS_LEADERBOARD = "endless_best";
+
     EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound);
 
-    ui::Label* gameLevelLabel = nullptr;  // the result's title
-    ui::Label* scoreLabel = nullptr;      // the run's score
-    ui::Label* highscoreLabel = nullptr;  // the best Endless score, after "TOP "
-    ui::Label* newBestLabel = nullptr;    // shown when this Endless run set the best score
-    ui::Button* replayButton = nullptr;   // "Continue"
+    NewReward* newReward = nullptr;  // the gift pop-up after a record or a won Battle (optional)
+
+    ui::Label *scoreLabel = nullptr, *highscoreLabel = nullptr, *coinLabel = nullptr, *gemLabel = nullptr,
+              *giftLabel = nullptr;
+    ui::Widget *coinAnchor = nullptr, *giftAnchor = nullptr;
+    ui::Label* gameLevelLabel = nullptr;  // Level: won or lost
+    ui::Label *gameBattleLabel = nullptr, *gameBattleStarLabel = nullptr;
+    ui::Widget *leveStarNumAnchor = nullptr, *leveStarAnchor = nullptr;
+    std::vector<LevelStar*> levelStars;
+    ui::Widget* shareUI = nullptr;
+    ui::Button *gachaButton = nullptr, *rateusButton = nullptr, *giftButton = nullptr;
+    ui::Widget *addCoinAnchor = nullptr, *doubleCoinAnchor = nullptr;
+    ui::Sprite *modeMesh = nullptr, *modeMeshFail = nullptr;  // the character on either view
+    ui::Widget *levelTipObj = nullptr, *endlessTipObj = nullptr, *battleTipObj = nullptr;
+    ui::Widget *successMesh = nullptr, *failMesh = nullptr;
+    ui::Widget* newBestLabel = nullptr;  // shown with a new Endless best
+
+    bool showAds = false, showPrize = false, showGift = false, showRate = false;
+    int64_t rewardCoin = 0;
+    int rewardGem = 0;
+    int rewardGift = 0;
+    bool getReward = false;
 
     void Show() override { Show(true); }
     void Show(bool success) override;
     void Hide() override;
-    // Back to the board: saves it and reloads the scene.
+
+    // The banner steps, in this order; each reads what the ones before it decided.
+    void UpdateRateBanner();
+    void UpdateAdsBanner();
+    void UpdateGiftBanner();
+    void UpdatePrizeBanner();
+    void BannerAnimFinish();
+
+    // Hides the card and reloads the game (the board is saved first).
     void ButtonReplay();
+    // Pays the reward once, then back to the board.
+    void ButtonGetRewardToReplay();
+    // Asks for the double-reward video.
+    void ButtonAdsToReplay();
+    void PlayAdsSuccess();
+    void PlayAdsFailure();
+    // The banners.
+    void ButtonGacha();
+    void ButtonGift();
+    void BtnRate();
 
     // The form shown last: won (true) or lost.
     bool Success() const { return success_; }
+    // Stars in the rank row (0 at the top rank, which shows the count instead).
+    int StarRowSize() const { return static_cast<int>(levelStars.size()); }
+    // The star row for a rank: 3 below rank 7, 4 up to rank 10, then 5.
+    static int StarsForRank(int rank);
 
     void OnDestroy() override;
 
   private:
+    void ShowBattleRank();
+    void RefreshBattleRank(bool anim);
+    // Gems, coins (outside Battle) or boxes (Battle), `times` over.
+    void Pay(int times);
+
     GameManager& game_;
     ScoreManager& scores_;
     SoundManager& sound_;
     bool success_ = false;
-    bool leaving_ = false;  // Continue was pressed: the reload is on its way
+    bool shownOnce_ = false;  // the run's result was shown (and applied) already
+    bool leaving_ = false;    // the reload is on its way
+    std::vector<TimerId> showTimers_;
+    std::vector<std::unique_ptr<ui::UiTween>> tweens_;
+    std::unique_ptr<ui::UiTween> rankTween_, starTween_;
 };
 
 }  // namespace mr

@@ -19,11 +19,14 @@
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
+#include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
+#include "ui/Sprite.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -154,8 +157,8 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     const int loads = d["sceneLoads"];
     // Continue writes the board again: a store emptied behind the game's back is put right.
     r.Do(R"(set QIM_LIST_PLANES {"listPlanes":[],"listBoxes":[]})");
-    r.Do("tap ButtonReplay");
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    r.Do("wait 1.5");
     d = r.Dump();
     EXPECT_EQ(d["sceneLoads"], loads + 1);
     EXPECT_EQ(d["state"], "Prepare");
@@ -229,8 +232,8 @@ TEST(RunScenarioTest, AnUntouchedRunnerRollsOffTheEdgeOfTheFieldAndTheLevelIsLos
     EXPECT_FALSE(r.End().Success());
     EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Level_Fail");
     EXPECT_EQ(r.Dump()["gameLevel"], 1) << "a lost level stays to be played";
-    r.Do("tap ButtonReplay");
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    r.Do("wait 1.5");
     EXPECT_TRUE(r.Open("MergePanel"));
 }
 
@@ -256,7 +259,22 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     EXPECT_EQ(r.Score(), paused);
     EXPECT_EQ(r.Player().WorldPosition(), at);
 
+    // Resuming counts 3, 2, 1 on the real clock; the run stays frozen until the "1" has had its second.
     r.Do("tap BtnUnPause");
+    auto& pause = dynamic_cast<PausePanel&>(*r.Gm().pausePanel);
+    EXPECT_TRUE(r.Open("PausePanel"));
+    EXPECT_EQ(pause.unPauseLable->Text(), "3");
+    EXPECT_FALSE(pause.unPauseButton->Visible());
+    r.Do("wait 1.02");
+    EXPECT_EQ(pause.unPauseLable->Text(), "2");
+    r.Do("wait 1");
+    EXPECT_EQ(pause.unPauseLable->Text(), "1");
+    r.Do("wait 0.95");
+    EXPECT_TRUE(r.Open("PausePanel"));
+    EXPECT_EQ(r.Dump()["timeScale"], 0);
+    EXPECT_EQ(r.Score(), paused);
+    EXPECT_EQ(r.Player().WorldPosition(), at);
+    r.Do("wait 0.05");
     EXPECT_FALSE(r.Open("PausePanel"));
     EXPECT_EQ(r.Dump()["timeScale"], 1);
     r.Play(1);
@@ -271,15 +289,17 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     r.Do("wait 0.6");
     EXPECT_TRUE(r.Open("EndPanel"));
     EXPECT_EQ(r.Score(), final) << "a left run scores no more";
-    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Run_Endless_Over");
+    EXPECT_TRUE(r.End().endlessTipObj->Visible());
+    EXPECT_FALSE(r.End().levelTipObj->Visible());
     EXPECT_EQ(r.End().highscoreLabel->Text(), "TOP " + std::to_string(final));
     EXPECT_TRUE(r.End().newBestLabel->Visible());
     EXPECT_EQ(r.Gm().GameCount(), 1);
 
-    r.Do("tap ButtonReplay");
-    EXPECT_EQ(r.Refused("tap ButtonReplay"), "cannot tap ButtonReplay: 'ButtonReplay' is hidden")
-        << "the card goes at once; the reload follows";
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    const auto paid = r.Dump()["gems"];
+    r.Do("tap ButtonGetRewardToReplay");
+    EXPECT_EQ(r.Dump()["gems"], paid) << "one payout per card; the reload follows";
+    r.Do("wait 1.5");
     d = r.Dump();
     EXPECT_EQ(d["sceneLoads"], 2);
     EXPECT_EQ(d["state"], "Prepare");
@@ -294,19 +314,38 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     RunGame r(Level(3));
     r.Do("tap ButtonPlayBattle");
     EXPECT_EQ(r.Dump()["state"], "Prepare");
-    EXPECT_TRUE(r.Hud().battleAnchor->Visible());
-    EXPECT_EQ(r.Hud().conntectTip->Text(), "3");
+    GamePanel& hud = r.Hud();
+    EXPECT_TRUE(hud.battleAnchor->Visible());
+    EXPECT_TRUE(hud.battleScoreObj->Visible());
+    EXPECT_FALSE(hud.scoreObj->Visible()) << "a Battle has only the two rows";
+    EXPECT_FALSE(hud.playerEnergyObj->Visible());
+    EXPECT_FALSE(hud.pauseButton->Visible());
+    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_000");
+    EXPECT_EQ(hud.otherPlayerBattleLevel->Text(), "???");
+    EXPECT_EQ(hud.playerBattleLevel->Key(), "Bronze_3");
+    EXPECT_FALSE(hud.conntectTip->Visible());
     EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
     const Vec3 start = r.Player().WorldPosition();
-    r.Do("wait 0.7");
-    EXPECT_EQ(r.Hud().conntectTip->Text(), "2");
+    // The search flips through the pictures, then shows the opponent it "found".
+    r.Do("wait 1.5");
+    EXPECT_TRUE(hud.isConnect);
+    EXPECT_EQ(r.Gm().otherPlayerController, nullptr) << "no opponent while searching";
+    r.Do("wait 2");
+    EXPECT_FALSE(hud.isConnect);
+    ASSERT_NE(r.Gm().otherPlayerController, nullptr);
+    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_" + r.Gm().CurrentAICharacterIndex);
+    EXPECT_EQ(hud.otherPlayerScoreIcon->spriteName, hud.otherPlayerIcon->spriteName);
+    EXPECT_NE(hud.otherPlayerBattleLevel->Text(), "???");
+    EXPECT_EQ(hud.conntectTip->Text(), "3");
     r.Do("wait 0.6");
-    EXPECT_EQ(r.Hud().conntectTip->Text(), "1");
-    EXPECT_EQ(r.Player().WorldPosition(), start) << "nobody moves during the count";
+    EXPECT_EQ(hud.conntectTip->Text(), "2");
+    r.Do("wait 0.6");
+    EXPECT_EQ(hud.conntectTip->Text(), "1");
+    EXPECT_EQ(r.Player().WorldPosition(), start) << "nobody moves during the search";
     EXPECT_EQ(r.Score(), 0);
     r.Do("wait 0.6");
-    EXPECT_EQ(r.Dump()["state"], "Playing");
-    EXPECT_FALSE(r.Hud().battleAnchor->Visible());
+    EXPECT_EQ(r.Dump()["state"], "Playing") << "5.3 s after the start";
+    EXPECT_FALSE(hud.battleAnchor->Visible());
     EXPECT_EQ(r.Hud().levelLabel->Key(), "Bronze_3");
     r.Play(1);
     EXPECT_GT(r.Score(), 0);
@@ -318,10 +357,11 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     EXPECT_EQ(r.Score(), ground->FinishPositionNumber());
     r.Do("wait 2.05");
     EXPECT_TRUE(r.Open("EndPanel"));
-    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Run_Battle_Win");
+    EXPECT_TRUE(r.End().Success());
+    EXPECT_TRUE(r.End().successMesh->Visible());
     EXPECT_EQ(r.Dump()["gameLevel"], 4) << "every crossing raises the level";
-    r.Do("tap ButtonReplay");
-    r.Do("wait 0.3");
+    r.Do("tap ButtonGetRewardToReplay");
+    r.Do("wait 1.5");
     EXPECT_TRUE(r.Open("MergePanel"));
     EXPECT_EQ(r.Dump()["state"], "Prepare");
 }

@@ -33,7 +33,7 @@ async function diagonalPixels(page) {
     });
 }
 
-test('a Level run from the board: a tap turns the runner, the field scrolls, a fall ends it, Continue goes back', async () => {
+test('a Level run from the board: a tap turns the runner, the field scrolls, a fall ends it, Collect goes back', async () => {
     const {context, page, errors} = await session.openBoard();
     try {
         let d = await dump(page);
@@ -80,10 +80,10 @@ test('a Level run from the board: a tap turns the runner, the field scrolls, a f
         await nextFrames(page, 30);  // the card pops in
         const endTexts = await screenTexts(page);
         assert.ok(endTexts.includes('Level failed'), JSON.stringify(endTexts));
-        assert.ok(endTexts.includes('Continue'));
+        assert.ok(endTexts.includes('Collect'), JSON.stringify(endTexts));
         await screenshot(page, 'run-level-end-card');
 
-        await tapWidget(page, 'ButtonReplay');
+        await tapWidget(page, 'ButtonGetRewardToReplay');
         d = await waitForDump(
             page, (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes('MergePanel'),
             loads);
@@ -96,8 +96,11 @@ test('a Level run from the board: a tap turns the runner, the field scrolls, a f
     }
 });
 
-test('an Endless run paused from the HUD and left through the pause screen ends on its card', async () => {
-    const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '6'});
+// Five units earning 9 + 9 + 4 + 4 + 4 = 30 coins a second.
+const THIRTY_PER_SECOND = JSON.stringify({listPlanes: [[2, 0], [2, 1], [1, 2], [1, 3], [1, 4]].map(([level, parkingIndex]) => ({level, parkingIndex})), listBoxes: []});
+
+test('an Endless run paused from the HUD resumes through 3-2-1, is left through the pause screen and pays on the board', async () => {
+    const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '6', QIM_LIST_PLANES: THIRTY_PER_SECOND, QIM_NUMPLACE: '5'});
     try {
         await tapWidget(page, 'ButtonPlayEndless');
         // Paused early: untouched, the runner would soon leave the field.
@@ -115,17 +118,66 @@ test('an Endless run paused from the HUD and left through the pause screen ends 
         assert.ok(texts.includes('Resume') && texts.includes('Leave run'), JSON.stringify(texts));
         await screenshot(page, 'run-endless-paused');
 
+        // Resume counts 3, 2, 1 on the real clock; the run stays frozen until the count is over.
+        const resumedAt = Date.now();
+        await tapWidget(page, 'BtnUnPause');
+        assert.ok((await screenTexts(page)).includes('3'));
+        await screenshot(page, 'run-endless-resume-count');
+        await page.waitForFunction(() => window.mergeroll.dump().timeScale === 1, undefined, {timeout: 6000});
+        assert.ok(Date.now() - resumedAt >= 2800, `the count took ${Date.now() - resumedAt} ms`);
+        d = await dump(page);
+        assert.ok(!isOpen(d, 'PausePanel'));
+
+        await tapWidget(page, 'BtnPause');
+        d = await dump(page);
+        const coins = d.coins, gems = d.gems;
         await tapWidget(page, 'ButtonLeaveRun');
         d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'));
         assert.equal(d.state, 'GameOver');
         assert.equal(d.timeScale, 1);
+        const score = d.score;
         await nextFrames(page, 30);
         const card = await screenTexts(page);
-        assert.ok(card.includes('Run over') && card.includes(`TOP ${d.score}`), JSON.stringify(card));
+        assert.ok(card.includes('Run over') && card.includes(`TOP ${score}`), JSON.stringify(card));
         await screenshot(page, 'run-endless-end-card');
 
-        await tapWidget(page, 'ButtonReplay');
-        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('MergePanel'));
+        const loads = d.sceneLoads;
+        await tapWidget(page, 'ButtonGetRewardToReplay');
+        d = await waitForDump(
+            page, (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes('MergePanel'),
+            loads);
+        assert.equal(d.state, 'Prepare');
+        assert.ok(d.gems >= gems + 2, `an Endless run pays at least 2 gems (${gems} -> ${d.gems})`);
+        assert.ok(d.coins >= coins + Math.floor(score * 3) - 1, `a tenth of a second of income a point: ${coins} -> ${d.coins} for ${score}`);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a Battle searches for its opponent, counts 3-2-1, races and ends on its card', async () => {
+    const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '3'});
+    try {
+        await tapWidget(page, 'ButtonPlayBattle');
+        let d = await dump(page);
+        assert.equal(d.mode, 'Battle');
+        assert.equal(d.state, 'Prepare', 'the runners wait for the search');
+        let texts = await screenTexts(page);
+        assert.ok(texts.includes('VS') && texts.includes('???'), JSON.stringify(texts));
+        await screenshot(page, 'run-battle-search');
+        d = await waitForDump(page, () => window.mergeroll.dump().state === 'Playing', undefined, 9000);
+        assert.equal(d.runners.length >= 2, true, `the rival runs too (${JSON.stringify(d.runners)})`);
+        await screenshot(page, 'run-battle-racing');
+        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 60000);
+        await nextFrames(page, 30);
+        texts = await screenTexts(page);
+        assert.ok(texts.includes('Collect'), JSON.stringify(texts));
+        await screenshot(page, 'run-battle-end-card');
+        const loads = d.sceneLoads;
+        await tapWidget(page, 'ButtonGetRewardToReplay');
+        d = await waitForDump(
+            page, (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes('MergePanel'),
+            loads);
         assert.equal(d.state, 'Prepare');
         assert.deepEqual(errors, []);
     } finally {

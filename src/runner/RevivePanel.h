@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+
+#include "game/GameContext.h"
+#include "game/GameScreens.h"
+#include "ui/Panel.h"
+
+namespace mr {
+
+class GameManager;
+
+namespace ui {
+class Label;
+class UiTween;
+}  // namespace ui
+
+// The second chance of a run: when the player's last runner dies in Level or Endless, a revive for
+// a rewarded video, under a five-second count. The count holds while the video plays; when it runs
+// out, or the player skips, the run ends. Registers as the game manager's `revivePanel`.
+class RevivePanel : public ui::Panel, public IScreen {
+    // The game this belongs to (the widget base sees only the scene).
+    GameContext& ctx_;
+
+  public:
+    // Seconds of the count.
+    static constexpr int COUNT_SECONDS = 5;
+
+    RevivePanel(GameContext& ctx, GameManager& game);
+
+    ui::Label *reviveSliderTextHead = nullptr, *reviveSliderTextEnd = nullptr;  // the seconds left
+    bool isReviving = false;  // a revive video was asked for and has not reported back
+
+    void Show() override;
+    // Every way out hides the screen: the count ends and the game manager's offer is over.
+    void Hide() override;
+    // Asks for the revive video.
+    void BtnRevive();
+    // No revive: the run ends.
+    void BtnSkip();
+    // The video's results.
+    void ReviveOK();
+    void ReviceCancel();
+
+    // The count is running.
+    bool Counting() const { return countTimer_ != 0; }
+
+    void OnDestroy() override;
+
+  private:
+    void StopCount();
+
+    GameManager& game_;
+    TimerId countTimer_ = 0;
+    std::unique_ptr<ui::UiTween> panelScale_;
+};
+
+}  // namespace mr

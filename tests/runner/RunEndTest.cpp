@@ -1,0 +1,404 @@
+// The end of a run as the player meets it through the headless driver: what the end card pays back
+// into the board by mode (coins from the score and the board's income, gems, battle boxes and rank
+// stars), the two payout controls and their one payout per card, the banner row, the revive offer
+// and its count.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
+#include "game/GameManager.h"
+#include "game/ScoreManager.h"
+#include "runner/EndPanel.h"
+#include "runner/PlayerController.h"
+#include "runner/RevivePanel.h"
+#include "screens/LevelStar.h"
+#include "services/AnalyticsLog.h"
+#include "services/SDKManager.h"
+#include "support/GameSession.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+
+namespace mr {
+namespace {
+
+// A board save with units at the given (level, place) pairs.
+std::string BoardOf(const std::vector<std::pair<int, int>>& units) {
+    std::string s = R"({"listPlanes":[)";
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (i) s += ",";
+        s += R"({"level":)" + std::to_string(units[i].first) + R"(,"parkingIndex":)" +
+             std::to_string(units[i].second) + "}";
+    }
+    return s + R"(],"listBoxes":[]})";
+}
+// Five units earning 9 + 9 + 4 + 4 + 4 = 30 coins a second.
+const std::string THIRTY_PER_SECOND = BoardOf({{2, 0}, {2, 1}, {1, 2}, {1, 3}, {1, 4}});
+
+struct EndGame : testing::GameSession {
+    explicit EndGame(PrefMap seed = {}, uint64_t rng = 5)
+        : GameSession({.seedValues = std::move(seed), .seed = rng}) {}
+    GameManager& Gm() { return *Ctx().gameManager; }
+    EndPanel& End() { return dynamic_cast<EndPanel&>(*Gm().endPanel); }
+    RevivePanel& Revive() { return dynamic_cast<RevivePanel&>(*Gm().revivePanel.Get()); }
+    PlayerController& Player() { return dynamic_cast<PlayerController&>(*Gm().mPlayerController); }
+    ScoreManager& Scores() { return *Ctx().scoreManager; }
+    int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
+    bool Open(const std::string& name) { return DialogOpen(name); }
+    // Starts a run from the board's mode button; a Battle waits out its opponent search.
+    void Start(const std::string& button) {
+        Do("tap " + button);
+        // A Battle first searches for its opponent.
+        for (int i = 0; i < 8 * 60 && Dump()["state"] != "Playing"; ++i) Do("wait 0.0166667");
+        ASSERT_EQ(Dump()["state"], "Playing");
+    }
+    // The run ends as lost (or over, in Endless) and the card comes up.
+    void Lose() {
+        Gm().GameOver();
+        Do("wait 0.6");
+        ASSERT_TRUE(Open("EndPanel"));
+    }
+    // The player's runner crossed the finish line; the card comes 2 s later.
+    void Win() {
+        Gm().GameSuccess(true);
+        Do("wait 2.05");
+        ASSERT_TRUE(Open("EndPanel"));
+    }
+    int64_t Coins() { return Dump()["coins"]; }
+    int Gems() { return Dump()["gems"]; }
+};
+
+PrefMap WithBoard(PrefMap values = {}) {
+    values["QIM_LIST_PLANES"] = THIRTY_PER_SECOND;
+    values["QIM_NUMPLACE"] = "5";
+    return values;
+}
+
+// ---------------------------------------------------------------- Level
+
+TEST(RunEndTest, ALevelWinPaysAGemPerFollowerPlusOneAndALossNone) {
+    struct Case {
+        bool win;
+        int followers;
+        const char* gems;
+        const char* titleKey;
+    };
+    for (const Case c : {Case{true, 2, "3", "LABEL_Level_Success"}, Case{true, 0, "1", "LABEL_Level_Success"},
+                         Case{false, 2, "0", "LABEL_Level_Fail"}}) {
+        SCOPED_TRACE(std::to_string(c.win) + " with " + std::to_string(c.followers));
+        EndGame g;
+        g.Start("ButtonPlayGameLevel");
+        for (int i = 0; i < c.followers; ++i) g.Gm().AddPlayFollower("001", false);
+        if (c.win)
+            g.Win();
+        else
+            g.Lose();
+        EndPanel& end = g.End();
+        EXPECT_EQ(end.gemLabel->Text(), c.gems);
+        EXPECT_EQ(end.gameLevelLabel->Key(), c.titleKey);
+        EXPECT_TRUE(end.levelTipObj->Visible());
+        EXPECT_FALSE(end.battleTipObj->Visible());
+        EXPECT_TRUE(end.coinAnchor->Visible());
+        EXPECT_FALSE(end.giftAnchor->Visible());
+        EXPECT_EQ(end.successMesh->Visible(), c.win);
+        EXPECT_EQ(end.failMesh->Visible(), !c.win);
+        EXPECT_EQ(g.Events(c.win ? "Level_1_Success" : "Level_1_Fail"), 1);
+    }
+}
+
+TEST(RunEndTest, CollectPaysTheCoinsOfTheScoreAndTheGemsAndTheBoardHasThemAfterTheReload) {
+    EndGame g(WithBoard({{LevelDataManager::KEY_GAME_LEVEL, "6"}}));
+    ASSERT_EQ(g.Dump()["income"], 30);
+    g.Start("ButtonPlayEndless");
+    g.Scores().AddScore(250);
+    g.Lose();
+    EndPanel& end = g.End();
+    EXPECT_EQ(end.rewardCoin, 750) << "250 points x 0.1 x 30 coins a second";
+    EXPECT_EQ(end.coinLabel->Text(), "750");
+    EXPECT_EQ(end.gemLabel->Text(), "2") << "an Endless run pays its gems + 2";
+    EXPECT_EQ(end.highscoreLabel->Text(), "TOP 250");
+    const int64_t coins = g.Coins();
+    const int gems = g.Gems();
+    const int loads = g.Dump()["sceneLoads"];
+    g.Do("tap ButtonGetRewardToReplay");
+    EXPECT_EQ(g.Gems(), gems + 2);
+    const int64_t paid = g.Coins() - coins;
+    EXPECT_GE(paid, 750);
+    EXPECT_LT(paid, 750 + 200) << "only the board's own income ticks on top";
+    g.Do("tap ButtonGetRewardToReplay");
+    g.Do("tap ButtonAdsToReplay");
+    EXPECT_EQ(g.Gems(), gems + 2) << "one payout per card";
+    g.Do("wait 1.5");
+    auto d = g.Dump();
+    EXPECT_EQ(d["sceneLoads"], loads + 1);
+    EXPECT_TRUE(g.Open("MergePanel"));
+    EXPECT_GE(static_cast<int64_t>(d["coins"]), coins + 750) << "the coins are on the board after the reload";
+    EXPECT_EQ(d["gems"], gems + 2);
+}
+
+TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {
+    EndGame g(WithBoard());
+    g.Start("ButtonPlayGameLevel");
+    g.Scores().SetScore(250);
+    g.Gm().gameCoin = 11;
+    g.Lose();
+    ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
+    const int64_t coins = g.Coins();
+    g.Do("ad fail");
+    g.Do("tap ButtonAdsToReplay");
+    EXPECT_EQ(g.Events("AdsDoubleCoin"), 1);
+    EXPECT_TRUE(g.End().getReward);
+    // The video fails: nothing paid, both controls work again.
+    g.Do("wait 0.6");
+    EXPECT_FALSE(g.End().getReward);
+    EXPECT_LT(g.Coins() - coins, 200) << "nothing paid but the board's own income";
+    g.Do("wait 1.2");
+    ASSERT_TRUE(g.Open("EndPanel")) << "a failed video does not leave the card";
+    g.Do("ad success");
+    g.Do("tap ButtonAdsToReplay");
+    g.Do("wait 1");
+    EXPECT_EQ(g.Events("AdsDoubleCoinSuccess"), 1);
+    const int64_t paid = g.Coins() - coins;
+    EXPECT_GE(paid, 1500) << "750 twice over";
+    EXPECT_LT(paid, 1500 + 200);
+    g.Do("wait 1.5");
+    EXPECT_TRUE(g.Open("MergePanel"));
+}
+
+TEST(RunEndTest, TenCoinsPickedUpShowTheCollectLayoutAndElevenTheDoubleLayout) {
+    for (const auto& [picked, doubled] : {std::pair{10, false}, std::pair{11, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(picked);
+        EndGame g;
+        g.Start("ButtonPlayGameLevel");
+        g.Gm().gameCoin = picked;
+        g.Lose();
+        EXPECT_EQ(g.End().addCoinAnchor->Visible(), !doubled);
+        EXPECT_EQ(g.End().doubleCoinAnchor->Visible(), doubled);
+    }
+}
+
+// ---------------------------------------------------------------- Battle
+
+PrefMap Rank(int rank, int stars) {
+    return {{LevelDataManager::KEY_GAME_LEVEL, "3"},
+            {LevelDataManager::KEY_BATTLE_PLAY_LEVEL, std::to_string(rank)},
+            {LevelDataManager::KEY_BATTLE_PLAY_LEVEL_STAR, std::to_string(stars)},
+            {LevelDataManager::KEY_BATTLE_STAR_NUM,
+             std::to_string(LevelDataManager::LEVEL_STAR_NUM[static_cast<size_t>(rank - 1)] + stars)}};
+}
+
+TEST(RunEndTest, ABattleLossPaysTwoGemsAndTakesAStarAWinAddsAStarAndABattleBox) {
+    for (const bool win : {false, true}) {
+        SCOPED_TRACE(win);
+        EndGame g(Rank(3, 1));
+        g.Start("ButtonPlayBattle");
+        g.Gm().gameGem = 4;
+        if (win)
+            g.Win();
+        else
+            g.Lose();
+        EndPanel& end = g.End();
+        const LevelDataManager& ld = g.Ctx().levelData;
+        EXPECT_TRUE(end.battleTipObj->Visible());
+        EXPECT_FALSE(end.coinAnchor->Visible());
+        EXPECT_TRUE(end.giftAnchor->Visible());
+        EXPECT_EQ(end.gemLabel->Text(), win ? "6" : "2");
+        EXPECT_EQ(end.giftLabel->Text(), win ? "1 x" : "0 x");
+        EXPECT_EQ(ld.PlayerBattleLevelStarNum(), win ? 2 : 0) << "the result is applied at once";
+        // The row first shows the stars before the result, then the new ones 1.5 s later.
+        ASSERT_EQ(end.StarRowSize(), 3);
+        EXPECT_TRUE(end.levelStars[0]->starShow->ActiveSelf());
+        EXPECT_EQ(end.gameBattleStarLabel->Text(), "x 1");
+        const int levelUps = g.device.audio.CountOf("levelUp");
+        g.Do("wait 1.5");
+        EXPECT_EQ(end.gameBattleStarLabel->Text(), win ? "x 2" : "x 0");
+        EXPECT_EQ(end.levelStars[0]->starShow->ActiveSelf(), win);
+        EXPECT_EQ(end.levelStars[1]->starShow->ActiveSelf(), win);
+        EXPECT_EQ(g.device.audio.CountOf("levelUp") - levelUps, win ? 1 : 0);
+
+        if (win) {
+            EXPECT_TRUE(g.Open("NewReward")) << "a won Battle brings the gift pop-up";
+            g.Do("tap ButtonClose");
+        }
+        const int boxes = g.Ctx().mergeData.DROP_BATTLE_GIFTBOX;
+        const int64_t coins = g.Coins();
+        g.Do("tap ButtonGetRewardToReplay");
+        EXPECT_EQ(g.Ctx().mergeData.DROP_BATTLE_GIFTBOX, boxes + (win ? 1 : 0));
+        EXPECT_LT(g.Coins() - coins, 100) << "a Battle pays boxes, not coins";
+    }
+}
+
+TEST(RunEndTest, TheStarRowHasThreeFourOrFiveStarsByRankAndTheTopRankACount) {
+    struct Case {
+        int rank, stars;
+        float firstX;
+    };
+    for (const Case c : {Case{6, 3, -80}, Case{7, 4, -120}, Case{10, 4, -120}, Case{11, 5, -160},
+                         Case{20, 5, -160}, Case{21, 0, 0}}) {
+        SCOPED_TRACE(c.rank);
+        EndGame g(Rank(c.rank, 2));
+        g.Start("ButtonPlayBattle");
+        g.Lose();
+        EndPanel& end = g.End();
+        EXPECT_EQ(end.StarRowSize(), c.stars);
+        EXPECT_EQ(end.leveStarAnchor->Visible(), c.stars > 0);
+        EXPECT_EQ(end.leveStarNumAnchor->Visible(), c.stars == 0);
+        if (c.stars > 0) {
+            EXPECT_FLOAT_EQ(end.levelStars[0]->localPosition.x, c.firstX);
+            EXPECT_FLOAT_EQ(end.levelStars.back()->localPosition.x, -c.firstX) << "the row is centred";
+        }
+        EXPECT_EQ(end.gameBattleLabel->Key(), LevelDataManager::BattleLevelKey(c.rank));
+    }
+}
+
+TEST(RunEndTest, ComingBackFromTheGiftScreenKeepsALostBattleLost) {
+    EndGame g(Rank(3, 1));
+    g.Start("ButtonPlayBattle");
+    g.Lose();
+    g.Do("wait 1.6");
+    ASSERT_EQ(g.Ctx().levelData.PlayerBattleLevelStarNum(), 0);
+    // The gift and prize screens return to the card with Show(true).
+    g.End().Hide();
+    g.End().Show(true);
+    EXPECT_FALSE(g.End().Success());
+    EXPECT_EQ(g.End().giftLabel->Text(), "0 x");
+    EXPECT_EQ(g.End().gemLabel->Text(), "2");
+    EXPECT_EQ(g.Ctx().levelData.PlayerBattleLevelStarNum(), 0) << "no second star change";
+    EXPECT_EQ(g.End().gameBattleStarLabel->Text(), "x 0");
+}
+
+// ---------------------------------------------------------------- banners
+
+TEST(RunEndTest, AtMostOneBannerShowsRateBeforeGiftBeforePrize) {
+    int rated = 0, gifts = 0, prizes = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        // Rich enough for a prize draw: every banner has its reason on some seeds.
+        EndGame g(PrefMap{{"QIM_PLAYER_COIN", "1000"}}, seed);
+        g.Start("ButtonPlayGameLevel");
+        g.Lose();
+        g.Do("wait 0.7");
+        EndPanel& end = g.End();
+        const int shown =
+            end.rateusButton->Visible() + end.giftButton->Visible() + end.gachaButton->Visible();
+        EXPECT_EQ(shown, 1) << "a fresh player always has a free spin, so one of them shows";
+        EXPECT_EQ(end.rateusButton->Visible(), end.showRate);
+        if (end.showRate) {
+            EXPECT_FALSE(end.giftButton->Visible());
+            EXPECT_FALSE(end.gachaButton->Visible());
+        }
+        EXPECT_FALSE(end.shareUI->Visible());
+        rated += end.showRate;
+        gifts += end.giftButton->Visible();
+        prizes += end.gachaButton->Visible();
+    }
+    EXPECT_GT(rated, 0);
+    EXPECT_GT(gifts, 0);
+    EXPECT_EQ(prizes, 0) << "the free gift comes before the prize draw";
+}
+
+TEST(RunEndTest, TheGiftBannerOpensTheGiftScreenAndRatingIsAskedOnce) {
+    EndGame g;
+    g.Start("ButtonPlayGameLevel");
+    g.Lose();
+    g.Do("wait 0.7");
+    if (g.End().showRate) {
+        g.Do("tap BtnRate");
+        EXPECT_EQ(g.Get(EndPanel::APPRAISE_KEY), "1");
+        EXPECT_EQ(g.Events("BtnRate"), 1);
+        g.End().Show(true);
+        g.Do("wait 0.7");
+        EXPECT_FALSE(g.End().showRate) << "a player who rated is not asked again";
+    }
+    ASSERT_TRUE(g.End().giftButton->Visible());
+    g.Do("tap ButtonGift");
+    EXPECT_FALSE(g.Open("EndPanel"));
+    EXPECT_TRUE(g.Open("GiftPanel"));
+}
+
+// ---------------------------------------------------------------- revive
+
+TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays) {
+    for (const bool watch : {false, true}) {
+        SCOPED_TRACE(watch);
+        EndGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "3"}});
+        g.Start("ButtonPlayGameLevel");
+        // Far enough into the run for a second chance; straight on, the runner soon falls.
+        g.Scores().SetScore(200);
+        for (int i = 0; i < 12 * 60 && !g.Player().isDie; ++i) g.Do("wait 0.0166667");
+        ASSERT_TRUE(g.Player().isDie);
+        ASSERT_TRUE(g.Open("RevivePanel"));
+        RevivePanel& r = g.Revive();
+        EXPECT_EQ(g.Dump()["state"], "Playing");
+        const char* expected[] = {"5", "5", "4", "3", "2", "1"};
+        g.Do("wait 0.02");
+        for (int s = 0; s < 6; ++s) {
+            EXPECT_EQ(r.reviveSliderTextHead->Text(), expected[s]) << s << " s";
+            EXPECT_EQ(r.reviveSliderTextEnd->Text(), expected[s]);
+            if (s < 5) g.Do("wait 1");
+        }
+        if (!watch) {
+            g.Do("wait 0.93");
+            EXPECT_TRUE(g.Open("RevivePanel"));
+            g.Do("wait 0.1");
+            EXPECT_FALSE(g.Open("RevivePanel"));
+            EXPECT_EQ(g.Dump()["state"], "GameOver");
+            EXPECT_FALSE(g.Gm().isReviveShow);
+            continue;
+        }
+        g.Do("wait 0.68");
+        // The video starts on the last second: the count holds past six seconds.
+        g.Do("tap BtnRevive");
+        EXPECT_EQ(g.Events("PlayAdsToRevive"), 1);
+        EXPECT_TRUE(r.isReviving);
+        g.Do("wait 0.4");
+        EXPECT_TRUE(g.Open("RevivePanel")) << "past six seconds, held by the video";
+        EXPECT_EQ(g.Dump()["state"], "Playing");
+        g.Do("wait 0.3");
+        EXPECT_FALSE(g.Open("RevivePanel"));
+        EXPECT_EQ(g.Dump()["state"], "Playing") << "revived";
+        EXPECT_FALSE(g.Player().isDie);
+        EXPECT_FALSE(g.Gm().isReviveShow);
+    }
+}
+
+TEST(RunEndTest, AReviveVideoThatNeverReportsHoldsTheCountUntilTheSkip) {
+    EndGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "3"}});
+    g.Start("ButtonPlayGameLevel");
+    g.Scores().SetScore(200);
+    for (int i = 0; i < 12 * 60 && !g.Player().isDie; ++i) g.Do("wait 0.0166667");
+    ASSERT_TRUE(g.Open("RevivePanel"));
+    g.Do("wait 2.5");
+    g.Do("ad none");
+    g.Do("tap BtnRevive");
+    const std::string held = g.Revive().reviveSliderTextHead->Text();
+    g.Do("wait 8");
+    EXPECT_TRUE(g.Open("RevivePanel"));
+    EXPECT_EQ(g.Revive().reviveSliderTextHead->Text(), held);
+    EXPECT_EQ(g.Dump()["state"], "Playing");
+    g.Do("tap BtnSkip");
+    EXPECT_FALSE(g.Open("RevivePanel"));
+    EXPECT_EQ(g.Dump()["state"], "GameOver");
+}
+
+TEST(RunEndTest, SkippingTheReviveEndsTheRun) {
+    EndGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "3"}});
+    g.Start("ButtonPlayGameLevel");
+    g.Scores().SetScore(200);
+    for (int i = 0; i < 12 * 60 && !g.Player().isDie; ++i) g.Do("wait 0.0166667");
+    ASSERT_TRUE(g.Open("RevivePanel"));
+    g.Do("wait 0.4");
+    g.Do("tap BtnSkip");
+    EXPECT_FALSE(g.Open("RevivePanel"));
+    EXPECT_EQ(g.Dump()["state"], "GameOver");
+    g.Do("wait 0.6");
+    EXPECT_TRUE(g.Open("EndPanel"));
+}
+
+}  // namespace
+}  // namespace mr

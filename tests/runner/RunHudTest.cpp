@@ -1,0 +1,134 @@
+// The in-run HUD as the player sees it through the headless driver: what each mode shows, and the
+// Battle opponent search's draws of the rival's character and rank.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "data/LevelDataManager.h"
+#include "game/CoinManager.h"
+#include "game/GameManager.h"
+#include "runner/GamePanel.h"
+#include "support/GameSession.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/ProgressBar.h"
+#include "ui/Sprite.h"
+#include "ui/UiTween.h"
+
+namespace mr {
+namespace {
+
+struct HudGame : testing::GameSession {
+    explicit HudGame(PrefMap seed = {}, uint64_t rng = 5)
+        : GameSession({.seedValues = std::move(seed), .seed = rng}) {}
+    GameManager& Gm() { return *Ctx().gameManager; }
+    GamePanel& Hud() { return dynamic_cast<GamePanel&>(*Gm().gamePanel); }
+};
+
+TEST(RunHudTest, EachModeShowsItsOwnHud) {
+    struct Case {
+        const char* button;
+        bool score, best, pause, progress, energy, battleRows;
+    };
+    const Case cases[] = {
+        {"ButtonPlayGameLevel", true, false, false, true, true, false},
+        {"ButtonPlayEndless", true, true, true, false, true, false},
+        {"ButtonPlayBattle", false, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+        g.Do(std::string("tap ") + c.button);
+        GamePanel& hud = g.Hud();
+        EXPECT_EQ(hud.scoreLabel->Visible(), c.score);
+        EXPECT_EQ(hud.charNumObj->Visible(), c.score) << "the helper count goes with the score";
+        EXPECT_EQ(hud.topScoreLabel->Visible(), c.best);
+        EXPECT_EQ(hud.pauseButton->Visible(), c.pause);
+        EXPECT_EQ(hud.levelProgress->Visible(), c.progress);
+        EXPECT_EQ(hud.playerEnergyObj->Visible(), c.energy);
+        EXPECT_EQ(hud.battleScoreObj->Visible(), c.battleRows);
+        EXPECT_FALSE(hud.levelProgressObj->Visible());
+        EXPECT_EQ(hud.helperLabel->Text(), "0");
+        if (c.battleRows) {
+            EXPECT_EQ(hud.playerScoreIcon->spriteName, "char_" + g.Gm().CurrentCharacterIndex());
+            EXPECT_EQ(hud.otherPlayerScoreIcon->spriteName, "char_000");
+            EXPECT_EQ(hud.otherPlayerBattleScore->Text(), "0");
+            EXPECT_FALSE(hud.playerBattleFullTag->Visible());
+            EXPECT_FLOAT_EQ(hud.otherplayerBattleProgress->value, 0);
+        }
+    }
+}
+
+TEST(RunHudTest, HelpersPickedUpShowInTheHelperCount) {
+    HudGame g;
+    g.Do("tap ButtonPlayGameLevel");
+    g.Gm().SetHelperCount(2);
+    g.Do("wait 0.05");
+    EXPECT_EQ(g.Hud().helperLabel->Text(), "2");
+}
+
+TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
+    HudGame g;
+    g.Do("tap ButtonPlayGameLevel");
+    GamePanel& hud = g.Hud();
+    g.Do("wait 0.5");
+    EXPECT_FALSE(hud.GoldLabelTween().Playing());
+    const int before = g.Ctx().Coins().Coins();
+    g.Ctx().Coins().AddCoins(1);
+    EXPECT_EQ(hud.goldLabel->Text(), std::to_string(before + 1));
+    EXPECT_TRUE(hud.GoldLabelTween().Playing());
+    g.Do("wait 0.5");
+    EXPECT_FALSE(hud.GoldLabelTween().Playing());
+    g.Ctx().Coins().AddCoins(1);
+    EXPECT_TRUE(hud.GoldLabelTween().Playing()) << "every change pulses again";
+}
+
+TEST(RunHudTest, TheOpponentsRankIsOneBelowEqualOrOneAboveInsideTheRanks) {
+    struct Case {
+        int rank, low, high;
+    };
+    for (const Case c : {Case{1, 1, 2}, Case{21, 20, 21}, Case{10, 9, 11}}) {
+        SCOPED_TRACE(c.rank);
+        std::set<int> seen;
+        for (int draw = 0; draw < 3; ++draw) seen.insert(GamePanel::OpponentRank(c.rank, draw));
+        EXPECT_EQ(*seen.begin(), c.low);
+        EXPECT_EQ(*seen.rbegin(), c.high);
+        // And through the search itself, on a few seeds.
+        for (uint64_t seed = 1; seed <= 6; ++seed) {
+            HudGame g(
+                PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "3"},
+                        {LevelDataManager::KEY_BATTLE_PLAY_LEVEL, std::to_string(c.rank)},
+                        {LevelDataManager::KEY_BATTLE_STAR_NUM,
+                         std::to_string(LevelDataManager::LEVEL_STAR_NUM[static_cast<size_t>(c.rank - 1)])}},
+                seed);
+            g.Do("tap ButtonPlayBattle");
+            g.Do("wait 3.6");
+            const int rival = g.Ctx().levelData.OtherPlayerBattleLevel;
+            EXPECT_GE(rival, c.low);
+            EXPECT_LE(rival, c.high);
+            EXPECT_EQ(g.Hud().otherPlayerBattleLevel->Key(), LevelDataManager::BattleLevelKey(rival));
+        }
+    }
+}
+
+TEST(RunHudTest, TheOpponentsCharacterIsDrawnUpToTwoLevelsAboveTheBoard) {
+    struct Case {
+        int u, bound;
+    };
+    for (const Case c : {Case{1, 3}, Case{10, 12}, Case{31, 33}, Case{32, 32}, Case{35, 35}})
+        EXPECT_EQ(GamePanel::OpponentCharacterBound(c.u), c.bound) << c.u;
+    // A fresh board has produced only level 1: the rival is "001", "002" or "003".
+    std::set<std::string> rivals;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "3"}}, seed);
+        g.Do("tap ButtonPlayBattle");
+        g.Do("wait 3.6");
+        rivals.insert(g.Gm().CurrentAICharacterIndex);
+    }
+    for (const std::string& id : rivals) EXPECT_TRUE(id == "001" || id == "002" || id == "003") << id;
+    EXPECT_GT(rivals.size(), 1u);
+}
+
+}  // namespace
+}  // namespace mr
