@@ -14,7 +14,7 @@ var MRSaveGuard = (function () {
   var LOCK = "mergeroll.play";
   var RESUME = "mergeroll.playHere"; // sessionStorage: this tab asked to play before it reloaded
   var DEPENDENCY = "mergeroll-save-guard";
-  var ASK_MS = 300, GRACE_MS = 1000, STEAL_MS = 4000;
+  var ASK_MS = 300, GRACE_MS = 1000, STEAL_MS = 4000, LATE_MS = 1000, HANDOVER_MS = 1500;
   var state = "starting"; // starting, playing, elsewhere, waiting, handedOver, blocked
   var started = false;    // the game of this page has been allowed to run
   var releaseLock = null; // lets go of the held Web Lock
@@ -22,6 +22,9 @@ var MRSaveGuard = (function () {
   var overlay = null;
   var onHandOver = null;  // saves and stops the running game (set by MRPage)
   var heardPlayer = false;
+  var startedAt = 0, startedOn = null; // when this tab's game started, and on what save text
+  var handedOver = null;   // the save the last player left when it stopped (its "released" word)
+  var pendingStart = false; // this tab may play and waits for that word
 
   var TEXTS = {
     en: {
@@ -161,7 +164,16 @@ var MRSaveGuard = (function () {
   // This tab has the right to play: start the game, or, if it played before and handed over,
   // reload so that it starts on what the other tab saved.
   function granted() {
+    pendingStart = false;
     try { sessionStorage.removeItem(RESUME); } catch (e) { /* private mode */ }
+    // Each tab sees other tabs' writes a little late: start on the save the last player handed
+    // over, not on an older copy of it.
+    if (handedOver !== null) {
+      try {
+        if (storage().getItem(SAVE_KEY) !== handedOver) storage().setItem(SAVE_KEY, handedOver);
+      } catch (e) { /* the game reads what there is */ }
+      handedOver = null;
+    }
     if (started) {
       try { sessionStorage.setItem(RESUME, "1"); } catch (e) { /* the player taps once more */ }
       location.reload();
@@ -171,7 +183,27 @@ var MRSaveGuard = (function () {
     state = "playing";
     if (!checkSave()) return;
     started = true;
+    startedAt = Date.now();
+    try { startedOn = storage().getItem(SAVE_KEY); } catch (e) { startedOn = null; }
     removeRunDependency(DEPENDENCY);
+  }
+
+  // The right to play has come to this tab. When another tab played until now, its last save may
+  // still be on its way; wait a moment for the word that it has let go.
+  function mayPlay() {
+    if (handedOver === null && (state === "waiting" || state === "elsewhere")) {
+      pendingStart = true;
+      setTimeout(function () { if (pendingStart) granted(); }, HANDOVER_MS);
+      return;
+    }
+    granted();
+  }
+
+  // Tells the other tabs that this one has stopped, with the save it leaves.
+  function released() {
+    var text = null;
+    try { text = storage().getItem(SAVE_KEY); } catch (e) { /* nothing to hand over */ }
+    if (channel) channel.postMessage({ type: "released", save: text });
   }
 
   // Another tab asked to play: save, stop for good and let go.
@@ -179,8 +211,8 @@ var MRSaveGuard = (function () {
     if (state !== "playing") return;
     state = "handedOver";
     if (onHandOver) onHandOver(save);
+    if (save) released();
     if (releaseLock) { releaseLock(); releaseLock = null; }
-    if (channel) channel.postMessage({ type: "released" });
     showElsewhere(true);
   }
 
@@ -195,7 +227,7 @@ var MRSaveGuard = (function () {
     navigator.locks.request(LOCK, o, function (lock) {
       waitingFor = null;
       if (state === "playing" || state === "handedOver" || state === "blocked") return null;
-      granted();
+      mayPlay();
       return new Promise(function (resolve) { releaseLock = resolve; });
     }).catch(lost);
   }
@@ -228,16 +260,23 @@ var MRSaveGuard = (function () {
     if (m.type === "take-over") handOver(true);
     else if (m.type === "who-plays" && state === "playing") channel.postMessage({ type: "i-play" });
     else if (m.type === "i-play") heardPlayer = true;
-    else if (m.type === "released" && state === "waiting" && !navigator.locks) granted();
+    else if (m.type === "released" && state !== "playing" && typeof m.save === "string") {
+      handedOver = m.save;
+      if (pendingStart || (state === "waiting" && !navigator.locks)) granted();
+    }
   }
 
   function onStorage(e) {
+    // A write after a tab handed over means its save is no longer the latest.
+    if (e.key === SAVE_KEY && state !== "playing" && e.newValue !== handedOver) handedOver = null;
     // The storage event comes only from other tabs: someone else writes the save while this tab
-    // plays. Saving now would destroy what they wrote, so this tab stops without saving.
-    if (e.key === SAVE_KEY && state === "playing" && started) {
-      console.warn("Another tab wrote the save; this tab stops so that it does not overwrite it");
-      handOver(false);
-    }
+    // plays. Saving now would destroy what they wrote, so this tab stops without saving. Events
+    // arrive a little late, so the last writes of the tab that played before this one (the save
+    // this tab started on, and any just before it) are not taken for another player.
+    if (e.key !== SAVE_KEY || state !== "playing" || !started) return;
+    if (e.newValue === startedOn || Date.now() - startedAt < LATE_MS) return;
+    console.warn("Another tab wrote the save; this tab stops so that it does not overwrite it");
+    handOver(false);
   }
 
   function begin() {
@@ -278,7 +317,9 @@ var MRSaveGuard = (function () {
     // Whether the game of this page may still touch the save.
     playing: function () { return state === "playing"; },
     // fn(save): stops the running game, after saving it when `save` is true.
-    onHandOver: function (fn) { onHandOver = fn; }
+    onHandOver: function (fn) { onHandOver = fn; },
+    // The page is going away after its last save: the next tab may start on that save.
+    leaving: function () { if (state === "playing" && started) released(); }
   };
 })();
 
@@ -328,7 +369,10 @@ var MRPage = (function () {
     guardPage();
     window.addEventListener("resize", MRCanvas.fit);
     document.addEventListener("visibilitychange", function () { setForeground(document.visibilityState === "visible"); });
-    window.addEventListener("pagehide", function () { setForeground(false); });
+    window.addEventListener("pagehide", function () {
+      setForeground(false);
+      MRSaveGuard.leaving();
+    });
     window.addEventListener("pageshow", function () { if (document.visibilityState === "visible") setForeground(true); });
   }
 
