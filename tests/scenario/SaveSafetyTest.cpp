@@ -180,6 +180,7 @@ TEST_F(SaveSafetyTest, AKillAtAnyMomentOfASaveLeavesAWholeSaveNoOlderThanTheLast
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         fs::remove(prefs);
+        fs::remove(prefs.string() + ".tmp");
         const int acks = std::uniform_int_distribution<int>(1, kSaves - 1)(random);
         // Every other kill aims at the write itself, the rest at any moment of the saving loop.
         const bool inTheWrite = trial % 2 == 1;
