@@ -4,13 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# clang-14 and its runtimes build the sanitizer run and the fuzz targets.
+# clang-14 and its runtimes build the sanitizer run and the fuzz targets; strace lets a test watch
+# the order of a save's system calls.
 PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-      clang-14 libclang-rt-14-dev
+      clang-14 libclang-rt-14-dev strace
       emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei)
 if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
   PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-        clang-14 libclang-rt-14-dev)
+        clang-14 libclang-rt-14-dev strace)
 fi
 
 missing=()

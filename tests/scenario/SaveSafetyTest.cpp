@@ -101,6 +101,47 @@ TEST_F(SaveSafetyTest, ASaveThatExistsButCannotBeReadIsNeitherReplacedNorRenamed
     EXPECT_EQ(ReadFile(cases[1].prefs / "inside"), saved);
 }
 
+// The order of the system calls of every save, as strace sees them: the temporary file is written
+// and synced before it is renamed over the save, and the folder is synced after the rename, so a
+// power cut leaves the old save or the new one, never an empty file.
+TEST_F(SaveSafetyTest, EverySaveIsSyncedBeforeItReplacesTheLastAndTheFolderAfter) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    const fs::path prefs = dir / "prefs.json", trace = dir / "trace.txt";
+    const fs::path script = Script("save.mrs", "set A 1\nset B 2\ntap BuyPlaneClick\nquit\n");
+    const std::string cmd = "strace -f -qq -e trace=openat,fsync,rename,renameat,renameat2 -o " +
+                            trace.string() + " " + MR_CLI_PATH + " --prefs " + prefs.string() + " --script " +
+                            script.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(trace);
+    enum class Step { Idle, Written, Synced, Renamed, FolderOpen } step = Step::Idle;
+    std::string fd, dirFd;
+    int saves = 0;
+    const std::string tmp = "\"" + prefs.string() + ".tmp\"";
+    for (std::string line; std::getline(in, line);) {
+        const auto result = line.substr(line.rfind('=') + 1);
+        const std::string returned = result.substr(result.find_first_not_of(' '));
+        if (line.find("openat(") != std::string::npos && line.find(tmp) != std::string::npos) {
+            EXPECT_EQ(step, Step::Idle) << line;
+            step = Step::Written;
+            fd = returned;
+        } else if (step == Step::Written && line.find("fsync(" + fd + ")") != std::string::npos) {
+            step = Step::Synced;
+        } else if (line.find("rename(" + tmp) != std::string::npos) {
+            EXPECT_EQ(step, Step::Synced) << "renamed before the data was synced: " << line;
+            step = Step::Renamed;
+        } else if (step == Step::Renamed && line.find("O_DIRECTORY") != std::string::npos &&
+                   line.find("\"" + dir.string() + "\"") != std::string::npos) {
+            step = Step::FolderOpen;
+            dirFd = returned;
+        } else if (step == Step::FolderOpen && line.find("fsync(" + dirFd + ")") != std::string::npos) {
+            step = Step::Idle;
+            ++saves;
+        }
+    }
+    EXPECT_EQ(step, Step::Idle) << "the last save did not end with the folder synced";
+    EXPECT_GE(saves, 3);
+}
+
 // One run of the driver on a save, killed with SIGKILL after it has acknowledged `acks` saves and
 // a short random delay more. The script saves in a loop: `set Counter N` is written at once and
 // `get Counter` then prints N, so a printed N is a save the game has reported done.
