@@ -15,7 +15,11 @@ targets=("$@")
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}" >/dev/null
+mkdir -p artifacts/fuzz
+if ! cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}" >artifacts/fuzz/build.txt 2>&1; then
+  cat artifacts/fuzz/build.txt
+  exit 1
+fi
 
 declare -A dict=([board_save]=json [pref_file]=json [text_table]=table [driver_script]=driver)
 # The game's start builds a whole scene, so a driver script gets more time before it counts as hung.
