@@ -108,9 +108,12 @@ TEST_F(SaveSafetyTest, EverySaveIsSyncedBeforeItReplacesTheLastAndTheFolderAfter
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     const fs::path prefs = dir / "prefs.json", trace = dir / "trace.txt";
     const fs::path script = Script("save.mrs", "set A 1\nset B 2\ntap BuyPlaneClick\nquit\n");
-    const std::string cmd = "strace -f -qq -e trace=openat,fsync,rename,renameat,renameat2 -o " +
-                            trace.string() + " " + MR_CLI_PATH + " --prefs " + prefs.string() + " --script " +
-                            script.string() + " >/dev/null 2>&1";
+    // LeakSanitizer cannot run under a tracer; the sanitizer build's other checks still do.
+    const std::string cmd =
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -qq -e "
+        "trace=openat,fsync,rename,renameat,renameat2 -o " +
+        trace.string() + " " + MR_CLI_PATH + " --prefs " + prefs.string() + " --script " + script.string() +
+        " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(trace);
     enum class Step { Idle, Written, Synced, Renamed, FolderOpen } step = Step::Idle;
