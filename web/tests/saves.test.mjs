@@ -238,6 +238,17 @@ const CLOSERS = ["ButtonReplay", "CloseOfflinePanel", "ButtonCloseNewPlaneTip", 
   "HideSpeedUpPanel", "HideAotoMergePanel", "HideAdsAirDropTipPanel", "HideAdsGetTicketPanel", "CloseSponsorBreak",
   "ButtonClose"];
 
+// Taps a button if it is on screen; the game runs on between looking and tapping, so it may be gone.
+async function tryTap(page, name) {
+  if (!(await page.evaluate((n) => window.mergeroll.widgetRect(n) !== null, name))) return false;
+  try {
+    await tapWidget(page, name);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 test("a minute of play asks nothing of any other origin", async () => {
   const context = await session.browser().newContext(PHONE);
   const origin = new URL(session.server().url).origin;
@@ -258,12 +269,7 @@ test("a minute of play asks nothing of any other origin", async () => {
       const dialogs = d.dialogs || [];
       if (!dialogs.includes("MergePanel") || dialogs.length > 1) {
         // Close whatever opened over the board (a new-unit tip, an offer, a run's end card).
-        for (const name of CLOSERS) {
-          if (await page.evaluate((n) => window.mergeroll.widgetRect(n) !== null, name)) {
-            await tapWidget(page, name);
-            break;
-          }
-        }
+        for (const name of CLOSERS) if (await tryTap(page, name)) break;
         if (d.state === "Playing") {
           const field = await cssPoint(page, 360, 1120);
           await tapAt(page, field.x, field.y);
@@ -282,11 +288,9 @@ test("a minute of play asks nothing of any other origin", async () => {
         }
       } else if (round % 7 === 0) {
         await hideAndShow(page);
-      } else if (runs === 0 && round >= 20 && await page.evaluate(() => window.mergeroll.widgetRect("ButtonPlayGameLevel") !== null)) {
-        await tapWidget(page, "ButtonPlayGameLevel");
+      } else if (runs === 0 && round >= 20 && await tryTap(page, "ButtonPlayGameLevel")) {
         runs++;
-      } else if (await page.evaluate(() => window.mergeroll.widgetRect("BuyPlaneClick") !== null)) {
-        await tapWidget(page, "BuyPlaneClick");
+      } else if (await tryTap(page, "BuyPlaneClick")) {
         bought++;
       }
       await nextFrames(page, 5);
