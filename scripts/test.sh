@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The project's test command: installs what is missing, checks the C++ layout against
-# .clang-format, builds with warnings as errors, runs the native unit and scenario tests, then builds
-# the web target and runs the browser tests: the full suite in Chromium, then the smoke suite in
-# WebKit and Firefox. Ends with one line of counts.
+# .clang-format, builds with warnings as errors, runs the native unit and scenario tests, runs them
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz target for a minute,
+# then builds the web target and runs the browser tests: the full suite in Chromium, then the smoke
+# suite in WebKit and Firefox. Ends with one line of counts. MR_SKIP_SANITIZE=1 leaves out the
+# sanitizer run; MR_FUZZ_SECONDS sets the fuzzing time per target (0: none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -19,6 +21,18 @@ cmake --preset ci >/dev/null
 cmake --build build/ci -j "$jobs"
 echo "== Native tests"
 ctest --preset ci -j "$jobs" | tee "$logs/native.txt"
+
+if [ "${MR_SKIP_SANITIZE:-0}" != 1 ]; then
+  echo "== Native tests again under AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
+  cmake --preset sanitize >/dev/null
+  cmake --build build/sanitize -j "$jobs"
+  ctest --preset sanitize -j "$jobs" | tee "$logs/sanitize.txt"
+fi
+fuzz_seconds=${MR_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzz targets, $fuzz_seconds s each"
+  ./scripts/fuzz.sh "$fuzz_seconds"
+fi
 
 # Counts from the runners' own closing lines.
 native=$(grep -oE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/native.txt" | tail -1)

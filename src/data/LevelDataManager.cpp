@@ -1,11 +1,20 @@
 #include "data/LevelDataManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
+
+#include "data/StoredRange.h"
 
 namespace mr {
 
+namespace {}
+
 LevelDataManager::LevelDataManager(PrefStore& prefs, Logger& log) : prefs_(prefs), log_(log) {}
+
+int LevelDataManager::Get(const char* key, int lo, int hi, int def) const {
+    return static_cast<int>(InStoredRange(log_, key, prefs_.GetInt(key, def), lo, hi, def));
+}
 
 void LevelDataManager::Set(const char* key, int v) {
     prefs_.SetInt(key, v);
@@ -13,74 +22,69 @@ void LevelDataManager::Set(const char* key, int v) {
 }
 
 int LevelDataManager::GameLevel() const {
-    return Get(KEY_GAME_LEVEL, 1);
+    return Get(KEY_GAME_LEVEL, 1, INT_MAX, 1);
 }
 void LevelDataManager::SetGameLevel(int v) {
     Set(KEY_GAME_LEVEL, v);
 }
 int LevelDataManager::SkillPoint() const {
-    return Get(KEY_SKILL_POINT, 0);
+    return Get(KEY_SKILL_POINT, 0, INT_MAX, 0);
 }
 void LevelDataManager::SetSkillPoint(int v) {
     Set(KEY_SKILL_POINT, v);
 }
 int LevelDataManager::SkillSpeedLevel() const {
-    return Get(KEY_SKILL_SPEED_LEVEL, 1);
+    return Get(KEY_SKILL_SPEED_LEVEL, 1, SKILL_SPEED_MAX_NUM, 1);
 }
 void LevelDataManager::SetSkillSpeedLevel(int v) {
     Set(KEY_SKILL_SPEED_LEVEL, v);
 }
 int LevelDataManager::SkillFillLevel() const {
-    return Get(KEY_SKILL_FILL_LEVEL, 1);
+    return Get(KEY_SKILL_FILL_LEVEL, 1, SKILL_FILL_MAX_NUM, 1);
 }
 void LevelDataManager::SetSkillFillLevel(int v) {
     Set(KEY_SKILL_FILL_LEVEL, v);
 }
 int LevelDataManager::SkillCoinLevel() const {
-    return Get(KEY_SKILL_COIN_LEVEL, 1);
+    return Get(KEY_SKILL_COIN_LEVEL, 1, INT_MAX, 1);
 }
 void LevelDataManager::SetSkillCoinLevel(int v) {
     Set(KEY_SKILL_COIN_LEVEL, v);
 }
 int LevelDataManager::TodayEndlessPlayNum() const {
-    return Get(KEY_ENDLESS_PLAY_NUM, ENDLESS_MAX_PLAY_NUM);
+    return Get(KEY_ENDLESS_PLAY_NUM, 0, ENDLESS_MAX_PLAY_NUM, ENDLESS_MAX_PLAY_NUM);
 }
 void LevelDataManager::SetTodayEndlessPlayNum(int v) {
     Set(KEY_ENDLESS_PLAY_NUM, v);
 }
 int LevelDataManager::TodayBattlePlayNum() const {
-    return Get(KEY_BATTLE_PLAY_NUM, BATTLE_MAX_PLAY_NUM);
+    return Get(KEY_BATTLE_PLAY_NUM, 0, BATTLE_MAX_PLAY_NUM, BATTLE_MAX_PLAY_NUM);
 }
 void LevelDataManager::SetTodayBattlePlayNum(int v) {
     Set(KEY_BATTLE_PLAY_NUM, v);
 }
 int LevelDataManager::PlayerBattleLevel() const {
-    return Get(KEY_BATTLE_PLAY_LEVEL, 1);
+    return Get(KEY_BATTLE_PLAY_LEVEL, 1, BATTLE_MAX_PLAYERLEVEL, 1);
 }
 void LevelDataManager::SetPlayerBattleLevel(int v) {
     Set(KEY_BATTLE_PLAY_LEVEL, v);
 }
 int LevelDataManager::PlayerBattleLevelStarNum() const {
-    return Get(KEY_BATTLE_PLAY_LEVEL_STAR, 1);
+    return Get(KEY_BATTLE_PLAY_LEVEL_STAR, 0, INT_MAX, 1);
 }
 void LevelDataManager::SetPlayerBattleLevelStarNum(int v) {
     Set(KEY_BATTLE_PLAY_LEVEL_STAR, v);
 }
 int LevelDataManager::PlayerBattleStarNum() const {
-    return Get(KEY_BATTLE_STAR_NUM, 1);
+    return Get(KEY_BATTLE_STAR_NUM, 0, INT_MAX, 1);
 }
 void LevelDataManager::SetPlayerBattleStarNum(int v) {
     Set(KEY_BATTLE_STAR_NUM, v);
 }
 
 void LevelDataManager::AddPlayerStar(int add) {
-    // A stored rank outside 1..21 (an edited save) would index past the thresholds.
+    // The read keeps the rank inside 1..21, so it always indexes the thresholds.
     int rank = PlayerBattleLevel();
-    if (rank < 1 || rank > BATTLE_MAX_PLAYERLEVEL) {
-        log_.Warn("Battle rank " + std::to_string(rank) + " is outside 1-21; clamping it");
-        rank = std::clamp(rank, 1, BATTLE_MAX_PLAYERLEVEL);
-        SetPlayerBattleLevel(rank);
-    }
     int stars = PlayerBattleStarNum();
     if (add >= 1) {
         if (stars < std::numeric_limits<int>::max()) ++stars;

@@ -187,7 +187,8 @@ class LevelDataManager {
     static int CoinSkillBonus(int k) { return SKILL_COIN_TIME_LEVEL_INIT + SKILL_COIN_TIME_LEVEL_RATE * k; }
 
   private:
-    int Get(const char* key, int def) const { return prefs_.GetInt(key, def); }
+    // The stored integer inside lo..hi, else `def` (logged once).
+    int Get(const char* key, int lo, int hi, int def) const;
     void Set(const char* key, int v);
 
     PrefStore& prefs_;

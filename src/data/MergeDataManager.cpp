@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "data/SaturatingMath.h"
+#include "data/StoredRange.h"
 
 namespace mr {
 
 namespace {
 constexpr int LEVELS = MergeDataManager::UnlockPlaneMaxLevel;
+// The experience table holds the steps up to this level; no more experience raises it further.
+constexpr int TOP_PLAYER_LEVEL = static_cast<int>(MergeDataManager::BASE_LEVEL_EXP.size()) + 1;
 
 // A run of decimal digits with an optional sign: a number too large for 64 bits rather than
 // garbage, which is read as the range's end it points to.
@@ -39,17 +43,28 @@ int MergeDataManager::CheckIndex(int index, const char* what) const {
     return std::clamp(index, 0, LEVELS - 1);
 }
 
-int64_t MergeDataManager::GetDecimal(const std::string& key, int64_t def) const {
+int64_t MergeDataManager::GetDecimalIn(const std::string& key, int64_t lo, int64_t def) const {
+    constexpr int64_t TOP = std::numeric_limits<int64_t>::max();
     auto raw = prefs_.GetRaw(key);
     if (!raw) return def;
-    if (auto v = ParseInt64(*raw)) return *v;
+    if (auto v = ParseInt64(*raw)) return InStoredRange(log_, key, *v, lo, TOP, def);
     bool negative = false;
     if (LooksLikeInteger(*raw, negative)) {
-        log_.Warn("Preference " + key + " is beyond the 64-bit range; reading it as the range's end");
-        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+        if (negative) {
+            // Far below the range is as unreachable as just below it.
+            log_.WarnOnce("Preference " + key + " holds " + QuoteForLog(*raw) +
+                          ", below the 64-bit range; reading it as " + std::to_string(def));
+            return def;
+        }
+        log_.WarnOnce("Preference " + key + " is beyond the 64-bit range; reading it as the range's end");
+        return TOP;
     }
     // Logs the bad text and hands back the default.
     return prefs_.GetInt64(key, def);
+}
+
+int MergeDataManager::GetIntIn(const std::string& key, int lo, int hi, int def) const {
+    return static_cast<int>(InStoredRange(log_, key, prefs_.GetInt(key, def), lo, hi, def));
 }
 
 void MergeDataManager::SetDecimal(const std::string& key, int64_t v) {
@@ -70,7 +85,7 @@ int64_t MergeDataManager::AddPlayerCoin(int64_t delta) {
 }
 
 void MergeDataManager::InitPlayerCoin() {
-    playerCoin_ = GetDecimal(KEY_PLAYER_COIN, 200);
+    playerCoin_ = GetDecimalIn(KEY_PLAYER_COIN, 0, 200);
 }
 
 void MergeDataManager::SavePlayerCoin() {
@@ -80,31 +95,31 @@ void MergeDataManager::SavePlayerCoin() {
 // --- Stored progress ---------------------------------------------------------------------------
 
 int MergeDataManager::PlayerGem() const {
-    return prefs_.GetInt(KEY_PLAYER_GEM, 1);
+    return GetIntIn(KEY_PLAYER_GEM, 0, INT_MAX, 1);
 }
 void MergeDataManager::SetPlayerGem(int gems) {
     SetIntFlushed(KEY_PLAYER_GEM, gems);
 }
 int64_t MergeDataManager::PlayerEXP() const {
-    return GetDecimal(KEY_PLAYER_EXP, 0);
+    return GetDecimalIn(KEY_PLAYER_EXP, 0, 0);
 }
 void MergeDataManager::SetPlayerEXP(int64_t exp) {
     SetDecimal(KEY_PLAYER_EXP, exp);
 }
 int MergeDataManager::PlayerLevel() const {
-    return prefs_.GetInt(KEY_PLAYER_LEVEL, 1);
+    return GetIntIn(KEY_PLAYER_LEVEL, 1, TOP_PLAYER_LEVEL, 1);
 }
 void MergeDataManager::SetPlayerLevel(int level) {
     SetIntFlushed(KEY_PLAYER_LEVEL, level);
 }
 int MergeDataManager::NumOfPlaces() const {
-    return prefs_.GetInt(KEY_NUMPLACE, BASE_PLACE_MIN);
+    return GetIntIn(KEY_NUMPLACE, BASE_PLACE_MIN, BASE_PLACE_MAX, BASE_PLACE_MIN);
 }
 void MergeDataManager::SetNumOfPlaces(int places) {
     SetIntFlushed(KEY_NUMPLACE, places);
 }
 int MergeDataManager::UnlockPlaneLevel() const {
-    return prefs_.GetInt(KEY_UNLOCK_PLANE_LEVEL, 1);
+    return GetIntIn(KEY_UNLOCK_PLANE_LEVEL, 1, LEVELS, 1);
 }
 void MergeDataManager::SetUnlockPlaneLevel(int level) {
     SetIntFlushed(KEY_UNLOCK_PLANE_LEVEL, level);
@@ -126,7 +141,7 @@ void MergeDataManager::SetPassLevelPoint(int v) {
 
 int64_t MergeDataManager::GetPriceCoin(int index) const {
     index = CheckIndex(index, "a coin price");
-    return GetDecimal(PriceCoinKey(index), BASE_PRICE_ALL[index]);
+    return GetDecimalIn(PriceCoinKey(index), 1, BASE_PRICE_ALL[index]);
 }
 
 void MergeDataManager::SetPriceCoin(int index, int64_t newPrice) {
@@ -144,7 +159,9 @@ std::string MergeDataManager::GetPriceCoinFormat(int index) const {
 
 int MergeDataManager::GetPriceGem(int index) const {
     index = CheckIndex(index, "a gem price");
-    return prefs_.GetInt(PriceGemKey(index), BASE_PRICE_GEM[index]);
+    // Levels 1 and 2 are never sold for gems and keep a gem price of 0.
+    const int def = BASE_PRICE_GEM[index];
+    return GetIntIn(PriceGemKey(index), std::min(def, 1), INT_MAX, def);
 }
 
 void MergeDataManager::SetPriceGem(int index, int newPrice) {
@@ -158,7 +175,7 @@ void MergeDataManager::SetPriceGem(int index, int newPrice) {
 
 int MergeDataManager::GetPriceCoinCount(int index) const {
     index = CheckIndex(index, "a purchase count");
-    return prefs_.GetInt(PriceCoinCountKey(index), 0);
+    return GetIntIn(PriceCoinCountKey(index), 0, INT_MAX, 0);
 }
 
 void MergeDataManager::SetPriceCoinCount(int index) {

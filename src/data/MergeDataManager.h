@@ -316,8 +316,11 @@ class MergeDataManager {
     // A level index inside 0..34; out-of-range indexes are logged and clamped (reads only: writes
     // to an index outside the table are logged and refused).
     int CheckIndex(int index, const char* what) const;
-    // Reads a stored decimal text; text that is not a number reads as `def` and is logged.
-    int64_t GetDecimal(const std::string& key, int64_t def) const;
+    // A stored decimal text of at least `lo`; text that is not a number, or a figure below `lo`,
+    // reads as `def` (logged once).
+    int64_t GetDecimalIn(const std::string& key, int64_t lo, int64_t def) const;
+    // A stored integer inside lo..hi (see InStoredRange for figures outside it).
+    int GetIntIn(const std::string& key, int lo, int hi, int def) const;
     void SetDecimal(const std::string& key, int64_t v);
     void SetIntFlushed(const char* key, int v);
 

@@ -1,13 +1,18 @@
 #include "engine/Prefs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace mr {
 
@@ -58,48 +63,145 @@ std::string PrefJson(const PrefMap& values) {
     return j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<PrefMap> FilePrefBackend::Load(Logger& log) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    in.close();
-    auto parsed = ParsePrefJson(ss.str());
-    if (parsed) return parsed;
-    // Keep the unreadable file for inspection instead of overwriting it on the next flush.
-    for (int n = 1; n < 1000; ++n) {
-        std::string aside = path_ + ".corrupt-" + std::to_string(n);
-        std::ifstream probe(aside);
-        if (probe) continue;
-        if (std::rename(path_.c_str(), aside.c_str()) == 0) setAside_ = aside;
-        break;
+namespace {
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+// The folder that holds `path`, for syncing the rename into it.
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Reads a whole open file; false with errno set when a read fails.
+bool ReadAll(int fd, std::string& out) {
+    char buf[64 * 1024];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buf, static_cast<size_t>(n));
     }
-    log.Warn("Preferences file " + path_ + " is unreadable; kept aside as " +
-             (setAside_.empty() ? std::string("(not moved)") : setAside_) + ", starting from defaults");
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+std::optional<PrefMap> FilePrefBackend::Refuse(Logger& log, const std::string& why) {
+    KeepSaveUntouched();
+    log.Warn("Preferences file " + path_ + " cannot be read (" + why +
+             "); starting from defaults, and it is left untouched: nothing is saved in this session");
     return std::nullopt;
 }
 
-bool FilePrefBackend::Save(const PrefMap& values, Logger& log) {
+std::optional<PrefMap> FilePrefBackend::Load(Logger& log) {
+    // A temporary file is only ever left by a save that was cut short; the save itself is whole.
     const std::string tmp = path_ + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log.Warn("Preferences: cannot write " + tmp);
-            return false;
+    struct stat tmpStat;
+    if (::lstat(tmp.c_str(), &tmpStat) == 0 && S_ISREG(tmpStat.st_mode)) {
+        if (::unlink(tmp.c_str()) == 0)
+            log.Info("Preferences: removed " + tmp + ", left by an interrupted save");
+        else
+            log.Warn("Preferences: cannot remove " + tmp + " (" + ErrnoText(errno) + ")");
+    }
+
+    // Non-blocking, so a pipe at the path is refused instead of waiting for a writer.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;  // the only case that is a fresh start
+        return Refuse(log, ErrnoText(errno));
+    }
+    struct stat st;
+    std::string text;
+    std::string problem;
+    if (::fstat(fd, &st) != 0)
+        problem = ErrnoText(errno);
+    else if (S_ISDIR(st.st_mode))
+        problem = "it is a directory";
+    else if (!S_ISREG(st.st_mode))
+        problem = "it is not a regular file";
+    else if (!ReadAll(fd, text))
+        problem = ErrnoText(errno);
+    ::close(fd);
+    if (!problem.empty()) return Refuse(log, problem);
+
+    auto parsed = ParsePrefJson(text);
+    if (parsed) return parsed;
+    // Keep the unreadable file for inspection instead of overwriting it on the next flush.
+    std::string why = "every place for a copy is taken";
+    for (int n = 1; n <= MAX_SET_ASIDE; ++n) {
+        std::string aside = path_ + ".corrupt-" + std::to_string(n);
+        if (Exists(aside)) continue;
+        if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+            setAside_ = aside;
+            log.Warn("Preferences file " + path_ + " is unreadable; kept aside as " + aside +
+                     ", starting from defaults");
+            return std::nullopt;
         }
-        out << PrefJson(values);
-        out.flush();
-        if (!out) {
-            log.Warn("Preferences: write to " + tmp + " failed");
-            std::remove(tmp.c_str());
-            return false;
-        }
+        why = ErrnoText(errno);
+        break;
+    }
+    KeepSaveUntouched();
+    log.Warn("Preferences file " + path_ + " is unreadable and cannot be kept aside (" + why +
+             "); starting from defaults, and it is left untouched: nothing is saved in this session");
+    return std::nullopt;
+}
+
+bool FilePrefBackend::Fail(std::string why) {
+    lastError_ = std::move(why);
+    return false;
+}
+
+bool FilePrefBackend::Save(const PrefMap& values, Logger&) {
+    const std::string tmp = path_ + ".tmp";
+    const std::string text = PrefJson(values);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail("cannot create " + tmp + ": " + ErrnoText(errno));
+    // The data must be on disk before the rename makes it the save: otherwise a power cut can leave
+    // a renamed but empty file where the last good save was.
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return Fail("writing " + tmp + " failed: " + ErrnoText(err ? err : errno));
     }
     if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log.Warn("Preferences: cannot replace " + path_);
-        std::remove(tmp.c_str());
-        return false;
+        const int renameErr = errno;
+        ::unlink(tmp.c_str());
+        return Fail("cannot replace " + path_ + ": " + ErrnoText(renameErr));
     }
+    // The rename lives in the folder: sync it too, or the old save may come back after a power cut.
+    // The new save is in place either way, so a folder that cannot be synced does not fail it.
+    const int dirFd = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    lastError_.clear();
     return true;
 }
 
@@ -114,18 +216,21 @@ std::optional<std::string> PrefStore::GetRaw(const std::string& key) const {
     return it->second;
 }
 
+// Values are read every frame by some screens: each bad value is reported once, not per read.
 int64_t PrefStore::GetInt64(const std::string& key, int64_t def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto v = ParseInt64(it->second)) return *v;
-    log_.Warn("Preference " + key + " holds \"" + it->second + "\", not a whole number; using the default");
+    log_.WarnOnce("Preference " + key + " holds " + QuoteForLog(it->second) +
+                  ", not a whole number; using the default");
     return def;
 }
 
 int PrefStore::GetInt(const std::string& key, int def) const {
     int64_t v = GetInt64(key, def);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        log_.Warn("Preference " + key + " is out of range; using the default");
+        log_.WarnOnce("Preference " + key + " holds " + std::to_string(v) +
+                      ", out of range; using the default");
         return def;
     }
     return static_cast<int>(v);
@@ -134,8 +239,12 @@ int PrefStore::GetInt(const std::string& key, int def) const {
 float PrefStore::GetFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    if (auto v = ParseDouble(it->second)) return static_cast<float>(*v);
-    log_.Warn("Preference " + key + " holds \"" + it->second + "\", not a number; using the default");
+    if (auto v = ParseDouble(it->second)) {
+        // A finite double beyond the float range would become infinity.
+        if (std::abs(*v) <= std::numeric_limits<float>::max()) return static_cast<float>(*v);
+    }
+    log_.WarnOnce("Preference " + key + " holds " + QuoteForLog(it->second) +
+                  ", not a number; using the default");
     return def;
 }
 
@@ -175,14 +284,37 @@ void PrefStore::DeleteAll() {
     values_.clear();
 }
 
+void PrefStore::ReportFailure(const std::string& why) {
+    // Every change flushes, so a full disk would otherwise log on every coin.
+    if (failing_) return;
+    failing_ = true;
+    log_.Warn("Preferences could not be saved" + (why.empty() ? std::string() : " (" + why + ")") +
+              "; the last good save is kept");
+}
+
 bool PrefStore::Flush() {
     if (!dirty_) return true;
-    if (!backend_->Save(values_, log_)) {
-        log_.Warn("Preferences could not be saved; the last good save is kept");
+    if (backend_->KeepsSaveUntouched()) {
+        ReportFailure("the save found at start could not be read and is left untouched");
         return false;
     }
+    if (!backend_->Save(values_, log_)) {
+        ReportFailure(backend_->LastError());
+        return false;
+    }
+    if (failing_) log_.Info("Preferences are saved again");
+    failing_ = false;
     dirty_ = false;
     return true;
+}
+
+std::string QuoteForLog(const std::string& text) {
+    constexpr size_t SHOWN = 40;
+    if (text.size() <= SHOWN) return "\"" + text + "\"";
+    size_t cut = SHOWN;
+    // Not in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + text.substr(0, cut) + "\"... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace mr

@@ -16,10 +16,22 @@ class PrefBackend {
   public:
     virtual ~PrefBackend() = default;
     // The stored values, or nothing when there are none yet. A backend that finds its data
-    // unreadable keeps it aside, logs it and returns nothing so the game starts from defaults.
+    // unreadable keeps it aside, logs it and returns nothing so the game starts from defaults; when it
+    // can neither read nor keep it aside it also calls KeepSaveUntouched().
     virtual std::optional<PrefMap> Load(Logger& log) = 0;
     // Writes all values; false when the write failed (the previous save must stay intact).
     virtual bool Save(const PrefMap& values, Logger& log) = 0;
+    // Why the last Save failed, for the store's warning (empty when the backend does not say).
+    virtual std::string LastError() const { return {}; }
+    // True when an existing save could not be read and could not be kept aside: any write would
+    // destroy it, so the store writes nothing for the rest of the session.
+    bool KeepsSaveUntouched() const { return keepSaveUntouched_; }
+
+  protected:
+    void KeepSaveUntouched() { keepSaveUntouched_ = true; }
+
+  private:
+    bool keepSaveUntouched_ = false;
 };
 
 // Keeps everything in memory; a fresh install for every test.
@@ -40,20 +52,28 @@ class MemoryPrefBackend : public PrefBackend {
     std::optional<PrefMap> saved_;
 };
 
-// A JSON object of texts in one file. Writes go to a temporary file that is renamed into place,
-// so a crash mid-write leaves the previous save whole.
+// A JSON object of texts in one file. Writes go to a temporary file that is synced to disk and
+// renamed into place (and the folder synced after), so neither a crash nor a power cut mid-write
+// leaves anything but the previous save or the new one. Only a missing file is a fresh start: a
+// file that exists but cannot be read is left alone for the whole session.
 class FilePrefBackend : public PrefBackend {
   public:
     explicit FilePrefBackend(std::string path) : path_(std::move(path)) {}
     std::optional<PrefMap> Load(Logger& log) override;
     bool Save(const PrefMap& values, Logger& log) override;
+    std::string LastError() const override { return lastError_; }
     const std::string& Path() const { return path_; }
     // Where an unreadable file was moved, if one was.
     const std::string& SetAsidePath() const { return setAside_; }
+    // How many copies of unreadable saves may pile up next to the save.
+    static constexpr int MAX_SET_ASIDE = 100;
 
   private:
+    std::optional<PrefMap> Refuse(Logger& log, const std::string& why);
+    bool Fail(std::string why);
     std::string path_;
     std::string setAside_;
+    std::string lastError_;
 };
 
 // Parses and prints the store's on-disk JSON form (shared by the file and browser backends).
@@ -91,11 +111,16 @@ class PrefStore {
 
   private:
     void Put(const std::string& key, std::string v);
+    void ReportFailure(const std::string& why);
     std::unique_ptr<PrefBackend> backend_;
     Logger& log_;
     PrefMap values_;
     bool dirty_ = false;
+    bool failing_ = false;  // the last flush failed: the next failure of the streak stays quiet
 };
+
+// A stored text as a log line shows it: quoted, and cut short when long (a save may hold megabytes).
+std::string QuoteForLog(const std::string& text);
 
 // Strict number parsing used by the store and by stored decimal texts elsewhere.
 std::optional<int64_t> ParseInt64(const std::string& text);

@@ -85,6 +85,22 @@ TEST(EconomyReloadTest, GarbageInTheStoreReadsAsDefaultsThroughTheDriver) {
     EXPECT_TRUE(g.app->Log().Contains("QIM_PLANE_PRICE_0"));
 }
 
+TEST(EconomyReloadTest, AStoredPriceBelowZeroNeitherPaysForBuyingNorOverflows) {
+    for (const char* price : {"-1000000", "-9223372036854775808"}) {
+        SCOPED_TRACE(price);
+        Game g;
+        g.Do(std::string("set QIM_PLANE_PRICE_0 ") + price);
+        g.Do("set QIM_PLAYER_COIN 5000");
+        g.Do("reload");
+        const int64_t before = g.Dump().at("coins");
+        g.Do("tap BuyPlaneClick");
+        const auto after = g.Dump();
+        EXPECT_EQ(after.at("coins").get<int64_t>(), before - 100) << "the level's first price is asked";
+        EXPECT_EQ(after.at("buyPrice"), 110);
+        EXPECT_TRUE(g.app->Log().Contains("QIM_PLANE_PRICE_0"));
+    }
+}
+
 TEST(EconomyReloadTest, BestScoreFollowsTheGameManagersModeAndOutlivesTheScene) {
     Game g;
     GameContext& ctx = g.app->Context();

@@ -152,6 +152,51 @@ TEST_F(LevelDataTest, SkillPointsAndRankNames) {
     EXPECT_EQ(LevelDataManager::CoinSkillBonus(34), 134);
 }
 
+TEST_F(LevelDataTest, StoredFiguresPlayCannotReachReadAsTheDefaultWithOneLogLine) {
+    using Read = int (LevelDataManager::*)() const;
+    struct Case {
+        const char* key;
+        const char* text;
+        Read read;
+        int expected;  // the default below the range, its top above, else the value itself
+        bool logged;
+    } cases[] = {
+        {"QIM_GAME_LEVEL", "0", &LevelDataManager::GameLevel, 1, true},
+        {"QIM_GAME_LEVEL", "-2147483648", &LevelDataManager::GameLevel, 1, true},
+        {"QIM_GAME_LEVEL", "900", &LevelDataManager::GameLevel, 900, false},
+        {"QIM_SKILL_POINT", "-1", &LevelDataManager::SkillPoint, 0, true},
+        {"QIM_SKILL_POINT", "0", &LevelDataManager::SkillPoint, 0, false},
+        {"QIM_SKILL_SPEED_LEVEL", "0", &LevelDataManager::SkillSpeedLevel, 1, true},
+        {"QIM_SKILL_SPEED_LEVEL", "51", &LevelDataManager::SkillSpeedLevel, 50, true},
+        {"QIM_SKILL_SPEED_LEVEL", "50", &LevelDataManager::SkillSpeedLevel, 50, false},
+        {"QIM_SKILL_FILL_LEVEL", "-3", &LevelDataManager::SkillFillLevel, 1, true},
+        {"QIM_SKILL_FILL_LEVEL", "21", &LevelDataManager::SkillFillLevel, 20, true},
+        {"QIM_SKILL_COIN_LEVEL", "0", &LevelDataManager::SkillCoinLevel, 1, true},
+        {"ENDLESS_PLAY_NUM", "-1", &LevelDataManager::TodayEndlessPlayNum, 3, true},
+        {"ENDLESS_PLAY_NUM", "4", &LevelDataManager::TodayEndlessPlayNum, 3, true},
+        {"ENDLESS_PLAY_NUM", "0", &LevelDataManager::TodayEndlessPlayNum, 0, false},
+        {"BATTLE_PLAY_NUM", "-2147483648", &LevelDataManager::TodayBattlePlayNum, 5, true},
+        {"BATTLE_PLAY_NUM", "6", &LevelDataManager::TodayBattlePlayNum, 5, true},
+        {"BATTLE_PLAY_LEVEL", "0", &LevelDataManager::PlayerBattleLevel, 1, true},
+        {"BATTLE_PLAY_LEVEL", "22", &LevelDataManager::PlayerBattleLevel, 21, true},
+        {"BATTLE_PLAY_LEVEL", "21", &LevelDataManager::PlayerBattleLevel, 21, false},
+        {"BATTLE_PLAY_LEVEL_STAR", "-1", &LevelDataManager::PlayerBattleLevelStarNum, 1, true},
+        {"BATTLE_STAR_NUM", "-5", &LevelDataManager::PlayerBattleStarNum, 1, true},
+        {"BATTLE_STAR_NUM", "0", &LevelDataManager::PlayerBattleStarNum, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        log.Clear();
+        prefs->SetString(c.key, c.text);
+        EXPECT_EQ((*ld.*c.read)(), c.expected);
+        EXPECT_EQ((*ld.*c.read)(), c.expected);
+        int lines = 0;
+        for (const auto& l : log.Lines()) lines += l.text.find(c.key) != std::string::npos;
+        EXPECT_EQ(lines, c.logged ? 1 : 0) << "one line however often it is read";
+        prefs->DeleteKey(c.key);
+    }
+}
+
 TEST_F(LevelDataTest, StoredGarbageReadsAsTheDefault) {
     prefs->SetString("BATTLE_PLAY_NUM", "five");
     EXPECT_EQ(ld->TodayBattlePlayNum(), 5);

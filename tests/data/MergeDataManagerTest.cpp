@@ -304,6 +304,86 @@ TEST_F(MergeDataTest, StoredGarbageReadsAsTheDefaultAndIsLogged) {
     }
 }
 
+TEST_F(MergeDataTest, StoredFiguresPlayCannotReachReadAsTheDefaultWithOneLogLine) {
+    using Read = std::function<int64_t(MergeDataManager&)>;
+    const Read coins = [](MergeDataManager& m) {
+        m.InitPlayerCoin();
+        return m.PlayerCoin();
+    };
+    const Read gems = [](MergeDataManager& m) { return int64_t{m.PlayerGem()}; };
+    const Read exp = [](MergeDataManager& m) { return m.PlayerEXP(); };
+    const Read level = [](MergeDataManager& m) { return int64_t{m.PlayerLevel()}; };
+    const Read places = [](MergeDataManager& m) { return int64_t{m.NumOfPlaces()}; };
+    const Read unlock = [](MergeDataManager& m) { return int64_t{m.UnlockPlaneLevel()}; };
+    const Read price0 = [](MergeDataManager& m) { return m.GetPriceCoin(0); };
+    const Read price34 = [](MergeDataManager& m) { return m.GetPriceCoin(34); };
+    const Read gemPrice0 = [](MergeDataManager& m) { return int64_t{m.GetPriceGem(0)}; };
+    const Read gemPrice5 = [](MergeDataManager& m) { return int64_t{m.GetPriceGem(5)}; };
+    const Read count3 = [](MergeDataManager& m) { return int64_t{m.GetPriceCoinCount(3)}; };
+    const char* MIN_TEXT = "-9223372036854775808";
+    struct Case {
+        const char* key;
+        const char* text;
+        const Read& read;
+        int64_t expected;  // the default below the range, its top above, else the value itself
+        bool logged;
+    } cases[] = {
+        {"QIM_PLAYER_COIN", "-1", coins, 200, true},
+        {"QIM_PLAYER_COIN", MIN_TEXT, coins, 200, true},
+        {"QIM_PLAYER_COIN", "-99999999999999999999", coins, 200, true},
+        {"QIM_PLAYER_COIN", "0", coins, 0, false},
+        {"QIM_PLAYER_COIN", "9223372036854775807", coins, MAX, false},
+        {"QIM_PLAYER_GEM", "-5", gems, 1, true},
+        {"QIM_PLAYER_GEM", "-2147483648", gems, 1, true},
+        {"QIM_PLAYER_GEM", "0", gems, 0, false},
+        {"QIM_PLAYER_EXP", "-1", exp, 0, true},
+        {"QIM_PLAYER_EXP", MIN_TEXT, exp, 0, true},
+        {"QIM_PLAYER_LEVEL", "0", level, 1, true},
+        {"QIM_PLAYER_LEVEL", "-7", level, 1, true},
+        {"QIM_PLAYER_LEVEL", "32", level, 31, true},  // the last level the experience table reaches
+        {"QIM_PLAYER_LEVEL", "31", level, 31, false},
+        {"QIM_NUMPLACE", "3", places, 4, true},
+        {"QIM_NUMPLACE", "13", places, 12, true},
+        {"QIM_NUMPLACE", "-2147483648", places, 4, true},
+        {"QIM_NUMPLACE", "12", places, 12, false},
+        {"QIM_UNLOCK_PLANE_LEVEL", "0", unlock, 1, true},
+        {"QIM_UNLOCK_PLANE_LEVEL", "36", unlock, 35, true},
+        {"QIM_UNLOCK_PLANE_LEVEL", "35", unlock, 35, false},
+        {"QIM_PLANE_PRICE_0", "-1000000", price0, 100, true},
+        {"QIM_PLANE_PRICE_0", "0", price0, 100, true},
+        {"QIM_PLANE_PRICE_0", "1", price0, 1, false},
+        {"QIM_PLANE_PRICE_34", MIN_TEXT, price34, MergeDataManager::BASE_PRICE_ALL[34], true},
+        {"QIM_PLANE_PRICE_GEM_5", "0", gemPrice5, 8, true},
+        {"QIM_PLANE_PRICE_GEM_5", "-3", gemPrice5, 8, true},
+        {"QIM_PLANE_PRICE_GEM_0", "-1", gemPrice0, 0, true},
+        {"QIM_PLANE_PRICE_GEM_0", "0", gemPrice0, 0, false},  // level 1 is never sold for gems
+        {"QIM_PLANE_PRICE_COUNT3", "-1", count3, 0, true},
+        {"QIM_PLANE_PRICE_COUNT3", "-2147483648", count3, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        log.Clear();
+        prefs->SetString(c.key, c.text);
+        EXPECT_EQ(c.read(*md), c.expected);
+        EXPECT_EQ(c.read(*md), c.expected);
+        int lines = 0;
+        for (const auto& l : log.Lines()) lines += l.text.find(c.key) != std::string::npos;
+        EXPECT_EQ(lines, c.logged ? 1 : 0) << "one line however often it is read";
+        prefs->DeleteKey(c.key);
+    }
+}
+
+TEST_F(MergeDataTest, ANegativeStoredPriceNeverPaysForAPurchase) {
+    md->InitPlayerCoin();
+    for (const char* text : {"-1000000", "-9223372036854775808"}) {
+        prefs->SetString("QIM_PLANE_PRICE_0", text);
+        const int64_t price = md->GetPlanePrice(1);
+        EXPECT_GT(price, 0) << text;
+        md->ApplyPurchase(1, price, false);
+        EXPECT_GT(md->GetPriceCoin(0), price) << "the price still rises after " << text;
+    }
+}
+
 TEST_F(MergeDataTest, LevelIndexesOutsideTheTableAreRefused) {
     EXPECT_EQ(md->GetPriceCoin(-1), 100);
     EXPECT_EQ(md->GetPriceGem(40), 240);
@@ -327,7 +407,7 @@ TEST_F(MergeDataTest, ExperienceOfPlayerLevels) {
 TEST_F(MergeDataTest, DropLevelFollowsTheHighestLevel) {
     struct {
         int unlock, drop;
-    } cases[] = {{1, 1}, {6, 2}, {9, 3}, {18, 7}, {35, 24}, {99, 25}, {0, 1}};
+    } cases[] = {{1, 1}, {6, 2}, {9, 3}, {18, 7}, {35, 24}, {99, 24} /* read as the top level */, {0, 1}};
     for (const auto& c : cases) {
         md->SetUnlockPlaneLevel(c.unlock);
         EXPECT_EQ(md->GetDropPlaneLevel(), c.drop) << c.unlock;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/Prefs.h"
@@ -61,6 +65,8 @@ TEST_F(FilePrefsTest, CrashBetweenWriteAndRenameKeepsPreviousSave) {
     std::ofstream(file.string() + ".tmp") << "{\"level\": \"9";
     auto store = Open();
     EXPECT_EQ(store->GetInt("level"), 7);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"))
+        << "the leftover of the interrupted save is removed on start";
     store->SetInt("level", 8);
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(Open()->GetInt("level"), 8);
@@ -78,6 +84,79 @@ TEST_F(FilePrefsTest, CorruptFileIsKeptAsideAndGameStartsFromDefaults) {
     EXPECT_EQ(Open()->GetInt("QIM_PLAYER_LEVEL"), 2);
     EXPECT_EQ(ReadFile(file.string() + ".corrupt-1"), "{ not json")
         << "the set-aside copy is never overwritten";
+}
+
+TEST_F(FilePrefsTest, CorruptFileThatCannotBeSetAsideIsLeftUntouched) {
+    std::ofstream(file) << "{ not json";
+    // Every place a copy could go is taken, so the unreadable save cannot be moved out of the way.
+    for (int n = 1; n <= 100; ++n) std::ofstream(file.string() + ".corrupt-" + std::to_string(n)) << n;
+    auto store = Open();
+    EXPECT_TRUE(log.Contains("left untouched"));
+    store->SetInt("QIM_PLAYER_LEVEL", 2);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(ReadFile(file), "{ not json");
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt-1"), "1");
+}
+
+// Runs `body` in a child process as a user that cannot read what it does not own (the tests may run
+// as root, which reads every file whatever its mode) and expects it to return true there.
+void ExpectInUnprivilegedChild(const std::function<bool()>& body) {
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            std::_Exit(body() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FilePrefsTest, AnExistingSaveThatCannotBeReadIsNeverOverwritten) {
+    const std::string saved = "{\"QIM_PLAYER_GEM\": \"42\"}";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;  // puts an existing save at `file` that cannot be opened
+        bool unprivileged;              // the open must fail for a user without rights
+    } cases[] = {
+        {"a file without read permission",
+         [&] {
+             std::ofstream(file) << saved;
+             fs::permissions(dir, fs::perms::all);
+             fs::permissions(file, fs::perms::none);
+         },
+         true},
+        {"a directory at the save's path",
+         [&] {
+             fs::create_directories(file);
+             std::ofstream(file / "keep") << saved;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.arrange();
+        auto check = [&] {
+            Logger childLog;
+            PrefStore store(std::make_unique<FilePrefBackend>(file.string()), childLog);
+            store.SetInt("QIM_PLAYER_GEM", 7);
+            const bool refused = !store.Flush() && !store.Flush();
+            return store.GetInt("QIM_PLAYER_GEM") == 7 && refused && childLog.Contains("cannot be read") &&
+                   childLog.Contains(file.string());
+        };
+        if (c.unprivileged)
+            ExpectInUnprivilegedChild(check);
+        else
+            EXPECT_TRUE(check());
+        fs::permissions(dir, fs::perms::owner_all);
+        if (fs::is_directory(file)) {
+            EXPECT_EQ(ReadFile(file / "keep"), saved);
+        } else {
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(ReadFile(file), saved);
+        }
+        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+        EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1")) << "nothing is renamed";
+    }
 }
 
 TEST_F(FilePrefsTest, UnwritableLocationReportsFailureAndKeepsValuesDirty) {
@@ -112,6 +191,43 @@ TEST(PrefStoreTest, TypedAccessorsFallBackToDefaultOnUnparsableText) {
     }
     EXPECT_TRUE(log.Contains("using the default"));
     EXPECT_EQ(store.GetString("absent", "dflt"), "dflt");
+}
+
+TEST(PrefStoreTest, AFailedSaveIsLoggedOncePerStreakOfFailures) {
+    Logger log;
+    auto backend = std::make_unique<MemoryPrefBackend>();
+    MemoryPrefBackend* mem = backend.get();
+    PrefStore store(std::move(backend), log);
+    auto failures = [&] {
+        int n = 0;
+        for (const auto& l : log.Lines()) n += l.text.find("could not be saved") != std::string::npos;
+        return n;
+    };
+    mem->failWrites = true;
+    for (int i = 0; i < 5; ++i) {
+        store.SetInt("coins", i);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(failures(), 1);
+    mem->failWrites = false;
+    store.SetInt("coins", 10);
+    EXPECT_TRUE(store.Flush());
+    mem->failWrites = true;
+    store.SetInt("coins", 11);
+    EXPECT_FALSE(store.Flush());
+    store.SetInt("coins", 12);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(failures(), 2) << "a new streak after a good save is reported again";
+}
+
+TEST(PrefStoreTest, AHugeUnreadableValueIsNotCopiedIntoTheLog) {
+    Logger log;
+    PrefStore store(std::make_unique<MemoryPrefBackend>(), log);
+    store.SetString("k", std::string(10'000'000, 'x'));
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(store.GetInt("k", 3), 3);
+    size_t logged = 0;
+    for (const auto& l : log.Lines()) logged += l.text.size();
+    EXPECT_LT(logged, 1000u);
 }
 
 TEST(PrefStoreTest, FailedBackendWriteKeepsLastGoodSave) {

@@ -76,6 +76,8 @@ std::optional<PrefMap> LocalStoragePrefBackend::Load(Logger& log) {
         if (mr_js_storage_set(aside.c_str(), text.c_str()) == OK) setAside_ = aside;
         break;
     }
+    // A save that could not be copied aside is never written over in this session.
+    if (setAside_.empty()) KeepSaveUntouched();
     log.Warn("Preferences in browser storage are unreadable; kept aside as " +
              (setAside_.empty() ? std::string("(could not be kept)") : setAside_) +
              ", starting from defaults");
