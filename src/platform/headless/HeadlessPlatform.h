@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +21,17 @@ class RecordingAudio : public AudioOut {
         float volume;
         double at;  // set by whoever owns the clock; 0 here
     };
-    void PlayEffect(const std::string& name, float volume) override { effects.push_back({name, volume, 0}); }
+    // The most recent effects are kept (a long soak plays hundreds of thousands); the older half is
+    // dropped past this many, and only counted.
+    static constexpr size_t MAX_KEPT = 8192;
+    void PlayEffect(const std::string& name, float volume) override {
+        if (effects.size() >= MAX_KEPT) {
+            const auto half = effects.begin() + static_cast<std::ptrdiff_t>(MAX_KEPT / 2);
+            for (auto it = effects.begin(); it != half; ++it) ++dropped_[it->name];
+            effects.erase(effects.begin(), half);
+        }
+        effects.push_back({name, volume, 0});
+    }
     void PlayMusic(const std::string& name, float volume) override {
         music = name;
         musicVolume = volume;
@@ -27,8 +39,10 @@ class RecordingAudio : public AudioOut {
     }
     void StopMusic() override { music.clear(); }
     void SetMusicVolume(float volume) override { musicVolume = volume; }
+    // Every time `name` played, kept or dropped.
     int CountOf(const std::string& name) const {
-        int n = 0;
+        auto d = dropped_.find(name);
+        int n = d == dropped_.end() ? 0 : d->second;
         for (auto& e : effects) n += e.name == name;
         return n;
     }
@@ -36,6 +50,9 @@ class RecordingAudio : public AudioOut {
     std::string music;
     float musicVolume = 0;
     int musicStarts = 0;
+
+  private:
+    std::map<std::string, int> dropped_;
 };
 
 class RecordingHaptics : public Haptics {
