@@ -5,7 +5,7 @@ endif()
 
 foreach(target board_save pref_file text_table driver_script)
   add_executable(fuzz_${target} "${CMAKE_SOURCE_DIR}/fuzz/${target}.cpp")
-  target_link_libraries(fuzz_${target} PRIVATE mergeroll_core)
+  target_link_libraries(fuzz_${target} PRIVATE mergeroll_driver)
   target_compile_options(fuzz_${target} PRIVATE ${MR_WARNINGS})
   target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
