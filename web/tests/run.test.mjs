@@ -142,6 +142,10 @@ test('an Endless run paused from the HUD resumes through 3-2-1, is left through 
         await screenshot(page, 'run-endless-end-card');
 
         const loads = d.sceneLoads;
+        // A new best or a won Battle brings the gift pop-up over the card 1.2 s after it opens:
+        // let it come, then close it.
+        await nextFrames(page, 60);
+        if (isOpen(await dump(page), 'NewReward')) await tapWidget(page, 'ButtonClose');
         await tapWidget(page, 'ButtonGetRewardToReplay');
         d = await waitForDump(
             page, (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes('MergePanel'),
@@ -174,6 +178,10 @@ test('a Battle searches for its opponent, counts 3-2-1, races and ends on its ca
         assert.ok(texts.includes('Collect'), JSON.stringify(texts));
         await screenshot(page, 'run-battle-end-card');
         const loads = d.sceneLoads;
+        // A new best or a won Battle brings the gift pop-up over the card 1.2 s after it opens:
+        // let it come, then close it.
+        await nextFrames(page, 60);
+        if (isOpen(await dump(page), 'NewReward')) await tapWidget(page, 'ButtonClose');
         await tapWidget(page, 'ButtonGetRewardToReplay');
         d = await waitForDump(
             page, (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes('MergePanel'),
