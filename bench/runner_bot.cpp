@@ -23,8 +23,8 @@ using mr::SeasonRun;
 
 // Two characters per theme, one of each kind: 001 Japan, 007 Snow, 013 Christmas, 019 Halloween,
 // 025 DuChang, 031 Jungle blocks, rolling and hopping bodies.
-const char* const CHARACTERS[] = {"001", "003", "007", "010", "013", "014",
-                                  "019", "020", "025", "029", "031", "033"};
+const char* const CHARACTERS[] = {"001", "006", "007", "010", "013", "014",
+                                  "019", "020", "025", "027", "031", "035"};
 
 int Quantile(std::vector<int> v, double q) {
     if (v.empty()) return 0;

@@ -7,9 +7,8 @@
 
 namespace mr::gfx {
 
-// The body shape of a character's picture (its level decides it).
-enum class CharacterShape { Cube, Ball, Capsule, Ghost, Onigiri, Egg, Bun };
-CharacterShape CharacterBodyShape(int level);
+// Whether character `level` is a cube or round body that rolls (else a figure that hops).
+bool CharacterRolls(int level);
 // The body colour of a character's picture.
 Color CharacterBodyColour(int level);
 

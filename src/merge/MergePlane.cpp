@@ -17,13 +17,18 @@ namespace mr {
 
 namespace {
 
-// The round badge behind the level digits.
+// The unit's one level badge: a navy disc in a white ring, so the white digits read on a white
+// snowball as well as on a black penguin. It sits at the picture's lower right, where the
+// characters keep clear of their faces.
 class LevelBadge : public ui::Widget {
   public:
-    explicit LevelBadge(GameContext& ctx) : ui::Widget(ctx, "levelTag") { size = {44, 44}; }
+    static constexpr float SIDE = 48;
+    explicit LevelBadge(GameContext& ctx) : ui::Widget(ctx, "levelTag") { size = {SIDE, SIDE}; }
     void Draw(gfx::Canvas& canvas) override {
-        canvas.FillCircle(22, 22, 22, gfx::Color::Hex(0x2B2F5E));
-        canvas.FillCircle(22, 22, 18, gfx::Color::Hex(0xF2A93B));
+        const float r = SIDE / 2;
+        canvas.FillCircle(r, r + 2, r, gfx::Color{0, 0, 0, 70});
+        canvas.FillCircle(r, r, r, gfx::Color::Hex(0xFFFFFF));
+        canvas.FillCircle(r, r, r - 4, gfx::Color::Hex(0x26305E));
     }
 };
 
@@ -45,12 +50,14 @@ MergePlane::MergePlane(GameContext& ctx, BoardContext& board, int lvl)
 
     levelTag = Add<LevelBadge>(ctx);
     levelTag->anchor = {0, 0};
-    levelTag->localPosition = {26, 26, 0};
+    levelTag->localPosition = {122, 120, 0};
     levelTag->depth = DEPTH_REST + 1;
     levelTag->SetActive(false);  // shown when the unit first becomes active
     levelLabel = levelTag->Add<ui::Label>(ctx, "levelLabel");
-    levelLabel->size = {44, 44};
-    levelLabel->fontSize = 24;
+    levelLabel->size = {LevelBadge::SIDE, LevelBadge::SIDE};
+    levelLabel->fontSize = 25;
+    levelLabel->outlineWidth = 2;
+    levelLabel->outlineColor = gfx::Color::Hex(0x10142E);
     levelLabel->depth = DEPTH_REST + 2;
 
     earnObj = Add<ui::Widget>(ctx, "earnObj");

@@ -15,7 +15,7 @@ namespace {
 // An Endless run with a finger on the field at fixed times (through the end of the run), dumped
 // as it goes.
 std::string Script() {
-    std::string s = "set QIM_GAME_LEVEL 14\nset QIM_CURRENT_CHARACTER 025\ntap ButtonPlayEndless\n";
+    std::string s = "set QIM_GAME_LEVEL 14\nset QIM_CURRENT_CHARACTER 027\ntap ButtonPlayEndless\n";
     for (int i = 0; i < 30; ++i)
         s += "wait " + std::string(i % 3 ? "0.45" : "0.7") + "\npress 360 1120\nrelease 360 1120\ndump\n";
     return s;
@@ -41,7 +41,7 @@ TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
         EXPECT_EQ(d["mode"], "Endless");
         const auto& me = d["runners"][0];
         EXPECT_EQ(me["side"], "player");
-        EXPECT_EQ(me["kind"], "JUMP") << "character 025 hops";
+        EXPECT_EQ(me["kind"], "JUMP") << "character 027 hops";
         EXPECT_LE(d["rows"].get<int>(), 30);
         EXPECT_EQ(d["followers"]["player"], 0);
         turns = me["turns"];

@@ -432,6 +432,24 @@ var MRPage = (function () {
     }
   }
 
+  // Draws the game's picture `name` fitted into w x h at the top left of the 2D context `target`
+  // (a contact sheet of the game's own art); false for a name the game has no picture of.
+  function drawArt(target, name, w, h) {
+    if (!game) return false;
+    var n = lengthBytesUTF8(name) + 1;
+    var p = _malloc(n + 20);
+    try {
+      stringToUTF8(name, p, n);
+      var out = (p + n + 3) & ~3;
+      if (!Module["_mr_web_draw_art"](game, p, w, h, out)) return false;
+      var u = out >> 2;
+      MRCanvas.replayInto(target, HEAPU32[u], HEAPU32[u + 1], HEAPU32[u + 2], HEAPU32[u + 3]);
+      return true;
+    } finally {
+      _free(p);
+    }
+  }
+
   // Called by the web backend when it is made, before the game exists.
   function attachBackend(b) {
     backend = b;
@@ -447,6 +465,7 @@ var MRPage = (function () {
       texts: MRCanvas.texts,
       presses: MRInput.presses,
       inputStats: inputStats,
+      drawArt: drawArt,
       audio: MRAudio.state,
       view: function () { return JSON.parse(JSON.stringify(MRCanvas.view)); }
     };
