@@ -245,12 +245,12 @@ void DrawCharacterModel(Canvas& canvas, int level, float yawDegrees, float x, fl
         p.InSquare(w, h, [&] { DrawUnknownRival(p); });
     } else {
         // One turn is 360 degrees whatever the count of turns so far. The figure narrows as it
-        // turns edge on and shows its back (mirrored, no face) while it faces away; it never thins
-        // to nothing, so an edge-on model still reads as a body.
+        // turns edge on and shows its back (mirrored, no face) while it faces away; the bodies are
+        // nearly as deep as they are wide, so edge on it keeps close to half its width.
         const float yaw = std::fmod(yawDegrees, 360.0f) * PI / 180;
         const float cs = yawDegrees == 0 ? 1.0f : std::cos(yaw), sn = yawDegrees == 0 ? 0.0f : std::sin(yaw);
         const bool front = cs > 0;
-        const float width = (front ? 1.0f : -1.0f) * std::max(0.14f, std::fabs(cs));
+        const float width = (front ? 1.0f : -1.0f) * std::max(0.45f, std::fabs(cs));
         p.InSquare(w, h, [&] {
             Ground(p, 30 * std::max(0.55f, std::fabs(cs)));
             canvas.Save();
