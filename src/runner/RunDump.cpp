@@ -1,16 +1,20 @@
 #include "runner/RunDump.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/Engine.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "runner/CameraController.h"
 #include "runner/FieldObjects.h"
+#include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
 #include "runner/TrapController.h"
+#include "ui/Label.h"
 
 namespace mr {
 
@@ -35,6 +39,13 @@ struct Seen {
     const char* stands = nullptr;
     const char* pickup = nullptr;
 };
+
+// A 0xRRGGBB colour as "#rrggbb".
+std::string Colour(uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", rgb & 0xFFFFFFu);
+    return text;
+}
 
 const char* PickupName(const Node& n) {
     if (const auto* h = dynamic_cast<const HelpController*>(&n)) return h->collected ? nullptr : "helper";
@@ -115,7 +126,10 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     auto link = [&](IRunner* f, const char* side) {
         if (!f) return;
         nlohmann::json j = {{"side", side}, {"at", Cell(f->WorldPosition())}, {"alive", !f->isDie}};
-        if (const auto* pc = dynamic_cast<const PlayerController*>(f)) j["character"] = pc->characterId;
+        if (const auto* pc = dynamic_cast<const PlayerController*>(f)) {
+            j["character"] = pc->characterId;
+            j["body"] = Colour(pc->look.body);
+        }
         j["screen"] = screen(*f);
         chain.push_back(std::move(j));
     };
@@ -131,6 +145,12 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     out["followers"] = {{"player", gm->followers.size()}, {"rival", gm->otherfollowers.size()}};
     out["helpers"] = gm->HelperCount();
     out["aiScore"] = ctx.Score().AIScore();
+    out["levelSuccess"] = gm->levelSuccess;
+    // The helper count as the HUD shows it (null while it is not shown).
+    if (const auto* hud = dynamic_cast<const GamePanel*>(gm->gamePanel))
+        out["hudHelpers"] = hud->IsShown() && hud->helperLabel->Visible()
+                                ? nlohmann::json(hud->helperLabel->Text())
+                                : nlohmann::json();
 
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on
@@ -152,6 +172,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     out["lead"] = {{"at", Cell(lead->WorldPosition())},
                    {"screen", screen(*lead)},
                    {"character", lead->characterId},
+                   {"body", Colour(lead->look.body)},
                    {"to", Cell(to)},
                    {"moving", lead->Moving()},
                    {"progress", lead->StepProgress()},

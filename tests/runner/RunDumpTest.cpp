@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -104,6 +105,7 @@ TEST(RunDumpTest, TheChainListsEachFollowerWhereItStandsAndIsDrawn) {
     LevelRun r;
     PlayerController& lead = r.Lead();
     EXPECT_TRUE(r.Dump()["chain"].empty());
+    EXPECT_EQ(r.Dump()["hudHelpers"], "0");
     ASSERT_NE(r.Put(TileThing::Helper, lead.StepTarget() + lead.NextMove()), nullptr);
     r.Do("wait 0.7");
     ASSERT_EQ(r.Gm().followers.size(), 1u);
@@ -115,6 +117,13 @@ TEST(RunDumpTest, TheChainListsEachFollowerWhereItStandsAndIsDrawn) {
     EXPECT_EQ(link["character"], follower.characterId);
     EXPECT_EQ(link["at"], Cell(follower.WorldPosition()));
     EXPECT_EQ(d["helpers"], 1);
+    EXPECT_EQ(d["hudHelpers"], "1") << "as the HUD shows it";
+    EXPECT_EQ(
+        link["body"], "#" + [&] {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06x", follower.look.body);
+            return std::string(hex);
+        }());
     // Drawn one tile behind its lead: lower on the screen, by less than two tiles' height.
     const auto& screen = link["screen"];
     const auto& leadScreen = d["lead"]["screen"];
