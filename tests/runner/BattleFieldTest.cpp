@@ -51,7 +51,9 @@ Contents Look(const GroundManager& ground) {
 }
 
 TEST(BattleFieldTest, HelperSlotsHoldChipsAndOnlyTheFirstRunsHelperWaitsOnTheField) {
-    // Game level 1 with the first-run tutorial still to do, and a player past it.
+    // Game level 1 with the first-run tutorial still to do, and a player past it. The board opens
+    // Battle only above level 2, so in play a Battle field never has the tutorial's helper; the
+    // field itself places it in every mode.
     for (int level : {1, 6}) {
         SCOPED_TRACE("game level " + std::to_string(level));
         RunFixture f(level, "001", 11);
@@ -142,7 +144,7 @@ struct OpenBattle : RunFixture {
     }
 };
 
-TEST(BattleFieldTest, TheRivalTakesAChipOnAHelperSlotAndTheBarFollows) {
+TEST(BattleFieldTest, TheRivalTakesTheChipOnAHelperSlotForItsOwnEnergy) {
     OpenBattle f;
     PlayerController& rival = f.Rival();
     ASSERT_TRUE(f.RivalStepApart());

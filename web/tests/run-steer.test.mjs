@@ -97,13 +97,18 @@ test('a Level run steered onto a helper: the follower is drawn behind the runner
         assert.ok(atFollower > 0.3, `the follower's body is drawn where it stands (${atFollower.toFixed(2)})`);
         await screenshot(page, 'run-level-helper-follower');
 
-        // The HUD's helper count: one "0" of the HUD has turned into a "1" (its other figures
-        // stand still in a Level run that picks up no coins; the score has passed 5).
+        // The HUD's helper count: one "0" of the HUD has turned into a "1". The HUD is drawn over
+        // the field, from its level title on (the waiting helpers' badges come before it); its
+        // other figures stand still in a Level run that picks up no coins, and the score has
+        // passed 5.
         const texts = await screenTexts(page);
         assert.equal((await dump(page)).hudHelpers, '1');
-        const count = (list, t) => list.filter((x) => x === t).length;
-        assert.equal(count(texts, '1'), count(textsBefore, '1') + 1, `${JSON.stringify(textsBefore)} -> ${JSON.stringify(texts)}`);
-        assert.equal(count(texts, '0'), count(textsBefore, '0') - 1, `${JSON.stringify(textsBefore)} -> ${JSON.stringify(texts)}`);
+        const hud = (list) => list.slice(list.indexOf('Level 9'));
+        const count = (list, t) => hud(list).filter((x) => x === t).length;
+        const change = `${JSON.stringify(textsBefore)} -> ${JSON.stringify(texts)}`;
+        assert.ok(texts.includes('Level 9') && textsBefore.includes('Level 9'), change);
+        assert.equal(count(texts, '1'), count(textsBefore, '1') + 1, change);
+        assert.equal(count(texts, '0'), count(textsBefore, '0') - 1, change);
         assert.deepEqual(errors, []);
     } finally {
         await context.close();
