@@ -30,16 +30,19 @@ async function collectToBoard(page) {
     return d;
 }
 
-// Share of the pixels in a square of `half` logical pixels around a screen point that are shades
-// of `hex` (the colour times a brightness between 0.3 and 1.1, as the lit and shaded faces of a
-// runner's body are drawn).
-async function shadeShare(page, [x, y], hex, half = 9) {
-    return page.evaluate(([sx, sy, colour, h]) => {
-        const b = [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+// Share of the pixels in a square of `half` logical pixels around where a runner is drawn that are
+// shades of its body colour (the colour times a brightness between 0.3 and 1.1, as the lit and
+// shaded faces of a body are drawn). `which`: "lead" or "follower" (the first of the player's
+// chain). Read in the page in one go, so the runner has not moved on between the two.
+async function bodyShare(page, which, half = 9) {
+    return page.evaluate(([w, h]) => {
+        const d = window.mergeroll.dump();
+        const r = w === 'lead' ? d.lead : d.chain.find((c) => c.side === 'player');
+        const b = [1, 3, 5].map((i) => parseInt(r.body.slice(i, i + 2), 16));
         const bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
         const c = document.getElementById('canvas');
         const v = window.mergeroll.view();
-        const x0 = Math.round(v.ox + (sx - h) * v.scale), y0 = Math.round(v.oy + (sy - h) * v.scale);
+        const x0 = Math.round(v.ox + (r.screen[0] - h) * v.scale), y0 = Math.round(v.oy + (r.screen[1] - h) * v.scale);
         const size = Math.max(1, Math.round(2 * h * v.scale));
         const data = c.getContext('2d').getImageData(x0, y0, size, size).data;
         let shades = 0;
@@ -50,7 +53,7 @@ async function shadeShare(page, [x, y], hex, half = 9) {
             if (k >= 0.3 && k <= 1.1 && off < 16) shades++;
         }
         return shades / (data.length / 4);
-    }, [x, y, hex, half]);
+    }, [which, half]);
 }
 
 test('a Level run steered onto a helper: the follower is drawn behind the runner and the HUD counts 1', async () => {
@@ -91,8 +94,8 @@ test('a Level run steered onto a helper: the follower is drawn behind the runner
         const behind = d.lead.at[0] + d.lead.at[1] - (follower.at[0] + follower.at[1]);
         assert.ok(behind >= 1 && behind <= 2, `${JSON.stringify(follower.at)} behind ${JSON.stringify(d.lead.at)}`);
         assert.ok(follower.screen[1] > d.lead.screen[1], `${follower.screen} below ${d.lead.screen}`);
-        const atFollower = await shadeShare(page, follower.screen, follower.body);
-        const atLead = await shadeShare(page, d.lead.screen, d.lead.body);
+        const atFollower = await bodyShare(page, 'follower');
+        const atLead = await bodyShare(page, 'lead');
         assert.ok(atLead > 0.3, `the lead's body is drawn where it stands (${atLead.toFixed(2)})`);
         assert.ok(atFollower > 0.3, `the follower's body is drawn where it stands (${atFollower.toFixed(2)})`);
         await screenshot(page, 'run-level-helper-follower');
