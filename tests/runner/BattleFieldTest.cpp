@@ -3,6 +3,7 @@
 // runners can take, and the rival's own chain when it takes a helper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -100,6 +101,7 @@ TEST(BattleFieldTest, HelperSlotsHoldChipsAndOnlyTheFirstRunsHelperWaitsOnTheFie
         level_.tutorial->tutorialGameSteps = {&hand1, &hand2};
         level_.ground->field.goldFrequency = 1;
         level_.Start(GameMode::Level);
+        for (int i = 0; i < 20; ++i) level_.ground->GenerateGround();
         const Contents l = Look(*level_.ground);
         EXPECT_GT(l.helpers.size(), tutorial ? 1u : 0u);
     }
