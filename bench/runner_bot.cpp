@@ -185,14 +185,20 @@ int main(int argc, char** argv) {
     PrintScores("Battle", battle);
     PrintEnds(battle);
     for (const auto* runs : {&level, &endless, &battle}) {
-        std::map<int, int> chains, helpers;
+        std::map<int, int> chains, rivalChains, helpers;
         for (const auto& r : *runs) {
             ++chains[r.mostFollowers];
+            ++rivalChains[r.mostRivalFollowers];
             ++helpers[r.helpers];
         }
+        const bool battleRuns = runs->front().plan.mode == mr::GameMode::Battle;
         std::printf("  %s: longest chain behind the player (followers: runs):",
                     mr::GameModeName(runs->front().plan.mode));
         for (const auto& [n, k] : chains) std::printf(" %d: %d;", n, k);
+        if (battleRuns) {
+            std::printf(" behind the rival:");
+            for (const auto& [n, k] : rivalChains) std::printf(" %d: %d;", n, k);
+        }
         std::printf(" helpers taken by both sides:");
         for (const auto& [n, k] : helpers) std::printf(" %d: %d;", n, k);
         std::printf("\n");

@@ -81,6 +81,8 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
         if (gm) {
             run.rivalMade = run.rivalMade || gm->otherPlayerController;
             run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->followers.size()));
+            run.mostRivalFollowers =
+                std::max(run.mostRivalFollowers, static_cast<int>(gm->otherfollowers.size()));
         }
         if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
             line("touch");

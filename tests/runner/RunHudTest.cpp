@@ -9,6 +9,8 @@
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "runner/GamePanel.h"
+#include "runner/GroundManager.h"
+#include "runner/PlayerController.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -66,6 +68,26 @@ TEST(RunHudTest, HelpersPickedUpShowInTheHelperCount) {
     g.Gm().SetHelperCount(2);
     g.Do("wait 0.05");
     EXPECT_EQ(g.Hud().helperLabel->Text(), "2");
+}
+
+TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
+    HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    g.Do("tap ButtonPlayGameLevel");
+    g.Do("wait 0.05");
+    GamePanel& hud = g.Hud();
+    ASSERT_TRUE(hud.helperLabel->Visible());
+    EXPECT_EQ(hud.helperLabel->Text(), "0");
+    auto& ground = dynamic_cast<GroundManager&>(*g.Gm().ground);
+    const auto& runner = dynamic_cast<const PlayerController&>(*g.Gm().mPlayerController);
+    ASSERT_TRUE(runner.Moving());
+    // On the tile after the one it is rolling onto (the first rows are plain tiles).
+    const Vec3 cell = runner.StepTarget() + runner.NextMove();
+    ASSERT_NE(ground.PutOnTile(TileThing::Helper, static_cast<int>(cell.x), static_cast<int>(cell.z)),
+              nullptr);
+    EXPECT_EQ(hud.helperLabel->Text(), "0");
+    g.Do("wait 0.8");
+    ASSERT_EQ(g.Gm().followers.size(), 1u);
+    EXPECT_EQ(hud.helperLabel->Text(), "1");
 }
 
 TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
