@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
+#include "screens/TutorialManager.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -50,7 +51,12 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
         PrefMap{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
                 {GameManager::CURRENT_CHARACTER_KEY, plan.character},
                 {LevelDataManager::KEY_BATTLE_PLAY_LEVEL, std::to_string(plan.battleLevel)},
-                {LevelDataManager::KEY_BATTLE_STAR_NUM, std::to_string(plan.battleLevel * 3)}});
+                {LevelDataManager::KEY_BATTLE_STAR_NUM, std::to_string(plan.battleLevel * 3)},
+                // A bot is past the tutorials: they would hold its first runs for their lessons.
+                {TutorialManager::KEY_TUTORIAL_MERGE_STEP, "3"},
+                {TutorialManager::KEY_TUTORIAL_GAME_STEP, "4"},
+                {TutorialManager::KEY_TUTORIAL_ENDLESS, "1"},
+                {TutorialManager::KEY_TUTORIAL_BATTLE, "1"}});
     opts.platform = device.Services();
     opts.seed = plan.seed;
     opts.draw = false;
@@ -82,7 +88,11 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
             run.rivalMade = run.rivalMade || gm->otherPlayerController;
             run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->followers.size()));
         }
-        if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
+        // The first Level run still asks for a tap where a turn is due, and holds the game
+        // until it comes: the bot follows that hand as a player would.
+        const bool handUp =
+            ctx.tutorialManager && ctx.tutorialManager->IsShowTutorial() && ctx.tutorialManager->IsCanTouch();
+        if (gm && gm->GetGameState() == GameState::Playing && (handUp || bot.TapNow()))
             line("touch");
         else
             line("wait 0.0166667");
