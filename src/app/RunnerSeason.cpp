@@ -88,11 +88,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
             run.rivalMade = run.rivalMade || gm->otherPlayerController;
             run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->followers.size()));
         }
-        // The first Level run still asks for a tap where a turn is due, and holds the game
-        // until it comes: the bot follows that hand as a player would.
-        const bool handUp =
-            ctx.tutorialManager && ctx.tutorialManager->IsShowTutorial() && ctx.tutorialManager->IsCanTouch();
-        if (gm && gm->GetGameState() == GameState::Playing && (handUp || bot.TapNow()))
+        if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
             line("touch");
         else
             line("wait 0.0166667");

@@ -140,13 +140,15 @@ void TutorialHand::Draw(gfx::Canvas& c) {
         c.LineTo(size.x, size.y);
         c.LineTo(0, size.y);
         c.ClosePath();
+        // Windows wound the other way round are left out of the fill (a full turn backwards
+        // runs from 2π down to 0).
         const float hole = aim->dragTo ? ring + 12 : ring;
         c.MoveTo(at.x + hole, at.y);
-        c.Arc(at.x, at.y, hole, 0, 2 * PI, true);
+        c.Arc(at.x, at.y, hole, 2 * PI, 0, true);
         if (aim->dragTo) {
             const ui::Vec2 to = *aim->dragTo;
             c.MoveTo(to.x + hole, to.y);
-            c.Arc(to.x, to.y, hole, 0, 2 * PI, true);
+            c.Arc(to.x, to.y, hole, 2 * PI, 0, true);
         }
         c.Fill();
     }
@@ -330,6 +332,9 @@ void DumpTutorials(GameContext& ctx, nlohmann::json& out) {
         h["name"] = hand->name;
         h["text"] = hand->Text().Text();
         h["blocking"] = hand->Blocking();
+        const ui::Label& text = hand->Text();
+        h["textSize"] = text.fontSize;
+        h["textRect"] = rect(text.ScreenRect());
         if (const auto aim = hand->Aim()) {
             h["target"] = rect(aim->target);
             if (aim->dragTo) h["dragTo"] = {{"x", aim->dragTo->x}, {"y", aim->dragTo->y}};
