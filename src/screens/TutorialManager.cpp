@@ -31,16 +31,6 @@ void TutorialManager::ShowOnly(const std::vector<Node*>& steps, int index) {
         if (steps[static_cast<size_t>(i)]) steps[static_cast<size_t>(i)]->SetActive(i == index);
 }
 
-int TutorialManager::ShownMergeStep() const {
-    const int done = ctx_.prefs.GetInt(KEY_TUTORIAL_MERGE_STEP, 0);
-    return done >= 0 && done < static_cast<int>(tutorialMergeSteps.size()) ? done : -1;
-}
-
-int TutorialManager::ShownGameStep() const {
-    const int done = ctx_.prefs.GetInt(KEY_TUTORIAL_GAME_STEP, 0);
-    return done >= 0 && done < static_cast<int>(tutorialGameSteps.size()) ? done : -1;
-}
-
 // ---------------------------------------------------------------- merge tutorial
 
 bool TutorialManager::IsMergeTutorialEnd() const {
@@ -54,15 +44,18 @@ void TutorialManager::ShowMergeTutorialHand(bool /*mergePanel*/) {
         mergeShow_ = 0;
         tutorialMerge = ctx_.prefs.GetInt(KEY_TUTORIAL_MERGE_STEP, 0);
         if (tutorialMerge < 0 || tutorialMerge >= static_cast<int>(tutorialMergeSteps.size())) return;
-        // A hide that came while this hand was on its way completed the step before; the hand
-        // that now comes up is up until its own hide.
-        isShowTutorial = true;
         ShowOnly(tutorialMergeSteps, tutorialMerge);
     });
 }
 
 void TutorialManager::HideMergeTutorialHand() {
     if (!isShowTutorial) return;
+    // A hand still on its way stays away: otherwise it would come up with nothing left to hide it
+    // (a run started at once, a unit dragged straight after a purchase).
+    if (mergeShow_) {
+        StopTimer(mergeShow_);
+        mergeShow_ = 0;
+    }
     ShowOnly(tutorialMergeSteps, -1);
     isShowTutorial = false;
     const int done = tutorialMerge;

@@ -75,10 +75,6 @@ class TutorialManager : public Node, public MergeTutorial {
     void HideTutorialEndless() override;
     void HideTutorialBattle() override;
 
-    // The step a stored count of completed steps points at, or -1 when the sequence is over.
-    int ShownMergeStep() const;
-    int ShownGameStep() const;
-
   private:
     void ShowOnly(const std::vector<Node*>& steps, int index);
     void SetStored(const char* key, int value);

@@ -124,6 +124,21 @@ TEST(TutorialScenarioTest, TheMergeTutorialLeadsFromThePlayButtonToABuyAndAMerge
     }
 }
 
+TEST(TutorialScenarioTest, APlayButtonPressedBeforeItsHandCameUpLeavesNoHandBehindForTheRun) {
+    NewPlayer p;
+    p.Do("wait 0.05");
+    p.Do("tap ButtonPlayGameLevel");
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 1);
+    p.Do("wait 0.3");
+    EXPECT_FALSE(p.Tutorials().IsShowTutorial()) << "the first run's taps wait for its own hands";
+    const auto before = p.Runner();
+    p.Do("touch");
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 0);
+    p.Do("wait 0.3");
+    const auto after = p.Runner();
+    EXPECT_EQ(after["z"], before["z"]) << "no turn: it keeps rolling along +x";
+}
+
 TEST(TutorialScenarioTest, AReloadInTheMiddleOfTheMergeTutorialBringsBackTheStepNotYetDone) {
     NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "1"}});
     p.Do("wait 0.15");
@@ -142,6 +157,23 @@ TEST(TutorialScenarioTest, ABuyHandThePlayerCannotFollowHoldsNothingBack) {
     EXPECT_FALSE(p.Hand()["blocking"]);
     p.Do("tap ButtonPlayGameLevel");
     EXPECT_EQ(p.Dump()["state"], "Playing");
+}
+
+TEST(TutorialScenarioTest, ProgressBeyondTheLastStepShowsNothingAndAHideWithoutAHandStoresNothing) {
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "7"}, {Tm::KEY_TUTORIAL_GAME_STEP, "9"}});
+    p.Do("wait 0.3");
+    EXPECT_TRUE(p.Tutorials().IsMergeTutorialEnd());
+    EXPECT_TRUE(p.Tutorials().IsGameTutorialEnd());
+    EXPECT_TRUE(p.Hands().empty());
+    // The Play button hides the merge hand; none is up, so nothing is completed.
+    p.Do("tap ButtonPlayGameLevel");
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 7);
+    EXPECT_EQ(p.Events("TutorialStartRound"), 0);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(p.Hands().empty());
+        p.Do("wait 0.1");
+    }
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 9);
 }
 
 // ---------------------------------------------------------------- game tutorial
