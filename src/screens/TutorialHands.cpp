@@ -29,8 +29,8 @@ using gfx::Color;
 constexpr float PI = 3.14159265f;
 // The fingertip of the "hand" picture, as a share of its square.
 constexpr float TIP_X = 0.43f, TIP_Y = 0.08f;
-// Widest bubble, and its padding.
-constexpr float BUBBLE_WIDTH = 520, BUBBLE_PAD = 18;
+// The text's padding in its bubble.
+constexpr float BUBBLE_PAD = 18;
 // Drawn above the rest of the screen that holds the hand.
 constexpr int HAND_DEPTH = 900;
 
@@ -59,7 +59,7 @@ TutorialHand::TutorialHand(GameContext& ctx, std::string name, ui::Panel& host, 
     anchor = pivot = {0, 0};
     depth = HAND_DEPTH;
     const ui::UiBuild b(*this);
-    text_ = &b.AddKeyLabel("text", textKey, {.size = {BUBBLE_WIDTH - 2 * BUBBLE_PAD, 60}, .depth = 1},
+    text_ = &b.AddKeyLabel("text", textKey, {.size = {look.bubbleWidth - 2 * BUBBLE_PAD, 60}, .depth = 1},
                            {.fontSize = look.textSize, .color = Color::Hex(0x2B1B3F), .wrap = true});
     text_->anchor = text_->pivot = {0, 0};
     SetActive(false);
@@ -100,21 +100,26 @@ void TutorialHand::OnActiveChanged(bool active) {
     PlaceText();
 }
 
+bool TutorialHand::TextShown() const {
+    return Live() && Aim() && (look_.textSeconds <= 0 || Now() < look_.textSeconds);
+}
+
 void TutorialHand::Update(float) {
     PlaceText();
-    text_->alpha = Live() && Aim() ? 1.0f : 0.0f;
+    text_->alpha = TextShown() ? 1.0f : 0.0f;
 }
 
 void TutorialHand::PlaceText() {
     const auto aim = Aim();
     if (!aim) return;
     // Lines at the bubble's width decide its height.
-    text_->size.x = BUBBLE_WIDTH - 2 * BUBBLE_PAD;
+    const float width = look_.bubbleWidth;
+    text_->size.x = width - 2 * BUBBLE_PAD;
     const auto lines = static_cast<float>(std::max<size_t>(1, text_->Lines().size()));
     text_->size.y = lines * look_.textSize * text_->lineSpacing;
     const float h = text_->size.y + 2 * BUBBLE_PAD;
     const ui::Vec2 c = aim->target.Center();
-    const float x = std::clamp(c.x - BUBBLE_WIDTH / 2, 16.0f, gfx::Canvas::WIDTH - 16 - BUBBLE_WIDTH);
+    const float x = std::clamp(c.x - width / 2, 8.0f, gfx::Canvas::WIDTH - 8 - width);
     // Above the target when there is room, else below the hand.
     const float top = aim->target.y - 40 - h;
     const float y = top > 120 ? top : aim->target.y + aim->target.h + look_.handSize + 12;
@@ -124,7 +129,7 @@ void TutorialHand::PlaceText() {
 void TutorialHand::Draw(gfx::Canvas& c) {
     const auto aim = Aim();
     const bool live = Live();
-    text_->alpha = live && aim ? 1.0f : 0.0f;
+    text_->alpha = TextShown() ? 1.0f : 0.0f;
     if (!live || !aim) return;
     const bool still = ctx_.ReducedMotion();
     const float t = Now();
@@ -195,6 +200,7 @@ void TutorialHand::Draw(gfx::Canvas& c) {
                    &ctx_.log);
 
     // The bubble behind the text.
+    if (!TextShown()) return;
     const ui::Rect r{text_->localPosition.x - BUBBLE_PAD, text_->localPosition.y - BUBBLE_PAD,
                      text_->size.x + 2 * BUBBLE_PAD, text_->size.y + 2 * BUBBLE_PAD};
     c.Shadow(12, 0, 4, Color{0, 0, 0, 120});
@@ -274,7 +280,10 @@ std::optional<HandAim> TurnTileAim(GameContext& ctx, FieldView& field) {
 void TutorialHands::Attach(GameContext& ctx, TutorialManager& tutorials, MergePanel& board, GamePanel& hud,
                            FieldView& field) {
     const TutorialHand::Look handLook{};
-    const TutorialHand::Look hintLook{.spotlight = false, .handSize = 104, .textSize = 30};
+    // Both hints can be up at once, over neighbouring buttons: their bubbles are narrow enough to
+    // stand side by side, and go after a few seconds, so the buy button is not hidden for long.
+    const TutorialHand::Look hintLook{
+        .spotlight = false, .handSize = 104, .textSize = 32, .bubbleWidth = 232, .textSeconds = 6};
     auto merge = [&](const std::string& name, const std::string& key, TutorialHand::Aimer aim) {
         tutorials.tutorialMergeSteps.push_back(
             board.Add<TutorialHand>(ctx, name, board, key, std::move(aim), handLook));
@@ -333,6 +342,7 @@ void DumpTutorials(GameContext& ctx, nlohmann::json& out) {
         h["text"] = hand->Text().Text();
         h["blocking"] = hand->Blocking();
         const ui::Label& text = hand->Text();
+        h["textShown"] = hand->TextShown();
         h["textSize"] = text.fontSize;
         h["textRect"] = rect(text.ScreenRect());
         if (const auto aim = hand->Aim()) {

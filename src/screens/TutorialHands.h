@@ -41,6 +41,8 @@ class TutorialHand : public ui::Widget {
         bool spotlight = true;  // darken the screen around the target
         float handSize = 132;   // the hand picture, in screen pixels
         float textSize = 34;
+        float bubbleWidth = 520;  // the text's bubble at its widest
+        float textSeconds = 0;    // real seconds the text stays up; 0: as long as the hand
     };
 
     TutorialHand(GameContext& ctx, std::string name, ui::Panel& host, const std::string& textKey, Aimer aim,
@@ -54,6 +56,8 @@ class TutorialHand : public ui::Widget {
     bool Blocking() const;
     // The bubble's text.
     const ui::Label& Text() const { return *text_; }
+    // The bubble is up (a hint's text goes after a while; its hand stays).
+    bool TextShown() const;
 
     void Update(float dt) override;
     void OnActiveChanged(bool active) override;

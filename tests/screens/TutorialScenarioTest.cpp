@@ -333,9 +333,16 @@ TEST(TutorialScenarioTest, TheModeHintsComeOnceTheirModeIsOpenAndGoForGoodWhenIt
         EXPECT_EQ(p.Events("achievement_unlocked"), c.level >= 3 ? 1 : 0);
         p.Do("wait 0.1");
         EXPECT_EQ(p.Hands(), c.hints);
-        // Hints hold nothing back.
-        const auto dump = p.Dump();
-        for (const auto& h : dump["tutorial"]["hands"]) EXPECT_FALSE(h["blocking"]);
+        // Hints hold nothing back; their texts go after a few seconds, the hands stay.
+        auto dump = p.Dump();
+        for (const auto& h : dump["tutorial"]["hands"]) {
+            EXPECT_FALSE(h["blocking"]);
+            EXPECT_TRUE(h["textShown"]);
+        }
+        p.Do("wait 7");
+        dump = p.Dump();
+        EXPECT_EQ(dump["tutorial"]["hands"].size(), c.hints.size());
+        for (const auto& h : dump["tutorial"]["hands"]) EXPECT_FALSE(h["textShown"]);
     }
     PrefMap save;
     {

@@ -113,3 +113,32 @@ test('a new player follows the hands: Play, the first run\'s stops, then buy and
         await context.close();
     }
 });
+
+test('at game level 5 both mode hints point at their buttons, side by side, until the mode is played', async () => {
+    const {context, page, errors} = await session.openBoard(
+        {QIM_GAME_LEVEL: '5', TutorialMergeStep: '3', TutorialGameStep: '4'}, PHONE);
+    try {
+        const endless = await handUp(page, 'TutorialHintEndless');
+        const battle = await handUp(page, 'TutorialHintBattle');
+        for (const [hand, button] of [[endless, 'ButtonPlayEndless'], [battle, 'ButtonPlayBattle']]) {
+            assert.equal(hand.blocking, false, 'a hint holds nothing back');
+            await readable(page, hand);
+            const b = await page.evaluate((n) => window.mergeroll.widgetRect(n), button);
+            const p = await targetPoint(page, hand);
+            assert.ok(Math.abs(p.x - b.cx) < 1 && Math.abs(p.y - b.cy) < 1, `${hand.name} points at ${button}`);
+        }
+        const [a, b] = [endless.textRect, battle.textRect];
+        assert.ok(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y,
+            `the two bubbles do not overlap (${JSON.stringify([a, b])})`);
+        await screenshot(page, 'tutorial-mode-hints');
+        // Played: the Endless hint is done with for good; the Battle hint is still due.
+        const at = await targetPoint(page, endless);
+        await tapAt(page, at.x, at.y);
+        assert.equal((await dump(page)).mode, 'Endless');
+        assert.equal((await stored(page)).TutorialEndless, '1');
+        assert.equal((await stored(page)).TutorialBattle, undefined);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
