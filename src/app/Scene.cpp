@@ -25,6 +25,7 @@
 #include "screens/ProgressionScreens.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
+#include "screens/TutorialHands.h"
 #include "screens/TutorialManager.h"
 #include "services/AppToolManager.h"
 #include "services/BlackFade.h"
@@ -56,12 +57,12 @@ void BuildGameScene(GameContext& ctx) {
             return std::make_unique<PlayerController>(ctx, id);
         }),
         [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
-    root.Add<TutorialManager>(ctx);
+    auto& tutorials = *root.Add<TutorialManager>(ctx);
     // The run: its field (drawn behind every screen), its camera and its screens.
     auto& ground = *root.Add<GroundManager>(ctx);
     root.Add<CameraController>(ctx);
-    uiRoot.Add<FieldView>(ctx);
-    uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
+    auto& field = *uiRoot.Add<FieldView>(ctx);
+    auto& hud = *uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<GoldCounter>(ctx);
     uiRoot.Add<PausePanel>(ctx, game);
     uiRoot.Add<RevivePanel>(ctx, game);
@@ -71,6 +72,7 @@ void BuildGameScene(GameContext& ctx) {
     end.newReward->depth = end.depth + 10;
     const MergeBoard board = BuildMergeBoard(ctx);
     MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
+    TutorialHands::Attach(ctx, tutorials, board.screen, hud, field);
     uiRoot.Add<StartPanel>(ctx, game);
     uiRoot.Add<SettingPanel>(ctx, game, sound, tools);
     BuildProgressionScreens(ctx, uiRoot);
@@ -103,6 +105,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     DumpRun(ctx, out);
     DumpMergeBoard(ctx, out);
     DumpProgressionScreens(ctx, out);
+    DumpTutorials(ctx, out);
     const ui::UiRoot& uiRoot = ctx.Ui();
     out["dialogs"] = uiRoot.OpenDialogs();
     out["buttons"] = uiRoot.TappableButtons();

@@ -2,6 +2,8 @@
 // runner path and the same end, through the real driver binary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -21,6 +23,15 @@ std::string Script() {
     return s;
 }
 
+// The driver's arguments for a player past the tutorials, on a save of its own: a new player's
+// first-run lessons would shape the field the scene starts with, and so every draw after it.
+std::string PastTutorials(const std::string& tag) {
+    const auto file = std::filesystem::temp_directory_path() / ("mr-replay-" + tag + ".json");
+    std::ofstream(file) << R"({"TutorialMergeStep": "3", "TutorialGameStep": "4", )"
+                        << R"("TutorialEndless": "1", "TutorialBattle": "1"})";
+    return "--prefs " + file.string();
+}
+
 std::vector<nlohmann::json> Dumps(const std::string& out) {
     std::vector<nlohmann::json> d;
     std::istringstream lines(out);
@@ -29,7 +40,8 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
 }
 
 TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
-    const auto a = testing::RunCli(Script(), "--seed 6", "a"), b = testing::RunCli(Script(), "--seed 6", "b");
+    const auto a = testing::RunCli(Script(), "--seed 6 " + PastTutorials("a"), "a"),
+               b = testing::RunCli(Script(), "--seed 6 " + PastTutorials("b"), "b");
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(a.out, b.out);
@@ -53,7 +65,7 @@ TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
     EXPECT_FALSE(last["runners"][0]["alive"]);
     EXPECT_TRUE(last["runners"][0].contains("death"));
     // Another seed builds another field.
-    const auto c = testing::RunCli(Script(), "--seed 7", "c");
+    const auto c = testing::RunCli(Script(), "--seed 7 " + PastTutorials("c"), "c");
     EXPECT_NE(a.out, c.out);
 }
 

@@ -25,7 +25,7 @@ class BoardContext {
     // The dialogs over the board, or none: the board runs without them (a scene whose dialogs
     // are not built, the board's own tests).
     MergeDialogs* Dialogs() const { return screen_.Dialogs(); }
-    // The tutorials; none until they are part of the build.
+    // The tutorials, or none (the board's own tests run without them).
     MergeTutorial* tutorial = nullptr;
 
     // One of the dialogs that pause the board is open.
