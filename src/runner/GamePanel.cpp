@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "merge/MergeManager.h"
 #include "runner/GroundManager.h"
 #include "runner/RunnerRules.h"
 #include "ui/Button.h"
@@ -214,6 +215,9 @@ void GamePanel::SetHelperLabel() {
 
 void GamePanel::Show() {
     ui::Panel::Show();
+    // The board's coin and gem counters make way for the run's own figures.
+    BoardLabels& board = ctx_.Merge().Labels();
+    board.Set(board.coinPanelVisible, false);
     battleAnchor->SetActive(false);
     game_.SetHelperCount(0);
     SetHelperLabel();
@@ -253,6 +257,8 @@ void GamePanel::Show() {
 
 void GamePanel::Hide() {
     ui::Panel::Hide();
+    BoardLabels& board = ctx_.Merge().Labels();
+    board.Set(board.coinPanelVisible, true);
     if (connectTimer_) StopTimer(connectTimer_);
     connectTimer_ = 0;
     isConnect = false;

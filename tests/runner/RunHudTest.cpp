@@ -8,6 +8,11 @@
 #include "data/LevelDataManager.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
+#include "merge/MergeBoardScene.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/screen/MergeScreenControls.h"
+#include "merge/screen/TopBar.h"
 #include "runner/GamePanel.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
@@ -57,6 +62,26 @@ TEST(RunHudTest, EachModeShowsItsOwnHud) {
             EXPECT_FALSE(hud.playerBattleFullTag->Visible());
             EXPECT_FLOAT_EQ(hud.otherplayerBattleProgress->value, 0);
         }
+    }
+}
+
+TEST(RunHudTest, TheBoardsCoinPanelMakesWayWhileTheHudIsUpAndComesBackAfterTheRun) {
+    for (const char* button : {"ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle"}) {
+        SCOPED_TRACE(button);
+        HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+        auto* controls =
+            dynamic_cast<MergeScreenControls*>(MergeScreenOf(g.Ctx())->Find("MergeScreenControls"));
+        ASSERT_NE(controls, nullptr);
+        const TopBar& top = controls->Top();
+        EXPECT_TRUE(top.Shown().coinPanel) << "on the board";
+        g.Do(std::string("tap ") + button);
+        EXPECT_FALSE(top.Shown().coinPanel) << "the HUD is up";
+        EXPECT_FALSE(g.Ctx().Merge().Labels().coinPanelVisible);
+        g.Gm().GameOver();
+        g.Do("wait 0.6");
+        ASSERT_TRUE(g.DialogOpen("EndPanel"));
+        EXPECT_FALSE(g.DialogOpen("GamePanel"));
+        EXPECT_TRUE(top.Shown().coinPanel) << "back once the HUD has gone";
     }
 }
 
