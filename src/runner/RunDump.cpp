@@ -4,8 +4,11 @@
 
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
+#include "runner/EndPanel.h"
 #include "runner/GroundManager.h"
+#include "runner/PayoutCoinBurst.h"
 #include "runner/PlayerController.h"
+#include "ui/Label.h"
 
 namespace mr {
 
@@ -36,6 +39,11 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     out["followers"] = {{"player", gm->followers.size()}, {"rival", gm->otherfollowers.size()}};
     out["helpers"] = gm->HelperCount();
     out["aiScore"] = ctx.Score().AIScore();
+    // The end card's wallet and the coins flying into it, and whether its share button is up.
+    if (const auto* end = dynamic_cast<const EndPanel*>(gm->endPanel); end && end->IsShown())
+        out["endCard"] = {{"wallet", end->walletLabel->Text()},
+                          {"coinsFlying", end->bigCoinParticle->InFlight()},
+                          {"share", end->shareUI->Visible()}};
 }
 
 }  // namespace mr
