@@ -44,6 +44,16 @@ ui::TextStyle Title(float fontSize) {
 std::string CharSprite(const std::string& id) {
     return "char_" + id;
 }
+// The dark capsule the wallet's figure sits on, as on the board.
+class WalletPill : public ui::Widget {
+  public:
+    explicit WalletPill(SceneContext& ctx) : ui::Widget(ctx, "walletPill") {}
+    void Draw(gfx::Canvas& c) override {
+        const float r = size.y / 2;
+        c.FillRoundRect(0, 2, size.x, size.y, r, gfx::Color{0, 0, 0, 70});
+        c.FillRoundRect(0, 0, size.x, size.y, r, gfx::Color::Hex(0x151233, 215));
+    }
+};
 }  // namespace
 
 int EndPanel::StarsForRank(int rank) {
@@ -168,6 +178,7 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     // The board's coin balance where the board shows it, for a coin payout to fly into.
     coinCounter =
         &b.AddGroup("coinCounter", {.at = {474, 54}, .size = {196, 60}, .anchor = {0, 0}, .depth = 5});
+    ui::UiBuild::Place(*coinCounter->Add<WalletPill>(ctx), {.size = {196, 60}});
     walletIcon_ = &b.In(*coinCounter).AddSprite("walletIcon", "coin", {.at = {-66, 0}, .size = {64, 64}});
     walletLabel =
         &b.In(*coinCounter)
