@@ -12,10 +12,10 @@
 
 namespace mr {
 
-class PayoutCoinBurst;
 class GameManager;
 class LevelStar;
 class NewReward;
+class PayoutCoinBurst;
 class ScoreManager;
 class SoundManager;
 
@@ -29,9 +29,9 @@ class UiTween;
 // The card at the end of a run: the result by mode (won or lost level, the Endless score with the
 // best, the Battle rank with its stars), what the run pays back into the board (coins from the
 // score and the board's income, gems, battle gift boxes), one payout per showing (plain, or doubled
-// after a video), and at most one banner (rate, free gift, prize draw). Every payout ends in
-// ButtonReplay, which saves the board and reloads the scene. Registers as the game manager's
-// `endPanel`.
+// after a video) whose coins fly into the wallet in the corner, at most one banner (rate, free
+// gift, prize draw) and, after the banner row, a share button. Every payout ends in ButtonReplay,
+// which saves the board and reloads the scene. Registers as the game manager's `endPanel`.
 class EndPanel : public ui::Panel, public IEndPanel {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
