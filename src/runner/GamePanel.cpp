@@ -187,7 +187,8 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
     goldLabel->SetText(MergeDataManager::GetPriceFormat(ctx.Coins().Coins()));
     Listen(ctx.Coins().CoinsUpdated, [this](int coins) {
         goldLabel->SetText(MergeDataManager::GetPriceFormat(coins));
-        goldLabelTween_->Restart();
+        // Players who ask for less motion see the figure change without the pulse.
+        if (!ctx_.ReducedMotion()) goldLabelTween_->Restart();
     });
     SetActive(false);
 }

@@ -109,6 +109,40 @@ TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
     EXPECT_TRUE(hud.GoldLabelTween().Playing()) << "every change pulses again";
 }
 
+// The run wallet's one counter is the HUD's: shown with the HUD, following the wallet, pulsing on
+// each change unless the player asks for less motion.
+TEST(RunHudTest, EveryChangeOfTheRunWalletPulsesTheCounterUnlessThePlayerAsksForLessMotion) {
+    for (bool reducedMotion : {false, true}) {
+        SCOPED_TRACE(reducedMotion ? "reduced motion" : "motion");
+        testing::GameSession game(
+            {.seedValues = {{CoinManager::KEY_COINS, "12"}}, .reducedMotion = reducedMotion});
+        GameContext& ctx = game.Ctx();
+        auto& hud = dynamic_cast<GamePanel&>(*ctx.Game().gamePanel);
+        EXPECT_FALSE(hud.goldLabel->Visible()) << "no run on the board";
+        game.Do("tap ButtonPlayGameLevel");
+        EXPECT_TRUE(hud.goldLabel->Visible());
+        EXPECT_EQ(hud.goldLabel->Text(), "12");
+        EXPECT_FALSE(hud.GoldLabelTween().Playing());
+
+        for (int amount : {1, 1, -5}) {
+            ctx.Coins().AddCoins(amount);
+            EXPECT_EQ(hud.goldLabel->Text(), std::to_string(ctx.Coins().Coins()));
+            EXPECT_EQ(hud.GoldLabelTween().Playing(), !reducedMotion) << "restarted by the change";
+            game.Do("wait 0.05");
+            if (reducedMotion)
+                EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+            else
+                EXPECT_GT(hud.goldLabel->localScale.x, 1.0f) << "grown, settling back";
+        }
+        game.Do("wait 0.5");
+        EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+        EXPECT_FALSE(hud.GoldLabelTween().Playing());
+        ctx.Game().GameOver();
+        game.Do("wait 0.6");
+        EXPECT_FALSE(hud.goldLabel->Visible());
+    }
+}
+
 TEST(RunHudTest, TheOpponentsRankIsOneBelowEqualOrOneAboveInsideTheRanks) {
     struct Case {
         int rank, low, high;
