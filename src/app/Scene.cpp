@@ -3,7 +3,6 @@
 #include "app/GameApp.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
-#include "game/GoldCounter.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
@@ -63,7 +62,6 @@ void BuildGameScene(GameContext& ctx) {
     root.Add<CameraController>(ctx);
     auto& field = *uiRoot.Add<FieldView>(ctx);
     auto& hud = *uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
-    uiRoot.Add<GoldCounter>(ctx);
     uiRoot.Add<PausePanel>(ctx, game);
     uiRoot.Add<RevivePanel>(ctx, game);
     auto& end = *uiRoot.Add<EndPanel>(ctx, game, scores, sound);

@@ -8,9 +8,11 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "runner/CameraController.h"
+#include "runner/EndPanel.h"
 #include "runner/FieldObjects.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
+#include "runner/PayoutCoinBurst.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
 #include "runner/TrapController.h"
@@ -151,6 +153,12 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         out["hudHelpers"] = hud->IsShown() && hud->helperLabel->Visible()
                                 ? nlohmann::json(hud->helperLabel->Text())
                                 : nlohmann::json();
+
+    // The end card's wallet and the coins flying into it, and whether its share button is up.
+    if (const auto* end = dynamic_cast<const EndPanel*>(gm->endPanel); end && end->IsShown())
+        out["endCard"] = {{"wallet", end->walletLabel->Text()},
+                          {"coinsFlying", end->bigCoinParticle->InFlight()},
+                          {"share", end->shareUI->Visible()}};
 
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on

@@ -8,6 +8,11 @@
 #include "data/LevelDataManager.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
+#include "merge/MergeBoardScene.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/screen/MergeScreenControls.h"
+#include "merge/screen/TopBar.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
@@ -62,6 +67,26 @@ TEST(RunHudTest, EachModeShowsItsOwnHud) {
     }
 }
 
+TEST(RunHudTest, TheBoardsCoinPanelMakesWayWhileTheHudIsUpAndComesBackAfterTheRun) {
+    for (const char* button : {"ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle"}) {
+        SCOPED_TRACE(button);
+        HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+        auto* controls =
+            dynamic_cast<MergeScreenControls*>(MergeScreenOf(g.Ctx())->Find("MergeScreenControls"));
+        ASSERT_NE(controls, nullptr);
+        const TopBar& top = controls->Top();
+        EXPECT_TRUE(top.Shown().coinPanel) << "on the board";
+        g.Do(std::string("tap ") + button);
+        EXPECT_FALSE(top.Shown().coinPanel) << "the HUD is up";
+        EXPECT_FALSE(g.Ctx().Merge().Labels().coinPanelVisible);
+        g.Gm().GameOver();
+        g.Do("wait 0.6");
+        ASSERT_TRUE(g.DialogOpen("EndPanel"));
+        EXPECT_FALSE(g.DialogOpen("GamePanel"));
+        EXPECT_TRUE(top.Shown().coinPanel) << "back once the HUD has gone";
+    }
+}
+
 TEST(RunHudTest, HelpersPickedUpShowInTheHelperCount) {
     HudGame g;
     g.Do("tap ButtonPlayGameLevel");
@@ -104,6 +129,40 @@ TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
     EXPECT_FALSE(hud.GoldLabelTween().Playing());
     g.Ctx().Coins().AddCoins(1);
     EXPECT_TRUE(hud.GoldLabelTween().Playing()) << "every change pulses again";
+}
+
+// The run wallet's one counter is the HUD's: shown with the HUD, following the wallet, pulsing on
+// each change unless the player asks for less motion.
+TEST(RunHudTest, EveryChangeOfTheRunWalletPulsesTheCounterUnlessThePlayerAsksForLessMotion) {
+    for (bool reducedMotion : {false, true}) {
+        SCOPED_TRACE(reducedMotion ? "reduced motion" : "motion");
+        testing::GameSession game(
+            {.seedValues = {{CoinManager::KEY_COINS, "12"}}, .reducedMotion = reducedMotion});
+        GameContext& ctx = game.Ctx();
+        auto& hud = dynamic_cast<GamePanel&>(*ctx.Game().gamePanel);
+        EXPECT_FALSE(hud.goldLabel->Visible()) << "no run on the board";
+        game.Do("tap ButtonPlayGameLevel");
+        EXPECT_TRUE(hud.goldLabel->Visible());
+        EXPECT_EQ(hud.goldLabel->Text(), "12");
+        EXPECT_FALSE(hud.GoldLabelTween().Playing());
+
+        for (int amount : {1, 1, -5}) {
+            ctx.Coins().AddCoins(amount);
+            EXPECT_EQ(hud.goldLabel->Text(), std::to_string(ctx.Coins().Coins()));
+            EXPECT_EQ(hud.GoldLabelTween().Playing(), !reducedMotion) << "restarted by the change";
+            game.Do("wait 0.05");
+            if (reducedMotion)
+                EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+            else
+                EXPECT_GT(hud.goldLabel->localScale.x, 1.0f) << "grown, settling back";
+        }
+        game.Do("wait 0.5");
+        EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+        EXPECT_FALSE(hud.GoldLabelTween().Playing());
+        ctx.Game().GameOver();
+        game.Do("wait 0.6");
+        EXPECT_FALSE(hud.goldLabel->Visible());
+    }
 }
 
 TEST(RunHudTest, TheOpponentsRankIsOneBelowEqualOrOneAboveInsideTheRanks) {

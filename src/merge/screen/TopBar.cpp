@@ -60,6 +60,7 @@ TopBar::TopBar(GameContext& ctx, MergePanel& board) : ui::Widget(ctx, "topBar"),
     expBar_->fillColor = Color::Hex(0x7CE05A);
 
     ui::Widget& coinPanel = b.AddGroup("coinPanel", OnScreen({0, 0}, {0, 0}));
+    coinPanel_ = &coinPanel;
     const ui::UiBuild coins = b.In(coinPanel);
     auto* coinPill = coinPanel.Add<Pill>(ctx, "coinPill");
     ui::UiBuild::Place(*coinPill, OnScreen({474, TOP_BAR_Y}, {196, 60}));
@@ -92,6 +93,7 @@ void TopBar::SyncLabels() {
     incomeLabel_->SetText(mm.Labels().incomeLabel.empty() ? "" : "+" + mm.Labels().incomeLabel);
     playerLevel_->SetText(mm.Labels().playerLevelLabel);
     levelpanel_->SetActive(mm.Labels().levelpanelVisible);
+    coinPanel_->SetActive(mm.Labels().coinPanelVisible);
     speedUpCoinEffect_->SetActive(mm.Labels().speedUpCoinEffectVisible);
     const MergeDataManager& d = ctx_.mergeData;
     expBar_->SetValue(LevelProgress(d.PlayerEXP(), d.PlayerLevel()));
@@ -104,7 +106,8 @@ TopBar::View TopBar::Shown() const {
             .playerLevel = playerLevel_->Text(),
             .progress = expBar_->value,
             .levelPanel = levelpanel_->Visible(),
-            .boostBadge = speedUpCoinEffect_->Visible()};
+            .boostBadge = speedUpCoinEffect_->Visible(),
+            .coinPanel = coinPanel_->ActiveSelf()};
 }
 
 float TopBar::LevelProgress(int64_t exp, int playerLevel) {

@@ -35,6 +35,7 @@ class TopBar : public ui::Widget {
         float progress;
         bool levelPanel;  // the player-level panel (hidden while a dialog is open)
         bool boostBadge;  // the "boost" badge beside the income
+        bool coinPanel;   // the coin and gem counters (away while a run's HUD is up)
     };
     View Shown() const;
 
@@ -44,6 +45,7 @@ class TopBar : public ui::Widget {
     void SyncLabels();
 
     ui::Widget* levelpanel_ = nullptr;
+    ui::Widget* coinPanel_ = nullptr;
     ui::Label* playerLevel_ = nullptr;
     ui::ProgressBar* expBar_ = nullptr;
     ui::Label* coinLabel_ = nullptr;
