@@ -14,6 +14,7 @@
 #include "merge/dialogs/NewReward.h"
 #include "runner/PayoutCoinBurst.h"
 #include "screens/LevelStar.h"
+#include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -467,6 +468,9 @@ void EndPanel::ButtonGetRewardToReplay() {
     if (getReward) return;
     getReward = true;
     Pay(1);
+    // A first run's collect, before the board's tutorial is done, tells how many players come back
+    // from their first run to the board.
+    if (!ctx_.Tutorials().IsMergeTutorialEnd()) ctx_.Sdk().GameEvent("TutorialGameEndReplay");
     DelayActoin(PAYOUT_DELAY, [this] {
         ButtonReplay();
         ctx_.Sdk().ShowInterstitial();

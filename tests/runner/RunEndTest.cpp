@@ -114,6 +114,23 @@ TEST(RunEndTest, ALevelWinPaysAGemPerFollowerPlusOneAndALossNone) {
     }
 }
 
+TEST(RunEndTest, CollectTellsAnalyticsOfAFirstRunOnlyWhileTheBoardTutorialIsUnfinished) {
+    struct Case {
+        const char* mergeStep;
+        int events;
+    };
+    for (const Case c : {Case{"0", 1}, Case{"3", 0}}) {
+        SCOPED_TRACE(c.mergeStep);
+        EndGame g({{"TutorialMergeStep", c.mergeStep}, {LevelDataManager::KEY_GAME_LEVEL, "2"}});
+        g.Start("ButtonPlayGameLevel");
+        g.Lose();
+        g.Do("tap ButtonGetRewardToReplay");
+        EXPECT_EQ(g.Events("TutorialGameEndReplay"), c.events);
+        g.Do("tap ButtonGetRewardToReplay");
+        EXPECT_EQ(g.Events("TutorialGameEndReplay"), c.events) << "a second tap pays and tells nothing";
+    }
+}
+
 TEST(RunEndTest, CollectPaysTheCoinsOfTheScoreAndTheGemsAndTheBoardHasThemAfterTheReload) {
     EndGame g(WithBoard({{LevelDataManager::KEY_GAME_LEVEL, "6"}}));
     ASSERT_EQ(g.Dump()["income"], 30);
