@@ -65,6 +65,7 @@ void CharacterPanel::Build() {
     ui::UiBuild b(*this);
     bgSpriteRender =
         &b.AddSprite("bgSpriteRender", "bg_Japan", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
+    bgSpriteRender->coversColumn = true;
     auto* swipe = Add<SwipeArea>(ctx_);
     Listen(swipe->onPress, [this](const ui::PointerInfo& p) {
         pointerDown_ = true;

@@ -4,8 +4,10 @@
 // WebAssembly to JavaScript per call. The codes and argument counts are those of the command list,
 // src/gfx/CanvasOps.def; web/tests/canvas-replay.test.mjs checks this file against it.
 //
-// The logical screen is 720 x 1280, portrait. It is scaled to fit the window (letterboxed), and
-// the canvas backing store has one pixel per device pixel so lines and text stay sharp.
+// The logical screen is 720 x 1280, portrait. It is scaled to fit the window, and the game draws
+// the rest of the window itself: more above and below on a tall phone, a backdrop beside it on a
+// wide window (it learns what the window shows through onFit). The canvas backing store has one
+// pixel per device pixel so lines and text stay sharp.
 var MRCanvas = (function () {
   "use strict";
   var W = 720, H = 1280;
@@ -22,6 +24,8 @@ var MRCanvas = (function () {
   var canvas = null, ctx = null;
   // Screen transform: device pixels per logical pixel and the letterbox offset in device pixels.
   var view = { scale: 1, ox: 0, oy: 0, dpr: 1, cssW: 0, cssH: 0, pxW: 0, pxH: 0 };
+  // Told of every change of the window: function (view).
+  var onFit = null;
   var colorCache = new Map();
   var fontCache = new Map();
   var decoder = typeof TextDecoder !== "undefined" ? new TextDecoder("utf-8") : null;
@@ -101,6 +105,7 @@ var MRCanvas = (function () {
     view.oy = Math.round((pxH - H * s) / 2);
     view.dpr = dpr; view.cssW = cssW; view.cssH = cssH; view.pxW = pxW; view.pxH = pxH;
     fontCache.clear();
+    if (onFit) onFit(view);
   }
 
   function baseTransform() {
@@ -136,8 +141,10 @@ var MRCanvas = (function () {
     if (view.oy > 0) { c.fillRect(0, 0, view.pxW, view.oy); c.fillRect(0, bottom, view.pxW, view.pxH - bottom); }
     c.save();
     baseTransform();
+    // The whole window: the game paints past its 720 x 1280 box to the window's edges.
+    var vx = -view.ox / s, vy = -view.oy / s, vw = view.pxW / s, vh = view.pxH / s;
     c.beginPath();
-    c.rect(0, 0, W, H);
+    c.rect(vx, vy, vw, vh);
     c.clip();
     c.beginPath();
     c.fillStyle = "#000"; c.strokeStyle = "#000"; c.lineWidth = 1; c.lineCap = "butt"; c.lineJoin = "round";
@@ -219,7 +226,7 @@ var MRCanvas = (function () {
           baseTransform();
           c.globalAlpha = 1;
           c.fillStyle = color(f[a], f[a + 1], f[a + 2], f[a + 3]);
-          c.fillRect(0, 0, W, H);
+          c.fillRect(vx, vy, vw, vh);
           c.setTransform(keep);
           c.globalAlpha = ga;
           c.fillStyle = fs;
@@ -283,6 +290,7 @@ var MRCanvas = (function () {
     frames: function () { return frames; },
     argCounts: ARGS,
     texts: function () { keepTexts = true; return lastTexts.slice(); },
+    setOnFit: function (fn) { onFit = fn; if (canvas && fn) fn(view); },
     view: view,
     W: W,
     H: H
