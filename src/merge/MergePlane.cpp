@@ -160,7 +160,8 @@ void MergePlane::AddEarnCoin() {
     const int64_t amount = EarnPerTick();
     board_.paidAt = ScreenPosition() + ui::Vec2{0, POP_RISE_FROM};
     board_.onCoinsEarned.Invoke(amount);
-    if (earnObj) {
+    // Less motion: the counter's figure tells the player; no figure rises over the unit.
+    if (earnObj && !ctx_.ReducedMotion()) {
         earnObj->SetActive(true);
         LayOutCoinPop("+" + MergeDataManager::GetPriceFormat(amount));
         earnMove_->Restart();
