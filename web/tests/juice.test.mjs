@@ -111,10 +111,12 @@ test("a sale's coins fly from the recycle spot to the coin counter, which pulses
     assert.ok(sold.juice.floating.some((t) => /^\+\d/.test(t)), `the price floats up (${JSON.stringify(sold.juice.floating)})`);
     // The flight starts on the bin...
     const toCss = async (p) => cssPoint(page, p.x, p.y);
+    // (An income tick the unit paid before its sale may have a coin of its own on the way.)
     const first = sold.juice.flying.filter((c) => !c.gem);
     assert.ok(first.length >= 1, "coins are in flight");
-    const start = await toCss(first[0]);
-    assert.ok(Math.hypot(start.x - bin.cx, start.y - bin.cy) < 70, `a coin starts at the bin (${JSON.stringify(start)} vs ${bin.cx},${bin.cy})`);
+    const starts = await Promise.all(first.map(toCss));
+    assert.ok(starts.some((p) => Math.hypot(p.x - bin.cx, p.y - bin.cy) < 70),
+      `a coin starts at the bin (${JSON.stringify(starts)} vs ${bin.cx},${bin.cy})`);
     // ...and every coin lands on the counter.
     await page.waitForFunction((n) => {
       const j = window.mergeroll.dump().juice;

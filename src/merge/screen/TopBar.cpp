@@ -108,12 +108,16 @@ void TopBar::SyncLabels() {
     expBar_->SetValue(LevelProgress(d.PlayerEXP(), d.PlayerLevel()));
 }
 
+// Where the icons stand at rest: a counter that is still swelling from the last coin does not
+// move the target of the next.
 ui::Vec2 TopBar::CoinTarget() const {
-    return coinIcon_->ScreenPosition();
+    return coinIcon_->ParentWidget()->ScreenPosition() +
+           ui::Vec2{coinIcon_->localPosition.x, coinIcon_->localPosition.y};
 }
 
 ui::Vec2 TopBar::GemTarget() const {
-    return gemIcon_->ScreenPosition();
+    return gemIcon_->ParentWidget()->ScreenPosition() +
+           ui::Vec2{gemIcon_->localPosition.x, gemIcon_->localPosition.y};
 }
 
 void TopBar::Pulse(bool gems) {
