@@ -15,6 +15,7 @@ namespace mr {
 GoldCounter::GoldCounter(GameContext& ctx) : ui::Widget(ctx, "GoldCounter"), ctx_(ctx) {
     ui::UiBuild::Place(
         *this, {.at = {40, 150}, .size = {220, 64}, .anchor = {0, 0}, .pivot = {0, 0.5f}, .depth = 55});
+    edge = Edge::Top;  // with the HUD, at a tall window's top
     const ui::UiBuild b(*this);
     b.AddSprite("goldIcon", "coin", {.at = {32, 0}, .size = {56, 56}, .anchor = {0, 0.5f}});
     goldLabel =

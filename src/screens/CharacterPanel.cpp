@@ -53,6 +53,8 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
     PlaceAnchor();
     ctx_.Game().characterPanel = this;
     SetActive(false);
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 CharacterPanel::~CharacterPanel() {

@@ -79,6 +79,8 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
     Listen(ctx_.Merge().Balances().onGemChanged, [this](int) { RefreshGems(); });
     ctx_.Game().luckyRollerPanel = this;
     SetActive(false);
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 LuckyRollerPanel::~LuckyRollerPanel() {

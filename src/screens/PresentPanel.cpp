@@ -57,6 +57,8 @@ PresentPanel::PresentPanel(GameContext& ctx, std::string panelName)
     toastTip->localPosition = {0, 300, 0};
     Listen(ctx_.Coins().CoinsUpdated, [this](int) { RefreshPurse(); });
     built_ = true;
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 PresentPanel::~PresentPanel() = default;

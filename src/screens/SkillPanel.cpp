@@ -65,6 +65,8 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
     adReward_ = std::make_unique<AdReward>(ctx_, AdType::Skill, [this] { PlayAdsSuccess(); });
     ctx_.Game().skillPanel = this;
     SetActive(false);
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 SkillPanel::~SkillPanel() {
