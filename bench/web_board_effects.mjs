@@ -12,6 +12,10 @@ try {
   const values = {
     QIM_LIST_PLANES: JSON.stringify({ listPlanes: units.map(([level, parkingIndex]) => ({ level, parkingIndex })), listBoxes: [] }),
     QIM_NUMPLACE: "12", QIM_UNLOCK_PLANE_LEVEL: "11", QIM_PLAYER_COIN: "5000000",
+    // Past the last player level, so no level-up card stops the finger halfway.
+    QIM_PLAYER_LEVEL: "31",
+    // Every world open, so no new-world card does either.
+    GameTheme: "Snow,True;Christmas,True;Halloween,True;DuChang,True;Jungle,True;Japan,True",
   };
   const { context, page } = await openGame(browser, server.url, {
     viewport: { width: 360, height: 640 }, dpr: 2,
@@ -47,13 +51,15 @@ try {
 
   const css = async (i) => { const p = placePoint(i, 12); return cssPoint(page, p.x, p.y); };
   await startTiming();
-  for (let i = 0; i + 1 < 12; i += 2) await touchDrag(page, await css(i), await css(i + 1), 8);
+  // Five merges, a sale, and last the merge of a new highest level (its card then covers the board).
+  for (let i = 0; i + 1 < 10; i += 2) await touchDrag(page, await css(i), await css(i + 1), 8);
   const bin = await page.evaluate(() => window.mergeroll.widgetRect("recycleObj"));
-  await touchDrag(page, await css(1), { x: bin.cx, y: bin.cy }, 8);
+  await touchDrag(page, await css(1), { x: bin.cx, y: bin.cy }, 24);
+  await touchDrag(page, await css(10), await css(11), 8);
   await page.waitForTimeout(800);
   report("board of 12 with every effect (drags, merges, bursts, figures, shake, sale, flights)", await stopTiming());
   const d = await page.evaluate(() => window.mergeroll.dump());
-  console.log(`after: ${d.juice.landed} coins landed, ${d.juice.shakes} shake(s), units ${JSON.stringify(d.places.map((p) => p && p.unit))}`);
+  console.log(`after: ${d.juice.landed} coins landed, ${d.juice.shakes} shake(s), units ${JSON.stringify(d.places.map((p) => p && p.unit))}, dialogs ${JSON.stringify(d.dialogs)}, player level ${d.playerLevel}`);
   await context.close();
 } finally {
   await browser.close();

@@ -105,7 +105,8 @@ test("a sale's coins fly from the recycle spot to the coin counter, which pulses
     const bin = await page.evaluate(() => window.mergeroll.widgetRect("recycleObj"));
     const from = await (async () => { const p = placePoint(0, 4); return cssPoint(page, p.x, p.y); })();
     const landedBefore = (await dump(page)).juice.landed;
-    await touchDrag(page, from, { x: bin.cx, y: bin.cy });
+    // Small steps: the board ignores a drag's first step, and the unit must end within reach of the bin.
+    await touchDrag(page, from, { x: bin.cx, y: bin.cy }, 24);
     const sold = await dump(page);
     assert.equal(sold.places.filter((p) => p).length, 0, "the unit was sold");
     assert.ok(sold.juice.floating.some((t) => /^\+\d/.test(t)), `the price floats up (${JSON.stringify(sold.juice.floating)})`);
