@@ -183,7 +183,11 @@ TEST(JuiceScenarioTest, ASalesCoinsFlyFromTheBinToTheCounterAndItsPriceFloatsUp)
         << "from the bin";
     const std::string price = "+" + MergeDataManager::GetPriceFormat(MergeDataManager::BASE_PRICE_ALL[3]);
     EXPECT_EQ(j["floating"], nlohmann::json::array({price}));
+    // The first coins land after their burst and flight: the counter swells as they do.
+    s.Do("wait " + std::to_string(BoardJuice::BURST_SECONDS + BoardJuice::FLIGHT_SECONDS + 0.05f));
+    EXPECT_GT(s.Named("coinPill").localScale.x, 1.05f) << "the counter pulses";
     s.Do("wait 1.5");
+    EXPECT_FLOAT_EQ(s.Named("coinPill").localScale.x, 1) << "and settles";
     const auto done = s.Juice();
     EXPECT_TRUE(done["flying"].empty());
     EXPECT_GE(done["landed"].get<int>() - before, static_cast<int>(j["flying"].size()));

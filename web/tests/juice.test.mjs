@@ -124,6 +124,8 @@ test("a sale's coins fly from the recycle spot to the coin counter, which pulses
       return j.landed > n && j.flying.length === 0;
     }, landedBefore, { timeout: 5000 });
     const done = await dump(page);
+    // Where the counter stands once its pulse has settled.
+    await page.waitForTimeout(400);
     const coin = await page.evaluate(() => window.mergeroll.widgetRect("coinIcon"));
     const landing = await toCss(done.juice.lastLanding);
     assert.ok(Math.hypot(landing.x - coin.cx, landing.y - coin.cy) < 8,
