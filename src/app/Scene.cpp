@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "gfx/Art.h"
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
@@ -56,6 +57,24 @@ void BuildGameScene(GameContext& ctx) {
             return std::make_unique<PlayerController>(ctx, id);
         }),
         [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
+    // Beside the column of a wide window: the current world's scenery, dimmed so the column leads.
+    uiRoot.drawSides = [&ctx, &game](gfx::Canvas& c, const ui::Rect& strip) {
+        c.Save();
+        c.BeginPath();
+        c.Rect(strip.x, strip.y, strip.w, strip.h);
+        c.Clip();
+        // The picture keeps its portrait shape: as tall as the strip, centred on it, and repeated
+        // sideways until the strip is full.
+        const float h = strip.h, w = h * ScreenArea::DESIGN_W / ScreenArea::DESIGN_H;
+        const std::string bg = std::string("bg_") + WorldThemeName(game.currentTheme);
+        const float mid = strip.x + strip.w / 2;
+        const int each = static_cast<int>(std::ceil((strip.w / w - 1) / 2)) + 1;
+        for (int i = -each; i <= each; ++i)
+            gfx::Art::Draw(c, bg, mid - w / 2 + static_cast<float>(i) * w, strip.y, w, h, 1, {}, &ctx.log);
+        c.FillColor(gfx::Color{10, 12, 28, 120});
+        c.FillRect(strip.x, strip.y, strip.w, strip.h);
+        c.Restore();
+    };
     auto& tutorials = *root.Add<TutorialManager>(ctx);
     // The run: its field (drawn behind every screen), its camera and its screens.
     auto& ground = *root.Add<GroundManager>(ctx);

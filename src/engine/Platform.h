@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/ScreenArea.h"
 
 namespace mr {
 
@@ -110,6 +111,9 @@ struct PlatformServices {
     std::string osText = "unknown";
     std::string systemLanguage = "en";
     bool reducedMotion = false;
+    // What the window shows of the logical plane, kept up to date by the backend; null: exactly the
+    // 720 × 1280 box (headless runs, tests).
+    const ScreenArea* screen = nullptr;
 };
 
 }  // namespace mr

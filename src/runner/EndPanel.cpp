@@ -179,6 +179,7 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     // The board's coin balance where the board shows it, for a coin payout to fly into.
     coinCounter =
         &b.AddGroup("coinCounter", {.at = {474, 54}, .size = {196, 60}, .anchor = {0, 0}, .depth = 5});
+    coinCounter->edge = Edge::Top;  // as the board's balance, at a tall window's top
     ui::UiBuild::Place(*coinCounter->Add<WalletPill>(ctx), {.size = {196, 60}});
     walletIcon_ = &b.In(*coinCounter).AddSprite("walletIcon", "coin", {.at = {-66, 0}, .size = {64, 64}});
     walletLabel =

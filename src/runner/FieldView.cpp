@@ -124,21 +124,22 @@ void FieldView::Draw(gfx::Canvas& c) {
 
     const std::string bg =
         cam && !cam->worldBg.empty() ? cam->worldBg : std::string("bg_") + WorldThemeName(gm->currentTheme);
-    gfx::Art::Draw(c, bg, 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
-    if (cam && cam->snowBackdrop)
-        gfx::Art::Draw(c, "backdrop_Snow", 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
-    if (cam && cam->japanBackdrop)
-        gfx::Art::Draw(c, "backdrop_Japan", 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
+    // The sky goes to the window's edges on a tall phone.
+    const ScreenArea& area = ctx_.Screen();
+    const float top = area.top, h = area.Height(), w = ScreenArea::DESIGN_W;
+    gfx::Art::Draw(c, bg, 0, top, w, h, 1, {}, &ctx_.log);
+    if (cam && cam->snowBackdrop) gfx::Art::Draw(c, "backdrop_Snow", 0, top, w, h, 1, {}, &ctx_.log);
+    if (cam && cam->japanBackdrop) gfx::Art::Draw(c, "backdrop_Japan", 0, top, w, h, 1, {}, &ctx_.log);
     if (!ground || !ground->world) return;
 
     const float focus = CameraPosition();
     auto fade = [focus](float n) {
         return std::clamp((focus + FADE_TO - n) / (FADE_TO - FADE_FROM), 0.0f, 1.0f);
     };
-    auto onScreen = [&view](const Vec3& p) {
+    auto onScreen = [&view, &area](const Vec3& p) {
         float x = 0, y = 0;
         view.Project(p, x, y);
-        return y > -120 && y < gfx::Canvas::HEIGHT + 120;
+        return y > area.top - 120 && y < area.bottom + 120;
     };
 
     // The draw list: every live thing of the field, sorted back to front.

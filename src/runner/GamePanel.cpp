@@ -177,6 +177,10 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
     tipTween_->duration = 0.3f;
     tipTween_->ease = Ease::OutBack;
     battleAnchor->SetActive(false);
+    // The HUD hangs from the window's top edge on a tall phone (its lines count from the top).
+    for (ui::Widget* w : {scoreObj, levelProgressObj, charNumObj, playerEnergyObj,
+                          static_cast<ui::Widget*>(pauseButton), &gold, battleScoreObj})
+        w->edge = Edge::Top;
 
     game_.gamePanel = this;
     Listen(scores.SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });

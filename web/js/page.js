@@ -377,9 +377,37 @@ var MRPage = (function () {
     window.addEventListener("wheel", function (e) { if (e.ctrlKey) noDefault(e); }, { passive: false });
   }
 
+  // The notch and home-bar strips of the window, in CSS pixels (zero where the device has none).
+  var insetProbe = null;
+  function safeInsets() {
+    if (!insetProbe && document.body) {
+      insetProbe = document.createElement("div");
+      insetProbe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+        "padding-top:env(safe-area-inset-top,0px);padding-bottom:env(safe-area-inset-bottom,0px)";
+      document.body.appendChild(insetProbe);
+    }
+    if (!insetProbe) return [0, 0];
+    var cs = getComputedStyle(insetProbe);
+    return [parseFloat(cs.paddingTop) || 0, parseFloat(cs.paddingBottom) || 0];
+  }
+
+  // Tells the game what of its logical plane the window shows, so it lays its rows out to the
+  // window's edges and paints the whole window.
+  var lastScreen = "";
+  function sendScreen(v) {
+    if (!backend || !v || !(v.scale > 0)) return;
+    var s = v.scale, inset = safeInsets(), k = v.dpr / s;
+    var left = -v.ox / s, top = -v.oy / s, right = (v.pxW - v.ox) / s, bottom = (v.pxH - v.oy) / s;
+    var key = [left, top, right, bottom, inset[0], inset[1]].join(",");
+    if (key === lastScreen) return;
+    lastScreen = key;
+    Module["_mr_web_set_screen"](backend, left, top, right, bottom, inset[0] * k, inset[1] * k);
+  }
+
   function init() {
     var canvas = Module["canvas"] || document.getElementById("canvas");
     MRCanvas.init(canvas);
+    MRCanvas.setOnFit(sendScreen);
     MRInput.init(canvas);
     MRInput.onGesture(MRAudio.unlock);
     guardPage();
@@ -453,6 +481,7 @@ var MRPage = (function () {
   // Called by the web backend when it is made, before the game exists.
   function attachBackend(b) {
     backend = b;
+    sendScreen(MRCanvas.view);
   }
 
   // Called by the game once it exists, just before its frame loop starts.

@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+
 #include <cstdint>
 #include <string>
+#include "ui/UiTween.h"
 
 #include "ui/Widget.h"
 
@@ -39,6 +42,14 @@ class TopBar : public ui::Widget {
     };
     View Shown() const;
 
+    // Screen points the coin and gem flights land on (the counters' icons).
+    ui::Vec2 CoinTarget() const;
+    ui::Vec2 GemTarget() const;
+    // The coin (or gem) counter swells and settles: a flight landed on it.
+    void Pulse(bool gems);
+    // The counters' pulse tweens (tests look at them).
+    const ui::UiTween& CoinPulse() const { return *coinPulse_; }
+
     void Start() override;
 
   private:
@@ -52,6 +63,9 @@ class TopBar : public ui::Widget {
     ui::Label* gemLabel_ = nullptr;
     ui::Label* incomeLabel_ = nullptr;
     ui::Widget* speedUpCoinEffect_ = nullptr;  // "boost" badge while a boost runs
+    ui::Widget* coinIcon_ = nullptr;
+    ui::Widget* gemIcon_ = nullptr;
+    std::unique_ptr<ui::UiTween> coinPulse_, gemPulse_;
 };
 
 }  // namespace mr

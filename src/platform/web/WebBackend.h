@@ -33,7 +33,11 @@ class WebBackend : public Backend {
     // Sends log lines to the browser console, starting with those already logged.
     static void ConnectConsole(Logger& log);
 
+    // The page's window changed: what it shows of the logical plane.
+    void PageScreen(const ScreenArea& area) { screen_ = area; }
+
   private:
+    ScreenArea screen_;
     WebDeviceClock clock_;
     WebAudioOut audio_;
     WebHaptics haptics_;
