@@ -9,10 +9,11 @@ set(MR_WEB_JS
     "${MR_WEB_DIR}/js/input.js"
     "${MR_WEB_DIR}/js/audio.js"
     "${MR_WEB_DIR}/js/services.js"
+    "${MR_WEB_DIR}/js/shell.js"
     "${MR_WEB_DIR}/js/page.js")
 
 set(MR_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-set(MR_SITE_FILES manifest.webmanifest icon.svg sw.js)
+set(MR_SITE_FILES manifest.webmanifest icon.svg)
 
 add_executable(mergeroll_web ${MR_WEB_MAIN} ${MR_WEB_SOURCES})
 target_link_libraries(mergeroll_web PRIVATE mergeroll_core)
@@ -81,5 +82,15 @@ foreach(name IN LISTS MR_SITE_FILES)
     COMMENT "Site: ${name}")
   list(APPEND MR_SITE_COPIES "${MR_SITE_DIR}/${name}")
 endforeach()
+# The worker last, stamped with the build it caches (the page, its code and every file above).
+set(MR_CACHED_FILES index.html index.js index.wasm ${MR_SITE_FILES})
+string(REPLACE ";" "," MR_CACHED_LIST "${MR_CACHED_FILES}")  # one word on the command line
+add_custom_command(
+  OUTPUT "${MR_SITE_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${MR_WEB_DIR}/sw.js -DOUT=${MR_SITE_DIR}/sw.js -DSITE=${MR_SITE_DIR}
+          -DFILES=${MR_CACHED_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/StampWorker.cmake
+  DEPENDS "${MR_WEB_DIR}/sw.js" ${MR_SITE_COPIES} mergeroll_web "${CMAKE_SOURCE_DIR}/cmake/StampWorker.cmake"
+  COMMENT "Site: sw.js for this build")
+list(APPEND MR_SITE_COPIES "${MR_SITE_DIR}/sw.js")
 add_custom_target(mergeroll_site ALL DEPENDS ${MR_SITE_COPIES})
 add_dependencies(mergeroll_site mergeroll_web)
