@@ -33,6 +33,10 @@ constexpr std::array EXACT = {
     // The board itself, a copy of one that could not be read, and the time away.
     KeyRule{"QIM_LIST_PLANES", TEXT},
     KeyRule{"QIM_LIST_PLANES_UNREADABLE", TEXT},
+    KeyRule{"QIM_LIST_PLANES_UNREADABLE_2", TEXT},
+    KeyRule{"QIM_LIST_PLANES_UNREADABLE_3", TEXT},
+    KeyRule{"QIM_LIST_PLANES_UNREADABLE_4", TEXT},
+    KeyRule{"QIM_LIST_PLANES_UNREADABLE_5", TEXT},
     KeyRule{"LastFreeGiftDate", TEXT},
     KeyRule{"TotalGiftsCount", TEXT},
     KeyRule{"LatestDeviceTime", TEXT},

@@ -162,6 +162,8 @@ TEST(SaveTransferTest, KeysAreKnownByNameOrByPrefixAndLevelIndex) {
         {"QIM_PLAYER_COIN", SaveValueKind::Decimal},
         {"QIM_PLAYER_LEVEL", SaveValueKind::Int},
         {"QIM_LIST_PLANES", SaveValueKind::Text},
+        {"QIM_LIST_PLANES_UNREADABLE_5", SaveValueKind::Text},
+        {"QIM_LIST_PLANES_UNREADABLE_6", std::nullopt},
         {"QIM_PLANE_PRICE_0", SaveValueKind::Decimal},
         {"QIM_PLANE_PRICE_34", SaveValueKind::Decimal},
         {"QIM_PLANE_PRICE_35", std::nullopt},

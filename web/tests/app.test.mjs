@@ -329,6 +329,8 @@ test("installed, the game is accepted by Chromium as an app and starts offline",
     assert.deepEqual(manifest.errors, []);
     const m = JSON.parse(manifest.data);
     assert.equal(m.display, "fullscreen");
+    const png = (size, purpose) => m.icons.some((i) => i.type === "image/png" && i.sizes === size && i.purpose.split(" ").includes(purpose));
+    assert.ok(png("192x192", "any") && png("512x512", "any") && png("512x512", "maskable"), JSON.stringify(m.icons));
     // Every icon the manifest names is a picture of the size it says.
     for (const icon of m.icons) {
       const size = await page.evaluate((src) => new Promise((done, fail) => {
