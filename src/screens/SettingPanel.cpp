@@ -29,7 +29,7 @@ constexpr int ROWS = 8, SAVE_ROW = 5, INSTALL_ROW = 6, SUPPORT_ROW = 7;
 // The tallest the frame may grow: with more rows than fit at the full step, they close up.
 constexpr float FRAME_MAX_H = 1240;
 // The line under the rows that says whether the browser may clear the save.
-constexpr float STATUS_H = 70;
+constexpr float STATUS_H = 70, STATUS_GAP = 14, STATUS_BOTTOM = 50;
 // Where a row's switch or button sits: at the row's right end.
 constexpr ui::Vec2 RIGHT_END{1, 0.5f};
 }  // namespace
@@ -192,8 +192,10 @@ void SettingPanel::LayOut() {
         row->size.y = std::min(ROW_H, step - 12);
         y += step;
     }
-    protection_->localPosition.y = y - step + ROW_H / 2 + 20;
-    frame_->size.y = y - step + ROW_H / 2 + status + BOTTOM;
+    // The line stands under the last row; the frame ends a margin under whichever is lower.
+    const float lastRowBottom = y - step + ROW_H / 2;
+    protection_->localPosition.y = lastRowBottom + STATUS_GAP + STATUS_H / 2;
+    frame_->size.y = known ? lastRowBottom + STATUS_GAP + STATUS_H + STATUS_BOTTOM : lastRowBottom + BOTTOM;
 }
 
 void SettingPanel::ButtonInstall() {
