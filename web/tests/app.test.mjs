@@ -248,12 +248,13 @@ test("with a keyboard and mouse: Space turns the runner, Escape pauses the run a
     // Tab walks the board's buttons in reading order; Enter presses the one in focus.
     const buttons = (await dump(page)).buttons;
     await page.keyboard.press("Tab");
+    await nextFrames(page, 2); // keys reach the game with its next frame
     const first = (await dump(page)).focus;
     assert.ok(buttons.includes(first), `${first} is one of ${buttons}`);
     let focus = first, seen = [first];
     for (let i = 0; i < 20 && focus !== "BuyPlaneClick"; i++) {
       await page.keyboard.press("Tab");
-      await nextFrames(page, 1);
+      await nextFrames(page, 2);
       focus = (await dump(page)).focus;
       seen.push(focus);
     }
