@@ -8,7 +8,7 @@ import { cp, mkdtemp, readFile, rm, stat, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { chromiumPath, dump, launch, leaveStartScreen, nextFrames, openGame, screenshot, siteDir, tapWidget, waitForFrames, waitForWidget } from "./harness.mjs";
+import { chromiumPath, cssPoint, dump, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain" };
@@ -288,6 +288,41 @@ test("with a keyboard and mouse: Space turns the runner, Escape pauses the run a
     await page.keyboard.press(" ");
     await nextFrames(page, 2);
     assert.equal((await dump(page)).runners[0].turns, 2);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the browser is asked to keep the save once the player has merged, not before, and the settings say what it answered", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  try {
+    // The browser's answer, counted: it keeps the save when asked (and remembers it over a reload).
+    await context.addInitScript(() => {
+      window.persistAsked = 0;
+      navigator.storage.persisted = () => Promise.resolve(sessionStorage.getItem("kept") === "1");
+      navigator.storage.persist = () => {
+        window.persistAsked++;
+        sessionStorage.setItem("kept", "1");
+        return Promise.resolve(true);
+      };
+    });
+    const { page, errors } = await openSeeded(context, { QIM_PLAYER_COIN: "1000", QIM_UNLOCK_PLANE_LEVEL: "3",
+      QIM_LIST_PLANES: JSON.stringify({ listPlanes: [{ level: 1, parkingIndex: 0 }, { level: 1, parkingIndex: 1 }], listBoxes: [] }) });
+    await leaveStartScreen(page);
+    await nextFrames(page, 60);
+    assert.equal(await page.evaluate(() => window.persistAsked), 0, "nothing asked at start");
+    const at = async (i) => { const p = placePoint(i, 4); return cssPoint(page, p.x, p.y); };
+    await touchDrag(page, await at(1), await at(0));
+    await page.waitForFunction(() => window.mergeroll.dump().places[0] && window.mergeroll.dump().places[0].unit === 2);
+    await page.waitForFunction(() => window.persistAsked > 0, null, { timeout: 3000 }).catch(() => {});  // once it shows
+    assert.equal(await page.evaluate(() => window.persistAsked), 1, "asked after the merge");
+    assert.equal(await page.evaluate(() => MRShell.protection()), 1, "and kept");
+    await openSettings(page);
+    await nextFrames(page, 5);
+    const texts = await page.evaluate(() => { window.mergeroll.texts(); return null; }).then(() => nextFrames(page, 2))
+      .then(() => page.evaluate(() => window.mergeroll.texts()));
+    assert.ok(texts.join(" ").includes("protected from browser clean-up"), JSON.stringify(texts));
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
