@@ -2,12 +2,15 @@
 // the settings' buttons and dialog on the headless shell.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/GameApp.h"
 #include "data/MergeDataManager.h"
 #include "data/SaveTransfer.h"
 #include "game/GameManager.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "screens/SaveTransferDialog.h"
 #include "screens/SettingPanel.h"
 #include "support/GameSession.h"
@@ -216,6 +219,43 @@ TEST(SaveTransferScenarioTest, LoadSaveRefusesABadPasteWithItsReasonAndChangesNo
     g.device.shell.nextPaste.reset();
     g.Do("tap ButtonLoadSave");
     EXPECT_FALSE(g.DialogOpen("SaveTransferDialog"));
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(SaveTransferScenarioTest, ASaveTheDeviceWillNotStoreLeavesTheOldSaveAndTheGameAsTheyWere) {
+    HeadlessPlatform device;
+    auto backend = std::make_unique<MemoryPrefBackend>();
+    MemoryPrefBackend& disk = *backend;
+    GameApp::Options opts;
+    opts.prefs = std::move(backend);
+    opts.platform = device.Services();
+    opts.draw = false;
+    GameApp app(std::move(opts));
+    app.Tick(1.0 / 60);
+    app.Prefs().SetString("QIM_PLAYER_GEM", "7");
+    app.Prefs().SetString("QIM_PASS_LEVEL_POINT", "3");  // stored, and never written by any game flow
+    ASSERT_TRUE(app.Prefs().Flush());
+    const PrefMap before = app.Prefs().Values();
+    const int loads = app.SceneLoads();
+
+    disk.failWrites = true;
+    EXPECT_FALSE(app.ReplaceSaveNow({{"QIM_PLAYER_GEM", "99"}}));
+    EXPECT_EQ(app.Prefs().Values(), before);
+    EXPECT_EQ(app.SceneLoads(), loads) << "the game goes on in the scene it had";
+    EXPECT_EQ(disk.Saved()->at("QIM_PLAYER_GEM"), "7");
+
+    disk.failWrites = false;
+    EXPECT_TRUE(app.ReplaceSaveNow({{"QIM_PLAYER_GEM", "99"}}));
+    EXPECT_EQ(disk.Saved()->at("QIM_PLAYER_GEM"), "99");
+    EXPECT_EQ(disk.Saved()->count("QIM_PASS_LEVEL_POINT"), 0u)
+        << "the old save is replaced whole, not merged";
+    EXPECT_EQ(app.SceneLoads(), loads + 1);
+    EXPECT_EQ(app.MergeData().PlayerGem(), 99);
 }
 
 }  // namespace
