@@ -115,12 +115,15 @@ TEST(SaveTransferScenarioTest, ARefusedTextChangesNothing) {
 
 TEST(SaveTransferScenarioTest, ImportingStartsAfreshAsANewStartOfTheAppWould) {
     GameSession donor;
+    donor.Do("set QIM_LANGUAGE zh");
     const std::string text = ExportOf(donor);
     GameSession g;
+    ASSERT_EQ(g.Dump()["language"], "en");
     // A running 2x boost belongs to the save that is replaced, not to the one brought back.
     g.app->MergeData().COIN_SPEED_UP = 90;
     ASSERT_EQ(ImportInto(g, text)["import"], "ok");
     EXPECT_EQ(g.app->MergeData().COIN_SPEED_UP, 0);
+    EXPECT_EQ(g.Dump()["language"], "zh") << "the save's language, as on a new start";
 }
 
 // The settings' dialog, on the headless shell.
