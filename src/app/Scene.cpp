@@ -23,15 +23,20 @@
 #include "runner/RunDump.h"
 #include "screens/LeaderboardPanel.h"
 #include "screens/ProgressionScreens.h"
+#include "screens/SaveTransferDialog.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "screens/TutorialHands.h"
 #include "screens/TutorialManager.h"
+#include "screens/UpdatePrompt.h"
 #include "services/AppToolManager.h"
 #include "services/BlackFade.h"
 #include "services/CaptureCam.h"
+#include "services/KeyboardControl.h"
 #include "services/SDKManager.h"
+#include "services/SaveKeeper.h"
 #include "services/SocialGameCenter.h"
+#include "ui/Button.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -94,6 +99,10 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<SettingPanel>(ctx, game, sound, tools);
     BuildProgressionScreens(ctx, uiRoot);
     uiRoot.Add<LeaderboardPanel>(ctx, social);
+    // The app around the game: the waiting update's prompt, the save kept from clean-up, keys.
+    uiRoot.Add<UpdatePrompt>(ctx);
+    root.Add<SaveKeeper>(ctx);
+    uiRoot.Add<KeyboardControl>(ctx);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -126,6 +135,14 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     const ui::UiRoot& uiRoot = ctx.Ui();
     out["dialogs"] = uiRoot.OpenDialogs();
     out["buttons"] = uiRoot.TappableButtons();
+    const auto* keys = dynamic_cast<const KeyboardControl*>(uiRoot.Find("KeyboardControl"));
+    const ui::Button* focused = keys ? keys->Focused() : nullptr;
+    if (auto* settings = dynamic_cast<SettingPanel*>(gm.settingPanel)) {
+        const SaveTransferDialog& d = settings->SaveDialog();
+        out["saveDialog"] = d.Visible() ? nlohmann::json({{"mode", d.Mode()}, {"refusal", d.Refusal()}})
+                                        : nlohmann::json(nullptr);
+    }
+    out["focus"] = focused ? nlohmann::json(focused->handler) : nlohmann::json(nullptr);
     out["toast"] = uiRoot.LastToast() ? nlohmann::json(*uiRoot.LastToast()) : nlohmann::json(nullptr);
 }
 

@@ -341,9 +341,18 @@ var MRPage = (function () {
     if (backend) Module["_mr_web_set_foreground"](backend, fg ? 1 : 0);
   }
 
-  // Keys go to the game by their web names; the browser keeps its own shortcuts.
+  // Keys the game acts on, which the page must not act on too (Tab would move the browser's focus
+  // off the canvas, Space scroll).
+  var GAME_KEYS = { " ": 1, "Enter": 1, "Escape": 1, "Tab": 1 };
+
+  // Keys go to the game by their web names; the browser keeps its own shortcuts. Typing in a box of
+  // the page's own (the paste box of a save) is the box's.
   function sendKey(down, e) {
-    if (!backend || (down && e.repeat) || typeof e.key !== "string" || !e.key) return;
+    if (!backend || typeof e.key !== "string" || !e.key) return;
+    var t = e.target;
+    if (t && t.closest && t.closest("input, textarea, button, [role=dialog]")) return;
+    if (GAME_KEYS[e.key] && !e.ctrlKey && !e.metaKey && !e.altKey && e.cancelable) e.preventDefault();
+    if (down && e.repeat) return;
     var n = lengthBytesUTF8(e.key) + 1;
     var p = _malloc(n);
     if (!p) return;

@@ -91,6 +91,7 @@ PlatformServices WebBackend::Services() {
     s.haptics = &haptics_;
     s.share = &share_;
     s.notifications = &notifications_;
+    s.shell = &shell_;
     s.networkReachable = [] { return mr_js_online() != 0; };
     s.openUrl = [](const std::string& url) {
         if (IsOpenableUrl(url))

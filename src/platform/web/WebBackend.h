@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "platform/Backend.h"
+#include "platform/web/WebAppShell.h"
 #include "platform/web/WebAudioOut.h"
 #include "platform/web/WebDeviceClock.h"
 #include "platform/web/WebHaptics.h"
@@ -43,6 +44,7 @@ class WebBackend : public Backend {
     WebHaptics haptics_;
     WebShare share_;
     WebNotifications notifications_;
+    WebAppShell shell_;
     WebPage page_;
 };
 
