@@ -56,8 +56,9 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
     // Each row's control stands at its right end: a switch 150 wide with its centre 100 in, the
     // language button 190 wide with its centre 120 in.
     constexpr float SWITCH_REACH = 100 + 150 / 2.0f, LANGUAGE_REACH = 120 + 190 / 2.0f;
-    // The save row holds two buttons 130 wide: load at the end, copy before it.
-    constexpr float SAVE_BUTTON_W = 130, LOAD_X = -85, COPY_X = -230,
+    // The save row holds two buttons 170 wide, load at the end and copy before it, whose captions
+    // ("Copy save", "Load save") say what the row is about: it has no text of its own.
+    constexpr float SAVE_BUTTON_W = 170, LOAD_X = -110, COPY_X = LOAD_X - SAVE_BUTTON_W - 12,
                     SAVE_REACH = -COPY_X + SAVE_BUTTON_W / 2;
     struct Row {
         const char* icon;
@@ -69,7 +70,7 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                             {"icon_battery", "LABEL_Setting_Battery", SWITCH_REACH},
                             {"icon_language", "LABEL_Setting_Language", LANGUAGE_REACH},
                             {"icon_bell", "LABEL_Setting_Reminders", SWITCH_REACH},
-                            {"icon_share", "LABEL_Setting_Save", SAVE_REACH},
+                            {"icon_share", nullptr, SAVE_REACH},
                             {"icon_catalogue", "LABEL_Setting_Install", LANGUAGE_REACH},
                             {"icon_mail", "LABEL_Setting_Support", LANGUAGE_REACH}};
     ui::Widget* rowWidgets[ROWS] = {};
@@ -85,12 +86,14 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
         const ui::UiBuild r = in.In(row);
         rowIcons[i] =
             &r.AddSprite("icon", rows[i].icon, {.at = {70, 0}, .size = {86, 86}, .anchor = {0, 0.5f}});
-        r.AddKeyLabel("text", rows[i].key,
-                      {.at = {TEXT_X, 0},
-                       .size = {FRAME_W - 80 - TEXT_X - rows[i].controlReach - TEXT_GAP, 60},
-                       .anchor = {0, 0.5f},
-                       .pivot = {0, 0.5f}},
-                      {.fontSize = 34, .color = gfx::Color::Hex(0x4A2C8A), .align = gfx::TextAlign::Left});
+        if (rows[i].key)
+            r.AddKeyLabel(
+                "text", rows[i].key,
+                {.at = {TEXT_X, 0},
+                 .size = {FRAME_W - 80 - TEXT_X - rows[i].controlReach - TEXT_GAP, 60},
+                 .anchor = {0, 0.5f},
+                 .pivot = {0, 0.5f}},
+                {.fontSize = 34, .color = gfx::Color::Hex(0x4A2C8A), .align = gfx::TextAlign::Left});
         rowWidgets[i] = &row;
     }
 
@@ -140,7 +143,7 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                        {.at = {x, 0}, .size = {SAVE_BUTTON_W, 76}, .anchor = RIGHT_END},
                        {.face = "btn_blue",
                         .captionKey = key,
-                        .fontSize = 30,
+                        .fontSize = 28,
                         .clickSound = SoundManager::BUTTON_CLICK});
     };
     saveButton(
