@@ -83,7 +83,8 @@ void CharacterPanel::Build() {
     const ui::TextStyle title{.fontSize = 56, .outlineWidth = 5, .outlineColor = OUTLINE, .shadow = true};
     b.AddKeyLabel("title", "LABEL_Character_Title", {.at = {0, 90}, .size = {440, 80}, .anchor = {0.5f, 0}},
                   title);
-    countLabel = &b.AddLabel("countLabel", {.at = {-40, 90}, .size = {170, 60}, .anchor = {1, 0}},
+    // Centred 125 in from the right, so its box ends 40 in and a "35/35" stays whole.
+    countLabel = &b.AddLabel("countLabel", {.at = {-125, 90}, .size = {170, 60}, .anchor = {1, 0}},
                              {.fontSize = 40, .outlineWidth = 4, .outlineColor = OUTLINE});
     auto& close = b.AddButton("ButtonClose", [this] { ButtonClose(); },
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
