@@ -9,6 +9,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameApp.h"
 #include "platform/web/WebBackend.h"
+#include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
 namespace {
@@ -51,6 +52,16 @@ EMSCRIPTEN_KEEPALIVE int mr_web_tap_target(WebGame* g, const char* name, float* 
     out[1] = t->y;
     out[2] = t->w;
     out[3] = t->h;
+    return 1;
+}
+
+// Shows the screen or dialog called NAME as its own Show does, whatever covers its button: the
+// benchmarks stack every dialog at once. Returns 0 when no panel has that name.
+EMSCRIPTEN_KEEPALIVE int mr_web_show_panel(WebGame* g, const char* name) {
+    if (!g || !g->app || !name) return 0;
+    auto* panel = dynamic_cast<mr::ui::Panel*>(g->app->GetEngine().FindByName(name));
+    if (!panel) return 0;
+    panel->Show();
     return 1;
 }
 

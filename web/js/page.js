@@ -417,6 +417,19 @@ var MRPage = (function () {
     }
   }
 
+  // Shows a screen or dialog by its name (benchmarks stack them); false when there is none.
+  function showPanel(name) {
+    if (!game) return false;
+    var n = lengthBytesUTF8(name) + 1;
+    var p = _malloc(n);
+    try {
+      stringToUTF8(name, p, n);
+      return Module["_mr_web_show_panel"](game, p) !== 0;
+    } finally {
+      _free(p);
+    }
+  }
+
   // Pointer events the game received (count, type 0 down 1 move 2 up 3 cancel, logical x and y),
   // and keys (count, the last one's type 0 down 1 up, and its name).
   function inputStats() {
@@ -443,6 +456,7 @@ var MRPage = (function () {
     window.mergeroll = {
       dump: dump,
       widgetRect: widgetRect,
+      showPanel: showPanel,
       frames: MRCanvas.frames,
       texts: MRCanvas.texts,
       presses: MRInput.presses,
