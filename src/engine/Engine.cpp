@@ -40,9 +40,13 @@ void Engine::Tick(double dtIn) {
     onInput.Invoke();
     physics_.UpdateContacts();
 
-    // Nodes made during this frame are updated from the next one.
-    frameNodes_.clear();
-    Collect(root_.get(), frameNodes_);
+    // Nodes made during this frame are updated from the next one. The list is kept while the
+    // tree keeps its shape: most frames add, remove, show and hide nothing.
+    if (frameNodesVersion_ != treeVersion_ || frameNodes_.empty()) {
+        frameNodes_.clear();
+        Collect(root_.get(), frameNodes_);
+        frameNodesVersion_ = treeVersion_;
+    }
     for (Node* n : frameNodes_) {
         if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
         if (!n->started_) {
@@ -61,7 +65,6 @@ void Engine::Tick(double dtIn) {
 
     for (Node* n : frameNodes_)
         if (n->started_ && !n->IsDestroying() && n->ActiveInHierarchy()) n->LateUpdate(time_.deltaTime);
-    frameNodes_.clear();
 
     // Deferred work may queue more deferred work; it all runs before the frame ends.
     for (size_t guard = 0; !deferred_.empty() && guard < 16; ++guard) {
@@ -90,6 +93,7 @@ void Engine::FlushDestroys() {
                 auto it = std::find_if(sib.begin(), sib.end(), [n](auto& p) { return p.get() == n; });
                 if (it != sib.end()) sib.erase(it);
             }
+            NoteTreeChange();
         }
     }
 }
@@ -97,6 +101,8 @@ void Engine::FlushDestroys() {
 void Engine::ClearScene() {
     for (auto& c : root_->children_) c->Teardown();
     root_->children_.clear();
+    frameNodes_.clear();
+    NoteTreeChange();
     pendingDestroy_.clear();
     deferred_.clear();
     scheduler_.Clear();

@@ -57,6 +57,12 @@ class Engine {
     Event<> onEndOfFrame;  // after deferred calls, before destructions
     Event<> onDraw;
 
+    // Counts changes of the tree's shape and activity (children added, removed, moved or
+    // reordered; a node shown, hidden or marked for destruction): what a walk over the tree keeps
+    // is good for as long as this stays the same.
+    uint64_t TreeVersion() const { return treeVersion_; }
+    void NoteTreeChange() { ++treeVersion_; }
+
     // Internal bookkeeping for nodes and tweens.
     void QueueDestroy(Node* n) { pendingDestroy_.push_back(n); }
     void RegisterTween(Tween* t) { tweens_.push_back(t); }
@@ -72,11 +78,13 @@ class Engine {
     Scheduler scheduler_;
     Physics physics_;
     std::unique_ptr<Node> root_;
-    std::vector<Node*> frameNodes_;
+    std::vector<Node*> frameNodes_;  // the active nodes, in tree order, as of frameNodesVersion_
+    uint64_t frameNodesVersion_ = 0;
     std::vector<Node*> pendingDestroy_;
     std::vector<std::function<void()>> deferred_;
     std::vector<Tween*> tweens_;
     std::vector<Tween*> tweenScratch_;
+    uint64_t treeVersion_ = 0;
 };
 
 }  // namespace mr

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,8 +59,15 @@ class Node {
 
     // --- activity
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Active itself and under active ancestors: kept up to date by SetActive and re-parenting, so
+    // the frame's passes read a flag instead of walking to the root for every node.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
+
+    // --- kind: bits that derived classes set in their constructors (see AddKind), so walks over
+    // the tree tell a widget or a panel from a plain node without a dynamic_cast per node.
+    uint32_t KindBits() const { return kindBits_; }
+    bool IsKind(uint32_t bits) const { return (kindBits_ & bits) == bits; }
 
     // --- transform (rotation is visual only; positions compose by translation and scale)
     Vec3 WorldPosition() const;
@@ -105,9 +113,17 @@ class Node {
     Collider* GetCollider() const { return collider_.get(); }
     void RemoveCollider();
 
+  protected:
+    // Marks this node as being of a kind (a bit the layer that defines the kind owns).
+    void AddKind(uint32_t bit) { kindBits_ |= bit; }
+
   private:
     friend class Engine;
     void Attach(Engine* e);
+    // Recomputes the hierarchy flag of this subtree from the parent's.
+    void RefreshActiveInHierarchy();
+    // The tree's shape or activity changed: the engine's walks rebuild what they keep.
+    void TreeChanged() const;
     void Teardown();  // OnDestroy of the subtree, cancel timers, drop colliders
 
     Engine* engine_ = nullptr;
@@ -115,7 +131,9 @@ class Node {
     std::vector<std::unique_ptr<Node>> children_;
     std::unique_ptr<Collider> collider_;
     std::vector<Connection> connections_;
+    uint32_t kindBits_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool started_ = false;
     bool tornDown_ = false;

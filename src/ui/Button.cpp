@@ -12,6 +12,7 @@ namespace mr::ui {
 
 Button::Button(SceneContext& ctx, std::string h, std::string f)
     : Widget(ctx, h), handler(std::move(h)), face(std::move(f)) {
+    AddKind(kind::Button);
     size = {240, 96};
     raycastTarget = true;
 }
