@@ -40,13 +40,22 @@ void Engine::Tick(double dtIn) {
     onInput.Invoke();
     physics_.UpdateContacts();
 
-    // Nodes made during this frame are updated from the next one. The list is kept while the
-    // tree keeps its shape: most frames add, remove, show and hide nothing.
-    if (frameNodesVersion_ != treeVersion_ || frameNodes_.empty()) {
+    // Nodes made during this frame are updated from the next one. The lists are kept while the
+    // tree keeps its shape (most frames add, remove and show nothing; what is hidden is skipped
+    // where it is met), and a node whose pass does nothing leaves that pass's list once started.
+    if (frameNodesVersion_ != nodesVersion_ || !frameNodesBuilt_) {
+        collected_.clear();
+        Collect(root_.get(), collected_);
         frameNodes_.clear();
-        Collect(root_.get(), frameNodes_);
-        frameNodesVersion_ = treeVersion_;
+        lateNodes_.clear();
+        for (Node* n : collected_) {
+            if (!n->started_ || !n->noUpdate_) frameNodes_.push_back(n);
+            if (!n->started_ || !n->noLateUpdate_) lateNodes_.push_back(n);
+        }
+        frameNodesVersion_ = nodesVersion_;
+        frameNodesBuilt_ = true;
     }
+    bool idle = false;
     for (Node* n : frameNodes_) {
         if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
         if (!n->started_) {
@@ -55,7 +64,9 @@ void Engine::Tick(double dtIn) {
             if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
         }
         n->Update(time_.deltaTime);
+        idle = idle || n->noUpdate_;
     }
+    if (idle) std::erase_if(frameNodes_, [](const Node* n) { return n->started_ && n->noUpdate_; });
 
     scheduler_.Advance(time_.gameTime, time_.realTime);
 
@@ -63,8 +74,13 @@ void Engine::Tick(double dtIn) {
     for (Tween* t : tweenScratch_)
         if (t) t->Advance(time_.deltaTime, time_.unscaledDeltaTime);
 
-    for (Node* n : frameNodes_)
-        if (n->started_ && !n->IsDestroying() && n->ActiveInHierarchy()) n->LateUpdate(time_.deltaTime);
+    idle = false;
+    for (Node* n : lateNodes_)
+        if (n->started_ && !n->IsDestroying() && n->ActiveInHierarchy()) {
+            n->LateUpdate(time_.deltaTime);
+            idle = idle || n->noLateUpdate_;
+        }
+    if (idle) std::erase_if(lateNodes_, [](const Node* n) { return n->started_ && n->noLateUpdate_; });
 
     // Deferred work may queue more deferred work; it all runs before the frame ends.
     for (size_t guard = 0; !deferred_.empty() && guard < 16; ++guard) {
@@ -102,6 +118,8 @@ void Engine::ClearScene() {
     for (auto& c : root_->children_) c->Teardown();
     root_->children_.clear();
     frameNodes_.clear();
+    lateNodes_.clear();
+    frameNodesBuilt_ = false;
     NoteTreeChange();
     pendingDestroy_.clear();
     deferred_.clear();

@@ -25,8 +25,8 @@ void Node::Teardown() {
     }
 }
 
-void Node::TreeChanged() const {
-    if (engine_) engine_->NoteTreeChange();
+void Node::TreeChanged(bool hidesOnly) const {
+    if (engine_) engine_->NoteTreeChange(hidesOnly);
 }
 
 void Node::RefreshActiveInHierarchy() {
@@ -155,7 +155,7 @@ void Node::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
     RefreshActiveInHierarchy();
-    TreeChanged();
+    TreeChanged(!on);
     OnActiveChanged(on);
 }
 
@@ -182,7 +182,7 @@ Vec3 Node::WorldScale() const {
 void Node::Destroy() {
     if (destroying_) return;
     destroying_ = true;
-    TreeChanged();
+    TreeChanged(true);
     if (engine_) engine_->QueueDestroy(this);
 }
 

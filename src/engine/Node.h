@@ -82,8 +82,10 @@ class Node {
 
     // Called once before the node's first update.
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
+    // Per-frame work. The base versions do nothing and say so: a node that does not override one
+    // is left out of that pass from its first frame on (an override must not call the base).
+    virtual void Update(float /*dt*/) { noUpdate_ = true; }
+    virtual void LateUpdate(float /*dt*/) { noLateUpdate_ = true; }
     // Called when the node is removed from the scene (end of frame or scene teardown).
     virtual void OnDestroy() {}
     virtual void OnActiveChanged(bool /*active*/) {}
@@ -123,7 +125,7 @@ class Node {
     // Recomputes the hierarchy flag of this subtree from the parent's.
     void RefreshActiveInHierarchy();
     // The tree's shape or activity changed: the engine's walks rebuild what they keep.
-    void TreeChanged() const;
+    void TreeChanged(bool hidesOnly = false) const;
     void Teardown();  // OnDestroy of the subtree, cancel timers, drop colliders
 
     Engine* engine_ = nullptr;
@@ -137,6 +139,8 @@ class Node {
     bool destroying_ = false;
     bool started_ = false;
     bool tornDown_ = false;
+    bool noUpdate_ = false;      // its Update is the base one
+    bool noLateUpdate_ = false;  // its LateUpdate is the base one
 };
 
 // A template scene objects are made from (the description's prefabs): each call builds a fresh
