@@ -6,6 +6,7 @@
 //
 //   scene_frames [--frames N] [--scene NAME]          a table: time per frame, times real time
 //   scene_frames --callgrind --scene NAME --draw on|off [--frames N]
+//   scene_frames --pictures --scene NAME [--frames N]   what the picture cache does, frame by frame
 //
 // With --callgrind, run under `valgrind --tool=callgrind --instr-atstart=no`: only the measured
 // frames are counted (bench/callgrind_scenes.sh runs every scene so and prints instructions per
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "gfx/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "ui/Panel.h"
 
@@ -138,7 +141,7 @@ const SceneSpec* Find(const std::string& name) {
 int main(int argc, char** argv) {
     int frames = 600;
     std::string only, drawArg = "on";
-    bool callgrind = false;
+    bool callgrind = false, pictures = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -150,6 +153,8 @@ int main(int argc, char** argv) {
             drawArg = argv[++i];
         else if (a == "--callgrind")
             callgrind = true;
+        else if (a == "--pictures")
+            pictures = true;
         else {
             std::fprintf(stderr,
                          "usage: scene_frames [--frames N] [--scene NAME] [--callgrind --draw on|off]\n");
@@ -157,6 +162,42 @@ int main(int argc, char** argv) {
         }
     }
     if (!only.empty() && !Find(only)) Game::Fail("no scene called '" + only + "'");
+
+    if (pictures) {
+        if (only.empty()) Game::Fail("--pictures looks at one --scene");
+        Game g(*Find(only), true);
+        g.driver->Wait(0.5);
+        const auto& canvas = g.app->Canvas();
+        for (int f = 0; f < frames; ++f) {
+            g.driver->Wait(mr::Driver::FRAME);
+            const auto& cmd = canvas.Commands();
+            std::string made;
+            int shown = 0, dropped = 0;
+            for (size_t i = 0; i < cmd.size();) {
+                const auto op = static_cast<mr::gfx::Op>(static_cast<int>(cmd[i]));
+                if (op == mr::gfx::Op::PictureBegin)
+                    made += " " + std::to_string(static_cast<int>(cmd[i + 4])) + "x" +
+                            std::to_string(static_cast<int>(cmd[i + 5]));
+                shown += op == mr::gfx::Op::PictureDraw;
+                dropped += op == mr::gfx::Op::PictureDrop;
+                i += 1 + static_cast<size_t>(std::max(0, mr::gfx::OpArgCount(op)));
+            }
+            std::printf("frame %d: %d commands, %d pictures shown, %zu kept, %d dropped, made:%s\n", f,
+                        canvas.CommandCount(), shown, canvas.KeptPictures(), dropped, made.c_str());
+        }
+        // What the last frame draws besides pictures.
+        std::map<std::string, int> ops;
+        const auto& cmd = canvas.Commands();
+        for (size_t i = 0; i < cmd.size();) {
+            const auto op = static_cast<mr::gfx::Op>(static_cast<int>(cmd[i]));
+            ++ops[mr::gfx::OpName(op)];
+            i += 1 + static_cast<size_t>(std::max(0, mr::gfx::OpArgCount(op)));
+        }
+        std::printf("commands of the last frame:");
+        for (const auto& [name, n] : ops) std::printf(" %s %d", name.c_str(), n);
+        std::printf("\n");
+        return 0;
+    }
 
     if (callgrind) {
         if (only.empty()) Game::Fail("--callgrind measures one --scene");

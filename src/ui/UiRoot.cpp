@@ -114,6 +114,10 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
 
+bool Inside(const Rect& a, const Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
 bool InRect(const Affine& m, Vec2 size, Vec2 screen) {
     const Vec2 local = m.Inverse().Apply(screen);
     return local.x >= 0 && local.y >= 0 && local.x <= size.x && local.y <= size.y;
@@ -196,7 +200,8 @@ void UiRoot::Refresh() const {
         // Pictures may reach a little past their rectangle (shadows, glows, outlines).
         const Rect box = BoxOf(pose.matrix, e.widget->size);
         const float margin = 0.5f * std::min(box.w, box.h) + 32;
-        pose.reach = {box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
+        pose.own = {box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
+        pose.reach = pose.own;
     }
     // What a widget holds widens its reach; children come after their parents.
     for (size_t i = n; i-- > 0;)
@@ -206,9 +211,18 @@ void UiRoot::Refresh() const {
         }
     for (size_t i = 0; i < n; ++i) {
         const int clip = entries_[i].clip;
-        poses_[i].inView =
-            clip < 0 || Overlap(poses_[i].reach, BoxOf(poses_[static_cast<size_t>(clip)].matrix,
-                                                       entries_[static_cast<size_t>(clip)].widget->size));
+        Pose& pose = poses_[i];
+        if (clip < 0) {
+            pose.inView = true;
+            pose.clipped = false;
+            continue;
+        }
+        const Pose& view = poses_[static_cast<size_t>(clip)];
+        const Rect box = BoxOf(view.matrix, entries_[static_cast<size_t>(clip)].widget->size);
+        pose.inView = Overlap(pose.reach, box);
+        // A clip only where it cuts: a turned view clips everything it holds.
+        const bool square = view.matrix.b == 0 && view.matrix.c == 0;
+        pose.clipped = !square || !Inside(pose.own, box);
     }
 }
 
@@ -223,9 +237,22 @@ std::vector<Widget*> UiRoot::DrawOrder() const {
 // ---------------------------------------------------------------- drawing
 
 void UiRoot::DrawAll(gfx::Canvas& c) {
-    onDrawBackground.Invoke(c);
     Refresh();
-    for (int i : order_) {
+    // Dialogs stacked on dialogs darken what lies under them dim by dim: what shows through less
+    // than half a colour level is left undrawn (an item's own dim counts for what lies below it).
+    constexpr float UNSEEN = 1.0f / 512;
+    float through = 1;  // how much of what lies under the items looked at so far shows
+    size_t firstSeen = order_.size();
+    while (firstSeen > 0 && through >= UNSEEN) {
+        const auto i = static_cast<size_t>(order_[--firstSeen]);
+        const Pose& pose = poses_[i];
+        const auto* panel = As<Panel>(entries_[i].widget);
+        if (panel && panel->dim && pose.alpha > 0.004f && pose.inView)
+            through *= 1 - pose.alpha * static_cast<float>(panel->dimAlpha) / 255;
+    }
+    if (through >= UNSEEN) onDrawBackground.Invoke(c);
+    for (size_t k = firstSeen; k < order_.size(); ++k) {
+        const int i = order_[k];
         const Entry& e = entries_[static_cast<size_t>(i)];
         const Pose& pose = poses_[static_cast<size_t>(i)];
         const float a = pose.alpha;
@@ -241,19 +268,46 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
             c.FillRect(0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT);
             c.Restore();
         }
+        const gfx::Canvas::Mark saved = c.Here();
         c.Save();
-        if (e.clip >= 0) {
+        const gfx::Canvas::Mark clipFrom = c.Here();
+        const bool clipped = e.clip >= 0 && pose.clipped;
+        Rect clipBox;
+        if (clipped) {
             const Affine& m = poses_[static_cast<size_t>(e.clip)].matrix;
             const Vec2 size = entries_[static_cast<size_t>(e.clip)].widget->size;
+            clipBox = BoxOf(m, size);
             c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
             c.BeginPath();
             c.Rect(0, 0, size.x, size.y);
             c.Clip();
         }
+        const gfx::Canvas::Mark clipTo = c.Here();
         const Affine& m = pose.matrix;
         c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
         if (a < 1) c.Alpha(a);
+        // A widget that draws the same every frame (a backdrop, a badge) is shown from a kept
+        // picture after its second frame; sprites and labels keep their own.
+        const gfx::Canvas::Mark mark = c.Here();
         w->Draw(c);
+        c.KeepAsPicture(mark);
+        if (c.Here().floats == mark.floats) {
+            c.Cut(saved, c.Here());  // drew nothing: no state to set up either
+            continue;
+        }
+        // A clip costs every draw under it: taken back when what was drawn lies inside it (but
+        // for its antialiased edge), and the drawing with it when it lies outside.
+        float drawn[4];
+        if (clipped && c.DrawnBox(mark, drawn)) {
+            const Rect box =
+                BoxOf(m * Affine::Translate(drawn[0], drawn[1]), {drawn[2] - drawn[0], drawn[3] - drawn[1]});
+            const Rect roomy{clipBox.x - 1.5f, clipBox.y - 1.5f, clipBox.w + 3, clipBox.h + 3};
+            if (!Overlap(box, clipBox)) {
+                c.Cut(saved, c.Here());
+                continue;
+            }
+            if (Inside(box, roomy)) c.Cut(clipFrom, clipTo);
+        }
         c.Restore();
     }
 }

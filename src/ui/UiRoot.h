@@ -121,8 +121,10 @@ class UiRoot : public Node {
     struct Pose {
         Affine matrix;
         float alpha;
-        Rect reach;   // screen box its subtree may draw in (its rectangles with a margin)
-        bool inView;  // some of it lies inside its clip
+        Rect own;      // screen box it may draw in itself (its rectangle with a margin)
+        Rect reach;    // the same for its whole subtree
+        bool inView;   // some of it lies inside its clip
+        bool clipped;  // some of it lies outside its clip
     };
     // Builds entries_ and order_ from the tree.
     void Rebuild() const;

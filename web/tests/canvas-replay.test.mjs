@@ -42,21 +42,35 @@ function recordingContext() {
   return { ctx, calls };
 }
 
+// Bitmaps for kept pictures: each records into its own list, kept in `bitmaps`.
+function bitmapClass(bitmaps) {
+  return class {
+    constructor(width, height) {
+      this.width = width;
+      this.height = height;
+      this.rec = recordingContext();
+      bitmaps.push(this);
+    }
+    getContext() { return this.rec.ctx; }
+  };
+}
+
 function loadReplayer(viewport, dpr) {
   const rec = recordingContext();
+  const bitmaps = [];
   const canvas = { width: 0, height: 0, style: {}, getContext: () => rec.ctx,
     getBoundingClientRect: () => ({ left: 0, top: 0, width: viewport[0], height: viewport[1] }) };
   const warnings = [];
   const sandbox = {
     window: { innerWidth: viewport[0], innerHeight: viewport[1], devicePixelRatio: dpr },
     console: { warn: (w) => warnings.push(w), info() {}, log() {} },
-    TextDecoder, Map, Math, String,
+    TextDecoder, Map, Math, String, OffscreenCanvas: bitmapClass(bitmaps),
     HEAPF32: new Float32Array(1024), HEAPU8: new Uint8Array(4096),
   };
   vm.createContext(sandbox);
   vm.runInContext(readFileSync(path.join(repoRoot, "web/js/canvas-replay.js"), "utf8") + "\nthis.MRCanvas = MRCanvas;", sandbox);
   sandbox.MRCanvas.init(canvas);
-  return { R: sandbox.MRCanvas, heap: sandbox, calls: rec.calls, warnings, canvas };
+  return { R: sandbox.MRCanvas, heap: sandbox, calls: rec.calls, warnings, canvas, bitmaps, window: sandbox.window };
 }
 
 test("the replayer's argument table matches the command buffer's", () => {
@@ -75,7 +89,8 @@ test("the command list has one code per command and the replayer a case for each
   const codes = list.map((o) => o.code);
   assert.equal(new Set(codes).size, codes.length, "no code twice");
   assert.equal(new Set(list.map((o) => o.name)).size, list.length, "no name twice");
-  const body = replayer.slice(replayer.indexOf("function replay("));
+  // The interpreter both the frame and the kept pictures are drawn with.
+  const body = replayer.slice(replayer.indexOf("function run("));
   const cases = new Set([...body.slice(0, body.indexOf("\n  }\n")).matchAll(/case (\d+):/g)].map((m) => Number(m[1])));
   for (const o of list) assert.ok(cases.has(o.code), `the replayer draws ${o.name} (${o.code})`);
   for (const c of cases) assert.ok(codes.includes(c), `the replayer's case ${c} is a command of the list`);
@@ -137,4 +152,58 @@ test("a 3x screen draws at 2x, with the letterbox worked out at that scale", () 
   assert.equal(canvas.height, 1688);
   assert.equal(canvas.style.width, "390px");
   assert.equal(R.view.dpr, 2);
+});
+
+test("a kept picture is rendered once into a bitmap and then only copied, and again at a new scale", () => {
+  // 360 x 640 at ratio 2: scale 1, no bars.
+  const { R, heap, calls, warnings, bitmaps, window } = loadReplayer([360, 640], 2);
+  const codes = opCodes();
+  const label = new TextEncoder().encode("Shop");
+  heap.HEAPU8.set(label, 200);
+  const frame = (cmds) => {
+    calls.length = 0;
+    heap.HEAPF32.set(cmds, 0);
+    R.replay(0, cmds.length, 200, label.length);
+  };
+  // Picture 7 covers (-4, -6, 40, 30) of its own space: a shadowed text; shown at (100.4, 50.6).
+  const body = [codes.Shadow, 4, 0, 2, 0, 0, 0, 255, codes.Text, 0, label.length, 16, 9, 20, 1, 1, 0];
+  R.texts();
+  frame([codes.Save, codes.Translate, 100.4, 50.6, codes.PictureBegin, 7, -4, -6, 40, 30, ...body, codes.PictureEnd,
+    codes.PictureDraw, 7, codes.Restore]);
+  assert.equal(bitmaps.length, 1, "one bitmap for the picture");
+  const bitmap = bitmaps[0];
+  assert.deepEqual([bitmap.width, bitmap.height], [40, 30], "its rectangle at the screen's scale");
+  const inside = bitmap.rec.calls;
+  assert.ok(inside.some((c) => c[0] === "setTransform" && c.slice(1).join() === [1, 0, 0, 1, 4, 6].join()),
+    "its own space, moved so the rectangle starts at the bitmap's corner");
+  assert.ok(inside.some((c) => c[0] === "fillText" && c[1] === "Shop"), "its text is drawn into the bitmap");
+  assert.ok(inside.some((c) => c[0] === "set shadowBlur" && c[1] === 4));
+  assert.ok(!calls.some((c) => c[0] === "fillText"), "not onto the screen");
+  const copy = calls.find((c) => c[0] === "drawImage");
+  assert.deepEqual(copy.slice(2), [96, 45], "copied on whole device pixels: (100.4 - 4, 50.6 - 6) rounded");
+  assert.deepEqual([...R.texts()], ["Shop"], "its texts count as drawn where it is shown");
+
+  // Next frames show it by id: nothing is rendered again; a turned one is drawn through its transform.
+  const rendered = R.pictures().rendered;
+  frame([codes.Save, codes.Rotate, 0.5, codes.PictureDraw, 7, codes.Restore, codes.PictureDraw, 7]);
+  assert.equal(R.pictures().rendered, rendered);
+  const draws = calls.filter((c) => c[0] === "drawImage");
+  assert.equal(draws.length, 2);
+  assert.deepEqual(draws[0].slice(2), [-4, -6, 40, 30], "under the rotation, its rectangle in logical pixels");
+  assert.deepEqual(draws[1].slice(2), [-4, -6], "unturned: a copy");
+
+  // A new device pixel ratio: the picture is rendered again, at the new scale, when next shown.
+  window.devicePixelRatio = 1; // 360 x 640 device pixels: scale 0.5
+  frame([codes.PictureDraw, 7]);
+  assert.equal(R.pictures().rendered, rendered + 1);
+  assert.deepEqual([bitmap.width, bitmap.height], [20, 15]);
+  assert.ok(bitmap.rec.calls.filter((c) => c[0] === "fillText" && c[1] === "Shop").length === 2,
+    "from its own commands and texts, with the frame's text buffer long gone");
+
+  // Dropped: its bitmap is freed and the id means nothing any more.
+  frame([codes.PictureDrop, 7, codes.PictureDraw, 7]);
+  assert.equal(R.pictures().kept, 0);
+  assert.equal(bitmap.width, 0);
+  assert.ok(!calls.some((c) => c[0] === "drawImage"));
+  assert.equal(warnings.length, 1, "showing an unknown picture is reported");
 });
