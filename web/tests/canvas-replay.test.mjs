@@ -207,3 +207,37 @@ test("a kept picture is rendered once into a bitmap and then only copied, and ag
   assert.ok(!calls.some((c) => c[0] === "drawImage"));
   assert.equal(warnings.length, 1, "showing an unknown picture is reported");
 });
+
+test("a rectangle clip lands on whole device pixels, and a placed picture needs no save and restore", () => {
+  // 400 x 640 at ratio 2: scale 1 with 40-pixel bars at the sides.
+  const { R, heap, calls, bitmaps } = loadReplayer([400, 640], 2);
+  const codes = opCodes();
+  const frame = (cmds) => {
+    calls.length = 0;
+    heap.HEAPF32.set(cmds, 0);
+    R.replay(0, cmds.length, 0, 0);
+  };
+  frame([codes.PictureBegin, 3, 0, 0, 10, 10, codes.FillRect, 0, 0, 10, 10, codes.PictureEnd]);
+  assert.equal(bitmaps.length, 1);
+
+  // A scroll view's clip at fractional pixels, then a row that is one picture.
+  frame([codes.Save, codes.SetTransform, 1, 0, 0, 1, 10.3, 20.6, codes.BeginPath, codes.Rect, 0, 0, 100.5, 50,
+    codes.Clip, codes.SetTransform, 1, 0, 0, 1, 30.2, 40.7, codes.PictureDraw, 3, codes.Restore]);
+  const clipAt = calls.map((c) => c[0]).lastIndexOf("clip"); // the frame's own screen clip comes first
+  const rect = calls.slice(0, clipAt).filter((c) => c[0] === "rect").at(-1);
+  assert.deepEqual(rect.slice(1), [50, 21, 101, 50], "(10.3 + 40, 20.6) to (110.8 + 40, 70.6), rounded");
+  assert.deepEqual(calls[clipAt - 3], ["setTransform", 1, 0, 0, 1, 0, 0], "drawn in device pixels");
+  const copy = calls.find((c) => c[0] === "drawImage");
+  assert.deepEqual(copy.slice(2), [70, 41]);
+
+  // Save, SetTransform, Alpha, PictureDraw, Restore: the picture is drawn with no save or restore,
+  // at the alpha asked for, and the alpha is put back.
+  frame([codes.Save, codes.SetTransform, 1, 0, 0, 1, 5, 6, codes.Alpha, 0.5, codes.PictureDraw, 3, codes.Restore,
+    codes.FillRect, 1, 1, 1, 1]);
+  const names = calls.map((c) => c[0]);
+  assert.equal(names.filter((n) => n === "save").length, 1, "only the frame's own");
+  assert.deepEqual(calls.filter((c) => c[0] === "set globalAlpha").map((c) => c[1]).slice(-2), [0.5, 1]);
+  assert.deepEqual(calls.find((c) => c[0] === "drawImage").slice(2), [45, 6]);
+  const fill = names.lastIndexOf("fillRect");
+  assert.deepEqual(calls[fill - 1], ["setTransform", 1, 0, 0, 1, 40, 0], "the screen's transform is back for what follows");
+});
