@@ -58,16 +58,28 @@ constexpr const char* OpName(Op op) {
     return "?";
 }
 
-// What decides how a picture looks (its name, size, style, text), folded into one key.
+// What decides how a picture looks (its name, size, style, text), folded into one key: 64 bits
+// mixed a word at a time, so telling a picture costs little next to drawing it.
 class PictureHash {
   public:
     explicit PictureHash(uint64_t kind) { Add(kind); }
     PictureHash& Add(std::string_view s) {
-        for (unsigned char ch : s) Byte(ch);
-        return Add(static_cast<uint64_t>(s.size()));
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            Add(w);
+        }
+        uint64_t tail = s.size();
+        for (; i < s.size(); ++i) tail = tail << 8 | static_cast<unsigned char>(s[i]);
+        return Add(tail);
     }
     PictureHash& Add(uint64_t v) {
-        for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(v >> (8 * i)));
+        // splitmix64's finaliser over the running key and the word.
+        uint64_t x = h_ ^ (v + 0x9e3779b97f4a7c15ull);
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+        h_ = x ^ (x >> 31);
         return *this;
     }
     PictureHash& Add(float v) {
@@ -82,8 +94,7 @@ class PictureHash {
     uint64_t Key() const { return h_; }
 
   private:
-    void Byte(unsigned char ch) { h_ = (h_ ^ ch) * 0x100000001b3ull; }
-    uint64_t h_ = 0xcbf29ce484222325ull;
+    uint64_t h_ = 0;
 };
 
 // Records one frame of 2D drawing in logical screen pixels (720 × 1280, origin top left).

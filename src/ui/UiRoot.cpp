@@ -93,6 +93,10 @@ constexpr Vec2 SCREEN{gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
 
 // Screen box of a rectangle (0,0)–(size) under a map.
 Rect BoxOf(const Affine& m, Vec2 size) {
+    if (m.b == 0 && m.c == 0) {
+        const float w = m.a * size.x, h = m.d * size.y;
+        return {w < 0 ? m.e + w : m.e, h < 0 ? m.f + h : m.f, w < 0 ? -w : w, h < 0 ? -h : h};
+    }
     const Vec2 p[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}),
                        m.Apply({size.x, size.y})};
     float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
@@ -199,6 +203,7 @@ void UiRoot::Refresh() const {
         }
         // Pictures may reach a little past their rectangle (shadows, glows, outlines).
         const Rect box = BoxOf(pose.matrix, e.widget->size);
+        pose.box = box;
         const float margin = 0.5f * std::min(box.w, box.h) + 32;
         pose.own = {box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
         pose.reach = pose.own;
@@ -218,7 +223,7 @@ void UiRoot::Refresh() const {
             continue;
         }
         const Pose& view = poses_[static_cast<size_t>(clip)];
-        const Rect box = BoxOf(view.matrix, entries_[static_cast<size_t>(clip)].widget->size);
+        const Rect& box = view.box;
         pose.inView = Overlap(pose.reach, box);
         // A clip only where it cuts: a turned view clips everything it holds.
         const bool square = view.matrix.b == 0 && view.matrix.c == 0;
@@ -276,7 +281,7 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
         if (clipped) {
             const Affine& m = poses_[static_cast<size_t>(e.clip)].matrix;
             const Vec2 size = entries_[static_cast<size_t>(e.clip)].widget->size;
-            clipBox = BoxOf(m, size);
+            clipBox = poses_[static_cast<size_t>(e.clip)].box;
             c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
             c.BeginPath();
             c.Rect(0, 0, size.x, size.y);

@@ -121,6 +121,7 @@ class UiRoot : public Node {
     struct Pose {
         Affine matrix;
         float alpha;
+        Rect box;      // screen box of its rectangle
         Rect own;      // screen box it may draw in itself (its rectangle with a margin)
         Rect reach;    // the same for its whole subtree
         bool inView;   // some of it lies inside its clip

@@ -47,9 +47,13 @@ Affine Widget::MatrixUnder(const Affine& parentMatrix, Vec2 parentSize, bool yUp
     float sx = localScale.x * feedbackScale, sy = localScale.y * feedbackScale;
     if (localRotation.y != 0) sx *= std::cos(localRotation.y * DEG_TO_RAD);
     if (localRotation.x != 0) sy *= std::cos(localRotation.x * DEG_TO_RAD);
-    Affine local = Affine::Translate(px, py);
-    if (localRotation.z != 0) local = local * Affine::Rotate(localRotation.z * DEG_TO_RAD);
-    local = local * Affine::Scale(sx, sy) * Affine::Translate(-pivot.x * size.x, -pivot.y * size.y);
+    const float ox = -pivot.x * size.x, oy = -pivot.y * size.y;
+    if (localRotation.z == 0) {
+        // Unturned, as most widgets are: translate · scale · translate in one step.
+        return parentMatrix * Affine{sx, 0, 0, sy, px + sx * ox, py + sy * oy};
+    }
+    const Affine local = Affine::Translate(px, py) * Affine::Rotate(localRotation.z * DEG_TO_RAD) *
+                         Affine::Scale(sx, sy) * Affine::Translate(ox, oy);
     return parentMatrix * local;
 }
 
