@@ -1,9 +1,13 @@
 // Frame times of the heavy scenes in headless Chromium (software raster) on a 360 x 640 phone
 // screen at device pixel ratio 2: frames per second, the share of frame intervals over 20 ms, and
 // per frame the canvas replay (JavaScript), the raster of the canvas (the renderer's layer update,
-// from a trace) and the rest of the frame's script (the game's tick).
+// from a trace) and the game's tick (the frame's script less the replay and the page's sound and
+// input work). The page is served cross-origin isolated, so its clock is good to 5 microseconds.
+// "game ms" is the game's frame alone (tick and drawing into the frame buffer), run in bursts of
+// frames with nothing shown: what an optimisation level changes.
 //
 //   node bench/web_scenes.mjs [--site [LABEL=]DIR]... [--seconds S] [--rounds N] [--scenes a,b,...]
+//                             [--bursts N]   (bursts of 60 frames for "game ms", default 5)
 //
 // Without --site it measures build/web/site. Given several sites (a build of main and one of a
 // branch, say) it measures them side by side in the same run, alternating their order from round
@@ -13,7 +17,7 @@ import { serve, launch, leaveStartScreen, tapWidget, nextFrames, siteDir, repoRo
 
 const args = process.argv.slice(2);
 const sites = [];
-let seconds = 4, rounds = 3, only = null;
+let seconds = 4, rounds = 3, only = null, bursts = 5;
 for (let i = 0; i < args.length; i++) {
   const a = args[i], v = args[i + 1];
   if (a === "--site" && v) {
@@ -24,6 +28,7 @@ for (let i = 0; i < args.length; i++) {
   } else if (a === "--seconds" && v) { seconds = Number(v); i++; }
   else if (a === "--rounds" && v) { rounds = Number(v); i++; }
   else if (a === "--scenes" && v) { only = v.split(","); i++; }
+  else if (a === "--bursts" && v) { bursts = Math.max(1, Number(v)); i++; }
   else { console.error(`unknown argument ${a}`); process.exit(2); }
 }
 if (!sites.length) sites.push({ label: path.relative(repoRoot, siteDir) || siteDir, dir: siteDir });
@@ -89,9 +94,11 @@ function initScript({ values }) {
     if (!bench.on) return cb(ts);
     const t0 = performance.now();
     bench.replay = 0;
+    bench.page = 0;
     bench.floats = 0;
     cb(ts);
-    if (bench.replayed) bench.frames.push({ at: t0, script: performance.now() - t0, replay: bench.replay, floats: bench.floats });
+    if (bench.replayed)
+      bench.frames.push({ at: t0, script: performance.now() - t0, replay: bench.replay, page: bench.page, floats: bench.floats });
     bench.replayed = false;
   });
 }
@@ -121,6 +128,16 @@ async function measure(browser, url, scene) {
         bench.floats += n;
         bench.replayed = true;
       };
+      // The page's other work in a frame (sound, input), so what is left is the game's own.
+      for (const [obj, name] of [[MRAudio, "pump"], [MRInput, "drain"]]) {
+        const f = obj[name];
+        obj[name] = function () {
+          const t = performance.now();
+          const r = f.apply(this, arguments);
+          bench.page += performance.now() - t;
+          return r;
+        };
+      }
       bench.frames = [];
       bench.on = true;
     });
@@ -133,6 +150,9 @@ async function measure(browser, url, scene) {
     await cdp.send("Tracing.end");
     await traced;
     const frames = await page.evaluate(() => { window.__mrBench.on = false; return window.__mrBench.frames; });
+    // The game's own frame in this build, run in bursts with nothing else in the way.
+    const burstTimes = [];
+    for (let k = 0; k < bursts; k++) burstTimes.push(await page.evaluate(() => window.mergeroll.timeFrames(60)));
     const state = await page.evaluate(() => { const d = window.mergeroll.dump(); return { state: d.state, dialogs: (d.dialogs || []).length }; });
     await cdp.detach();
     const intervals = frames.slice(1).map((f, i) => f.at - frames[i].at);
@@ -142,8 +162,9 @@ async function measure(browser, url, scene) {
       late: (100 * intervals.filter((d) => d > 20).length) / Math.max(1, intervals.length),
       replay: median(frames.map((f) => f.replay)),
       raster: median(events.map((e) => (e.dur || 0) / 1000)),
-      tick: median(frames.map((f) => f.script - f.replay)),
+      tick: median(frames.map((f) => f.script - f.replay - f.page)),
       kfloats: median(frames.map((f) => f.floats)) / 1000,
+      game: median(burstTimes),
       state,
     };
   } finally {
@@ -154,7 +175,7 @@ async function measure(browser, url, scene) {
 const browser = await launch();
 const servers = [];
 try {
-  for (const s of sites) servers.push(await serve(s.dir));
+  for (const s of sites) servers.push(await serve(s.dir, { isolated: true }));
   const names = Object.keys(scenes).filter((n) => !only || only.includes(n));
   const results = {};
   for (let r = 0; r < rounds; r++) {
@@ -169,14 +190,14 @@ try {
       }
     }
   }
-  const cols = ["scene", "build", "fps", ">20 ms %", "replay ms", "raster ms", "replay+raster", "tick ms", "k floats"];
+  const cols = ["scene", "build", "fps", ">20 ms %", "replay ms", "raster ms", "replay+raster", "tick ms", "game ms", "k floats"];
   const rows = [];
   for (const name of names) {
     sites.forEach((s, i) => {
       const ms = results[name][i];
       const med = (k) => median(ms.map((m) => m[k]));
       rows.push([name, s.label, med("fps").toFixed(1), med("late").toFixed(1), med("replay").toFixed(2), med("raster").toFixed(2),
-        (med("replay") + med("raster")).toFixed(2), med("tick").toFixed(2), med("kfloats").toFixed(1)]);
+        (med("replay") + med("raster")).toFixed(2), med("tick").toFixed(2), med("game").toFixed(3), med("kfloats").toFixed(1)]);
     });
   }
   const width = cols.map((c, j) => Math.max(c.length, ...rows.map((r) => r[j].length)));

@@ -41,12 +41,20 @@ foreach(js IN LISTS MR_WEB_JS)
   list(APPEND MR_WEB_LINK "--pre-js=${js}")
 endforeach()
 
+# The optimisation level of the browser build, chosen by measurement: bench/web_scenes.mjs
+# ("game ms", the game's own frame in bursts) and bench/web_size_and_first_frame.sh (the download).
+# Since pictures are kept and the draw list is no longer rebuilt, the game's frame is about 0.1 ms
+# of a 16.7 ms frame in every heavy scene; there -Os came out a little faster than -Oz (5-10 %),
+# -O2 and -O3 no faster than -Os, and each step up adds to the download (gzip js+wasm: -Oz 239.0,
+# -Os 240.7, -O2 241.5, -O3 242.3 KB). -Os: the fastest of the small ones, 1.7 KB over the
+# smallest. Try another level with `cmake --preset web -B build/web-O3 -DMR_WEB_OPT=-O3`.
+set(MR_WEB_OPT "-Os" CACHE STRING "Optimisation level of the browser build (-Oz, -Os, -O2, -O3)")
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
   # Link-time optimisation trims about 4 % of the gzipped wasm. Closure is not used: Debian's
   # emscripten has no closure compiler to run offline.
-  target_compile_options(mergeroll_core PRIVATE -Oz -flto)
-  target_compile_options(mergeroll_web PRIVATE -Oz -flto)
-  list(APPEND MR_WEB_LINK "-Oz" "-flto" "-sASSERTIONS=0")
+  target_compile_options(mergeroll_core PRIVATE ${MR_WEB_OPT} -flto)
+  target_compile_options(mergeroll_web PRIVATE ${MR_WEB_OPT} -flto)
+  list(APPEND MR_WEB_LINK "${MR_WEB_OPT}" "-flto" "-sASSERTIONS=0")
 else()
   list(APPEND MR_WEB_LINK "-O1" "-sASSERTIONS=1")
 endif()

@@ -65,6 +65,19 @@ EMSCRIPTEN_KEEPALIVE int mr_web_show_panel(WebGame* g, const char* name) {
     return 1;
 }
 
+// Runs `frames` frames of 1/60 s at once, drawing each into the frame buffer as usual but
+// presenting none, and returns the milliseconds they took: the game's own cost per frame in this
+// build, apart from the page's (benchmarks compare optimisation levels by it).
+EMSCRIPTEN_KEEPALIVE double mr_web_time_frames(WebGame* g, int frames) {
+    if (!g || !g->app || frames <= 0) return 0;
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) g->app->Tick(1.0 / 60.0);
+    const double ms = emscripten_get_now() - start;
+    // Pictures recorded in frames the page never saw: drawn anew from the next frame on.
+    g->app->Canvas().ForgetPictures();
+    return ms;
+}
+
 // How many pointer events reached the game and the last one, then the same for keys: writes
 // pointer count, type, x, y, key count, key type.
 EMSCRIPTEN_KEEPALIVE void mr_web_input_stats(WebGame* g, float* out) {

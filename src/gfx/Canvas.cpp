@@ -25,6 +25,17 @@ void Canvas::BeginFrame() {
     drawing_ = false;
     header_ = NONE;
     nested_ = 0;
+    for (uint32_t id : dropAtNextFrame_) Put<Op::PictureDrop>(id);
+    dropAtNextFrame_.clear();
+}
+
+void Canvas::ForgetPictures() {
+    for (const auto& [key, id] : keptIds_) dropAtNextFrame_.push_back(id);
+    keptIds_.clear();
+    kept_.assign(1, Kept{});
+    freeIds_.clear();
+    keptArea_ = 0;
+    seen_.clear();
 }
 
 int Canvas::CountOf(Op op) const {

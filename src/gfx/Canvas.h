@@ -212,6 +212,9 @@ class Canvas {
     void Cut(const Mark& from, const Mark& to);
     // Pictures kept now (tests, benchmarks).
     size_t KeptPictures() const { return keptIds_.size(); }
+    // Lets go of every kept picture: the next frame tells the backend to drop them, and draws
+    // them anew. For frames that were recorded but not presented (a benchmark's burst of ticks).
+    void ForgetPictures();
 
   private:
     // Writes one command. The argument count is checked against the command's line in
@@ -258,6 +261,7 @@ class Canvas {
     std::vector<Kept> kept_{1};
     std::unordered_map<uint64_t, uint32_t> keptIds_;
     std::vector<uint32_t> freeIds_;
+    std::vector<uint32_t> dropAtNextFrame_;
     float keptArea_ = 0;
     std::unordered_set<uint64_t> seen_;  // keys drawn once, not kept yet
     // The picture being drawn: where its PictureBegin is (NONE: none, or drawn in line), and

@@ -248,6 +248,27 @@ TEST(CanvasTest, KeptPicturesAreBoundedAndTheLeastRecentlyShownGoFirst) {
     }
 }
 
+TEST(CanvasTest, ForgottenPicturesAreDroppedByTheNextFrameAndDrawnAnew) {
+    Canvas c;
+    const uint64_t a = PictureHash(8).Add("a").Key(), b = PictureHash(8).Add("b").Key();
+    for (int frame = 0; frame < 2; ++frame) {
+        c.BeginFrame();
+        c.Picture(a, [&] { Badge(c); });
+        c.Picture(b, [&] { Badge(c); });
+    }
+    ASSERT_EQ(c.KeptPictures(), 2u);
+    c.ForgetPictures();
+    EXPECT_EQ(c.KeptPictures(), 0u);
+    c.BeginFrame();
+    EXPECT_EQ(c.CountOf(Op::PictureDrop), 2) << "the backend lets go of both";
+    c.Picture(a, [&] { Badge(c); });
+    EXPECT_EQ(c.CountOf(Op::PictureBegin) + c.CountOf(Op::PictureDraw), 0)
+        << "drawn in line, as the first time";
+    EXPECT_EQ(c.CountOf(Op::Shadow), 2);
+    c.BeginFrame();
+    EXPECT_EQ(c.CountOf(Op::PictureDrop), 0) << "dropped once";
+}
+
 TEST(CanvasTest, WhatIsDrawnTheSameTwiceBecomesAPicture) {
     struct Case {
         const char* what;

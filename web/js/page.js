@@ -430,6 +430,12 @@ var MRPage = (function () {
     }
   }
 
+  // Milliseconds per frame of the game itself over a burst of `frames` frames run at once.
+  function timeFrames(frames) {
+    if (!game) return null;
+    return Module["_mr_web_time_frames"](game, frames) / frames;
+  }
+
   // Pointer events the game received (count, type 0 down 1 move 2 up 3 cancel, logical x and y),
   // and keys (count, the last one's type 0 down 1 up, and its name).
   function inputStats() {
@@ -457,6 +463,7 @@ var MRPage = (function () {
       dump: dump,
       widgetRect: widgetRect,
       showPanel: showPanel,
+      timeFrames: timeFrames,
       frames: MRCanvas.frames,
       texts: MRCanvas.texts,
       presses: MRInput.presses,
