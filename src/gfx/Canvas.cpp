@@ -22,6 +22,7 @@ void Canvas::BeginFrame() {
     text_.clear();
     commands_ = 0;
     ++frame_;
+    newThisFrame_ = 0;
     drawing_ = false;
     header_ = NONE;
     nested_ = 0;
@@ -342,7 +343,7 @@ bool Canvas::BeginPicture(uint64_t key) {
     nested_ = 0;
     drawingKey_ = key;
     // Drawn once so far: this time it is recorded as a picture; the first time, in line.
-    header_ = Seen(key) ? cmd_.size() : NONE;
+    header_ = Seen(key) && newThisFrame_ < NEW_PICTURES_PER_FRAME ? cmd_.size() : NONE;
     if (header_ != NONE) Put<Op::PictureBegin>(0, 0, 0, 0, 0);
     return true;
 }
@@ -375,7 +376,7 @@ void Canvas::KeepAsPicture(const Mark& from) {
         Put<Op::PictureDraw>(it->second);
         return;
     }
-    if (!Seen(s.key)) {
+    if (!Seen(s.key) || newThisFrame_ >= NEW_PICTURES_PER_FRAME) {
         NoteSeen(s.key);
         return;
     }
@@ -394,21 +395,25 @@ void Canvas::FinishPicture(size_t header, uint64_t key) {
     const float x = std::floor(s.x0), y = std::floor(s.y0);
     const float w = s.Empty() ? 0 : std::ceil(s.x1) - x, h = s.Empty() ? 0 : std::ceil(s.y1) - y;
     const float area = w * h;
+    // The id first: one freed to make room here is dropped after this picture's end, so it must
+    // not be this picture's.
+    const uint32_t id = s.keepable && !s.Empty() && area <= MAX_PICTURE_AREA ? TakeId() : 0;
     std::vector<uint32_t> dropped;
-    if (!s.keepable || s.Empty() || area > MAX_PICTURE_AREA || !MakeRoom(area, dropped)) {
+    if (!id || !MakeRoom(area, dropped)) {
         // Drawn in line after all.
+        if (id) freeIds_.push_back(id);
         cmd_.erase(cmd_.begin() + static_cast<std::ptrdiff_t>(header),
                    cmd_.begin() + static_cast<std::ptrdiff_t>(body));
         --commands_;
         NoteSeen(key);
         return;
     }
-    const uint32_t id = TakeId();
     const float args[] = {static_cast<float>(id), x, y, w, h};
     std::copy(std::begin(args), std::end(args), cmd_.begin() + static_cast<std::ptrdiff_t>(header + 1));
     Put<Op::PictureEnd>();
     for (uint32_t gone : dropped) Put<Op::PictureDrop>(gone);
     Put<Op::PictureDraw>(id);
+    ++newThisFrame_;
     kept_[id] = {key, frame_, x, y, w, h, std::move(s.texts)};
     keptIds_[key] = id;
     keptArea_ += area;
@@ -424,6 +429,15 @@ bool Canvas::DrawnBox(const Mark& from, float box[4]) const {
     box[2] = s.x1;
     box[3] = s.y1;
     return true;
+}
+
+bool Canvas::ChangesPictures(const Mark& from) const {
+    for (size_t i = from.floats; i < cmd_.size();) {
+        const Op op = static_cast<Op>(static_cast<int>(cmd_[i]));
+        if (op == Op::PictureBegin || op == Op::PictureDrop) return true;
+        i += 1 + static_cast<size_t>(std::max(0, OpArgCount(op)));
+    }
+    return false;
 }
 
 void Canvas::Cut(const Mark& from, const Mark& to) {

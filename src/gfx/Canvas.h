@@ -114,6 +114,9 @@ class Canvas {
     // Bounds of what is kept: pictures, and their area in logical pixels (eight screens).
     static constexpr size_t MAX_PICTURES = 1024;
     static constexpr float MAX_PICTURE_AREA = 8 * WIDTH * HEIGHT;
+    // Pictures recorded per frame, at most: a new screen's pictures are rendered over a few
+    // frames rather than all in its second one (the rest are drawn in line meanwhile).
+    static constexpr int NEW_PICTURES_PER_FRAME = 12;
 
     void BeginFrame();
     const std::vector<float>& Commands() const { return cmd_; }
@@ -207,6 +210,9 @@ class Canvas {
     // The box (x0, y0, x1, y1) of what was drawn since `from`, in the space current at `from`
     // (kept pictures count by their rectangles); false when it cannot be told (a SetTransform).
     bool DrawnBox(const Mark& from, float box[4]) const;
+    // Whether what was recorded since `from` tells the backend to keep or drop a picture (it
+    // must reach the backend even if what it draws does not).
+    bool ChangesPictures(const Mark& from) const;
     // Takes back the commands recorded from `from` up to `to`, keeping what was recorded after
     // them (texts they drew stay in the text buffer, unused).
     void Cut(const Mark& from, const Mark& to);
@@ -272,6 +278,7 @@ class Canvas {
     uint64_t drawingKey_ = 0;
     int nested_ = 0;
     uint64_t picturesStarted_ = 0;
+    int newThisFrame_ = 0;
 };
 
 }  // namespace mr::gfx

@@ -307,7 +307,7 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
             const Rect box =
                 BoxOf(m * Affine::Translate(drawn[0], drawn[1]), {drawn[2] - drawn[0], drawn[3] - drawn[1]});
             const Rect roomy{clipBox.x - 1.5f, clipBox.y - 1.5f, clipBox.w + 3, clipBox.h + 3};
-            if (!Overlap(box, clipBox)) {
+            if (!Overlap(box, clipBox) && !c.ChangesPictures(mark)) {
                 c.Cut(saved, c.Here());
                 continue;
             }

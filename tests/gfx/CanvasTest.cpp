@@ -226,26 +226,51 @@ TEST(CanvasTest, KeptPicturesAreBoundedAndTheLeastRecentlyShownGoFirst) {
     EXPECT_EQ(c.KeptPictures(), 8u);
     EXPECT_EQ(c.CountOf(Op::PictureDrop), 0);
 
-    // A ninth pushes out the one shown longest ago, and takes its id.
+    // A ninth pushes out the one shown longest ago. The backend is told to drop it after the new
+    // one's end, so the new one has an id of its own; the freed id is given out again later.
     for (int twice = 0; twice < 2; ++twice) {
         c.BeginFrame();
         screenful(8);
     }
     EXPECT_EQ(c.KeptPictures(), 8u);
     EXPECT_EQ(ArgsOf(c, Op::PictureDrop), std::vector<float>{ids[0]});
-    EXPECT_EQ(ArgsOf(c, Op::PictureBegin)[0], ids[0]);
+    EXPECT_NE(ArgsOf(c, Op::PictureBegin)[0], ids[0]);
     EXPECT_EQ(c.CountOf(Op::PictureEnd), 1);
+    for (int twice = 0; twice < 2; ++twice) {
+        c.BeginFrame();
+        screenful(9);
+    }
+    EXPECT_EQ(ArgsOf(c, Op::PictureBegin)[0], ids[0]) << "dropped a frame ago: free again";
+    EXPECT_EQ(ArgsOf(c, Op::PictureDrop), std::vector<float>{ids[1]});
 
     // When every kept picture is shown frame after frame, a newcomer is drawn in line instead of
     // pushing out what the next frame shows again.
     for (int frame = 0; frame < 3; ++frame) {
         c.BeginFrame();
-        for (int n = 1; n <= 9; ++n) screenful(n);
+        for (int n = 2; n <= 10; ++n) screenful(n);
         EXPECT_EQ(c.CountOf(Op::PictureDrop), 0);
         EXPECT_EQ(c.CountOf(Op::PictureBegin), 0);
         EXPECT_EQ(c.CountOf(Op::PictureDraw), 8);
         EXPECT_EQ(c.CountOf(Op::FillRect), 1);
     }
+}
+
+TEST(CanvasTest, AScreenOfNewPicturesIsRecordedOverAFewFrames) {
+    Canvas c;
+    const int n = Canvas::NEW_PICTURES_PER_FRAME + 8;
+    std::vector<int> recorded, shown, inLine;
+    for (int frame = 0; frame < 4; ++frame) {
+        c.BeginFrame();
+        for (int i = 0; i < n; ++i)
+            c.Picture(PictureHash(9).Add(static_cast<uint64_t>(i)).Key(), [&] { Badge(c); });
+        recorded.push_back(c.CountOf(Op::PictureBegin));
+        shown.push_back(c.CountOf(Op::PictureDraw));
+        inLine.push_back(c.CountOf(Op::Text) - c.CountOf(Op::PictureBegin));
+        EXPECT_EQ(c.DrawnTexts().size(), static_cast<size_t>(n)) << "every one drawn, one way or the other";
+    }
+    EXPECT_EQ(recorded, (std::vector<int>{0, Canvas::NEW_PICTURES_PER_FRAME, 8, 0}));
+    EXPECT_EQ(shown, (std::vector<int>{0, Canvas::NEW_PICTURES_PER_FRAME, n, n}));
+    EXPECT_EQ(inLine, (std::vector<int>{n, 8, 0, 0}));
 }
 
 TEST(CanvasTest, ForgottenPicturesAreDroppedByTheNextFrameAndDrawnAnew) {

@@ -451,8 +451,12 @@ var MRCanvas = (function () {
     frames: function () { return frames; },
     argCounts: ARGS,
     // Kept pictures now, and how many were rendered and shown so far (tests and benchmarks).
-    pictures: function () { return { kept: pictures.size, rendered: pictureStats.rendered, shown: pictureStats.shown,
-      copied: pictureStats.copied }; },
+    pictures: function () {
+      var pixels = 0;
+      pictures.forEach(function (p) { if (p.bitmap) pixels += p.bitmap.width * p.bitmap.height; });
+      return { kept: pictures.size, pixels: pixels, rendered: pictureStats.rendered, shown: pictureStats.shown,
+        copied: pictureStats.copied };
+    },
     texts: function () { keepTexts = true; return lastTexts.slice(); },
     view: view,
     W: W,
