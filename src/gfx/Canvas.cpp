@@ -400,11 +400,12 @@ void Canvas::FinishPicture(size_t header, uint64_t key) {
     const uint32_t id = s.keepable && !s.Empty() && area <= MAX_PICTURE_AREA ? TakeId() : 0;
     std::vector<uint32_t> dropped;
     if (!id || !MakeRoom(area, dropped)) {
-        // Drawn in line after all.
+        // Drawn in line after all; what was pushed out on the way is dropped all the same.
         if (id) freeIds_.push_back(id);
         cmd_.erase(cmd_.begin() + static_cast<std::ptrdiff_t>(header),
                    cmd_.begin() + static_cast<std::ptrdiff_t>(body));
         --commands_;
+        for (uint32_t gone : dropped) Put<Op::PictureDrop>(gone);
         NoteSeen(key);
         return;
     }
