@@ -22,7 +22,9 @@ void Canvas::BeginFrame() {
     text_.clear();
     commands_ = 0;
     ++frame_;
-    newThisFrame_ = 0;
+    // The very first frame records no pictures: the game's first picture on screen should not
+    // wait for bitmaps to be made.
+    newThisFrame_ = frame_ == 1 ? NEW_PICTURES_PER_FRAME : 0;
     drawing_ = false;
     header_ = NONE;
     nested_ = 0;

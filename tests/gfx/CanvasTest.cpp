@@ -157,6 +157,8 @@ TEST(CanvasTest, APictureIsDrawnInLineOnceThenRecordedThenOnlyShown) {
     EXPECT_EQ(c.CountOf(Op::PictureBegin) + c.CountOf(Op::PictureDraw), 0) << "first time: plain drawing";
     EXPECT_EQ(c.CountOf(Op::Shadow), 2);
     EXPECT_EQ(c.DrawnTexts(), std::vector<std::string>{"Hi"});
+    c.Picture(key, [&] { Badge(c); });
+    EXPECT_EQ(c.CountOf(Op::PictureBegin), 0) << "nor a second time in the canvas's very first frame";
 
     frame();
     ASSERT_EQ(c.CountOf(Op::PictureBegin), 1) << "second time: recorded as a picture";
@@ -174,6 +176,8 @@ TEST(CanvasTest, APictureIsDrawnInLineOnceThenRecordedThenOnlyShown) {
     EXPECT_GE(y + h, 28);
     EXPECT_LE(w * h, 80 * 50);
     EXPECT_EQ(c.DrawnTexts(), std::vector<std::string>{"Hi"}) << "its text counts once, where it is shown";
+    c.Picture(key, [&] { Badge(c); });
+    EXPECT_EQ(c.CountOf(Op::PictureDraw), 2) << "once recorded, shown again in the same frame";
 
     frame();
     EXPECT_EQ(c.Commands(), Joined({Command(Op::Translate, {5, 5}), Command(Op::PictureDraw, {id})}))
