@@ -321,7 +321,7 @@ Survey SurveyOf(const float* f, size_t n, const std::string& text, bool wantKey,
 }  // namespace
 
 bool Canvas::ShowPicture(uint64_t key) {
-    if (drawing_) return false;
+    if (drawing_ || !keepsPictures_) return false;
     auto it = keptIds_.find(key);
     if (it == keptIds_.end()) return false;
     ++picturesStarted_;
@@ -332,6 +332,7 @@ bool Canvas::ShowPicture(uint64_t key) {
 
 bool Canvas::BeginPicture(uint64_t key) {
     ++picturesStarted_;
+    if (!keepsPictures_) return true;  // EndPicture finds nothing being drawn
     if (drawing_) {
         ++nested_;
         return true;
@@ -366,7 +367,8 @@ void Canvas::EndPicture() {
 }
 
 void Canvas::KeepAsPicture(const Mark& from) {
-    if (drawing_ || from.floats >= cmd_.size() || from.pictures != picturesStarted_) return;
+    if (!keepsPictures_ || drawing_ || from.floats >= cmd_.size() || from.pictures != picturesStarted_)
+        return;
     const Survey s = SurveyOf(cmd_.data() + from.floats, cmd_.size() - from.floats, text_, true);
     if (!s.keepable || !s.worth || s.Empty()) return;
     if (auto it = keptIds_.find(s.key); it != keptIds_.end()) {

@@ -221,6 +221,10 @@ class Canvas {
     // Lets go of every kept picture: the next frame tells the backend to drop them, and draws
     // them anew. For frames that were recorded but not presented (a benchmark's burst of ticks).
     void ForgetPictures();
+    // Whether this canvas keeps pictures at all (it does unless told otherwise). A list replayed
+    // on its own rather than as one frame of a presented series (a share picture) keeps none:
+    // every picture is drawn in line, so the list names no bitmap a replay of it would lack.
+    void KeepPictures(bool on) { keepsPictures_ = on; }
 
   private:
     // Writes one command. The argument count is checked against the command's line in
@@ -273,6 +277,7 @@ class Canvas {
     // The picture being drawn: where its PictureBegin is (NONE: none, or drawn in line), and
     // how many pictures were started inside it.
     static constexpr size_t NONE = ~size_t{0};
+    bool keepsPictures_ = true;
     bool drawing_ = false;
     size_t header_ = NONE;
     uint64_t drawingKey_ = 0;

@@ -241,3 +241,39 @@ test("a rectangle clip lands on whole device pixels, and a placed picture needs 
   const fill = names.lastIndexOf("fillRect");
   assert.deepEqual(calls[fill - 1], ["setTransform", 1, 0, 0, 1, 40, 0], "the screen's transform is back for what follows");
 });
+
+test("a list replayed into another context keeps its pictures to itself, at one pixel per logical pixel", () => {
+  // 360 x 640 at ratio 1: the screen's scale is 0.5, the share picture's 1.
+  const { R, heap, calls, bitmaps } = loadReplayer([360, 640], 1);
+  const codes = opCodes();
+  const replay = (cmds) => {
+    heap.HEAPF32.set(cmds, 0);
+    R.replay(0, cmds.length, 0, 0);
+  };
+  // The screen keeps picture 2.
+  replay([codes.PictureBegin, 2, 0, 0, 10, 10, codes.FillRect, 0, 0, 10, 10, codes.PictureEnd, codes.PictureDraw, 2]);
+  assert.equal(R.pictures().kept, 1);
+  assert.deepEqual([bitmaps[0].width, bitmaps[0].height], [5, 5], "the screen's at its scale of 0.5");
+
+  // The share picture's list records its own picture 2, another drawing, and shows it.
+  const target = recordingContext();
+  const list = [codes.PictureBegin, 2, 0, 0, 20, 8, codes.FillColor, 255, 0, 0, 255, codes.FillRect, 0, 0, 20, 8,
+    codes.PictureEnd, codes.Translate, 30, 40, codes.PictureDraw, 2];
+  calls.length = 0;
+  heap.HEAPF32.set(list, 0);
+  R.replayInto(target.ctx, 0, list.length, 0, 0);
+  assert.equal(calls.length, 0, "nothing drawn on the screen");
+  const own = bitmaps[1];
+  assert.ok(own, "a bitmap of its own");
+  assert.ok(own.rec.calls.some((c) => c[0] === "fillRect"), "rendered from its own body");
+  const copy = target.calls.find((c) => c[0] === "drawImage");
+  assert.ok(copy && copy[1] === own, "the share picture shows its own bitmap");
+  assert.deepEqual(copy.slice(2), [30, 40], "one pixel per logical pixel, no letterbox");
+  assert.equal(own.width, 0, "and lets it go once drawn");
+
+  // The screen's picture 2 is still the screen's.
+  calls.length = 0;
+  replay([codes.PictureDraw, 2]);
+  assert.equal(R.pictures().kept, 1);
+  assert.equal(calls.find((c) => c[0] === "drawImage")[1], bitmaps[0]);
+});
