@@ -84,6 +84,9 @@ function initScript({ values }) {
   window.__mrClockOffset = 0;
   const realNow = Date.now;
   Date.now = () => realNow.call(Date) + window.__mrClockOffset;
+  // The game measures time away within a session on the page's monotonic clock.
+  const realPerf = performance.now.bind(performance);
+  performance.now = () => realPerf() + window.__mrClockOffset;
   if (!sessionStorage.getItem("seeded")) {
     sessionStorage.setItem("seeded", "1");
     localStorage.setItem("mergeroll.prefs", JSON.stringify(values));

@@ -42,12 +42,13 @@ foreach(js IN LISTS MR_WEB_JS)
 endforeach()
 
 # The optimisation level of the browser build, chosen by measurement: bench/web_scenes.mjs
-# ("game ms", the game's own frame in bursts) and bench/web_size_and_first_frame.sh (the download).
-# Since pictures are kept and the draw list is no longer rebuilt, the game's frame is about 0.1 ms
-# of a 16.7 ms frame in every heavy scene; there -Os came out a little faster than -Oz (5-10 %),
-# -O2 and -O3 no faster than -Os, and each step up adds to the download (gzip js+wasm: -Oz 239.0,
-# -Os 240.7, -O2 241.5, -O3 242.3 KB). -Os: the fastest of the small ones, 1.7 KB over the
-# smallest. Try another level with `cmake --preset web -B build/web-O3 -DMR_WEB_OPT=-O3`.
+# ("game ms", the game's own frame run in bursts) and bench/web_size_and_first_frame.sh (the
+# download). With pictures kept and the drawing list kept between frames, the game's frame is
+# 0.1-0.2 ms of a 16.7 ms frame in the heavy scenes; there -Os measured 0.093 / 0.151 / 0.107 ms
+# (board full / catalogue + offline dialog / Endless run) against -Oz's 0.095 / 0.224 / 0.142 ms,
+# for 1.7 KB more gzip (js+wasm: -Oz 338.4 KB, -Os 340.1 KB). -Os: the faster of the two small
+# ones for the price of half a percent of the download. Try another level with
+# `cmake --preset web -B build/web-O2 -DMR_WEB_OPT=-O2`.
 set(MR_WEB_OPT "-Os" CACHE STRING "Optimisation level of the browser build (-Oz, -Os, -O2, -O3)")
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
   # Link-time optimisation trims about 4 % of the gzipped wasm. Closure is not used: Debian's
