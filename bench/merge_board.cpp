@@ -1,7 +1,10 @@
 // The merge board at its busiest: all 12 places hold units (12 different levels, so auto-merge
 // searches every second and finds nothing), every unit's income tick runs, the free-box and
 // air-drop timers run, the 2× and 5× boosts and auto-merge count down and the air drop crosses the
-// board. Measured: one whole game frame with drawing on, one board save and one board restore.
+// board. Measured: one whole game frame with drawing on, one board save and one board restore; and
+// the same frame with every effect of the board running at once: the units breathing, one of them
+// dragged over its shadow, coins and gems in flight from every place, floating figures, a
+// top-level merge burst on every place and the board shaking.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,8 +15,12 @@
 #include "merge/BoardSave.h"
 #include "merge/FlyBox.h"
 #include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/MergeParticle.h"
+#include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
 #include "merge/board/BoardBoosts.h"
+#include "merge/screen/BoardJuice.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -83,6 +90,55 @@ void BM_MergeBoardFrameHeadless(benchmark::State& state) {
     BoardFrame(state, false);
 }
 BENCHMARK(BM_MergeBoardFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+// Every effect at once, kept going: what the busiest moment of the board costs a frame.
+struct JuicyBoard : BusyBoard {
+    mr::BoardJuice* juice = nullptr;
+    JuicyBoard() : BusyBoard(true) {
+        juice = dynamic_cast<mr::BoardJuice*>(app->GetEngine().FindByName("boardJuice"));
+        // A finger holds the first unit away from its place.
+        const mr::ui::Vec2 at = Board().Context().Places()[0]->ScreenPosition();
+        app->PushPointer({mr::PointerEvent::Type::Down, at.x, at.y});
+        app->Tick(FRAME_SECONDS);
+        app->PushPointer({mr::PointerEvent::Type::Move, at.x + 40, at.y + 40});
+        app->Tick(FRAME_SECONDS);
+        app->PushPointer({mr::PointerEvent::Type::Move, at.x + 80, at.y + 120});
+        app->Tick(FRAME_SECONDS);
+        Refill();
+    }
+    void Refill() {
+        int i = 0;
+        for (mr::ParkingPlace* p : Board().Context().Places()) {
+            const mr::ui::Vec2 at = p->ScreenPosition();
+            if (juice->InFlight().size() < 40) {
+                juice->Fly(mr::BoardJuice::Currency::Coin, at, int64_t{1} << 40);
+                if (i % 4 == 0) juice->Fly(mr::BoardJuice::Currency::Gem, at, 3);
+            }
+            if (!p->mergeParticle->IsPlaying()) p->mergeParticle->Play(35);
+            if (i % 3 == 0) juice->Float(at, "+1.25m XP", mr::gfx::Color::Hex(0x9CF07A), 30);
+            ++i;
+        }
+        if (!juice->Shaking()) juice->Shake();
+    }
+};
+
+void BM_MergeBoardFrameEveryEffect(benchmark::State& state) {
+    JuicyBoard b;
+    long frames = 0;
+    for (auto _ : state) {
+        b.app->Tick(FRAME_SECONDS);
+        if (++frames % 20 == 0) {
+            state.PauseTiming();
+            b.Refill();
+            if (frames % 600 == 0) b.KeepEverythingRunning();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["flying"] = static_cast<double>(b.juice->InFlight().size());
+    state.counters["floating"] = static_cast<double>(b.juice->Floating().size());
+    state.counters["drawCmds"] = b.app->Canvas().CommandCount();
+}
+BENCHMARK(BM_MergeBoardFrameEveryEffect)->Unit(benchmark::kMicrosecond);
 
 void BM_MergeBoardSave(benchmark::State& state) {
     BusyBoard b(false);

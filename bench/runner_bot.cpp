@@ -23,8 +23,8 @@ using mr::SeasonRun;
 
 // Two characters per theme, one of each kind: 001 Japan, 007 Snow, 013 Christmas, 019 Halloween,
 // 025 DuChang, 031 Jungle blocks, rolling and hopping bodies.
-const char* const CHARACTERS[] = {"001", "003", "007", "010", "013", "014",
-                                  "019", "020", "025", "029", "031", "033"};
+const char* const CHARACTERS[] = {"001", "006", "007", "010", "013", "014",
+                                  "019", "020", "025", "027", "031", "035"};
 
 int Quantile(std::vector<int> v, double q) {
     if (v.empty()) return 0;
@@ -185,14 +185,20 @@ int main(int argc, char** argv) {
     PrintScores("Battle", battle);
     PrintEnds(battle);
     for (const auto* runs : {&level, &endless, &battle}) {
-        std::map<int, int> chains, helpers;
+        std::map<int, int> chains, rivalChains, helpers;
         for (const auto& r : *runs) {
             ++chains[r.mostFollowers];
+            ++rivalChains[r.mostRivalFollowers];
             ++helpers[r.helpers];
         }
+        const bool battleRuns = runs->front().plan.mode == mr::GameMode::Battle;
         std::printf("  %s: longest chain behind the player (followers: runs):",
                     mr::GameModeName(runs->front().plan.mode));
         for (const auto& [n, k] : chains) std::printf(" %d: %d;", n, k);
+        if (battleRuns) {
+            std::printf(" behind the rival:");
+            for (const auto& [n, k] : rivalChains) std::printf(" %d: %d;", n, k);
+        }
         std::printf(" helpers taken by both sides:");
         for (const auto& [n, k] : helpers) std::printf(" %d: %d;", n, k);
         std::printf("\n");

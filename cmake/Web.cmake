@@ -9,10 +9,11 @@ set(MR_WEB_JS
     "${MR_WEB_DIR}/js/input.js"
     "${MR_WEB_DIR}/js/audio.js"
     "${MR_WEB_DIR}/js/services.js"
+    "${MR_WEB_DIR}/js/shell.js"
     "${MR_WEB_DIR}/js/page.js")
 
 set(MR_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-set(MR_SITE_FILES manifest.webmanifest icon.svg sw.js)
+set(MR_SITE_FILES manifest.webmanifest icon.svg)
 
 add_executable(mergeroll_web ${MR_WEB_MAIN} ${MR_WEB_SOURCES})
 target_link_libraries(mergeroll_web PRIVATE mergeroll_core)
@@ -90,5 +91,38 @@ foreach(name IN LISTS MR_SITE_FILES)
     COMMENT "Site: ${name}")
   list(APPEND MR_SITE_COPIES "${MR_SITE_DIR}/${name}")
 endforeach()
+# The app's icons, drawn from the game's own art by a build tool that runs under node (the same
+# code as the native mergeroll-icons): nothing drawn elsewhere goes into the site. Its code is one
+# file, compiled at once, which node of any age runs.
+add_executable(mergeroll_icons ${MR_ICON_MAIN})
+target_link_libraries(mergeroll_icons PRIVATE mergeroll_core)
+target_compile_options(mergeroll_icons PRIVATE ${MR_WARNINGS})
+target_link_options(mergeroll_icons PRIVATE "-sENVIRONMENT=node" "-sNODERAWFS=1" "-sALLOW_MEMORY_GROWTH=1"
+                    "-sDISABLE_EXCEPTION_CATCHING=1" "-sSINGLE_FILE=1" "-sWASM_ASYNC_COMPILATION=0" "-O1")
+set_target_properties(mergeroll_icons PROPERTIES SUFFIX ".js" CXX_LINKER_LAUNCHER
+                                                 "${CMAKE_COMMAND};-E;env;NODE_PATH=${MR_NODE_PATH}")
+set(MR_ICON_FILES icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+set(MR_ICON_OUTPUTS)
+foreach(name IN LISTS MR_ICON_FILES)
+  list(APPEND MR_ICON_OUTPUTS "${MR_SITE_DIR}/${name}")
+endforeach()
+add_custom_command(
+  OUTPUT ${MR_ICON_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${MR_SITE_DIR}"
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:mergeroll_icons> "${MR_SITE_DIR}"
+  DEPENDS mergeroll_icons
+  COMMENT "Site: the app's icons")
+list(APPEND MR_SITE_COPIES ${MR_ICON_OUTPUTS})
+
+# The worker last, stamped with the build it caches (the page, its code and every file above).
+set(MR_CACHED_FILES index.html index.js index.wasm ${MR_SITE_FILES} ${MR_ICON_FILES})
+string(REPLACE ";" "," MR_CACHED_LIST "${MR_CACHED_FILES}")  # one word on the command line
+add_custom_command(
+  OUTPUT "${MR_SITE_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${MR_WEB_DIR}/sw.js -DOUT=${MR_SITE_DIR}/sw.js -DSITE=${MR_SITE_DIR}
+          -DFILES=${MR_CACHED_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/StampWorker.cmake
+  DEPENDS "${MR_WEB_DIR}/sw.js" ${MR_SITE_COPIES} mergeroll_web "${CMAKE_SOURCE_DIR}/cmake/StampWorker.cmake"
+  COMMENT "Site: sw.js for this build")
+list(APPEND MR_SITE_COPIES "${MR_SITE_DIR}/sw.js")
 add_custom_target(mergeroll_site ALL DEPENDS ${MR_SITE_COPIES})
 add_dependencies(mergeroll_site mergeroll_web)

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "data/SaveTransfer.h"
+
 namespace mr {
 
 bool ParseNumberArg(const std::string& text, double& out) {
@@ -122,6 +124,39 @@ void Driver::AddCoreCommands() {
         device_.clock.AdvanceMs(static_cast<int64_t>(std::llround(s * 1000.0)));
         device_.monotonicSeconds += s;
         app_.SetForeground(true);
+        return true;
+    });
+    // The whole save as the player copies it from the settings.
+    AddCommand("export", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        if (!a.empty()) {
+            err = "export takes no arguments";
+            return false;
+        }
+        // What is unsaved is part of the save the player copies, as the settings' copy writes it.
+        app_.Context().scene.onSaveRequested.Invoke();
+        app_.Prefs().Flush();
+        out_ << SaveTransfer::Export(app_.Prefs().Values()) << "\n";
+        return true;
+    });
+    // Brings a copied save back as the settings' load does once the player confirms; a text the
+    // game refuses changes nothing and is reported, not an error of the script.
+    AddCommand("import", [this](const std::vector<std::string>&, const std::string& rest, std::string&) {
+        const SaveTransfer::Checked checked = SaveTransfer::Check(rest);
+        nlohmann::json line = nlohmann::json::object();
+        if (!checked.Ok()) {
+            line["import"] = "refused";
+            line["reason"] = SaveTransfer::ProblemName(checked.problem);
+            if (!checked.badKey.empty()) line["key"] = checked.badKey;
+        } else {
+            const SaveTransfer::Summary s = SaveTransfer::Summarize(checked.values, app_.Log());
+            const bool written = app_.ReplaceSaveNow(checked.values);
+            line["import"] = written ? "ok" : "not-written";
+            line["playerLevel"] = s.playerLevel;
+            line["coins"] = s.coins;
+            line["highestUnit"] = s.highestUnit;
+            if (written) Wait(FRAME);
+        }
+        out_ << line.dump() << "\n";
         return true;
     });
     AddCommand("reload", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {

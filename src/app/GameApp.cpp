@@ -28,6 +28,10 @@ GameApp::GameApp(Options o)
     ctx_ = std::make_unique<GameContext>(engine_, log_, prefs_, random_, loc_, platform_, process_,
                                          mergeData_, levelData_);
     ctx_->requestReload = [this] { reloadPending_ = true; };
+    ctx_->replaceSave = [this](PrefMap values, std::function<void(bool)> done) {
+        pendingSave_ = std::move(values);
+        pendingSaveDone_ = std::move(done);
+    };
     inputConnection_ = engine_.onInput.Connect([this] {
         auto events = std::move(pointerQueue_);
         pointerQueue_.clear();
@@ -69,6 +73,15 @@ void GameApp::TearDownScene() {
 
 void GameApp::Tick(double dt) {
     engine_.Tick(dt);
+    if (pendingSave_) {
+        PrefMap values = std::move(*pendingSave_);
+        auto done = std::move(pendingSaveDone_);
+        pendingSave_.reset();
+        pendingSaveDone_ = nullptr;
+        // On success the scene that asked is gone, and so is anyone it would tell.
+        if (!ReplaceSaveNow(std::move(values)) && done) done(false);
+        reloadPending_ = false;
+    }
     if (reloadPending_) {
         reloadPending_ = false;
         ReloadNow();
@@ -81,6 +94,30 @@ void GameApp::ReloadNow() {
     keyQueue_.clear();
     engine_.SetTimeScale(1);
     BuildScene();
+}
+
+bool GameApp::ReplaceSaveNow(PrefMap values) {
+    // Written first: if the device refuses, nothing else has changed.
+    PrefMap old = prefs_.Values();
+    prefs_.ReplaceAll(std::move(values));
+    if (!prefs_.Flush()) {
+        prefs_.ReplaceAll(std::move(old));
+        log_.Warn("The save brought back could not be written; the current one is kept");
+        return false;
+    }
+    // The old scene must not write its board or coins over the new save, so it goes unsaved; what
+    // lives for the whole application (boosts, owed drops, the loaded balance, the modules'
+    // class-level state, the language) starts over as on a new start.
+    TearDownScene();
+    process_.Clear();
+    mergeData_.ResetRunTimeState();
+    loc_.SetLanguage("en");  // the game's first language; the save or the device may change it
+    pointerQueue_.clear();
+    keyQueue_.clear();
+    engine_.SetTimeScale(1);
+    BuildScene();
+    log_.Info("Save replaced by one the player brought back");
+    return true;
 }
 
 void GameApp::SetForeground(bool foreground) {

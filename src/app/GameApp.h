@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "data/LevelDataManager.h"
@@ -48,6 +49,10 @@ class GameApp {
     bool Foreground() const { return foreground_; }
     // Reloads the scene now (between frames): the scene is rebuilt from the stored state.
     void ReloadNow();
+    // Replaces the whole save with `values` now (between frames) and starts afresh on it, as a new
+    // start of the application would; false, with the old save and scene kept, when it could not
+    // be written.
+    bool ReplaceSaveNow(PrefMap values);
     // The app is about to close: leave the foreground (which saves) and flush.
     void Quit();
 
@@ -85,6 +90,9 @@ class GameApp {
     bool foreground_ = true;
     bool draw_ = true;
     bool reloadPending_ = false;
+    // A save the player brought back, to replace the current one at the end of the frame.
+    std::optional<PrefMap> pendingSave_;
+    std::function<void(bool)> pendingSaveDone_;
     int sceneLoads_ = 0;
 };
 

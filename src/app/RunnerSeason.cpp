@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
+#include "screens/TutorialManager.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -50,7 +51,12 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
         PrefMap{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
                 {GameManager::CURRENT_CHARACTER_KEY, plan.character},
                 {LevelDataManager::KEY_BATTLE_PLAY_LEVEL, std::to_string(plan.battleLevel)},
-                {LevelDataManager::KEY_BATTLE_STAR_NUM, std::to_string(plan.battleLevel * 3)}});
+                {LevelDataManager::KEY_BATTLE_STAR_NUM, std::to_string(plan.battleLevel * 3)},
+                // A bot is past the tutorials: they would hold its first runs for their lessons.
+                {TutorialManager::KEY_TUTORIAL_MERGE_STEP, "3"},
+                {TutorialManager::KEY_TUTORIAL_GAME_STEP, "4"},
+                {TutorialManager::KEY_TUTORIAL_ENDLESS, "1"},
+                {TutorialManager::KEY_TUTORIAL_BATTLE, "1"}});
     opts.platform = device.Services();
     opts.seed = plan.seed;
     opts.draw = false;
@@ -81,6 +87,8 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
         if (gm) {
             run.rivalMade = run.rivalMade || gm->otherPlayerController;
             run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->followers.size()));
+            run.mostRivalFollowers =
+                std::max(run.mostRivalFollowers, static_cast<int>(gm->otherfollowers.size()));
         }
         if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
             line("touch");

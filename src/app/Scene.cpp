@@ -3,9 +3,9 @@
 #include "app/GameApp.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
-#include "game/GoldCounter.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "gfx/Art.h"
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
@@ -23,14 +23,20 @@
 #include "runner/RunDump.h"
 #include "screens/LeaderboardPanel.h"
 #include "screens/ProgressionScreens.h"
+#include "screens/SaveTransferDialog.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
+#include "screens/TutorialHands.h"
 #include "screens/TutorialManager.h"
+#include "screens/UpdatePrompt.h"
 #include "services/AppToolManager.h"
 #include "services/BlackFade.h"
 #include "services/CaptureCam.h"
+#include "services/KeyboardControl.h"
 #include "services/SDKManager.h"
+#include "services/SaveKeeper.h"
 #include "services/SocialGameCenter.h"
+#include "ui/Button.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -56,13 +62,30 @@ void BuildGameScene(GameContext& ctx) {
             return std::make_unique<PlayerController>(ctx, id);
         }),
         [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
-    root.Add<TutorialManager>(ctx);
+    // Beside the column of a wide window: the current world's scenery, dimmed so the column leads.
+    uiRoot.drawSides = [&ctx, &game](gfx::Canvas& c, const ui::Rect& strip) {
+        c.Save();
+        c.BeginPath();
+        c.Rect(strip.x, strip.y, strip.w, strip.h);
+        c.Clip();
+        // The picture keeps its portrait shape: as tall as the strip, centred on it, and repeated
+        // sideways until the strip is full.
+        const float h = strip.h, w = h * ScreenArea::DESIGN_W / ScreenArea::DESIGN_H;
+        const std::string bg = std::string("bg_") + WorldThemeName(game.currentTheme);
+        const float mid = strip.x + strip.w / 2;
+        const int each = static_cast<int>(std::ceil((strip.w / w - 1) / 2)) + 1;
+        for (int i = -each; i <= each; ++i)
+            gfx::Art::Draw(c, bg, mid - w / 2 + static_cast<float>(i) * w, strip.y, w, h, 1, {}, &ctx.log);
+        c.FillColor(gfx::Color{10, 12, 28, 120});
+        c.FillRect(strip.x, strip.y, strip.w, strip.h);
+        c.Restore();
+    };
+    auto& tutorials = *root.Add<TutorialManager>(ctx);
     // The run: its field (drawn behind every screen), its camera and its screens.
     auto& ground = *root.Add<GroundManager>(ctx);
     root.Add<CameraController>(ctx);
-    uiRoot.Add<FieldView>(ctx);
-    uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
-    uiRoot.Add<GoldCounter>(ctx);
+    auto& field = *uiRoot.Add<FieldView>(ctx);
+    auto& hud = *uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<PausePanel>(ctx, game);
     uiRoot.Add<RevivePanel>(ctx, game);
     auto& end = *uiRoot.Add<EndPanel>(ctx, game, scores, sound);
@@ -71,10 +94,15 @@ void BuildGameScene(GameContext& ctx) {
     end.newReward->depth = end.depth + 10;
     const MergeBoard board = BuildMergeBoard(ctx);
     MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
+    TutorialHands::Attach(ctx, tutorials, board.screen, hud, field);
     uiRoot.Add<StartPanel>(ctx, game);
     uiRoot.Add<SettingPanel>(ctx, game, sound, tools);
     BuildProgressionScreens(ctx, uiRoot);
     uiRoot.Add<LeaderboardPanel>(ctx, social);
+    // The app around the game: the waiting update's prompt, the save kept from clean-up, keys.
+    uiRoot.Add<UpdatePrompt>(ctx);
+    root.Add<SaveKeeper>(ctx);
+    uiRoot.Add<KeyboardControl>(ctx);
 }
 
 void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
@@ -103,9 +131,18 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     DumpRun(ctx, out);
     DumpMergeBoard(ctx, out);
     DumpProgressionScreens(ctx, out);
+    DumpTutorials(ctx, out);
     const ui::UiRoot& uiRoot = ctx.Ui();
     out["dialogs"] = uiRoot.OpenDialogs();
     out["buttons"] = uiRoot.TappableButtons();
+    const auto* keys = dynamic_cast<const KeyboardControl*>(uiRoot.Find("KeyboardControl"));
+    const ui::Button* focused = keys ? keys->Focused() : nullptr;
+    if (auto* settings = dynamic_cast<SettingPanel*>(gm.settingPanel)) {
+        const SaveTransferDialog& d = settings->SaveDialog();
+        out["saveDialog"] = d.Visible() ? nlohmann::json({{"mode", d.Mode()}, {"refusal", d.Refusal()}})
+                                        : nlohmann::json(nullptr);
+    }
+    out["focus"] = focused ? nlohmann::json(focused->handler) : nlohmann::json(nullptr);
     out["toast"] = uiRoot.LastToast() ? nlohmann::json(*uiRoot.LastToast()) : nlohmann::json(nullptr);
 }
 

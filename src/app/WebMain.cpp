@@ -3,11 +3,13 @@
 // (display refreshes, visibility changes and keys through the backend, the test hooks below).
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/FrameLoop.h"
 #include "app/GameApp.h"
+#include "gfx/Art.h"
 #include "platform/web/WebBackend.h"
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
@@ -21,6 +23,7 @@ struct WebGame {
     std::unique_ptr<mr::GameApp> app;
     std::unique_ptr<mr::FrameLoop> loop;
     std::string dumpText;
+    mr::gfx::Canvas art;  // one picture drawn on its own (the contact-sheet hook)
 };
 
 EM_JS(void, mr_js_attach, (void* game), { MRPage.attach(game); });
@@ -94,6 +97,22 @@ EMSCRIPTEN_KEEPALIVE void mr_web_input_stats(WebGame* g, float* out) {
 // The web name of the last key that reached the game ("" before the first); valid until the next key.
 EMSCRIPTEN_KEEPALIVE const char* mr_web_last_key(WebGame* g) {
     return g && g->loop ? g->loop->LastKey().key.c_str() : "";
+}
+
+// Draws the picture `name` on its own, fitted into w x h at the origin, for the browser tests'
+// contact sheets of the game's own art. `out` receives the draw list's float index and command
+// float count, and its text buffer's address and length, as the page's replayer takes them.
+EMSCRIPTEN_KEEPALIVE int mr_web_draw_art(WebGame* g, const char* name, float w, float h, uint32_t* out) {
+    if (!g || !name || !out || !mr::gfx::Art::Has(name)) return 0;
+    g->art.BeginFrame();
+    mr::gfx::Art::Draw(g->art, name, 0, 0, w, h);
+    const auto& cmd = g->art.Commands();
+    const auto& text = g->art.Texts();
+    out[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cmd.data()) >> 2);
+    out[1] = static_cast<uint32_t>(cmd.size());
+    out[2] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text.data()));
+    out[3] = static_cast<uint32_t>(text.size());
+    return 1;
 }
 
 }  // extern "C"

@@ -309,6 +309,15 @@ class MergeDataManager {
     int SHOW_AIR_DROP_TIMES = 0;      // air-drop dialog boost offers in this process
     int DROP_4X_GIFTBOX = 0;          // free gift boxes still owed by the four-free-gifts reward
     int DROP_BATTLE_GIFTBOX = 0;      // battle gift boxes still owed
+    // Back to a new start of the application: no boost running, no drop owed, no balance loaded
+    // (another save takes this one's place).
+    void ResetRunTimeState() {
+        COIN_SPEED_UP = IS_COIN_SPEED_UP = COIN_SPEED_UP_5X = 0;
+        IS_AIR_DROP_EFFECT = false;
+        PLANE_AUTO_MERGE = IS_PLANE_AUTO_MERGE = SHOW_AIR_DROP_TIMES = 0;
+        DROP_4X_GIFTBOX = DROP_BATTLE_GIFTBOX = 0;
+        playerCoin_ = 0;
+    }
 
     PrefStore& Prefs() { return prefs_; }
 

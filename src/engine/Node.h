@@ -83,7 +83,8 @@ class Node {
     // Called once before the node's first update.
     virtual void Start() {}
     // Per-frame work. The base versions do nothing and say so: a node that does not override one
-    // is left out of that pass from its first frame on (an override must not call the base).
+    // is left out of that pass from its first frame on. So an override must never call the base
+    // version (`ui::Widget::Update(dt)` is this one too): its node would stop being updated.
     virtual void Update(float /*dt*/) { noUpdate_ = true; }
     virtual void LateUpdate(float /*dt*/) { noLateUpdate_ = true; }
     // Called when the node is removed from the scene (end of frame or scene teardown).

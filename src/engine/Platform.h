@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/ScreenArea.h"
 
 namespace mr {
 
@@ -91,6 +93,47 @@ class DeviceNotifications {
     virtual void WakeAt(const std::vector<int64_t>& timesMs, std::function<void()> wake) = 0;
 };
 
+// Whether the device may clear the stored save to free space (browsers do, for sites they think
+// little used, unless the site is allowed to keep its storage).
+enum class SaveProtection { Unknown, Protected, NotProtected, Unsupported };
+
+// The app around the game: moving the save in and out by the player's own hand, keeping it from
+// the device's clean-up, a new version of the game waiting, and installing the game as an app. The
+// page's shell (service worker, clipboard, files) in a browser; recorded in the headless backend.
+// Everything the player hands in goes back to the game as text and nowhere else.
+class AppShell {
+  public:
+    virtual ~AppShell() = default;
+
+    // Puts a text on the clipboard; done(true) once it is there, done(false) when the device
+    // refused. `done` runs once, now or later.
+    virtual void CopyText(const std::string& text, std::function<void(bool copied)> done) = 0;
+    // Offers a text as a file the player keeps (a download).
+    virtual void DownloadText(const std::string& text, const std::string& fileName) = 0;
+    // The words of the box a save is pasted into, in the player's language.
+    struct AskTexts {
+        std::string title, hint, chooseFile, check, cancel;
+    };
+    // Asks the player for a text, pasted or read from a file: got(text) once, or got(nullopt)
+    // when they close the box. The game checks what it gets; the shell keeps nothing of it.
+    virtual void AskForText(const AskTexts& texts, std::function<void(std::optional<std::string>)> got) = 0;
+
+    // Whether the stored save is kept from clean-up.
+    virtual SaveProtection Protection() const = 0;
+    // Asks the device to keep the save (browsers may grant it without asking the player).
+    virtual void AskToProtect() = 0;
+
+    // A newer version of the game is downloaded whole and waits to start.
+    virtual bool UpdateReady() const = 0;
+    // Starts the waiting version in place of this one (the page reloads). The game saves first.
+    virtual void ApplyUpdate() = 0;
+
+    // The device offers to install the game as an app now.
+    virtual bool InstallOffered() const = 0;
+    // Shows the device's own install prompt.
+    virtual void Install() = 0;
+};
+
 // Everything the game asks of the device besides drawing and saves. This is all game code sees of
 // the platform; a backend (platform/Backend.h) fills it in and app/ hands it to the game.
 struct PlatformServices {
@@ -105,11 +148,15 @@ struct PlatformServices {
     std::function<void(const std::string&)> openUrl = [](const std::string&) {};
     PictureShare* share = nullptr;                 // null: the device cannot offer pictures
     DeviceNotifications* notifications = nullptr;  // null: the device has no notifications
+    AppShell* shell = nullptr;                     // null: no shell around the game (bare tests)
     std::string platformKind = "web";              // "web", "headless", "android", "ios"
     std::string deviceModel = "unknown";
     std::string osText = "unknown";
     std::string systemLanguage = "en";
     bool reducedMotion = false;
+    // What the window shows of the logical plane, kept up to date by the backend; null: exactly the
+    // 720 × 1280 box (headless runs, tests).
+    const ScreenArea* screen = nullptr;
 };
 
 }  // namespace mr

@@ -284,6 +284,12 @@ void PrefStore::DeleteAll() {
     values_.clear();
 }
 
+void PrefStore::ReplaceAll(PrefMap values) {
+    if (values == values_) return;
+    values_ = std::move(values);
+    dirty_ = true;
+}
+
 void PrefStore::ReportFailure(const std::string& why) {
     // Every change flushes, so a full disk would otherwise log on every coin.
     if (failing_) return;

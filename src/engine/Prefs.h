@@ -100,6 +100,9 @@ class PrefStore {
     void SetString(const std::string& key, const std::string& v);
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Replaces every value with `values` (a save brought back by the player); written with the
+    // next Flush like any other change.
+    void ReplaceAll(PrefMap values);
 
     // Writes pending changes. False when the backend refused; the values stay dirty so the next
     // flush tries again.

@@ -21,6 +21,10 @@ class ProcessState {
         return slots_.count(std::type_index(typeid(T))) != 0;
     }
 
+    // Forgets every module's state: the next Get<T>() of each makes it afresh, as a new start of
+    // the application would. Only between scenes, when no scene object holds a reference.
+    void Clear() { slots_.clear(); }
+
   private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
 };

@@ -49,6 +49,16 @@ struct SceneContext {
     ui::UiRoot* ui = nullptr;
 
     bool ReducedMotion() const { return platform.reducedMotion; }
+    // Battery saving asks for no idle motion (and fewer frames); set by the game from its setting.
+    bool batterySaving = false;
+    // Whether things may move on their own (breathing, bobbing): neither less motion nor battery
+    // saving is asked for.
+    bool IdleMotion() const { return !ReducedMotion() && !batterySaving; }
+    // What the window shows (the design box when the backend says nothing).
+    const ScreenArea& Screen() const {
+        static constexpr ScreenArea DESIGN{};
+        return platform.screen ? *platform.screen : DESIGN;
+    }
 };
 
 }  // namespace mr

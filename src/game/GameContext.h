@@ -95,6 +95,10 @@ struct GameContext : SceneContext {
     }
     // Asks the app to rebuild the scene at the end of this frame.
     std::function<void()> requestReload;
+    // Asks the app to replace the whole save with `values` at the end of this frame and to start
+    // afresh on it, as a new start of the application would. The scene goes without saving; when
+    // the new save cannot be written, the old one and this scene stay and done(false) runs.
+    std::function<void(PrefMap values, std::function<void(bool written)> done)> replaceSave;
 
   private:
     // A part every scene has is missing: the scene was wired wrong. Loud, never a skipped screen.

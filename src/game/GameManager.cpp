@@ -16,8 +16,8 @@ GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characte
                          std::function<std::unique_ptr<Node>()> blackFadeTemplate)
     : Node("GameManager"), playerCharacters(std::move(characters)), ctx_(ctx), daily_(ctx), haptics_(ctx) {
     ctx_.gameManager = this;
-    ctx_.engine.targetFrameRate = 60;
     ctx_.engine.vSync = false;
+    ApplyBatterySave();
     ctx_.Sdk().InitSDK();
     if (blackFadeTemplate && !ctx_.engine.FindByName("BlackFade")) {
         if (auto fade = blackFadeTemplate()) {

@@ -102,7 +102,12 @@ class GameManager : public Node {
     int Vibration() const;
     void SetVibration(int v);
     int BatterySave() const;
+    // Stores the battery-saving switch and applies it at once.
     void SetBatterySave(int v);
+    // Frame rates: normal, and with battery saving on.
+    static constexpr int FRAME_RATE = 60, BATTERY_SAVE_FRAME_RATE = 30;
+    // Sets the frame rate and idle motion from the stored battery-saving switch.
+    void ApplyBatterySave();
     bool HasDownLoadVarnoly() const;
     void SetHasDownLoadVarnoly(int v);
     bool HasDownLoadKeltrim() const;

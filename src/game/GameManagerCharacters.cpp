@@ -32,6 +32,14 @@ int GameManager::BatterySave() const {
 void GameManager::SetBatterySave(int v) {
     ctx_.prefs.SetInt(BATTERY_SAVE_KEY, v);
     ctx_.prefs.Flush();
+    ApplyBatterySave();
+}
+
+void GameManager::ApplyBatterySave() {
+    // Half the frames and nothing moving for its own sake: the screen's work halves and more.
+    const bool on = BatterySave() > 0;
+    ctx_.batterySaving = on;
+    ctx_.engine.targetFrameRate = on ? BATTERY_SAVE_FRAME_RATE : FRAME_RATE;
 }
 
 bool GameManager::HasDownLoadVarnoly() const {

@@ -20,6 +20,7 @@ const ArtTable& Table() {
         AddProgressionArt(t);
         AddFieldArt(t);
         AddServicesArt(t);
+        AddAppArt(t);
         return t;
     }();
     return table;

@@ -231,6 +231,23 @@ void Figure(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& bas
     c.Restore();
 }
 
+void RollingFigure(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& base, float size,
+                   float turnDegrees, float alpha, Color tint) {
+    const float s = size * Ppu(cam);
+    const P2 p = Pr(cam, base);
+    // The pictures stand on 0.9 of their frame with their bodies' middle at 0.6, so the body's half
+    // height is about 0.3 of the frame.
+    const float a = turnDegrees * PI / 180, half = 0.3f * s;
+    const float lift = half * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)) - 1);
+    ArtStyle style;
+    style.tint = tint;
+    c.Save();
+    c.Translate(p.x, p.y - half - lift);
+    c.Rotate(a);
+    Art::Draw(c, sprite, -s / 2, -s * 0.6f, s, s, alpha, style);
+    c.Restore();
+}
+
 void GroundShadow(Canvas& c, const IsoCamera& cam, const Vec3& at, float r, float alpha) {
     GroundDisc(c, cam, at, r, Color{0, 0, 0, static_cast<uint8_t>(70 * std::clamp(alpha, 0.0f, 1.0f))});
 }

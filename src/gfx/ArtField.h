@@ -7,9 +7,8 @@
 
 namespace mr::gfx {
 
-// The body shape of a character's picture (its level decides it).
-enum class CharacterShape { Cube, Ball, Capsule, Ghost, Onigiri, Egg, Bun };
-CharacterShape CharacterBodyShape(int level);
+// Whether character `level` is a cube or round body that rolls (else a figure that hops).
+bool CharacterRolls(int level);
 // The body colour of a character's picture.
 Color CharacterBodyColour(int level);
 
@@ -28,6 +27,11 @@ void Tile(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color color,
 // A character's picture standing up at `base` (its feet), `size` world units tall.
 void Figure(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& base, float size, bool mirror,
             float alpha, Color tint = {255, 255, 255, 255});
+// A character's picture that rolls: standing at `base` like a figure, turned `turnDegrees` in the
+// screen's plane about its body's middle (clockwise for positive angles) and lifted so its lowest
+// corner stays on the ground.
+void RollingFigure(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& base, float size,
+                   float turnDegrees, float alpha, Color tint = {255, 255, 255, 255});
 // A soft shadow on the ground under a thing of radius `r` (world units).
 void GroundShadow(Canvas& c, const IsoCamera& cam, const Vec3& at, float r, float alpha = 1);
 

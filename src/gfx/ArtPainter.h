@@ -73,5 +73,6 @@ void AddThemeArt(ArtTable& t);
 void AddProgressionArt(ArtTable& t);
 void AddFieldArt(ArtTable& t);
 void AddServicesArt(ArtTable& t);
+void AddAppArt(ArtTable& t);
 
 }  // namespace mr::gfx

@@ -90,7 +90,9 @@ bool IsoCamera::Visible(const Vec3& m, const Vec3& s) const {
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
     }
-    return x1 >= 0 && x0 <= Canvas::WIDTH && y1 >= 0 && y0 <= Canvas::HEIGHT;
+    // A window taller than the design box shows up to this much more above and below it (9:21).
+    constexpr float OVERSCAN = 200;
+    return x1 >= 0 && x0 <= Canvas::WIDTH && y1 >= -OVERSCAN && y0 <= Canvas::HEIGHT + OVERSCAN;
 }
 
 void IsoCamera::SortBackToFront(std::vector<Item>& items) const {

@@ -113,6 +113,11 @@ void FlyBox::HideFly() {
 
 void FlyBox::Update(float dt) {
     if (!isFly || !giftBoxTrans->ActiveSelf()) return;
+    // For players who ask for less motion it waits over the middle of the board instead.
+    if (ctx_.ReducedMotion()) {
+        giftBoxTrans->localPosition = {0, 0, 0};
+        return;
+    }
     // Left to right across the board, again and again, with a gentle bob.
     flyTime_ += dt;
     const float pass = std::fmod(flyTime_, PASS_SECONDS) / PASS_SECONDS;

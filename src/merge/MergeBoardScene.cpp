@@ -12,6 +12,7 @@
 #include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
 #include "merge/board/BoardIncome.h"
+#include "merge/screen/BoardJuice.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -76,6 +77,20 @@ void DumpMergeBoard(GameContext& ctx, nlohmann::json& out) {
     }
     out["places"] = std::move(places);
     out["income"] = mm.Income().GetCurrentRewardBySecond();
+    // The reward effects on screen: coins and gems in flight (logical screen points), how many
+    // have landed and where the last one did, the figures floating up and the shakes so far.
+    if (const auto* juice = dynamic_cast<const BoardJuice*>(ctx.engine.FindByName("boardJuice"))) {
+        nlohmann::json flying = nlohmann::json::array();
+        for (const BoardJuice::Flying& f : juice->InFlight())
+            flying.push_back(
+                {{"gem", f.currency == BoardJuice::Currency::Gem}, {"x", f.at.x}, {"y", f.at.y}});
+        const ui::Vec2 last = juice->LastLanding();
+        out["juice"] = {{"flying", std::move(flying)},
+                        {"landed", juice->Landed()},
+                        {"lastLanding", {{"x", last.x}, {"y", last.y}}},
+                        {"floating", juice->Floating()},
+                        {"shakes", juice->Shakes()}};
+    }
 }
 
 }  // namespace mr

@@ -51,6 +51,9 @@ class MergeTutorial {
     virtual void HideMergeTutorialHand() = 0;
     virtual void ShowTutorialEndless() = 0;
     virtual void ShowTutorialBattle() = 0;
+    // A run of that mode took one of today's plays: its hint is done with.
+    virtual void HideTutorialEndless() = 0;
+    virtual void HideTutorialBattle() = 0;
 };
 
 // The merge screen as the board rules need it. The screen owns the places (their number, their

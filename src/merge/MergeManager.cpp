@@ -47,7 +47,10 @@ MergeManager::MergeManager(GameContext& ctx, std::unique_ptr<MergeBoardScreen> s
     // What the units announce, to the components that act on it.
     Listen(board_.onCoinsEarned, [this](int64_t coins) {
         earning_ = true;
+        balances_.gainFrom = board_.paidAt;
+        board_.paidAt.reset();
         balances_.UpdateCoin(coins);
+        balances_.gainFrom.reset();
         earning_ = false;
     });
     Listen(board_.onMergeProduced, [this](int merged, int produced) {

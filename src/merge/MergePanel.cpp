@@ -9,6 +9,7 @@
 #include "gfx/Art.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
+#include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
 #include "ui/Toast.h"
 #include "ui/UiBuild.h"
@@ -17,15 +18,37 @@ namespace mr {
 
 namespace {
 
-// The recycle spot: units dropped on it are sold back.
+// The recycle spot: units dropped on it are sold back. It lights up while a dragged unit is over
+// it, so the player sees the drop will sell.
 class RecycleSpot : public ui::Widget {
   public:
-    explicit RecycleSpot(GameContext& ctx) : ui::Widget(ctx, "recycleObj") { size = {120, 120}; }
+    RecycleSpot(GameContext& ctx, const MergePanel& board) : ui::Widget(ctx, "recycleObj"), board_(board) {
+        size = {120, 120};
+    }
+    bool Hot() const { return hot_; }
+    void Update(float) override {
+        hot_ = false;
+        for (ParkingPlace* p : board_.places) {
+            const MergePlane* unit = p->GetPlane();
+            if (unit && unit->Pressed() &&
+                Distance(unit->BoardPosition(), BoardPosition()) < MergePanel::RECYCLE_DISTANCE)
+                hot_ = true;
+        }
+        feedbackScale = hot_ ? 1.15f : 1;
+    }
     void Draw(gfx::Canvas& c) override {
+        if (hot_) {
+            c.FillCircle(60, 60, 70, gfx::Color::Hex(0xFFD54A, 90));
+            c.FillCircle(60, 60, 62, gfx::Color::Hex(0xFFE58A, 230));
+        }
         c.FillCircle(60, 60, 58, gfx::Color::Hex(0x2A1F3D, 200));
-        c.FillCircle(60, 60, 50, gfx::Color::Hex(0xC0392B));
+        c.FillCircle(60, 60, 50, gfx::Color::Hex(hot_ ? 0xE74C3C : 0xC0392B));
         gfx::Art::Draw(c, "icon_recycle", 22, 22, 76, 76, 1, {}, &scene_.log);
     }
+
+  private:
+    const MergePanel& board_;
+    bool hot_ = false;
 };
 
 }  // namespace
@@ -39,7 +62,7 @@ MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDial
     placeAnchor = &b.AddGroup("placeAnchor", {.at = BOARD_TOP, .size = {0, 0}, .anchor = {0, 0}});
     placeAnchor->childrenYUp = true;
 
-    recycleObj = Add<RecycleSpot>(ctx);
+    recycleObj = Add<RecycleSpot>(ctx, *this);
     ui::UiBuild::Place(*recycleObj,
                        {.at = RECYCLE_AT, .size = recycleObj->size, .anchor = {0, 0}, .depth = 1});
 

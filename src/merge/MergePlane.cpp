@@ -1,6 +1,7 @@
 #include "merge/MergePlane.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
@@ -17,13 +18,34 @@ namespace mr {
 
 namespace {
 
-// The round badge behind the level digits.
+// The unit's one level badge: a navy disc in a white ring, so the white digits read on a white
+// snowball as well as on a black penguin. It sits at the picture's lower right, where the
+// characters keep clear of their faces.
 class LevelBadge : public ui::Widget {
   public:
-    explicit LevelBadge(GameContext& ctx) : ui::Widget(ctx, "levelTag") { size = {44, 44}; }
+    static constexpr float SIDE = 48;
+    explicit LevelBadge(GameContext& ctx) : ui::Widget(ctx, "levelTag") { size = {SIDE, SIDE}; }
     void Draw(gfx::Canvas& canvas) override {
-        canvas.FillCircle(22, 22, 22, gfx::Color::Hex(0x2B2F5E));
-        canvas.FillCircle(22, 22, 18, gfx::Color::Hex(0xF2A93B));
+        const float r = SIDE / 2;
+        canvas.FillCircle(r, r + 2, r, gfx::Color{0, 0, 0, 70});
+        canvas.FillCircle(r, r, r, gfx::Color::Hex(0xFFFFFF));
+        canvas.FillCircle(r, r, r - 4, gfx::Color::Hex(0x26305E));
+    }
+};
+
+// A soft oval under a unit that is lifted off the board.
+class DragShadow : public ui::Widget {
+  public:
+    explicit DragShadow(GameContext& ctx) : ui::Widget(ctx, "dragShadow") { size = {120, 34}; }
+    void Draw(gfx::Canvas& canvas) override {
+        canvas.FillColor(gfx::Color{10, 6, 30, 70});
+        canvas.BeginPath();
+        canvas.Ellipse(60, 17, 60, 17);
+        canvas.Fill();
+        canvas.FillColor(gfx::Color{10, 6, 30, 80});
+        canvas.BeginPath();
+        canvas.Ellipse(60, 17, 40, 11);
+        canvas.Fill();
     }
 };
 
@@ -39,18 +61,25 @@ MergePlane::MergePlane(GameContext& ctx, BoardContext& board, int lvl)
     size = {150, 150};
     depth = DEPTH_REST;
 
+    dragShadow = Add<DragShadow>(ctx);
+    dragShadow->localPosition = {0, 56, 0};
+    dragShadow->depth = DEPTH_REST - 1;
+    dragShadow->SetActive(false);
+
     sprite = Add<ui::Sprite>(ctx, "sprite", "char_" + CharacterId(lvl));
     sprite->size = {140, 140};
     sprite->depth = DEPTH_REST;
 
     levelTag = Add<LevelBadge>(ctx);
     levelTag->anchor = {0, 0};
-    levelTag->localPosition = {26, 26, 0};
+    levelTag->localPosition = {122, 120, 0};
     levelTag->depth = DEPTH_REST + 1;
     levelTag->SetActive(false);  // shown when the unit first becomes active
     levelLabel = levelTag->Add<ui::Label>(ctx, "levelLabel");
-    levelLabel->size = {44, 44};
-    levelLabel->fontSize = 24;
+    levelLabel->size = {LevelBadge::SIDE, LevelBadge::SIDE};
+    levelLabel->fontSize = 25;
+    levelLabel->outlineWidth = 2;
+    levelLabel->outlineColor = gfx::Color::Hex(0x10142E);
     levelLabel->depth = DEPTH_REST + 2;
 
     earnObj = Add<ui::Widget>(ctx, "earnObj");
@@ -136,8 +165,10 @@ void MergePlane::DisableEarnCoin() {
 
 void MergePlane::AddEarnCoin() {
     const int64_t amount = EarnPerTick();
+    board_.paidAt = ScreenPosition() + ui::Vec2{0, POP_RISE_FROM};
     board_.onCoinsEarned.Invoke(amount);
-    if (earnObj) {
+    // Less motion: the counter's figure tells the player; no figure rises over the unit.
+    if (earnObj && !ctx_.ReducedMotion()) {
         earnObj->SetActive(true);
         LayOutCoinPop("+" + MergeDataManager::GetPriceFormat(amount));
         earnMove_->Restart();
@@ -229,6 +260,39 @@ void MergePlane::OnDragged(const Vec3& boardPoint) {
     SetScreenPosition(ui::BoardSpace::WorldToScreen(next));
 }
 
+void MergePlane::Update(float) {
+    const bool lifted = Lifted();
+    if (dragShadow->ActiveSelf() != lifted) dragShadow->SetActive(lifted);
+    float lift = 0, sx = 1, sy = 1;
+    if (lifted) {
+        lift = LIFT_PIXELS;
+        sx = sy = LIFT_SCALE;
+        dragShadow->depth = sprite->depth - 1;
+    } else if (ctx_.IdleMotion() && !InMergeWindow()) {
+        // Every unit on its own beat, so a full board never breathes in step: the phase and a
+        // touch of tempo come from its serial.
+        const auto k = static_cast<float>(serial_ % 97);
+        const float phase = k * 2.3999632f;
+        const float tempo = 1 + 0.18f * static_cast<float>(serial_ % 5) / 4;
+        const auto t = static_cast<float>(std::fmod(ctx_.engine.Time().realTime, 3600.0));
+        const float b = std::sin(t * BREATH_RATE * 6.2831853f * tempo + phase);
+        sy = 1 + BREATH * b;
+        sx = 1 - BREATH * 0.6f * b;
+        const float cycle = std::fmod(t * tempo + k * 0.731f, HOP_EVERY);
+        if (cycle < HOP_SECONDS) {
+            const float h = std::sin(cycle / HOP_SECONDS * 3.1415927f);
+            lift = HOP_PIXELS * h;
+            // Squashes as it takes off and lands, stretches in the air.
+            const float squash = 0.06f * std::cos(cycle / HOP_SECONDS * 6.2831853f);
+            sy -= squash;
+            sx += squash * 0.7f;
+        }
+    }
+    sprite->localScale = {sx, sy, 1};
+    // It breathes from its feet: the bottom edge stays where it stands.
+    sprite->localPosition = {0, sprite->size.y * (1 - sy) / 2 - lift, 0};
+}
+
 void MergePlane::LateUpdate(float) {
     // No spring may pull a unit back while a finger holds it.
     if (mPressed && slide_) slide_->Stop();
@@ -286,7 +350,10 @@ void MergePlane::MoveToPlace(ParkingPlace* newPlace) {
 }
 
 void MergePlane::DismantlePlane() {
-    board_.onCoinsEarned.Invoke(MergeDataManager::BASE_PRICE_ALL[static_cast<size_t>(level - 1)]);
+    const int64_t price = MergeDataManager::BASE_PRICE_ALL[static_cast<size_t>(level - 1)];
+    board_.paidAt = ScreenPosition();
+    board_.onCoinsEarned.Invoke(price);
+    board_.onSold.Invoke(price);
     ctx_.Sound().PlaySound("watchAdsToCoin");
     Destroy();
     board_.onUnitsChanged.Invoke();
@@ -308,13 +375,14 @@ void MergePlane::MergeInto(MergePlane* other, ParkingPlace* target) {
     const uint64_t mergedSerial = merged ? merged->Serial() : 0;
     DelayActoin(MERGE_PARTICLE_DELAY, [this, target] {
         ctx_.Sound().PlaySound("mergeNew");
-        board_.StartMergeParticle(*target);
+        board_.StartMergeParticle(*target, level + 1);
     });
     DelayActoin(MERGE_REVEAL_DELAY, [this, next, mergedSerial] {
         // Look the merged unit up again: while hidden it may have been swapped to another place.
         if (MergePlane* c = FindOnBoard(board_.Places(), mergedSerial)) {
             c->mergeRole_ = MergeRole::None;
             c->SetActive(true);
+            board_.mergedAt = c->ScreenPosition();
         }
         board_.onMergeProduced.Invoke(level, next);
         Destroy();

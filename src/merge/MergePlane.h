@@ -43,6 +43,12 @@ class MergePlane : public BoardPiece {
     static constexpr float POP_RISE_FROM = -10, POP_RISE_TO = -50;
     // Seconds from a merge to its sound and burst, and to the merged unit's reveal.
     static constexpr double MERGE_PARTICLE_DELAY = 0.1, MERGE_REVEAL_DELAY = 0.3;
+    // Idle life: the breath's depth (share of the height) and beat (per second), and a small hop
+    // every HOP_EVERY seconds that takes HOP_SECONDS and rises HOP_PIXELS.
+    static constexpr float BREATH = 0.035f, BREATH_RATE = 0.35f;
+    static constexpr float HOP_EVERY = 5.5f, HOP_SECONDS = 0.42f, HOP_PIXELS = 12;
+    // A dragged unit is lifted off the board by this much and grows a little over its shadow.
+    static constexpr float LIFT_PIXELS = 18, LIFT_SCALE = 1.1f;
 
     MergePlane(GameContext& ctx, BoardContext& board, int level);
     ~MergePlane() override;
@@ -65,6 +71,8 @@ class MergePlane : public BoardPiece {
     // The level badge and its digits.
     ui::Widget* levelTag = nullptr;
     ui::Label* levelLabel = nullptr;
+    // The shadow a lifted (dragged) unit casts on the board.
+    ui::Widget* dragShadow = nullptr;
     // The coin pop of the income tick and its figure.
     ui::Widget* earnObj = nullptr;
     ui::Label* earnLabel = nullptr;
@@ -114,7 +122,10 @@ class MergePlane : public BoardPiece {
 
     MergePlane* AsPlane() override { return this; }
     void Start() override;
+    void Update(float dt) override;
     void LateUpdate(float dt) override;
+    // The unit is being dragged: lifted, over its shadow.
+    bool Lifted() const { return mPressed && mStarted; }
     void OnDestroy() override;
     bool ReceivesPointer() const override { return true; }
     void OnPress(const ui::PointerInfo& p) override;

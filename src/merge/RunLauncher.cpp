@@ -15,7 +15,7 @@ RunLauncher::RunLauncher(GameContext& ctx, MergePanel& board) : ctx_(ctx), board
 
 void RunLauncher::StartLevel() {
     Start(GameMode::Level, "Button_Level_" + std::to_string(ctx_.levelData.GameLevel()));
-    // The tutorials are optional parts of the board: none are built yet.
+    // The tutorials are optional parts of the board (its own tests run without them).
     if (MergeTutorial* tutorial = ctx_.Merge().Context().tutorial) tutorial->HideMergeTutorialHand();
 }
 

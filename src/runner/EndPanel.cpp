@@ -12,7 +12,9 @@
 #include "merge/board/BoardIncome.h"
 #include "merge/board/PlayerBalances.h"
 #include "merge/dialogs/NewReward.h"
+#include "runner/PayoutCoinBurst.h"
 #include "screens/LevelStar.h"
+#include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -43,6 +45,16 @@ ui::TextStyle Title(float fontSize) {
 std::string CharSprite(const std::string& id) {
     return "char_" + id;
 }
+// The dark capsule the wallet's figure sits on, as on the board.
+class WalletPill : public ui::Widget {
+  public:
+    explicit WalletPill(SceneContext& ctx) : ui::Widget(ctx, "walletPill") {}
+    void Draw(gfx::Canvas& c) override {
+        const float r = size.y / 2;
+        c.FillRoundRect(0, 2, size.x, size.y, r, gfx::Color{0, 0, 0, 70});
+        c.FillRoundRect(0, 0, size.x, size.y, r, gfx::Color::Hex(0x151233, 215));
+    }
+};
 }  // namespace
 
 int EndPanel::StarsForRank(int rank) {
@@ -91,7 +103,7 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     // The reward row: coins (Level, Endless) or battle boxes (Battle), and gems.
     const ui::Layout rewardSide{.at = {-130, 650}, .size = {240, 80}, .anchor = {0.5f, 0}};
     coinAnchor = &card.AddGroup("coinAnchor", rewardSide);
-    b.In(*coinAnchor).AddSprite("coin", "coin", {.at = {-80, 0}, .size = {70, 70}});
+    coinIcon_ = &b.In(*coinAnchor).AddSprite("coin", "coin", {.at = {-80, 0}, .size = {70, 70}});
     coinLabel =
         &b.In(*coinAnchor).AddLabel("coinLabel", {.at = {40, 0}, .size = {170, 70}}, Body(48, 0xC77800));
     giftAnchor = &card.AddGroup("giftAnchor", rewardSide);
@@ -157,8 +169,30 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
                                 .captionKey = c.captionKey,
                                 .fontSize = 36,
                                 .clickSound = SoundManager::BUTTON_CLICK});
-    // Sharing has no service on this platform yet: the widget is kept so the row can take it.
-    shareUI = &b.AddGroup("shareUI", banner);
+    // Sharing the result: in the card's top left corner, across from the cross.
+    shareUI =
+        &card.AddGroup("shareUI", {.at = {16, 16}, .size = {84, 84}, .anchor = {0, 0}, .pivot = {0, 0}});
+    auto& share = b.In(*shareUI).AddButton("ButtonShareRun", [this] { ButtonShareRun(); }, {.size = {84, 84}},
+                                           {.face = "btn_blue", .clickSound = SoundManager::BUTTON_CLICK});
+    ui::UiBuild(share).AddSprite("icon", "icon_share", {.size = {52, 52}});
+
+    // The board's coin balance where the board shows it, for a coin payout to fly into.
+    coinCounter =
+        &b.AddGroup("coinCounter", {.at = {474, 54}, .size = {196, 60}, .anchor = {0, 0}, .depth = 5});
+    coinCounter->edge = Edge::Top;  // as the board's balance, at a tall window's top
+    ui::UiBuild::Place(*coinCounter->Add<WalletPill>(ctx), {.size = {196, 60}});
+    walletIcon_ = &b.In(*coinCounter).AddSprite("walletIcon", "coin", {.at = {-66, 0}, .size = {64, 64}});
+    walletLabel =
+        &b.In(*coinCounter)
+             .AddLabel("walletLabel", {.at = {30, 0}, .size = {136, 48}},
+                       {.fontSize = 34, .outlineWidth = 4, .outlineColor = gfx::Color{40, 24, 80, 255}});
+    walletTween_ = std::make_unique<ui::UiTween>(*walletLabel, ui::UiTween::Property::Scale);
+    walletTween_->from = {1.3f, 1.3f, 1};
+    walletTween_->to = {1, 1, 1};
+    walletTween_->duration = 0.2f;
+    walletTween_->ease = Ease::OutQuad;
+    bigCoinParticle = Add<PayoutCoinBurst>(ctx);
+    bigCoinParticle->depth = 10;
 
     // Entry animations: the score and the rewards pop in after the card.
     for (ui::Widget* w : {static_cast<ui::Widget*>(scoreLabel), coinAnchor, giftAnchor, &gems}) {
@@ -200,6 +234,9 @@ void EndPanel::Show(bool success) {
     for (TimerId id : showTimers_) StopTimer(id);
     showTimers_.clear();
     shareUI->SetActive(false);
+    sharing_ = false;
+    bigCoinParticle->Finish();
+    pendingCoins_ = 0;
     gachaButton->SetActive(false);
     rateusButton->SetActive(false);
     giftButton->SetActive(false);
@@ -221,6 +258,9 @@ void EndPanel::Show(bool success) {
     battleTipObj->SetActive(mode == GameMode::Battle);
     coinAnchor->SetActive(mode != GameMode::Battle);
     giftAnchor->SetActive(mode == GameMode::Battle);
+    // Battle pays boxes, not coins: nothing flies into the wallet.
+    coinCounter->SetActive(mode != GameMode::Battle);
+    ShowWallet();
     // Only Endless has a best score; the Level and Battle views use the space for the character.
     highscoreLabel->SetActive(mode == GameMode::Endless);
     newBestLabel->SetActive(false);
@@ -296,7 +336,26 @@ void EndPanel::Show(bool success) {
         UpdateGiftBanner();
         UpdatePrizeBanner();
         BannerAnimFinish();
+        ShowShareUI();
     }));
+}
+
+void EndPanel::ShowShareUI() {
+    showTimers_.push_back(DelayActoin(SHARE_DELAY, [this] { shareUI->SetActive(true); }));
+}
+
+void EndPanel::ButtonShareRun() {
+    // One picture at a time, and none once the card is on its way out.
+    if (sharing_ || leaving_) return;
+    sharing_ = true;
+    ctx_.Game().CaptureScreen([this](ShareOutcome outcome, const gfx::Canvas&) {
+        sharing_ = false;
+        lastShare = outcome;
+    });
+}
+
+void EndPanel::Update(float) {
+    if (IsShown()) ShowWallet();
 }
 
 void EndPanel::ShowBattleRank() {
@@ -373,17 +432,45 @@ void EndPanel::Pay(int times) {
     PlayerBalances& balances = ctx_.Merge().Balances();
     balances.UpdateGem(rewardGem * times);
     if (game_.currentGameMode != GameMode::Battle) {
+        const int64_t before = ctx_.mergeData.PlayerCoin();
         balances.UpdateCoin(rewardCoin * times);
+        PlayCoinBurst(ctx_.mergeData.PlayerCoin() - before, times > 1 ? DOUBLE_BURST_COINS : BURST_COINS);
     } else if (rewardGift >= 1) {
         ctx_.mergeData.DROP_BATTLE_GIFTBOX += rewardGift * times;
     }
     sound_.PlaySound("watchAdsToCoin", false);
 }
 
+void EndPanel::PlayCoinBurst(int64_t coins, int count) {
+    // Players who ask for less motion get the new figure at once, without coins flying.
+    if (coins <= 0 || ctx_.ReducedMotion()) return;
+    pendingCoins_ = coins;
+    ShowWallet();
+    bigCoinParticle->Play(
+        coinIcon_->ScreenPosition(), walletIcon_->ScreenPosition(), count,
+        [this, coins](int landed, int total) {
+            // The figure counts up coin by coin and ends on the balance.
+            pendingCoins_ = landed >= total
+                                ? 0
+                                : coins - static_cast<int64_t>(static_cast<double>(coins) * landed / total);
+            ShowWallet();
+            walletTween_->Restart();
+        });
+}
+
+void EndPanel::ShowWallet() {
+    // The board's balance less what is still flying in; the board's income goes on ticking.
+    const int64_t shown = std::max<int64_t>(0, ctx_.mergeData.PlayerCoin() - pendingCoins_);
+    walletLabel->SetText(MergeDataManager::GetPriceFormat(shown));
+}
+
 void EndPanel::ButtonGetRewardToReplay() {
     if (getReward) return;
     getReward = true;
     Pay(1);
+    // A first run's collect, before the board's tutorial is done, tells how many players come back
+    // from their first run to the board.
+    if (!ctx_.Tutorials().IsMergeTutorialEnd()) ctx_.Sdk().GameEvent("TutorialGameEndReplay");
     DelayActoin(PAYOUT_DELAY, [this] {
         ButtonReplay();
         ctx_.Sdk().ShowInterstitial();

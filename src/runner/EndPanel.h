@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Platform.h"
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
 #include "ui/Panel.h"
@@ -13,6 +15,7 @@ namespace mr {
 class GameManager;
 class LevelStar;
 class NewReward;
+class PayoutCoinBurst;
 class ScoreManager;
 class SoundManager;
 
@@ -26,9 +29,9 @@ class UiTween;
 // The card at the end of a run: the result by mode (won or lost level, the Endless score with the
 // best, the Battle rank with its stars), what the run pays back into the board (coins from the
 // score and the board's income, gems, battle gift boxes), one payout per showing (plain, or doubled
-// after a video), and at most one banner (rate, free gift, prize draw). Every payout ends in
-// ButtonReplay, which saves the board and reloads the scene. Registers as the game manager's
-// `endPanel`.
+// after a video) whose coins fly into the wallet in the corner, at most one banner (rate, free
+// gift, prize draw) and, after the banner row, a share button. Every payout ends in ButtonReplay,
+// which saves the board and reloads the scene. Registers as the game manager's `endPanel`.
 class EndPanel : public ui::Panel, public IEndPanel {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
@@ -42,6 +45,11 @@ class EndPanel : public ui::Panel, public IEndPanel {
     static constexpr double NEW_REWARD_DELAY = 1.2;
     // From the showing to the banner row (after the entry animation).
     static constexpr double BANNER_DELAY = 0.6;
+    // From the banner row to the share button.
+    static constexpr double SHARE_DELAY = 1.2;
+    // Coins of the burst that flies a payout into the wallet: more for the doubled one.
+    static constexpr int BURST_COINS = 12;
+    static constexpr int DOUBLE_BURST_COINS = 24;
     // Coins picked up in a run from which the double-reward video leads the buttons.
     static constexpr int DOUBLE_LAYOUT_COINS = 11;
     // Preference written once the player went to rate the game.
@@ -60,13 +68,18 @@ class EndPanel : public ui::Panel, public IEndPanel {
     ui::Label *gameBattleLabel = nullptr, *gameBattleStarLabel = nullptr;
     ui::Widget *leveStarNumAnchor = nullptr, *leveStarAnchor = nullptr;
     std::vector<LevelStar*> levelStars;
-    ui::Widget* shareUI = nullptr;
+    ui::Widget* shareUI = nullptr;  // the share button's group (shown by ShowShareUI)
     ui::Button *gachaButton = nullptr, *rateusButton = nullptr, *giftButton = nullptr;
     ui::Widget *addCoinAnchor = nullptr, *doubleCoinAnchor = nullptr;
     ui::Sprite *modeMesh = nullptr, *modeMeshFail = nullptr;  // the character on either view
     ui::Widget *levelTipObj = nullptr, *endlessTipObj = nullptr, *battleTipObj = nullptr;
     ui::Widget *successMesh = nullptr, *failMesh = nullptr;
     ui::Widget* newBestLabel = nullptr;  // shown with a new Endless best
+    // The board's coin balance in the screen's top right, where the board shows it: a coin payout
+    // flies into it (bigCoinParticle) and the figure counts up as the coins land.
+    ui::Widget* coinCounter = nullptr;
+    ui::Label* walletLabel = nullptr;
+    PayoutCoinBurst* bigCoinParticle = nullptr;
 
     bool showAds = false, showPrize = false, showGift = false, showRate = false;
     int64_t rewardCoin = 0;
@@ -84,6 +97,14 @@ class EndPanel : public ui::Panel, public IEndPanel {
     void UpdateGiftBanner();
     void UpdatePrizeBanner();
     void BannerAnimFinish();
+    // Shows the share button SHARE_DELAY later.
+    void ShowShareUI();
+    // The share button: a picture of the card, offered as a PNG (the share sheet or a download).
+    void ButtonShareRun();
+    // How the last share ended, once one has.
+    std::optional<ShareOutcome> lastShare;
+    // A share picture is on its way.
+    bool Sharing() const { return sharing_; }
 
     // Hides the card and reloads the game (the board is saved first).
     void ButtonReplay();
@@ -106,12 +127,16 @@ class EndPanel : public ui::Panel, public IEndPanel {
     static int StarsForRank(int rank);
 
     void OnDestroy() override;
+    void Update(float dt) override;
 
   private:
     void ShowBattleRank();
     void RefreshBattleRank(bool anim);
     // Gems, coins (outside Battle) or boxes (Battle), `times` over.
     void Pay(int times);
+    // Flies `coins` just paid from the reward row into the wallet in `count` coins.
+    void PlayCoinBurst(int64_t coins, int count);
+    void ShowWallet();
 
     GameManager& game_;
     ScoreManager& scores_;
@@ -119,6 +144,11 @@ class EndPanel : public ui::Panel, public IEndPanel {
     bool success_ = false;
     bool shownOnce_ = false;  // the run's result was shown (and applied) already
     bool leaving_ = false;    // the reload is on its way
+    bool sharing_ = false;
+    int64_t pendingCoins_ = 0;          // paid coins still flying to the wallet
+    ui::Widget* coinIcon_ = nullptr;    // where the burst starts
+    ui::Widget* walletIcon_ = nullptr;  // where it ends
+    std::unique_ptr<ui::UiTween> walletTween_;
     std::vector<TimerId> showTimers_;
     std::vector<std::unique_ptr<ui::UiTween>> tweens_;
     std::unique_ptr<ui::UiTween> rankTween_, starTween_;

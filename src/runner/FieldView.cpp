@@ -63,14 +63,6 @@ bool Rises(TrapType t) {
            t == TrapType::GUIHUO_TRAP;
 }
 
-// A vector turned by `degrees` about a unit axis.
-Vec3 Rotated(const Vec3& v, const Vec3& k, float degrees) {
-    const float a = degrees * PI / 180, c = std::cos(a), s = std::sin(a);
-    const Vec3 cross{k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
-    const float d = k.x * v.x + k.y * v.y + k.z * v.z;
-    return v * c + cross * s + k * (d * (1 - c));
-}
-
 }  // namespace
 
 FieldView::FieldView(GameContext& ctx) : Node("FieldView"), ctx_(ctx), ui_(ctx.ui) {
@@ -132,21 +124,22 @@ void FieldView::Draw(gfx::Canvas& c) {
 
     const std::string bg =
         cam && !cam->worldBg.empty() ? cam->worldBg : std::string("bg_") + WorldThemeName(gm->currentTheme);
-    gfx::Art::Draw(c, bg, 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
-    if (cam && cam->snowBackdrop)
-        gfx::Art::Draw(c, "backdrop_Snow", 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
-    if (cam && cam->japanBackdrop)
-        gfx::Art::Draw(c, "backdrop_Japan", 0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT, 1, {}, &ctx_.log);
+    // The sky goes to the window's edges on a tall phone.
+    const ScreenArea& area = ctx_.Screen();
+    const float top = area.top, h = area.Height(), w = ScreenArea::DESIGN_W;
+    gfx::Art::Draw(c, bg, 0, top, w, h, 1, {}, &ctx_.log);
+    if (cam && cam->snowBackdrop) gfx::Art::Draw(c, "backdrop_Snow", 0, top, w, h, 1, {}, &ctx_.log);
+    if (cam && cam->japanBackdrop) gfx::Art::Draw(c, "backdrop_Japan", 0, top, w, h, 1, {}, &ctx_.log);
     if (!ground || !ground->world) return;
 
     const float focus = CameraPosition();
     auto fade = [focus](float n) {
         return std::clamp((focus + FADE_TO - n) / (FADE_TO - FADE_FROM), 0.0f, 1.0f);
     };
-    auto onScreen = [&view](const Vec3& p) {
+    auto onScreen = [&view, &area](const Vec3& p) {
         float x = 0, y = 0;
         view.Project(p, x, y);
-        return y > -120 && y < gfx::Canvas::HEIGHT + 120;
+        return y > area.top - 120 && y < area.bottom + 120;
     };
 
     // The draw list: every live thing of the field, sorted back to front.
@@ -308,22 +301,21 @@ void FieldView::DrawRunner(gfx::Canvas& c, const gfx::IsoCamera& view, const Pla
     const bool onGround = !r.falling && p.y > 0.3f;
     if (r.effectAnchor && r.effectAnchor->ActiveSelf())
         gf::Effect(c, view, gf::EffectLook::Invincible, p, r.effectAnchor->age, 0, body, body);
+    const std::string sprite = gfx::Art::CharacterSprite(r.look.level);
+    const gfx::Color tint = r.theChild.tint ? Rgb(r.theChild.tint) : gfx::Color{255, 255, 255, 255};
     if (r.IsRoll()) {
-        // Turned about its rolling axis and lifted so its lowest edge stays on the ground.
+        // The character itself tips over its edge, turning the way the step takes it across the
+        // screen.
         const float angle = r.Moving() && r.StepIsRoll() ? 90 * share : 0;
-        const Vec3 k = r.theChild.rollAxis;
-        const float a = angle * PI / 180;
-        const float lift = BODY_HALF * scale.y * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)) - 1);
-        const Vec3 center = p + Vec3{0, lift - (1 - scale.y) * BODY_HALF, 0};
+        float ax = 0, ay = 0, bx = 0, by = 0;
+        view.Project(p, ax, ay);
+        view.Project(p + r.StepMove(), bx, by);
         if (onGround) gf::GroundShadow(c, view, {p.x, TILE_HALF_HEIGHT + 0.01f, p.z}, 0.4f);
-        gf::TurnedCube(c, view, center, Rotated(r.theChild.axisX, k, angle),
-                       Rotated(r.theChild.axisY, k, angle), Rotated(r.theChild.axisZ, k, angle),
-                       Vec3{BODY_HALF, BODY_HALF, BODY_HALF}.Scaled(scale), body, !r.theChild.tint, 1);
+        gf::RollingFigure(c, view, sprite.c_str(), p + Vec3{0, 0.02f - BODY_HALF * scale.y, 0},
+                          FIGURE_SIZE * scale.y, bx >= ax ? angle : -angle, 1, tint);
     } else {
         const float hop = r.Moving() && !r.StepIsRoll() ? std::sin(PI * share) * HOP : 0;
         if (onGround) gf::GroundShadow(c, view, {p.x, TILE_HALF_HEIGHT + 0.01f, p.z}, 0.36f * (1 - hop));
-        const std::string sprite = gfx::Art::CharacterSprite(r.look.level);
-        const gfx::Color tint = r.theChild.tint ? Rgb(r.theChild.tint) : gfx::Color{255, 255, 255, 255};
         gf::Figure(c, view, sprite.c_str(), p + Vec3{0, hop - BODY_HALF + 0.02f, 0}, FIGURE_SIZE * scale.y,
                    r.theChild.yaw < 45, 1, tint);
     }

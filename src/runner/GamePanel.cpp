@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "merge/MergeManager.h"
 #include "runner/GroundManager.h"
 #include "runner/RunnerRules.h"
 #include "ui/Button.h"
@@ -176,6 +177,10 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
     tipTween_->duration = 0.3f;
     tipTween_->ease = Ease::OutBack;
     battleAnchor->SetActive(false);
+    // The HUD hangs from the window's top edge on a tall phone (its lines count from the top).
+    for (ui::Widget* w : {scoreObj, levelProgressObj, charNumObj, playerEnergyObj,
+                          static_cast<ui::Widget*>(pauseButton), &gold, battleScoreObj})
+        w->edge = Edge::Top;
 
     game_.gamePanel = this;
     Listen(scores.SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });
@@ -186,7 +191,8 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
     goldLabel->SetText(MergeDataManager::GetPriceFormat(ctx.Coins().Coins()));
     Listen(ctx.Coins().CoinsUpdated, [this](int coins) {
         goldLabel->SetText(MergeDataManager::GetPriceFormat(coins));
-        goldLabelTween_->Restart();
+        // Players who ask for less motion see the figure change without the pulse.
+        if (!ctx_.ReducedMotion()) goldLabelTween_->Restart();
     });
     SetActive(false);
 }
@@ -214,6 +220,9 @@ void GamePanel::SetHelperLabel() {
 
 void GamePanel::Show() {
     ui::Panel::Show();
+    // The board's coin and gem counters make way for the run's own figures.
+    BoardLabels& board = ctx_.Merge().Labels();
+    board.Set(board.coinPanelVisible, false);
     battleAnchor->SetActive(false);
     game_.SetHelperCount(0);
     SetHelperLabel();
@@ -253,6 +262,8 @@ void GamePanel::Show() {
 
 void GamePanel::Hide() {
     ui::Panel::Hide();
+    BoardLabels& board = ctx_.Merge().Labels();
+    board.Set(board.coinPanelVisible, true);
     if (connectTimer_) StopTimer(connectTimer_);
     connectTimer_ = 0;
     isConnect = false;

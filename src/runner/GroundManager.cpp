@@ -186,16 +186,10 @@ FieldRow* GroundManager::BuildLine(const FieldLine& line, int k) {
 }
 
 Node* GroundManager::PutOnTile(TileThing thing, int x, int z, TrapType trap, int variant) {
-    const int n = x + z;
-    if (n < 0) return nullptr;
-    const bool dark = n % 2 == 0;
-    const int k = n / 2 + 1;
-    const size_t index = static_cast<size_t>(2 * (k - 1) + (dark ? 0 : 1));
-    if (index < static_cast<size_t>(listIndex) || index >= listGroundManager.size()) return nullptr;
-    FieldRow* row = listGroundManager[index];
-    const int i = dark ? x - (k - 1) : x - k;
-    const int count = dark ? groundNumberInOneRow : groundNumberInOneRow - 1;
-    if (!row || i < 0 || i >= count) return nullptr;
+    int i = 0;
+    FieldRow* row = LineAt(x, z, &i);
+    if (!row) return nullptr;
+    const int count = row->dark ? groundNumberInOneRow : groundNumberInOneRow - 1;
     PlacedTile t;
     t.x = x;
     t.z = z;
@@ -259,19 +253,26 @@ void GroundManager::EnableAllHiddenGround(EffectKind effect) {
     }
 }
 
-GroundTile* GroundManager::TileAt(int x, int z) const {
+FieldRow* GroundManager::LineAt(int x, int z, int* place) const {
     const int n = x + z;
     if (n < 0) return nullptr;
     const int k = n / 2 + 1;
     const bool dark = n % 2 == 0;
     const size_t index = static_cast<size_t>(2 * (k - 1) + (dark ? 0 : 1));
     if (index < static_cast<size_t>(listIndex) || index >= listGroundManager.size()) return nullptr;
-    const FieldRow* row = listGroundManager[index];
+    FieldRow* row = listGroundManager[index];
     if (!row) return nullptr;
     const int i = dark ? x - (k - 1) : x - k;
     const int count = dark ? groundNumberInOneRow : groundNumberInOneRow - 1;
     if (i < 0 || i >= count) return nullptr;
-    return row->tiles[static_cast<size_t>(i)];
+    if (place) *place = i;
+    return row;
+}
+
+GroundTile* GroundManager::TileAt(int x, int z) const {
+    int i = 0;
+    const FieldRow* row = LineAt(x, z, &i);
+    return row ? row->tiles[static_cast<size_t>(i)] : nullptr;
 }
 
 void GroundManager::DestroyOldestContainer() {

@@ -83,6 +83,9 @@ class GroundManager : public Node, public IWorldGround {
     int LiveContainers() const { return static_cast<int>(listGroundManager.size()) - listIndex; }
     // The tile on cell (x, z) of a live row (hidden tiles too), or null.
     GroundTile* TileAt(int x, int z) const;
+    // The live line container that holds cell (x, z), and the cell's place in it; null off the
+    // band, behind the trimmed rows or beyond the rows built so far.
+    FieldRow* LineAt(int x, int z, int* place = nullptr) const;
     // The finish row (0 in Endless).
     int TargetLength() const { return rules_.mode == GameMode::Endless ? 0 : rules_.targetLength; }
     bool HasFinishLine() const { return TargetLength() > 0; }

@@ -158,6 +158,8 @@ void PlayerController::Start() {
     if (!ctx_.Tutorials().IsGameTutorialEnd()) {
         rollingDirection = dir::back;
         movingDirection = dir::forward;
+        // The run that teaches the turns goes on with the tap hand once its lessons are over.
+        tutorialRun_ = !isFollower && !isAI;
     }
     tapDirection = rollingDirection;
     // Every new runner sets the item invincibility from the player's chosen character.
@@ -340,12 +342,13 @@ void PlayerController::Touch() {
     GameManager* gm = &ctx_.Game();
     if (isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
     if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer) return;
-    const TutorialManager* tm = &ctx_.Tutorials();
+    TutorialManager* tm = &ctx_.Tutorials();
     if (tm->IsGameTutorialEnd()) {
         if (Tap()) ++turns;
         const bool firstLevel = gm->currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
         if (firstLevel && tm->IsShowTutorial()) {
             // The tap the hint waited for: the runner goes on at once, turned.
+            tm->HideGameTapTutorialHand();
             DirectStartRolling();
             StartFollowersSteps();
         }
@@ -353,6 +356,7 @@ void PlayerController::Touch() {
     }
     // During the first-run tutorial only the tap a hint asks for counts.
     if (!(tm->IsShowTutorial() && tm->IsCanTouch())) return;
+    tm->HideGameTutorialHand();
     if (Tap()) ++turns;
     DirectStartRolling();
     StartFollowersSteps();
@@ -397,6 +401,22 @@ void PlayerController::OnAnimationEnd() {
     if (!isAI) {
         if (auto* hud = dynamic_cast<GamePanel*>(gm->gamePanel)) hud->UpdateProgress(pos.x + pos.z);
     }
+    if (!isAI && !isInInvincibleMode && gm->currentGameMode == GameMode::Level &&
+        ctx_.levelData.GameLevel() == 1) {
+        // The first run's tutorial stops: the hands of the game tutorial at fixed step ends, and
+        // once it is over the tap hand wherever a turn is due.
+        TutorialManager& tm = ctx_.Tutorials();
+        if (!tm.IsGameTutorialEnd()) {
+            if (IsTutorialStop(stepEndCount)) {
+                tm.ShowGameTutorialHand();
+                tutorialPause = true;
+            }
+        } else if (tutorialRun_) {
+            tutorialPause = PlayerTutorialAI();
+        }
+        if (tutorialPause) LightTileBelow();
+        ++stepEndCount;
+    }
     ScoreManager& sm = ctx_.Score();
     if (isAI) {
         // Its choice is the way of the step that starts below.
@@ -406,6 +426,8 @@ void PlayerController::OnAnimationEnd() {
         sm.AddScore(1);
         if (GroundManager* g = Ground()) g->DifficultyConfig();
     }
+    // Stopped for a tutorial hand: the tap it asks for starts the next step.
+    if (tutorialPause) return;
     Engine* engine = GetEngine();
     if (!engine) return;
     const PhysicsFieldSense sense(engine->GetPhysics());
@@ -431,6 +453,37 @@ void PlayerController::OnAnimationEnd() {
     }
     // The chain moves on even when its lead has stopped for good.
     StartFollowersSteps();
+}
+
+bool PlayerController::IsTutorialStop(int stepEnds) {
+    for (const int stop : TUTORIAL_STOPS)
+        if (stepEnds == stop) return true;
+    return false;
+}
+
+bool PlayerController::PlayerTutorialAI() {
+    if (!IsRoll()) {
+        // A hopper is turned for the player at every step end of the first run.
+        movingDirection = OtherMoving(movingDirection);
+        return false;
+    }
+    TutorialManager& tm = ctx_.Tutorials();
+    GroundManager* g = Ground();
+    // A scene without the tap hand has nothing to stop for.
+    if (!g || !tm.totorialGameTap) return false;
+    const Vec3 pos = WorldPosition();
+    const Vec3 tile{std::nearbyint(pos.x), 0, std::nearbyint(pos.z)};
+    auto kind = [g](const Vec3& at) {
+        if (const ObstacleInGround* o = g->GetObstacleInGroundByPos(at)) return o->obstacleType;
+        return GroundManager::IsVectorOutGround(at) ? E_ObstacleInGroundType::OutGround
+                                                    : E_ObstacleInGroundType::Null;
+    };
+    const bool blockedAhead = kind(tile + RollMove(rollingDirection)) != E_ObstacleInGroundType::Null;
+    const bool clearAside =
+        kind(tile + RollMove(OtherRolling(rollingDirection))) == E_ObstacleInGroundType::Null;
+    if (!blockedAhead || !clearAside) return false;
+    tm.ShowGameTapTutorialHand();
+    return true;
 }
 
 void PlayerController::PlayerAI() {

@@ -45,14 +45,14 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     bool endMovingAndRoll = false;  // a step ended; its step end is still to be handled
     bool isMoving = false;          // a hop is in progress
     bool forceTurnDirection = false;
-    bool tutorialPause = false;
+    bool tutorialPause = false;  // this step end stopped for a tutorial hand
     bool isRollAnimationType = true;
     Vec3 followChildSpwanPos;              // the tile it left at the start of its latest step
     Vec3 lastPosition;                     // the tile it stands on between rolls
     Vec3 currentPosition, targetPosition;  // start and end of the roll in progress
     FieldEffect* effectAnchor = nullptr;   // the invincibility glow
-    int stepEndCount = 0;
-    int turns = 0;  // taps that turned it
+    int stepEndCount = 0;                  // step ends of the first Level run so far (its tutorial stops)
+    int turns = 0;                         // taps that turned it
     DeathCause deathCause = DeathCause::None;
     TrapType deathTrap = TrapType::DEFAULT_TRAP;  // the trap, when a trap killed it
     bool falling = false;
@@ -107,6 +107,13 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
 
     // The Battle rival's way for its next step (a rolling rival looks along the field's records).
     void PlayerAI();
+    // The step ends (counted from 0) of the first Level run at which the game tutorial stops.
+    static constexpr int TUTORIAL_STOPS[] = {3, 9, 13, 16};
+    static bool IsTutorialStop(int stepEnds);
+    // In the first Level run, once its game tutorial is over: a rolling runner facing a tile it
+    // should not take, with a free one the other way, stops for the tap hand (true). A hopper is
+    // turned at every step end instead.
+    bool PlayerTutorialAI();
 
     // --- hazards
     // A death; `isThorns`: killed by a thorn (the next lead keeps its way).
@@ -164,6 +171,7 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     int64_t stepFrame_ = -1;  // the frame the step in progress started in
     Vec3 hopFrom_, hopTo_;
     TimerId countdown_ = 0;
+    bool tutorialRun_ = false;  // the lead runner of the run that had the game tutorial
 };
 
 }  // namespace mr

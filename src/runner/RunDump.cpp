@@ -1,13 +1,96 @@
 #include "runner/RunDump.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "engine/Engine.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
+#include "runner/CameraController.h"
+#include "runner/EndPanel.h"
+#include "runner/FieldObjects.h"
+#include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
+#include "runner/PayoutCoinBurst.h"
+#include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/TrapController.h"
+#include "ui/Label.h"
 
 namespace mr {
+
+namespace {
+
+// Steps ahead of the lead's step in progress that `lead.ahead` covers.
+constexpr int LOOK_AHEAD = 8;
+
+nlohmann::json Cell(int x, int z) {
+    return nlohmann::json::array({x, z});
+}
+
+nlohmann::json Cell(const Vec3& p) {
+    return Cell(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z)));
+}
+
+// What is seen on cell (x, z): the ground ("tile", "hole", "trap", "off" the band, or "unbuilt"
+// beyond the rows built so far), what stands there ("obstacle", "wall") and what waits there to
+// be picked up ("helper", "coin", "gem", "chip", "fill").
+struct Seen {
+    const char* ground = "tile";
+    const char* stands = nullptr;
+    const char* pickup = nullptr;
+};
+
+// A 0xRRGGBB colour as "#rrggbb".
+std::string Colour(uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", rgb & 0xFFFFFFu);
+    return text;
+}
+
+const char* PickupName(const Node& n) {
+    if (const auto* h = dynamic_cast<const HelpController*>(&n)) return h->collected ? nullptr : "helper";
+    if (const auto* g = dynamic_cast<const GoldController*>(&n)) {
+        if (g->collected) return nullptr;
+        return g->isGem ? "gem" : g->isEnergy ? "chip" : "coin";
+    }
+    if (const auto* p = dynamic_cast<const FieldPickup*>(&n))
+        return p->kind == TileThing::FillItem ? "fill" : nullptr;
+    return nullptr;
+}
+
+Seen Look(const GroundManager& ground, int x, int z) {
+    Seen s;
+    if (GroundManager::IsVectorOutGround({static_cast<float>(x), 0, static_cast<float>(z)})) {
+        s.ground = "off";
+        return s;
+    }
+    int place = 0;
+    const FieldRow* line = ground.LineAt(x, z, &place);
+    if (!line) {
+        s.ground = "unbuilt";
+        return s;
+    }
+    const GroundTile* tile = line->tiles[static_cast<size_t>(place)];
+    s.ground = tile && !tile->IsDestroying() ? (tile->ActiveSelf() ? "tile" : "hole") : "hole";
+    for (const auto& child : line->Children()) {
+        const Node& n = *child;
+        if (n.IsDestroying() || dynamic_cast<const GroundTile*>(&n)) continue;
+        const Vec3 p = n.WorldPosition();
+        if (std::lround(p.x) != x || std::lround(p.z) != z) continue;
+        if (dynamic_cast<const TrapController*>(&n)) {
+            s.ground = "trap";
+        } else if (const auto* o = dynamic_cast<const FieldObstacle*>(&n)) {
+            if (!o->knocked) s.stands = o->wall ? "wall" : "obstacle";
+        } else if (const char* name = PickupName(n)) {
+            s.pickup = name;
+        }
+    }
+    return s;
+}
+
+}  // namespace
 
 void DumpRun(GameContext& ctx, nlohmann::json& out) {
     GameManager* gm = ctx.gameManager;
@@ -31,11 +114,81 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     add(gm->mPlayerController, "player");
     add(gm->otherPlayerController, "rival");
     out["runners"] = std::move(runners);
-    if (const auto* ground = dynamic_cast<const GroundManager*>(gm->ground))
+
+    // Where a runner's body is drawn, in the screen's logical pixels.
+    const CameraController* camera = CameraController::Find(ctx.engine);
+    auto screen = [camera](const IRunner& r) {
+        if (!camera) return nlohmann::json();
+        float sx = 0, sy = 0;
+        camera->View().Project(r.WorldPosition(), sx, sy);
+        return nlohmann::json::array({std::lround(sx), std::lround(sy)});
+    };
+    // Each side's followers in chain order, the first right behind its lead.
+    nlohmann::json chain = nlohmann::json::array();
+    auto link = [&](IRunner* f, const char* side) {
+        if (!f) return;
+        nlohmann::json j = {{"side", side}, {"at", Cell(f->WorldPosition())}, {"alive", !f->isDie}};
+        if (const auto* pc = dynamic_cast<const PlayerController*>(f)) {
+            j["character"] = pc->characterId;
+            j["body"] = Colour(pc->look.body);
+        }
+        j["screen"] = screen(*f);
+        chain.push_back(std::move(j));
+    };
+    for (IRunner* f : gm->followers) link(f, "player");
+    for (IRunner* f : gm->otherfollowers) link(f, "rival");
+    out["chain"] = std::move(chain);
+    const auto* ground = dynamic_cast<const GroundManager*>(gm->ground);
+    if (ground) {
         out["rows"] = ground->LiveContainers();
+        out["finish"] =
+            ground->HasFinishLine() ? nlohmann::json(ground->FinishPositionNumber()) : nlohmann::json();
+    }
     out["followers"] = {{"player", gm->followers.size()}, {"rival", gm->otherfollowers.size()}};
     out["helpers"] = gm->HelperCount();
     out["aiScore"] = ctx.Score().AIScore();
+    out["levelSuccess"] = gm->levelSuccess;
+    // The helper count as the HUD shows it (null while it is not shown).
+    if (const auto* hud = dynamic_cast<const GamePanel*>(gm->gamePanel))
+        out["hudHelpers"] = hud->IsShown() && hud->helperLabel->Visible()
+                                ? nlohmann::json(hud->helperLabel->Text())
+                                : nlohmann::json();
+
+    // The end card's wallet and the coins flying into it, and whether its share button is up.
+    if (const auto* end = dynamic_cast<const EndPanel*>(gm->endPanel); end && end->IsShown())
+        out["endCard"] = {{"wallet", end->walletLabel->Text()},
+                          {"coinsFlying", end->bigCoinParticle->InFlight()},
+                          {"share", end->shareUI->Visible()}};
+
+    // The player's lead runner as a player watching the screen knows it: the tile it stands on or
+    // is rolling onto, which way its next step goes (what a tap would change), and what lies on
+    // the tiles it can still reach within a few steps.
+    const auto* lead = dynamic_cast<const PlayerController*>(gm->mPlayerController);
+    if (!lead || !ground) return;
+    const Vec3 to = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();
+    const Vec3 next = lead->NextMove();
+    nlohmann::json ahead = nlohmann::json::array();
+    const int tx = static_cast<int>(std::lround(to.x)), tz = static_cast<int>(std::lround(to.z));
+    for (int n = 1; n <= LOOK_AHEAD; ++n)
+        for (int a = 0; a <= n; ++a) {
+            const Seen s = Look(*ground, tx + a, tz + n - a);
+            nlohmann::json c = {{"x", tx + a}, {"z", tz + n - a}, {"ground", s.ground}};
+            if (s.stands) c["stands"] = s.stands;
+            if (s.pickup) c["pickup"] = s.pickup;
+            ahead.push_back(std::move(c));
+        }
+    out["lead"] = {{"at", Cell(lead->WorldPosition())},
+                   {"screen", screen(*lead)},
+                   {"character", lead->characterId},
+                   {"body", Colour(lead->look.body)},
+                   {"to", Cell(to)},
+                   {"moving", lead->Moving()},
+                   {"progress", lead->StepProgress()},
+                   {"stepTime", lead->StepDuration()},
+                   {"next", next.x > 0.5f ? "x" : "z"},
+                   {"steered", !lead->touchDisable && !lead->isDie},
+                   {"invincible", lead->isInInvincibleMode},
+                   {"ahead", std::move(ahead)}};
 }
 
 }  // namespace mr

@@ -10,10 +10,7 @@ RunnerLook LookOfCharacter(const std::string& id) {
     RunnerLook look;
     const int n = std::atoi(id.c_str());
     look.level = n >= 1 && n <= 35 ? n : 1;
-    using S = gfx::CharacterShape;
-    const S shape = gfx::CharacterBodyShape(look.level);
-    look.kind = shape == S::Capsule || shape == S::Ghost || shape == S::Egg ? AnimationType::JUMP
-                                                                            : AnimationType::ROLL;
+    look.kind = gfx::CharacterRolls(look.level) ? AnimationType::ROLL : AnimationType::JUMP;
     const gfx::Color c = gfx::CharacterBodyColour(look.level);
     look.body = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     const gfx::Color o = c.Lighter(0.55f);

@@ -15,8 +15,7 @@ struct RunnerLook {
     uint32_t other = 0xFFFFFF;
 };
 
-// The look of character `id` ("001" … "035"). Blocky and round bodies (cube, ball, rice ball,
-// bun) roll; upright ones (capsule, ghost, egg) hop.
+// The look of character `id` ("001" … "035"). Cubes and round bodies roll; figures hop.
 RunnerLook LookOfCharacter(const std::string& id);
 
 }  // namespace mr

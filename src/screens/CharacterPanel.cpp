@@ -53,6 +53,8 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
     PlaceAnchor();
     ctx_.Game().characterPanel = this;
     SetActive(false);
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 CharacterPanel::~CharacterPanel() {
@@ -65,6 +67,7 @@ void CharacterPanel::Build() {
     ui::UiBuild b(*this);
     bgSpriteRender =
         &b.AddSprite("bgSpriteRender", "bg_Japan", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
+    bgSpriteRender->coversColumn = true;
     auto* swipe = Add<SwipeArea>(ctx_);
     Listen(swipe->onPress, [this](const ui::PointerInfo& p) {
         pointerDown_ = true;

@@ -31,7 +31,8 @@ constexpr float WHEEL_Y = 640;
 LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRollerPanel"), ctx_(ctx) {
     depth = 90;  // in place of the board, under the dialogs and the settings
     ui::UiBuild b(*this);
-    b.AddSprite("background", "bg_gacha", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
+    b.AddSprite("background", "bg_gacha", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}}).coversColumn =
+        true;
     b.AddKeyLabel("title", "LABEL_Gacha_Title", {.at = {0, 90}, .size = {460, 80}, .anchor = {0.5f, 0}},
                   {.fontSize = 56, .outlineWidth = 5, .outlineColor = OUTLINE, .shadow = true});
     auto& close = b.AddButton("CloseGachaPanel", [this] { CloseGachaPanel(); },
@@ -78,6 +79,8 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
     Listen(ctx_.Merge().Balances().onGemChanged, [this](int) { RefreshGems(); });
     ctx_.Game().luckyRollerPanel = this;
     SetActive(false);
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 LuckyRollerPanel::~LuckyRollerPanel() {

@@ -24,7 +24,8 @@ PresentPanel::PresentPanel(GameContext& ctx, std::string panelName)
     : ui::Panel(ctx, std::move(panelName)), ctx_(ctx) {
     depth = 130;  // over the run-end screen it is reached from, under the pause screen
     ui::UiBuild b(*this);
-    b.AddSprite("background", "bg_prize", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
+    b.AddSprite("background", "bg_prize", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}}).coversColumn =
+        true;
     auto& close = b.AddButton("CloseButton", [this] { CloseButton(); },
                               {.at = {70, 90}, .size = {96, 96}, .anchor = {0, 0}},
                               {.face = "", .clickSound = "button"});
@@ -56,6 +57,8 @@ PresentPanel::PresentPanel(GameContext& ctx, std::string panelName)
     toastTip->localPosition = {0, 300, 0};
     Listen(ctx_.Coins().CoinsUpdated, [this](int) { RefreshPurse(); });
     built_ = true;
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 PresentPanel::~PresentPanel() = default;

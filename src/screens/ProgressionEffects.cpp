@@ -108,7 +108,8 @@ RaysEffect::RaysEffect(SceneContext& ctx, std::string name) : ui::Widget(ctx, st
 }
 
 void RaysEffect::Update(float) {
-    if (scene_.ReducedMotion()) return;
+    // The rays turn for their own sake: not for less motion, nor in battery saving.
+    if (!scene_.IdleMotion()) return;
     angle_ = std::fmod(angle_ + turnSpeed * scene_.engine.Time().unscaledDeltaTime, 360.0f);
 }
 

@@ -1,8 +1,11 @@
 #include "screens/SettingPanel.h"
 
+#include <algorithm>
+
 #include "game/GameContext.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
+#include "screens/SaveTransferDialog.h"
 #include "services/AppToolManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -22,7 +25,11 @@ constexpr float FRAME_W = 620;
 // The rows: the first one's centre, the step between rows, their height and the frame's margin
 // under the last one.
 constexpr float FIRST_ROW = 200, ROW_STEP = 150, ROW_H = 130, BOTTOM = 105;
-constexpr int ROWS = 6, SUPPORT_ROW = 5;
+constexpr int ROWS = 8, SAVE_ROW = 5, INSTALL_ROW = 6, SUPPORT_ROW = 7;
+// The tallest the frame may grow: with more rows than fit at the full step, they close up.
+constexpr float FRAME_MAX_H = 1240;
+// The line under the rows that says whether the browser may clear the save.
+constexpr float STATUS_H = 70, STATUS_GAP = 14, STATUS_BOTTOM = 50;
 // Where a row's switch or button sits: at the row's right end.
 constexpr ui::Vec2 RIGHT_END{1, 0.5f};
 }  // namespace
@@ -49,6 +56,9 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
     // Each row's control stands at its right end: a switch 150 wide with its centre 100 in, the
     // language button 190 wide with its centre 120 in.
     constexpr float SWITCH_REACH = 100 + 150 / 2.0f, LANGUAGE_REACH = 120 + 190 / 2.0f;
+    // The save row holds two buttons 130 wide: load at the end, copy before it.
+    constexpr float SAVE_BUTTON_W = 130, LOAD_X = -85, COPY_X = -230,
+                    SAVE_REACH = -COPY_X + SAVE_BUTTON_W / 2;
     struct Row {
         const char* icon;
         const char* key;
@@ -59,6 +69,8 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                             {"icon_battery", "LABEL_Setting_Battery", SWITCH_REACH},
                             {"icon_language", "LABEL_Setting_Language", LANGUAGE_REACH},
                             {"icon_bell", "LABEL_Setting_Reminders", SWITCH_REACH},
+                            {"icon_share", "LABEL_Setting_Save", SAVE_REACH},
+                            {"icon_catalogue", "LABEL_Setting_Install", LANGUAGE_REACH},
                             {"icon_mail", "LABEL_Setting_Support", LANGUAGE_REACH}};
     ui::Widget* rowWidgets[ROWS] = {};
     ui::Sprite* rowIcons[ROWS] = {};
@@ -118,6 +130,33 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                     .fontSize = 30,
                     .clickSound = SoundManager::BUTTON_CLICK});
     supportRow = rowWidgets[SUPPORT_ROW];
+    for (int i = 0; i < ROWS; ++i) rows_[i] = rowWidgets[i];
+
+    // The save: copied out and brought back through its own dialog.
+    saveDialog_ = Add<SaveTransferDialog>(ctx);
+    auto saveButton = [&](const char* handler, std::function<void()> onClick, float x, const char* key) {
+        in.In(*rowWidgets[SAVE_ROW])
+            .AddButton(handler, std::move(onClick),
+                       {.at = {x, 0}, .size = {SAVE_BUTTON_W, 76}, .anchor = RIGHT_END},
+                       {.face = "btn_blue",
+                        .captionKey = key,
+                        .fontSize = 30,
+                        .clickSound = SoundManager::BUTTON_CLICK});
+    };
+    saveButton(
+        "ButtonCopySave", [this] { saveDialog_->ButtonCopySave(); }, COPY_X, "LABEL_Setting_CopySave");
+    saveButton(
+        "ButtonLoadSave", [this] { saveDialog_->ButtonLoadSave(); }, LOAD_X, "LABEL_Setting_LoadSave");
+    in.In(*rowWidgets[INSTALL_ROW])
+        .AddButton("ButtonInstall", [this] { ButtonInstall(); },
+                   {.at = {-120, 0}, .size = {190, 76}, .anchor = RIGHT_END},
+                   {.face = "btn_green",
+                    .captionKey = "LABEL_Setting_InstallButton",
+                    .fontSize = 30,
+                    .clickSound = SoundManager::BUTTON_CLICK});
+    installRow = rowWidgets[INSTALL_ROW];
+    protection_ = &in.AddLabel("protection", {.size = {FRAME_W - 90, STATUS_H}, .anchor = {0.5f, 0}},
+                               {.fontSize = 26, .color = gfx::Color::Hex(0x4A2C8A), .wrap = true});
 
     toast_ = Add<ui::Toast>(ctx, "toastTip");
     ui::UiBuild::Place(*toast_, {.at = {0, 470}, .size = toast_->size, .depth = 10});
@@ -130,10 +169,50 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
 }
 
 void SettingPanel::LayOut() {
-    const bool support = tools_.HasSupport();
-    supportRow->SetActive(support);
-    const int rows = support ? ROWS : ROWS - 1;
-    frame_->size.y = FIRST_ROW + (rows - 1) * ROW_STEP + ROW_H / 2 + BOTTOM;
+    const AppShell* shell = ctx_.platform.shell;
+    supportRow->SetActive(tools_.HasSupport());
+    installRow->SetActive(shell && shell->InstallOffered());
+    rows_[SAVE_ROW]->SetActive(shell != nullptr);
+    // Whether the browser may clear the save, when it says.
+    const SaveProtection protection = shell ? shell->Protection() : SaveProtection::Unsupported;
+    const bool known = protection == SaveProtection::Protected || protection == SaveProtection::NotProtected;
+    protection_->SetActive(known);
+    if (known)
+        protection_->SetKey(protection == SaveProtection::Protected ? "LABEL_Setting_Protected"
+                                                                    : "LABEL_Setting_NotProtected");
+    int shown = 0;
+    for (ui::Widget* row : rows_) shown += row->ActiveSelf();
+    const float status = known ? STATUS_H : 0;
+    const float step =
+        std::min(ROW_STEP, (FRAME_MAX_H - FIRST_ROW - ROW_H / 2 - BOTTOM - status) / std::max(1, shown - 1));
+    float y = FIRST_ROW;
+    for (ui::Widget* row : rows_) {
+        if (!row->ActiveSelf()) continue;
+        row->localPosition.y = y;
+        row->size.y = std::min(ROW_H, step - 12);
+        y += step;
+    }
+    // The line stands under the last row; the frame ends a margin under whichever is lower.
+    const float lastRowBottom = y - step + ROW_H / 2;
+    protection_->localPosition.y = lastRowBottom + STATUS_GAP + STATUS_H / 2;
+    frame_->size.y = known ? lastRowBottom + STATUS_GAP + STATUS_H + STATUS_BOTTOM : lastRowBottom + BOTTOM;
+}
+
+void SettingPanel::ButtonInstall() {
+    if (ctx_.platform.shell) ctx_.platform.shell->Install();
+}
+
+void SettingPanel::Update(float) {
+    // The browser answers some questions late (the install offer, the storage's protection).
+    const AppShell* shell = ctx_.platform.shell;
+    if (!shell) return;
+    const bool offered = shell->InstallOffered();
+    const SaveProtection protection = shell->Protection();
+    if (offered != shownInstall_ || protection != shownProtection_) {
+        shownInstall_ = offered;
+        shownProtection_ = protection;
+        LayOut();
+    }
 }
 
 void SettingPanel::ShowToast(const std::string& key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Platform.h"
 #include "game/GameScreens.h"
 #include "ui/Panel.h"
 
@@ -8,6 +9,7 @@ struct GameContext;
 class AppToolManager;
 class GameManager;
 class SoundManager;
+class SaveTransferDialog;
 
 namespace ui {
 class Label;
@@ -16,9 +18,10 @@ class Toast;
 }  // namespace ui
 
 // The settings dialog: one switch for music and sound together, vibration, battery saving, the
-// language (English or Chinese) and reminders, and, when the build names a support address, a
-// button that writes to support. Every switch is stored at once. The reminder switch is the one
-// place the game asks for the device's permission to notify. Registers as the game manager's
+// language (English or Chinese) and reminders, copying the save out and loading one back, whether
+// the browser may clear the save, installing the game where the device offers it, and, when the build names a
+// support address, a button that writes to support. Every switch is stored at once. The reminder switch is
+// the one place the game asks for the device's permission to notify. Registers as the game manager's
 // `settingPanel`; closing it shows the merge screen.
 class SettingPanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
@@ -37,6 +40,7 @@ class SettingPanel : public ui::Panel, public IScreen {
     ui::Label* languageLabel = nullptr;   // the language's own name
     ui::Widget* RemindersIcon = nullptr;  // shown while reminders are on
     ui::Widget* supportRow = nullptr;     // shown when the build has a support address
+    ui::Widget* installRow = nullptr;     // shown while the device offers installing the game
 
     void Show() override;
     void Hide() override;
@@ -47,6 +51,10 @@ class SettingPanel : public ui::Panel, public IScreen {
     void ButtonLanguage();
     void ButtonReminders();
     void ButtonSupport();
+    void ButtonInstall();
+    void Update(float dt) override;
+    // The dialog that copies the save out and brings one back.
+    SaveTransferDialog& SaveDialog() { return *saveDialog_; }
 
     void OnDestroy() override;
 
@@ -66,6 +74,11 @@ class SettingPanel : public ui::Panel, public IScreen {
     AppToolManager& tools_;
     ui::Widget* frame_ = nullptr;
     ui::Toast* toast_ = nullptr;
+    ui::Widget* rows_[8] = {};
+    ui::Label* protection_ = nullptr;
+    SaveTransferDialog* saveDialog_ = nullptr;
+    bool shownInstall_ = false;
+    SaveProtection shownProtection_ = SaveProtection::Unknown;
 };
 
 }  // namespace mr

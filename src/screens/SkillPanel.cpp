@@ -27,7 +27,8 @@ constexpr float FIRST_ROW_Y = 320, SKILL_ROW_STEP = 290;
 SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ctx) {
     depth = 90;  // in place of the board, under the dialogs and the settings
     ui::UiBuild b(*this);
-    b.AddSprite("background", "bg_skill", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}});
+    b.AddSprite("background", "bg_skill", {.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}}).coversColumn =
+        true;
     b.AddKeyLabel("title", "LABEL_Skill_Title", {.at = {0, 90}, .size = {440, 80}, .anchor = {0.5f, 0}},
                   {.fontSize = 56, .outlineWidth = 5, .outlineColor = OUTLINE, .shadow = true});
     auto& close = b.AddButton("ButtonClose", [this] { ButtonClose(); },
@@ -64,6 +65,8 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
     adReward_ = std::make_unique<AdReward>(ctx_, AdType::Skill, [this] { PlayAdsSuccess(); });
     ctx_.Game().skillPanel = this;
     SetActive(false);
+    // Its header keeps to a tall window's top edge, its buttons to the bottom.
+    ui::UiBuild::KeepRowsToEdges(*this);
 }
 
 SkillPanel::~SkillPanel() {

@@ -19,7 +19,7 @@ void StartPanel::AddBobbingCharacter(const std::string& sprite, float x, float y
     bob->delay = phase;
     bob->ease = Ease::InOutSine;
     bob->loop = TweenLoop::PingPong;
-    if (!ctx_.ReducedMotion()) bob->Restart();
+    if (ctx_.IdleMotion()) bob->Restart();
 }
 
 StartPanel::StartPanel(GameContext& ctx, GameManager& game)
@@ -37,7 +37,7 @@ StartPanel::StartPanel(GameContext& ctx, GameManager& game)
     spin->duration = 24;
     spin->ease = Ease::Linear;
     spin->loop = TweenLoop::Loop;
-    if (!ctx.ReducedMotion()) spin->Restart();
+    if (ctx.IdleMotion()) spin->Restart();
 
     b.AddSprite("title", "title", {.at = {0, -380}, .size = {600, 280}});
 

@@ -1,39 +1,91 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Node.h"
 #include "game/GameContext.h"
+#include "merge/MergeHooks.h"
 
 namespace mr {
 
-// The first-time player's tutorials: their stored progress and the questions the run asks of it
-// (whether the first-run game tutorial is over, whether a hand is up, whether a tap may count
-// yet). The hands themselves are scene objects in `tutorialGameSteps`; the game tutorial has as
-// many steps as there are hands, so a build without hands has none to show. Scene single
-// instance (ctx.tutorialManager).
-class TutorialManager : public Node {
+// The first-time player's tutorials, each with its own stored progress:
+//   - the merge tutorial: one hand per step on the merge screen (start a run, buy a unit, merge);
+//   - the game tutorial: one hand per stop of the first Level run, each freezing the game until a
+//     tap counts;
+//   - the tap hand: after the game tutorial, a single hand that freezes the first Level run when a
+//     turn is due;
+//   - the Endless and Battle hints, shown over their mode buttons once the mode is open.
+// The manager owns the showing, hiding, freezing and progress; the hands and hints are scene
+// objects (TutorialHands builds them) and the moments they are asked for belong to the board and
+// the runner. A sequence has as many steps as it has objects, so a scene without hands has none
+// to show. Scene single instance (ctx.tutorialManager).
+class TutorialManager : public Node, public MergeTutorial {
   public:
     static constexpr const char* KEY_TUTORIAL_MERGE_STEP = "TutorialMergeStep";
     static constexpr const char* KEY_TUTORIAL_GAME_STEP = "TutorialGameStep";
     static constexpr const char* KEY_TUTORIAL_ENDLESS = "TutorialEndless";
     static constexpr const char* KEY_TUTORIAL_BATTLE = "TutorialBattle";
+    // A merge hand comes up this long (game time) after it is asked for.
+    static constexpr double MERGE_HAND_DELAY = 0.1;
+    // A tap counts only this long (real time) after a game-tutorial hand came up.
+    static constexpr double GAME_HAND_GRACE = 0.1;
+    // A mode hint comes up this long (game time) after it is asked for.
+    static constexpr double MODE_HINT_DELAY = 0.15;
 
     explicit TutorialManager(GameContext& ctx);
     ~TutorialManager() override;
 
-    std::vector<Node*> tutorialGameSteps;  // one hand per game-tutorial step, in step order
-    bool isShowTutorial = false;           // a hand is up
-    double pauseEndTime = 0;               // real time before which a tap does not count
+    std::vector<Node*> tutorialMergeSteps;  // one hand per merge-tutorial step, in step order
+    std::vector<Node*> tutorialGameSteps;   // one hand per game-tutorial step, in step order
+    Node* totorialGameTap = nullptr;        // the tap hand
+    Node* totorialEndless = nullptr;        // the Endless hint
+    Node* totorialBattle = nullptr;         // the Battle hint
+    int tutorialMerge = 0;                  // merge step shown now
+    int tutorialGame = 0;                   // game step shown now
+    bool isShowTutorial = false;            // a merge, game or tap hand is up
+    double pauseEndTime = 0;                // real time before which a tap does not count
 
-    // The game tutorial is finished: all its steps were completed, or the player is past level 1.
+    // --- the merge tutorial
+    // All its steps are completed.
+    bool IsMergeTutorialEnd() const override;
+    // Shows the hand of the next step 0.1 s from now (the argument is the caller's, unused).
+    void ShowMergeTutorialHand(bool mergePanel) override;
+    // Completes the step shown last: hides its hand, stores the progress and reports it.
+    void HideMergeTutorialHand() override;
+
+    // --- the game tutorial and the tap hand
+    // Finished: every step was completed, or the player is past level 1.
     bool IsGameTutorialEnd() const;
+    // Shows the next step's hand and freezes the game (from the next frame).
+    void ShowGameTutorialHand();
+    // Completes the step shown: unfreezes, stores and reports it. Nothing before pauseEndTime.
+    void HideGameTutorialHand();
+    void ShowGameTapTutorialHand();
+    void HideGameTapTutorialHand();
     // A tutorial hand is up.
     bool IsShowTutorial() const { return isShowTutorial; }
     // Enough real time has passed since the hand came up for a tap to count.
     bool IsCanTouch() const;
 
+    // --- the mode hints
+    // Shows the hint once the mode is open and until it has been used.
+    void ShowTutorialEndless() override;
+    void ShowTutorialBattle() override;
+    // The mode was played: the hint goes and never comes back.
+    void HideTutorialEndless() override;
+    void HideTutorialBattle() override;
+
   private:
+    void ShowOnly(const std::vector<Node*>& steps, int index);
+    void SetStored(const char* key, int value);
+    void ShowModeHint(int unlockLevel, const char* key, Node* hint, const char* eventKey);
+    void HideModeHint(const char* key, Node* hint);
+    void Event(const std::string& key);
+    double RealNow() const;
+
     GameContext& ctx_;
+    TimerId mergeShow_ = 0;
+    TimerId gameShow_ = 0;
 };
 
 }  // namespace mr

@@ -11,6 +11,7 @@ namespace mr {
 BlackFade::BlackFade(GameContext& ctx) : ui::Panel(ctx, "BlackFade", false), ctx_(ctx) {
     depth = 1 << 20;  // over every screen and dialog
     spiteBg = &ui::UiBuild(*this).AddSprite("spiteBg", spiteBgEN, {.size = size});
+    spiteBg->coversColumn = true;
     // A new scene's fade picks up where the last scene's left off.
     spiteBg->SetActive(S().pictureShown);
     spiteBg->alpha = S().pictureAlpha;

@@ -56,7 +56,14 @@ void Panel::OnActiveChanged(bool active) {
 }
 
 void Panel::Draw(gfx::Canvas& c) {
-    if (!background.empty()) gfx::Art::Draw(c, background, 0, 0, size.x, size.y, 1, {}, &scene_.log);
+    if (background.empty()) return;
+    // A full-screen panel's background goes to the window's edges.
+    if (size == Vec2{ScreenArea::DESIGN_W, ScreenArea::DESIGN_H}) {
+        const Rect r = ColumnRect();
+        gfx::Art::Draw(c, background, r.x, r.y, r.w, r.h, 1, {}, &scene_.log);
+    } else {
+        gfx::Art::Draw(c, background, 0, 0, size.x, size.y, 1, {}, &scene_.log);
+    }
 }
 
 }  // namespace mr::ui

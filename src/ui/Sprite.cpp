@@ -38,7 +38,12 @@ void Sprite::Draw(gfx::Canvas& c) {
     gfx::ArtStyle style;
     style.tint = tint;
     style.grey = grey;
-    gfx::Art::Draw(c, spriteName, 0, 0, size.x, size.y, 1, style, &scene_.log);
+    if (coversColumn) {
+        const Rect r = ColumnRect();
+        gfx::Art::Draw(c, spriteName, r.x, r.y, r.w, r.h, 1, style, &scene_.log);
+    } else {
+        gfx::Art::Draw(c, spriteName, 0, 0, size.x, size.y, 1, style, &scene_.log);
+    }
     if (clipped) c.Restore();
 }
 

@@ -20,6 +20,9 @@ class Sprite : public Widget {
     bool grey = false;                    // drawn without colour (locked, disabled)
     float fillAmount = 1;                 // part of the picture shown, 0..1
     FillDirection fillDirection = FillDirection::Horizontal;
+    // A screen's background: drawn over the window's whole column, however tall, not only over
+    // its own rectangle.
+    bool coversColumn = false;
 
     void Draw(gfx::Canvas& canvas) override;
 };

@@ -12,6 +12,17 @@ void UiBuild::Place(Widget& w, const Layout& l) {
     w.depth = l.depth;
 }
 
+void UiBuild::KeepRowsToEdges(Widget& screen) {
+    for (const auto& child : screen.Children()) {
+        auto* w = dynamic_cast<Widget*>(child.get());
+        if (!w || w->anchor.y != 0) continue;
+        if (w->localPosition.y < TOP_BAND)
+            w->edge = Widget::Edge::Top;
+        else if (w->localPosition.y >= BOTTOM_BAND)
+            w->edge = Widget::Edge::Bottom;
+    }
+}
+
 void UiBuild::Style(Label& l, const TextStyle& s) {
     l.fontSize = s.fontSize;
     l.color = s.color;

@@ -78,6 +78,11 @@ class UiBuild {
     // Places and sizes any widget the way the calls above do.
     static void Place(Widget& w, const Layout& layout);
     static void Style(Label& l, const TextStyle& style);
+    // A full screen laid out from its top edge: its header (the widgets hung from the top within
+    // TOP_BAND) keeps to a tall window's top edge, and what stands from BOTTOM_BAND down to its
+    // bottom edge; the middle stays where it is.
+    static constexpr float TOP_BAND = 260, BOTTOM_BAND = 1040;
+    static void KeepRowsToEdges(Widget& screen);
 
     SceneContext& Context() const { return ctx_; }
 

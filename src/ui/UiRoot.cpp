@@ -270,7 +270,8 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
             c.SetTransform(1, 0, 0, 1, 0, 0);
             c.Alpha(a);
             c.FillColor({0, 0, 0, panel->dimAlpha});
-            c.FillRect(0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT);
+            const ScreenArea& area = scene_.Screen();
+            c.FillRect(0, area.top, ScreenArea::DESIGN_W, area.Height());
             c.Restore();
         }
         const gfx::Canvas::Mark saved = c.Here();
@@ -315,6 +316,24 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
         }
         c.Restore();
     }
+    DrawSides(c);
+}
+
+void UiRoot::DrawSides(gfx::Canvas& c) const {
+    const ScreenArea& a = scene_.Screen();
+    if (!a.Wide() || !drawSides) return;
+    // Over whatever spilled past the column's edges, so the column keeps a clean outline.
+    c.Save();
+    c.SetTransform(1, 0, 0, 1, 0, 0);
+    drawSides(c, Rect{a.left, a.top, -a.left, a.Height()});
+    drawSides(c, Rect{ScreenArea::DESIGN_W, a.top, a.right - ScreenArea::DESIGN_W, a.Height()});
+    // A soft shade where the column meets its backdrop.
+    c.LinearGradient(-28, 0, 0, 0, gfx::Color{0, 0, 0, 0}, gfx::Color{0, 0, 0, 110});
+    c.FillRect(-28, a.top, 28, a.Height());
+    c.LinearGradient(ScreenArea::DESIGN_W, 0, ScreenArea::DESIGN_W + 28, 0, gfx::Color{0, 0, 0, 110},
+                     gfx::Color{0, 0, 0, 0});
+    c.FillRect(ScreenArea::DESIGN_W, a.top, 28, a.Height());
+    c.Restore();
 }
 
 // ---------------------------------------------------------------- input
@@ -441,8 +460,10 @@ bool UiRoot::Reaches(const Widget* hit, const Widget* target) {
     return hit == target;
 }
 
-bool UiRoot::OnScreen(Vec2 p) {
-    return Rect{0, 0, gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT}.Contains(p);
+bool UiRoot::OnScreen(Vec2 p) const {
+    // The column the window shows: a row of controls that moved with a tall window's edge is on it.
+    const ScreenArea& a = scene_.Screen();
+    return Rect{0, a.top, ScreenArea::DESIGN_W, a.Height()}.Contains(p);
 }
 
 std::optional<Rect> UiRoot::TapTarget(const std::string& name) const {

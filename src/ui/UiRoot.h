@@ -82,6 +82,10 @@ class UiRoot : public Node {
     // Drawn before the widgets each frame: what lies behind the UI (the run's field).
     Event<gfx::Canvas&> onDrawBackground;
 
+    // Paints one strip of the backdrop beside the column of a wide window (a landscape phone, a
+    // desktop): the game's themed backdrop. Unset: the strips stay as the page leaves them.
+    std::function<void(gfx::Canvas&, const Rect& strip)> drawSides;
+
     // Plays a named sound effect for the widgets (button clicks); set by the game.
     std::function<void(const std::string& sound)> playSound;
     void PlaySound(const std::string& sound) const {
@@ -140,7 +144,9 @@ class UiRoot : public Node {
     void ApplyStack() const;
     static bool IsVisiblePanel(const Panel& p);
     static bool Reaches(const Widget* hit, const Widget* target);
-    static bool OnScreen(Vec2 p);
+    bool OnScreen(Vec2 p) const;
+    // The backdrop beside the column on a wide window.
+    void DrawSides(gfx::Canvas& canvas) const;
 
     SceneContext& scene_;
     Widget* pressed_ = nullptr;     // pressed widget

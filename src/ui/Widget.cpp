@@ -40,9 +40,21 @@ Affine Widget::WorldMatrix() const {
     return MatrixUnder(parent->WorldMatrix(), parent->size, parent->childrenYUp);
 }
 
+float Widget::EdgeShift() const {
+    switch (edge) {
+        case Edge::Top:
+            return scene_.Screen().TopShift();
+        case Edge::Bottom:
+            return scene_.Screen().BottomShift();
+        case Edge::None:
+            break;
+    }
+    return 0;
+}
+
 Affine Widget::MatrixUnder(const Affine& parentMatrix, Vec2 parentSize, bool yUp) const {
     const float px = anchor.x * parentSize.x + localPosition.x;
-    const float py = anchor.y * parentSize.y + (yUp ? -localPosition.y : localPosition.y);
+    const float py = anchor.y * parentSize.y + (yUp ? -localPosition.y : localPosition.y) + EdgeShift();
     // Spins about the vertical/horizontal axes look like a squeeze when drawn flat.
     float sx = localScale.x * feedbackScale, sy = localScale.y * feedbackScale;
     if (localRotation.y != 0) sx *= std::cos(localRotation.y * DEG_TO_RAD);
@@ -84,8 +96,15 @@ void Widget::SetScreenPosition(Vec2 p) {
     const Vec2 local = parentInv.Apply(p);
     const bool yUp = parent && parent->childrenYUp;
     localPosition.x = local.x - anchor.x * parentSize.x;
-    const float y = local.y - anchor.y * parentSize.y;
+    const float y = local.y - anchor.y * parentSize.y - EdgeShift();
     localPosition.y = yUp ? -y : y;
+}
+
+Rect Widget::ColumnRect() const {
+    const ScreenArea& a = scene_.Screen();
+    const Affine inv = WorldMatrix().Inverse();
+    const Vec2 p0 = inv.Apply({0, a.top}), p1 = inv.Apply({ScreenArea::DESIGN_W, a.bottom});
+    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
 }
 
 bool Widget::Contains(Vec2 screen) const {

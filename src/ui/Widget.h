@@ -71,6 +71,11 @@ class Widget : public Node {
     bool raycastTarget = false;  // takes pointer presses (and so blocks what lies below)
     bool draggable = false;      // keeps its own drags instead of handing them to a scroll view
     bool childrenYUp = false;    // children's localPosition.y counts upwards (board layouts)
+    // The window edge a row of controls keeps to when the window is taller than the design box: it
+    // moves up (Top) or down (Bottom) with that edge, to the notch-safe line, and its children
+    // with it.
+    enum class Edge { None, Top, Bottom };
+    Edge edge = Edge::None;
 
     // Shortcuts for the common placements.
     Widget& At(float x, float y) {
@@ -105,6 +110,9 @@ class Widget : public Node {
     bool Contains(Vec2 screen) const;
     // The nearest ancestor widget, if any.
     Widget* ParentWidget() const;
+    // The window's column (the design box's width, the window's whole height) in this widget's own
+    // coordinates: what a full-screen background covers so no window shows a bar.
+    Rect ColumnRect() const;
 
     // Draws the widget in its own rectangle (0,0)–(size); transform and alpha are already set.
     virtual void Draw(gfx::Canvas& /*canvas*/) {}
@@ -127,6 +135,10 @@ class Widget : public Node {
 
   protected:
     SceneContext& scene_;
+
+  private:
+    // The vertical move `edge` asks for in the current window.
+    float EdgeShift() const;
 };
 
 }  // namespace mr::ui

@@ -65,14 +65,18 @@ TEST(ArtTest, EachCharacterLevelLooksDifferent) {
     EXPECT_EQ(looks.size(), 36u);
 }
 
-TEST(ArtTest, CharacterShowsItsLevelNumber) {
-    for (int level : {1, 9, 35}) {
+// The level number is the unit's badge, not part of the picture: the same picture is the runner,
+// the helper and the heroes' model, where a number would be a second badge or none of its
+// business. Only the unknown rival carries a mark, its question mark.
+TEST(ArtTest, CharacterPicturesCarryNoNumberAndTheUnknownRivalIsAQuestionMark) {
+    auto texts = [](int level) {
         Canvas c;
         c.BeginFrame();
         Art::Draw(c, Art::CharacterSprite(level), 0, 0, 100, 100);
-        const auto texts = c.DrawnTexts();
-        EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(level)), texts.end()) << level;
-    }
+        return c.DrawnTexts();
+    };
+    for (int level = 1; level <= 35; ++level) EXPECT_TRUE(texts(level).empty()) << level;
+    EXPECT_EQ(texts(0), std::vector<std::string>{"?"});
 }
 
 TEST(ArtTest, UnknownNameDrawsAPlaceholderAndLogsOnce) {

@@ -33,18 +33,24 @@ TEST(CharacterModelTest, EveryCharacterTurnsAndAFullTurnLooksAsItStarted) {
 }
 
 TEST(CharacterModelTest, TheFaceHidesBehindTheBodyWhenTheModelShowsItsBack) {
-    // Level 4: round eyes, an open mouth, cheeks and a belly patch, all ovals on the front.
+    // Level 4, the sakura cube: big eyes with glints, an open mouth and cheeks, all ovals on the
+    // front; the blossom on top and its petals show from every side.
     EXPECT_LT(Model(4, 180).CountOf(Op::Ellipse), Model(4, 0).CountOf(Op::Ellipse) - 4);
     EXPECT_EQ(Model(4, 170).CountOf(Op::Ellipse), Model(4, 190).CountOf(Op::Ellipse));
 }
 
 TEST(CharacterModelTest, TheModelIsTheCharacterNotItsIconAndIsLikeTheBoardsLook) {
-    Canvas sprite;
-    sprite.BeginFrame();
-    Art::Draw(sprite, Art::CharacterSprite(7), 0, 0, 200, 200);
-    const auto badge = sprite.DrawnTexts();
-    EXPECT_NE(std::find(badge.begin(), badge.end(), "7"), badge.end()) << "the icon shows its level";
-    EXPECT_TRUE(Model(7, 0).DrawnTexts().empty()) << "the model has no badge";
+    for (int level : {7, 24, 35}) {
+        Canvas sprite;
+        sprite.BeginFrame();
+        Art::Draw(sprite, Art::CharacterSprite(level), 0, 0, 200, 200);
+        EXPECT_TRUE(sprite.DrawnTexts().empty()) << "the board's unit wears the level badge, not its picture";
+        const Canvas model = Model(level, 0);
+        EXPECT_TRUE(model.DrawnTexts().empty()) << "the model has no badge";
+        // Facing the viewer, the model draws the board's picture shape for shape.
+        for (Op op : {Op::Fill, Op::Stroke, Op::Arc, Op::Ellipse, Op::BezierTo})
+            EXPECT_EQ(model.CountOf(op), sprite.CountOf(op)) << "level " << level << ", op " << OpName(op);
+    }
     EXPECT_NE(Model(7, 0).Commands(), Model(8, 0).Commands());
 }
 

@@ -486,7 +486,7 @@ TEST_F(MergeBoardTest, BoardIsDrawnWithLevelsAndCoinPops) {
     canvas.BeginFrame();
     t.ctx->scene.onDraw.Invoke(canvas);
     const auto texts = canvas.DrawnTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "3"), texts.end()) << "the level badge";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "3"), 1) << "one level badge on the unit";
     EXPECT_NE(std::find(texts.begin(), texts.end(), "+95"), texts.end()) << "the coin pop";
     EXPECT_GT(canvas.CommandCount(), 50) << "places, unit, box and recycle spot are drawn";
     EXPECT_FALSE(t.log.Contains("no picture called")) << "every picture the board uses exists";

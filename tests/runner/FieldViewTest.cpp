@@ -92,7 +92,7 @@ TEST(FieldViewTest, EachThemesFieldHasItsOwnColours) {
 }
 
 TEST(FieldViewTest, ARollingCubeTurnsAboutItsEdgeAndAHopperLeavesTheGround) {
-    for (const char* id : {"001", "003"}) {
+    for (const char* id : {"001", "006"}) {
         Look l(id, 2);
         l.Do("tap ButtonPlayGameLevel");
         l.Play(1);
@@ -192,7 +192,7 @@ TEST(FieldViewTest, DISABLED_WriteFrames) {
         WriteFrame(dir, index++, c);
     };
     // One frame per theme (Snow, Christmas, Halloween, DuChang, Jungle, Japan), a hopper, then deaths.
-    for (const char* id : {"007", "013", "019", "025", "031", "001", "003"}) {
+    for (const char* id : {"007", "013", "019", "025", "031", "001", "006"}) {
         Look l(id, 30);
         l.Do("tap ButtonPlayGameLevel");
         l.Play(6);

@@ -100,7 +100,7 @@ TEST(PlayerControllerTest, EndlessShortensTheStepEveryHundredPointsDownToItsFloo
 
 TEST(PlayerControllerTest, AHopperHopsAtItsClipsPaceInEveryMode) {
     for (GameMode mode : {GameMode::Level, GameMode::Endless}) {
-        Plain f(mode, 80, "003");
+        Plain f(mode, 80, "006");
         EXPECT_EQ(f.Player().animationType, AnimationType::JUMP);
         EXPECT_FLOAT_EQ(f.Player().movingTime, f.Player().jumpClipLength);
         const std::vector<int> at = f.StepEnds(11);
@@ -109,7 +109,7 @@ TEST(PlayerControllerTest, AHopperHopsAtItsClipsPaceInEveryMode) {
 }
 
 TEST(PlayerControllerTest, TapsTurnOnlyTheNextStepARollerOnceAHopperBackAndForth) {
-    for (const char* character : {"001", "003"}) {
+    for (const char* character : {"001", "006"}) {
         for (int taps : {1, 2, 3}) {
             Plain f(GameMode::Level, 1, character);
             PlayerController& p = f.Player();
@@ -148,7 +148,7 @@ TEST(PlayerControllerTest, TapsDoNothingForTheRivalAFollowerWhileTouchIsOffOrPas
 }
 
 TEST(PlayerControllerTest, AnObstacleAheadTurnsTheRunnerAwayAndNeverKillsIt) {
-    for (const char* character : {"001", "003"}) {
+    for (const char* character : {"001", "006"}) {
         Plain f(GameMode::Level, 9, character);
         PlayerController& p = f.Player();
         const Vec3 target = p.StepTarget(), towards = p.NextMove();

@@ -4,6 +4,8 @@
 // and its count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "runner/EndPanel.h"
+#include "runner/PayoutCoinBurst.h"
 #include "runner/PlayerController.h"
 #include "runner/RevivePanel.h"
 #include "screens/LevelStar.h"
@@ -41,8 +44,8 @@ std::string BoardOf(const std::vector<std::pair<int, int>>& units) {
 const std::string THIRTY_PER_SECOND = BoardOf({{2, 0}, {2, 1}, {1, 2}, {1, 3}, {1, 4}});
 
 struct EndGame : testing::GameSession {
-    explicit EndGame(PrefMap seed = {}, uint64_t rng = 5)
-        : GameSession({.seedValues = std::move(seed), .seed = rng}) {}
+    explicit EndGame(PrefMap seed = {}, uint64_t rng = 5, bool reducedMotion = false)
+        : GameSession({.seedValues = std::move(seed), .seed = rng, .reducedMotion = reducedMotion}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
     EndPanel& End() { return dynamic_cast<EndPanel&>(*Gm().endPanel); }
     RevivePanel& Revive() { return dynamic_cast<RevivePanel&>(*Gm().revivePanel.Get()); }
@@ -108,6 +111,23 @@ TEST(RunEndTest, ALevelWinPaysAGemPerFollowerPlusOneAndALossNone) {
         EXPECT_EQ(end.successMesh->Visible(), c.win);
         EXPECT_EQ(end.failMesh->Visible(), !c.win);
         EXPECT_EQ(g.Events(c.win ? "Level_1_Success" : "Level_1_Fail"), 1);
+    }
+}
+
+TEST(RunEndTest, CollectTellsAnalyticsOfAFirstRunOnlyWhileTheBoardTutorialIsUnfinished) {
+    struct Case {
+        const char* mergeStep;
+        int events;
+    };
+    for (const Case c : {Case{"0", 1}, Case{"3", 0}}) {
+        SCOPED_TRACE(c.mergeStep);
+        EndGame g({{"TutorialMergeStep", c.mergeStep}, {LevelDataManager::KEY_GAME_LEVEL, "2"}});
+        g.Start("ButtonPlayGameLevel");
+        g.Lose();
+        g.Do("tap ButtonGetRewardToReplay");
+        EXPECT_EQ(g.Events("TutorialGameEndReplay"), c.events);
+        g.Do("tap ButtonGetRewardToReplay");
+        EXPECT_EQ(g.Events("TutorialGameEndReplay"), c.events) << "a second tap pays and tells nothing";
     }
 }
 
@@ -270,6 +290,139 @@ TEST(RunEndTest, ComingBackFromTheGiftScreenKeepsALostBattleLost) {
     EXPECT_EQ(g.End().gemLabel->Text(), "2");
     EXPECT_EQ(g.Ctx().levelData.PlayerBattleLevelStarNum(), 0) << "no second star change";
     EXPECT_EQ(g.End().gameBattleStarLabel->Text(), "x 0");
+}
+
+// ---------------------------------------------------------------- the coin burst
+
+// The wallet's figure as a number ("850", "1.25k").
+double Figure(const ui::Label& label) {
+    const std::string& t = label.Text();
+    return std::stod(t) * (!t.empty() && t.back() == 'k' ? 1000 : 1);
+}
+
+TEST(RunEndTest, APayoutFliesItsCoinsIntoTheWalletWhichCountsUpToTheNewBalance) {
+    struct Case {
+        const char* button;
+        int coins;     // coins of the burst
+        int64_t paid;  // 250 points x 0.1 x 30 a second, once or twice
+    };
+    for (const Case c : {Case{"ButtonGetRewardToReplay", EndPanel::BURST_COINS, 750},
+                         Case{"ButtonAdsToReplay", EndPanel::DOUBLE_BURST_COINS, 1500}}) {
+        SCOPED_TRACE(c.button);
+        EndGame g(WithBoard({{MergeDataManager::KEY_PLAYER_COIN, "100"}}));
+        g.Start("ButtonPlayGameLevel");
+        g.Scores().SetScore(250);
+        g.Lose();
+        EndPanel& end = g.End();
+        ASSERT_TRUE(end.coinCounter->Visible());
+        EXPECT_EQ(end.walletLabel->Text(), std::to_string(g.Coins())) << "the board's balance";
+        g.Do("ad success");
+        const int before = g.Coins();
+        g.Do(std::string("tap ") + c.button);
+        // The video answers in a later frame.
+        for (int i = 0; i < 60 && g.Coins() < before + c.paid; ++i) g.Do("wait 0.0166667");
+        ASSERT_GE(g.Coins() - before, c.paid) << "paid in one go";
+        PayoutCoinBurst& burst = *end.bigCoinParticle;
+        EXPECT_EQ(burst.InFlight(), c.coins);
+        EXPECT_EQ(end.walletLabel->Text(), MergeDataManager::GetPriceFormat(g.Coins() - c.paid))
+            << "the figure waits for the coins";
+
+        // Out of the reward's coin, then into the wallet's coin, counting up as they land.
+        auto* rewardCoin = dynamic_cast<ui::Widget*>(end.coinAnchor->Find("coin"));
+        auto* walletCoin = dynamic_cast<ui::Widget*>(end.coinCounter->Find("walletIcon"));
+        ASSERT_TRUE(rewardCoin && walletCoin);
+        const ui::Vec2 from = rewardCoin->ScreenPosition(), to = walletCoin->ScreenPosition();
+        std::vector<double> figures{Figure(*end.walletLabel)};
+        float nearest = 1e9f;
+        bool burstAroundTheReward = false;
+        for (int frame = 0; frame < 70 && burst.InFlight() > 0; ++frame) {
+            g.Do("wait 0.0166667");
+            for (const ui::Vec2 p : burst.CoinPositions()) {
+                const float dx = p.x - to.x, dy = p.y - to.y;
+                nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+            }
+            if (frame == 10) {
+                const auto at = burst.CoinPositions();
+                burstAroundTheReward = !at.empty() && std::all_of(at.begin(), at.end(), [&](ui::Vec2 p) {
+                    return std::abs(p.x - from.x) < 250 && std::abs(p.y - from.y) < 100;
+                });
+            }
+            if (Figure(*end.walletLabel) != figures.back()) figures.push_back(Figure(*end.walletLabel));
+        }
+        EXPECT_TRUE(burstAroundTheReward) << "the coins burst out around the reward row first";
+        EXPECT_LT(nearest, 130) << "the coins reach the wallet";
+        EXPECT_EQ(burst.InFlight(), 0) << "all in within " << PayoutCoinBurst::TOTAL_SECONDS << " s";
+        EXPECT_TRUE(g.Open("EndPanel")) << "and before the reload";
+        EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
+        EXPECT_GE(figures.size(), 5u) << "the figure counts up coin by coin";
+        EXPECT_EQ(end.walletLabel->Text(), MergeDataManager::GetPriceFormat(g.Coins()))
+            << "and ends on the balance";
+        EXPECT_EQ(g.device.audio.CountOf("watchAdsToCoin"), 1);
+        g.Do("wait 0.5");
+        EXPECT_TRUE(g.Open("MergePanel"));
+    }
+}
+
+TEST(RunEndTest, WithLessMotionNoCoinsFlyAndTheWalletShowsTheNewBalanceAtOnce) {
+    EndGame g(WithBoard({{MergeDataManager::KEY_PLAYER_COIN, "100"}}), 5, /*reducedMotion=*/true);
+    g.Start("ButtonPlayGameLevel");
+    g.Scores().SetScore(250);
+    g.Lose();
+    EndPanel& end = g.End();
+    const int before = g.Coins();
+    g.Do("tap ButtonGetRewardToReplay");
+    ASSERT_GE(g.Coins(), before + 750);
+    EXPECT_EQ(end.bigCoinParticle->InFlight(), 0);
+    EXPECT_EQ(end.walletLabel->Text(), MergeDataManager::GetPriceFormat(g.Coins()));
+    EXPECT_EQ(g.device.audio.CountOf("watchAdsToCoin"), 1) << "the payout still sounds";
+}
+
+TEST(RunEndTest, ABattlePaysNoCoinsSoNothingFliesAndNoWalletShows) {
+    EndGame g(WithBoard({{LevelDataManager::KEY_GAME_LEVEL, "3"}}));
+    g.Start("ButtonPlayBattle");
+    g.Scores().SetScore(250);
+    g.Lose();
+    EndPanel& end = g.End();
+    EXPECT_FALSE(end.coinCounter->Visible());
+    g.Do("tap ButtonGetRewardToReplay");
+    EXPECT_EQ(end.bigCoinParticle->InFlight(), 0);
+}
+
+// ---------------------------------------------------------------- share
+
+TEST(RunEndTest, TheShareButtonComesAfterTheBannerRowAndOffersAPictureOfTheCard) {
+    EndGame g(WithBoard({{LevelDataManager::KEY_GAME_LEVEL, "6"}}));
+    g.Start("ButtonPlayEndless");
+    g.Scores().AddScore(250);
+    g.Lose();
+    EndPanel& end = g.End();
+    EXPECT_FALSE(end.shareUI->Visible());
+    g.Do("wait 1.5");
+    EXPECT_EQ(g.device.audio.CountOf("banner"), 1) << "the banner row is in";
+    EXPECT_FALSE(end.shareUI->Visible()) << EndPanel::SHARE_DELAY << " s after the banner row";
+    g.Fails("tap ButtonShareRun");
+    g.Do("wait 0.3");
+    ASSERT_TRUE(end.shareUI->Visible());
+    // A new best brings its gift pop-up over the card; the share waits under it.
+    if (g.Open("NewReward")) g.Do("tap ButtonClose");
+    g.Do("tap ButtonShareRun");
+    EXPECT_TRUE(end.Sharing());
+    g.Do("tap ButtonShareRun");  // a second tap while the first is on its way
+    g.Do("wait 1.3");
+    EXPECT_EQ(g.device.share.offers, 1);
+    ASSERT_TRUE(g.device.share.last);
+    EXPECT_EQ(g.device.share.last->fileName, "Share.png");
+    const auto& texts = g.device.share.last->texts;
+    for (const char* shown : {"250", "TOP 250", "Run over"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown << " is in the picture";
+    EXPECT_EQ(end.lastShare, ShareOutcome::Downloaded);
+    EXPECT_FALSE(end.Sharing());
+    EXPECT_TRUE(g.app->Log().Contains("CaptureCam.WriteCapture:Share.png path:headless/Share.png"));
+    EXPECT_TRUE(g.Open("EndPanel")) << "sharing neither pays nor leaves";
+    EXPECT_FALSE(end.getReward);
+    g.Do("tap ButtonShareRun");
+    g.Do("wait 1.3");
+    EXPECT_EQ(g.device.share.offers, 2) << "free again once the first ended";
 }
 
 // ---------------------------------------------------------------- banners

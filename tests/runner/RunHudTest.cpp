@@ -8,7 +8,14 @@
 #include "data/LevelDataManager.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
+#include "merge/MergeBoardScene.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/screen/MergeScreenControls.h"
+#include "merge/screen/TopBar.h"
 #include "runner/GamePanel.h"
+#include "runner/GroundManager.h"
+#include "runner/PlayerController.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -60,12 +67,52 @@ TEST(RunHudTest, EachModeShowsItsOwnHud) {
     }
 }
 
+TEST(RunHudTest, TheBoardsCoinPanelMakesWayWhileTheHudIsUpAndComesBackAfterTheRun) {
+    for (const char* button : {"ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle"}) {
+        SCOPED_TRACE(button);
+        HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+        auto* controls =
+            dynamic_cast<MergeScreenControls*>(MergeScreenOf(g.Ctx())->Find("MergeScreenControls"));
+        ASSERT_NE(controls, nullptr);
+        const TopBar& top = controls->Top();
+        EXPECT_TRUE(top.Shown().coinPanel) << "on the board";
+        g.Do(std::string("tap ") + button);
+        EXPECT_FALSE(top.Shown().coinPanel) << "the HUD is up";
+        EXPECT_FALSE(g.Ctx().Merge().Labels().coinPanelVisible);
+        g.Gm().GameOver();
+        g.Do("wait 0.6");
+        ASSERT_TRUE(g.DialogOpen("EndPanel"));
+        EXPECT_FALSE(g.DialogOpen("GamePanel"));
+        EXPECT_TRUE(top.Shown().coinPanel) << "back once the HUD has gone";
+    }
+}
+
 TEST(RunHudTest, HelpersPickedUpShowInTheHelperCount) {
     HudGame g;
     g.Do("tap ButtonPlayGameLevel");
     g.Gm().SetHelperCount(2);
     g.Do("wait 0.05");
     EXPECT_EQ(g.Hud().helperLabel->Text(), "2");
+}
+
+TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
+    HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    g.Do("tap ButtonPlayGameLevel");
+    g.Do("wait 0.05");
+    GamePanel& hud = g.Hud();
+    ASSERT_TRUE(hud.helperLabel->Visible());
+    EXPECT_EQ(hud.helperLabel->Text(), "0");
+    auto& ground = dynamic_cast<GroundManager&>(*g.Gm().ground);
+    const auto& runner = dynamic_cast<const PlayerController&>(*g.Gm().mPlayerController);
+    ASSERT_TRUE(runner.Moving());
+    // On the tile after the one it is rolling onto (the first rows are plain tiles).
+    const Vec3 cell = runner.StepTarget() + runner.NextMove();
+    ASSERT_NE(ground.PutOnTile(TileThing::Helper, static_cast<int>(cell.x), static_cast<int>(cell.z)),
+              nullptr);
+    EXPECT_EQ(hud.helperLabel->Text(), "0");
+    g.Do("wait 0.8");
+    ASSERT_EQ(g.Gm().followers.size(), 1u);
+    EXPECT_EQ(hud.helperLabel->Text(), "1");
 }
 
 TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
@@ -82,6 +129,40 @@ TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
     EXPECT_FALSE(hud.GoldLabelTween().Playing());
     g.Ctx().Coins().AddCoins(1);
     EXPECT_TRUE(hud.GoldLabelTween().Playing()) << "every change pulses again";
+}
+
+// The run wallet's one counter is the HUD's: shown with the HUD, following the wallet, pulsing on
+// each change unless the player asks for less motion.
+TEST(RunHudTest, EveryChangeOfTheRunWalletPulsesTheCounterUnlessThePlayerAsksForLessMotion) {
+    for (bool reducedMotion : {false, true}) {
+        SCOPED_TRACE(reducedMotion ? "reduced motion" : "motion");
+        testing::GameSession game(
+            {.seedValues = {{CoinManager::KEY_COINS, "12"}}, .reducedMotion = reducedMotion});
+        GameContext& ctx = game.Ctx();
+        auto& hud = dynamic_cast<GamePanel&>(*ctx.Game().gamePanel);
+        EXPECT_FALSE(hud.goldLabel->Visible()) << "no run on the board";
+        game.Do("tap ButtonPlayGameLevel");
+        EXPECT_TRUE(hud.goldLabel->Visible());
+        EXPECT_EQ(hud.goldLabel->Text(), "12");
+        EXPECT_FALSE(hud.GoldLabelTween().Playing());
+
+        for (int amount : {1, 1, -5}) {
+            ctx.Coins().AddCoins(amount);
+            EXPECT_EQ(hud.goldLabel->Text(), std::to_string(ctx.Coins().Coins()));
+            EXPECT_EQ(hud.GoldLabelTween().Playing(), !reducedMotion) << "restarted by the change";
+            game.Do("wait 0.05");
+            if (reducedMotion)
+                EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+            else
+                EXPECT_GT(hud.goldLabel->localScale.x, 1.0f) << "grown, settling back";
+        }
+        game.Do("wait 0.5");
+        EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+        EXPECT_FALSE(hud.GoldLabelTween().Playing());
+        ctx.Game().GameOver();
+        game.Do("wait 0.6");
+        EXPECT_FALSE(hud.goldLabel->Visible());
+    }
 }
 
 TEST(RunHudTest, TheOpponentsRankIsOneBelowEqualOrOneAboveInsideTheRanks) {

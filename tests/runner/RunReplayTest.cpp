@@ -2,6 +2,8 @@
 // runner path and the same end, through the real driver binary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -15,10 +17,19 @@ namespace {
 // An Endless run with a finger on the field at fixed times (through the end of the run), dumped
 // as it goes.
 std::string Script() {
-    std::string s = "set QIM_GAME_LEVEL 14\nset QIM_CURRENT_CHARACTER 025\ntap ButtonPlayEndless\n";
+    std::string s = "set QIM_GAME_LEVEL 14\nset QIM_CURRENT_CHARACTER 027\ntap ButtonPlayEndless\n";
     for (int i = 0; i < 30; ++i)
         s += "wait " + std::string(i % 3 ? "0.45" : "0.7") + "\npress 360 1120\nrelease 360 1120\ndump\n";
     return s;
+}
+
+// The driver's arguments for a player past the tutorials, on a save of its own: a new player's
+// first-run lessons would shape the field the scene starts with, and so every draw after it.
+std::string PastTutorials(const std::string& tag) {
+    const auto file = std::filesystem::temp_directory_path() / ("mr-replay-" + tag + ".json");
+    std::ofstream(file) << R"({"TutorialMergeStep": "3", "TutorialGameStep": "4", )"
+                        << R"("TutorialEndless": "1", "TutorialBattle": "1"})";
+    return "--prefs " + file.string();
 }
 
 std::vector<nlohmann::json> Dumps(const std::string& out) {
@@ -29,7 +40,8 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
 }
 
 TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
-    const auto a = testing::RunCli(Script(), "--seed 6", "a"), b = testing::RunCli(Script(), "--seed 6", "b");
+    const auto a = testing::RunCli(Script(), "--seed 6 " + PastTutorials("a"), "a"),
+               b = testing::RunCli(Script(), "--seed 6 " + PastTutorials("b"), "b");
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(a.out, b.out);
@@ -41,7 +53,7 @@ TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
         EXPECT_EQ(d["mode"], "Endless");
         const auto& me = d["runners"][0];
         EXPECT_EQ(me["side"], "player");
-        EXPECT_EQ(me["kind"], "JUMP") << "character 025 hops";
+        EXPECT_EQ(me["kind"], "JUMP") << "character 027 hops";
         EXPECT_LE(d["rows"].get<int>(), 30);
         EXPECT_EQ(d["followers"]["player"], 0);
         turns = me["turns"];
@@ -53,7 +65,7 @@ TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
     EXPECT_FALSE(last["runners"][0]["alive"]);
     EXPECT_TRUE(last["runners"][0].contains("death"));
     // Another seed builds another field.
-    const auto c = testing::RunCli(Script(), "--seed 7", "c");
+    const auto c = testing::RunCli(Script(), "--seed 7 " + PastTutorials("c"), "c");
     EXPECT_NE(a.out, c.out);
 }
 

@@ -12,8 +12,8 @@ namespace mr {
 namespace {
 
 TEST(RunnerSeasonTest, BotRunsInEveryThemeAndKindEndAndReturnToTheBoard) {
-    const char* characters[] = {"001", "003", "007", "010", "013", "014",
-                                "019", "020", "025", "029", "031", "033"};
+    const char* characters[] = {"001", "006", "007", "010", "013", "014",
+                                "019", "020", "025", "027", "031", "035"};
     std::set<std::string> themesAndKinds;
     std::set<std::string> ends;
     int finished = 0;
@@ -50,7 +50,7 @@ TEST(RunnerSeasonTest, BattleRunsRaceTheRivalToAnEndAndReturnToTheBoard) {
         plan.mode = GameMode::Battle;
         plan.level = 5;
         plan.battleLevel = 1 + i * 3;
-        plan.character = i % 2 ? "003" : "001";
+        plan.character = i % 2 ? "006" : "001";
         plan.seed = 700 + static_cast<uint64_t>(i);
         const SeasonRun run = PlaySeasonRun(plan, {0.02, 3, 31 + static_cast<uint64_t>(i), 0.25f}, 600);
         SCOPED_TRACE("rank " + std::to_string(plan.battleLevel));

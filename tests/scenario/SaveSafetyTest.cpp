@@ -73,7 +73,11 @@ int RunCli(const fs::path& prefs, const fs::path& script, bool unprivileged) {
 
 TEST_F(SaveSafetyTest, ASaveThatExistsButCannotBeReadIsNeitherReplacedNorRenamed) {
     const std::string saved = "{\"QIM_PLAYER_COIN\": \"987654\"}";
-    const fs::path script = Script("play.mrs", "wait 1\ntap BuyPlaneClick\nwait 5\nreload\nquit\n");
+    const fs::path script = Script("play.mrs",
+                                   // Past the first hand of the tutorial, which would hold the
+                                   // buy button back.
+                                   "wait 1\nset TutorialMergeStep 3\nreload\nwait 0.2\n"
+                                   "tap BuyPlaneClick\nwait 5\nreload\nquit\n");
     fs::permissions(script, fs::perms::all);
     fs::permissions(dir, fs::perms::all);  // the unprivileged player may write next to the save
     struct Case {

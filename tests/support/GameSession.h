@@ -45,7 +45,19 @@ struct SessionOptions {
     double warmup = 0.1;                              // seconds run before the test starts (0: none)
     bool draw = false;                                // record each frame's draw list, as the browser does
     std::function<void(PlatformServices&)> platform;  // last changes to the device's services
+    // A player new to the game meets the tutorials; by default a session's player has been through
+    // them (the save starts with their stored progress complete where it holds none), so they stay
+    // out of the way of scenarios about other things.
+    bool tutorials = false;
 };
+
+// The stored progress of a player who has been through every tutorial.
+inline PrefMap TutorialsDone() {
+    return {{"TutorialMergeStep", "3"},
+            {"TutorialGameStep", "4"},
+            {"TutorialEndless", "1"},
+            {"TutorialBattle", "1"}};
+}
 
 class GameSession {
   public:
@@ -55,6 +67,8 @@ class GameSession {
             ownSave_ = std::move(o.seedValues);
             o.save = &ownSave_;
         }
+        if (!o.tutorials)
+            for (auto& [key, value] : TutorialsDone()) o.save->try_emplace(key, value);
         GameApp::Options opts;
         opts.prefs = std::make_unique<MapSave>(o.save);
         opts.platform = device.Services();

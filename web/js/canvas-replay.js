@@ -4,12 +4,13 @@
 // WebAssembly to JavaScript per call. The codes and argument counts are those of the command list,
 // src/gfx/CanvasOps.def; web/tests/canvas-replay.test.mjs checks this file against it.
 //
-// The logical screen is 720 x 1280, portrait. It is scaled to fit the window (letterboxed), and
-// the canvas backing store has one pixel per device pixel so lines and text stay sharp.
+// The logical screen is 720 x 1280, portrait. It is scaled to fit the window, and the game draws
+// the rest of the window itself: more above and below on a tall phone, a backdrop beside it on a
+// wide window (it learns what the window shows through onFit). The canvas backing store has one
+// pixel per device pixel so lines and text stay sharp.
 var MRCanvas = (function () {
   "use strict";
   var W = 720, H = 1280;
-  var BAR = "#0c0e18"; // letterbox bars
   var FONT_STACK = '"Nunito", "Varela Round", "Quicksand", "Arial Rounded MT Bold", "Hiragino Maru Gothic ProN", ' +
     '"Yuanti SC", "PingFang SC", "Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei", ' +
     '"Source Han Sans SC", system-ui, -apple-system, "Segoe UI", Roboto, sans-serif';
@@ -21,8 +22,11 @@ var MRCanvas = (function () {
   var ALIGNS = ["left", "center", "right"];
 
   var canvas = null, ctx = null;
-  // Screen transform: device pixels per logical pixel and the letterbox offset in device pixels.
+  // Screen transform: device pixels per logical pixel and where the 720 x 1280 box starts, in
+  // device pixels (the game paints the window around it too).
   var view = { scale: 1, ox: 0, oy: 0, dpr: 1, cssW: 0, cssH: 0, pxW: 0, pxH: 0 };
+  // Told of every change of the window: function (view).
+  var onFit = null;
   var colorCache = new Map();
   var fontCache = new Map();
   var decoder = typeof TextDecoder !== "undefined" ? new TextDecoder("utf-8") : null;
@@ -90,8 +94,8 @@ var MRCanvas = (function () {
     c.closePath();
   }
 
-  // Sizes the backing store to the window and works out the letterbox. Cheap when nothing changed.
-  // A new scale leaves the kept pictures to be rendered again as they are next shown.
+  // Sizes the backing store to the window and works out where the box sits. Cheap when nothing
+  // changed. A new scale leaves the kept pictures to be rendered again as they are next shown.
   function fit() {
     // Past 2x the eye gains little, but a 3x phone would fill 2.25 times the pixels every frame.
     var dpr = Math.min(window.devicePixelRatio || 1, 2);
@@ -108,6 +112,7 @@ var MRCanvas = (function () {
     view.oy = Math.round((pxH - H * s) / 2);
     view.dpr = dpr; view.cssW = cssW; view.cssH = cssH; view.pxW = pxW; view.pxH = pxH;
     fontCache.clear();
+    if (onFit) onFit(view);
   }
 
   function warnOp(op, at) {
@@ -208,17 +213,14 @@ var MRCanvas = (function () {
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.shadowBlur = 0; c.shadowOffsetX = 0; c.shadowOffsetY = 0; c.shadowColor = "rgba(0,0,0,0)";
-    // Only the bars: the game paints its own area every frame, and a software rasteriser pays
-    // for every full-screen fill.
-    c.fillStyle = BAR;
-    // The far bars start on the pixel the game's edge falls in, so no sliver keeps an old frame.
-    var right = Math.floor(view.ox + W * s), bottom = Math.floor(view.oy + H * s);
-    if (view.ox > 0) { c.fillRect(0, 0, view.ox, view.pxH); c.fillRect(right, 0, view.pxW - right, view.pxH); }
-    if (view.oy > 0) { c.fillRect(0, 0, view.pxW, view.oy); c.fillRect(0, bottom, view.pxW, view.pxH - bottom); }
+    // No fill of its own: every frame of the game starts by clearing the whole window (Clear),
+    // and a software rasteriser pays for every full-screen fill.
     c.save();
     c.setTransform(s, 0, 0, s, view.ox, view.oy);
+    // The whole window: the game paints past its 720 x 1280 box to the window's edges.
+    var vx = -view.ox / s, vy = -view.oy / s, vw = view.pxW / s, vh = view.pxH / s;
     c.beginPath();
-    c.rect(0, 0, W, H);
+    c.rect(vx, vy, vw, vh);
     c.clip();
     c.beginPath();
     c.fillStyle = "#000"; c.strokeStyle = "#000"; c.lineWidth = 1; c.lineCap = "butt"; c.lineJoin = "round";
@@ -390,7 +392,8 @@ var MRCanvas = (function () {
           c.setTransform(bs, 0, 0, bs, bx, by);
           c.globalAlpha = 1;
           c.fillStyle = color(f[a], f[a + 1], f[a + 2], f[a + 3]);
-          c.fillRect(0, 0, W, H);
+          // The whole window around the box (the box itself off screen: one pixel per logical one).
+          c.fillRect(-bx / bs, -by / bs, view.pxW / bs, view.pxH / bs);
           c.setTransform(keepT);
           c.globalAlpha = ga;
           c.fillStyle = fs;
@@ -419,7 +422,8 @@ var MRCanvas = (function () {
     while (depth-- > 0) c.restore();
   }
 
-  // Logical pixels of a point in CSS pixels of the page (undoes the letterbox).
+  // Logical pixels of a point in CSS pixels of the page (undoes the scale and the box's offset;
+  // points beside or beyond the box come out below 0 or past 720 x 1280).
   function toLogical(clientX, clientY) {
     var r = canvas.getBoundingClientRect();
     var dx = (clientX - r.left) * (view.pxW / Math.max(1, r.width));
@@ -458,6 +462,7 @@ var MRCanvas = (function () {
         copied: pictureStats.copied };
     },
     texts: function () { keepTexts = true; return lastTexts.slice(); },
+    setOnFit: function (fn) { onFit = fn; if (canvas && fn) fn(view); },
     view: view,
     W: W,
     H: H

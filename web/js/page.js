@@ -341,9 +341,18 @@ var MRPage = (function () {
     if (backend) Module["_mr_web_set_foreground"](backend, fg ? 1 : 0);
   }
 
-  // Keys go to the game by their web names; the browser keeps its own shortcuts.
+  // Keys the game acts on, which the page must not act on too (Tab would move the browser's focus
+  // off the canvas, Space scroll).
+  var GAME_KEYS = { " ": 1, "Enter": 1, "Escape": 1, "Tab": 1 };
+
+  // Keys go to the game by their web names; the browser keeps its own shortcuts. Typing in a box of
+  // the page's own (the paste box of a save) is the box's.
   function sendKey(down, e) {
-    if (!backend || (down && e.repeat) || typeof e.key !== "string" || !e.key) return;
+    if (!backend || typeof e.key !== "string" || !e.key) return;
+    var t = e.target;
+    if (t && t.closest && t.closest("input, textarea, button, [role=dialog]")) return;
+    if (GAME_KEYS[e.key] && !e.ctrlKey && !e.metaKey && !e.altKey && e.cancelable) e.preventDefault();
+    if (down && e.repeat) return;
     var n = lengthBytesUTF8(e.key) + 1;
     var p = _malloc(n);
     if (!p) return;
@@ -377,9 +386,37 @@ var MRPage = (function () {
     window.addEventListener("wheel", function (e) { if (e.ctrlKey) noDefault(e); }, { passive: false });
   }
 
+  // The notch and home-bar strips of the window, in CSS pixels (zero where the device has none).
+  var insetProbe = null;
+  function safeInsets() {
+    if (!insetProbe && document.body) {
+      insetProbe = document.createElement("div");
+      insetProbe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+        "padding-top:env(safe-area-inset-top,0px);padding-bottom:env(safe-area-inset-bottom,0px)";
+      document.body.appendChild(insetProbe);
+    }
+    if (!insetProbe) return [0, 0];
+    var cs = getComputedStyle(insetProbe);
+    return [parseFloat(cs.paddingTop) || 0, parseFloat(cs.paddingBottom) || 0];
+  }
+
+  // Tells the game what of its logical plane the window shows, so it lays its rows out to the
+  // window's edges and paints the whole window.
+  var lastScreen = "";
+  function sendScreen(v) {
+    if (!backend || !v || !(v.scale > 0)) return;
+    var s = v.scale, inset = safeInsets(), k = v.dpr / s;
+    var left = -v.ox / s, top = -v.oy / s, right = (v.pxW - v.ox) / s, bottom = (v.pxH - v.oy) / s;
+    var key = [left, top, right, bottom, inset[0], inset[1]].join(",");
+    if (key === lastScreen) return;
+    lastScreen = key;
+    Module["_mr_web_set_screen"](backend, left, top, right, bottom, inset[0] * k, inset[1] * k);
+  }
+
   function init() {
     var canvas = Module["canvas"] || document.getElementById("canvas");
     MRCanvas.init(canvas);
+    MRCanvas.setOnFit(sendScreen);
     MRInput.init(canvas);
     MRInput.onGesture(MRAudio.unlock);
     guardPage();
@@ -451,9 +488,28 @@ var MRPage = (function () {
     }
   }
 
+  // Draws the game's picture `name` fitted into w x h at the top left of the 2D context `target`
+  // (a contact sheet of the game's own art); false for a name the game has no picture of.
+  function drawArt(target, name, w, h) {
+    if (!game) return false;
+    var n = lengthBytesUTF8(name) + 1;
+    var p = _malloc(n + 20);
+    try {
+      stringToUTF8(name, p, n);
+      var out = (p + n + 3) & ~3;
+      if (!Module["_mr_web_draw_art"](game, p, w, h, out)) return false;
+      var u = out >> 2;
+      MRCanvas.replayInto(target, HEAPU32[u], HEAPU32[u + 1], HEAPU32[u + 2], HEAPU32[u + 3]);
+      return true;
+    } finally {
+      _free(p);
+    }
+  }
+
   // Called by the web backend when it is made, before the game exists.
   function attachBackend(b) {
     backend = b;
+    sendScreen(MRCanvas.view);
   }
 
   // Called by the game once it exists, just before its frame loop starts.
@@ -468,6 +524,7 @@ var MRPage = (function () {
       texts: MRCanvas.texts,
       presses: MRInput.presses,
       inputStats: inputStats,
+      drawArt: drawArt,
       audio: MRAudio.state,
       view: function () { return JSON.parse(JSON.stringify(MRCanvas.view)); }
     };

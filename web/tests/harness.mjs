@@ -76,7 +76,21 @@ export async function launch() {
   });
 }
 
+// The stored progress of a player who has been through every tutorial.
+export const TUTORIALS_DONE = { TutorialMergeStep: "3", TutorialGameStep: "4", TutorialEndless: "1", TutorialBattle: "1" };
+
+// Runs in the page before its scripts: a browser with no save yet starts with the tutorials'
+// progress complete.
+function pastTutorials(done) {
+  try {
+    if (localStorage.getItem("mergeroll.prefs") === null) localStorage.setItem("mergeroll.prefs", JSON.stringify(done));
+  } catch {
+    // No storage: the game starts on defaults, tutorials and all.
+  }
+}
+
 // A phone-like page (touch, device pixel ratio 3) that records console errors and page errors.
+// With `tutorials: true` the player is new to the game and meets the tutorials.
 export async function openGame(browser, url, options = {}) {
   const context = options.context || await browser.newContext({
     viewport: options.viewport || { width: 390, height: 844 },
@@ -93,6 +107,9 @@ export async function openGame(browser, url, options = {}) {
     if (m.type() === "warning") warnings.push(m.text());
   });
   page.on("pageerror", (e) => errors.push(String(e)));
+  // Unless a test asks for the tutorials, its player has been through them: their hands would hold
+  // the board's buttons back and stop the first run. A save the test puts in place replaces this.
+  if (!options.tutorials) await page.addInitScript(pastTutorials, TUTORIALS_DONE);
   if (options.beforeLoad) await options.beforeLoad(page);
   await page.goto(url);
   await waitForFrames(page, 2);
@@ -204,6 +221,7 @@ export function useGame(hooks) {
     open: (options = {}) => openGame(state.browser, state.server.url, options),
     // A fresh page on a store seeded once per tab with `values`, past the start screen on the board.
     openBoard: async (values = {}, options = {}) => {
+      const seed = options.tutorials ? values : { ...TUTORIALS_DONE, ...values };
       const game = await openGame(state.browser, state.server.url, {
         ...options,
         beforeLoad: (p) => p.addInitScript((v) => {
@@ -211,7 +229,7 @@ export function useGame(hooks) {
             sessionStorage.setItem("seeded", "1");
             localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
           }
-        }, values),
+        }, seed),
       });
       await leaveStartScreen(game.page);
       return game;

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cssPoint, dump, leaveStartScreen, nextFrames, openGame, placePoint, screenshot, screenTexts, tapWidget, touchDrag, useGame, waitForWidget } from "./harness.mjs";
+import { cssPoint, dump, leaveStartScreen, nextFrames, openGame, placePoint, screenshot, screenTexts, tapWidget, touchDrag, TUTORIALS_DONE, useGame, waitForWidget } from "./harness.mjs";
 
 const session = useGame({ before, after });
 const board = (units) => JSON.stringify({ listPlanes: units.map(([level, parkingIndex]) => ({ level, parkingIndex })), listBoxes: [] });
@@ -21,7 +21,7 @@ async function openOn(viewport, language, values) {
         sessionStorage.setItem("seeded", "1");
         localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
       }
-    }, { ...values, QIM_LANGUAGE: language }),
+    }, { ...TUTORIALS_DONE, ...values, QIM_LANGUAGE: language }),
   });
 }
 

@@ -26,7 +26,7 @@ test("the page loads without console errors and draws its first frame", async ()
   }
 });
 
-test("the portrait screen is letterboxed at device resolution (at most 2x) in any window", async () => {
+test("the portrait screen is fitted at device resolution (at most 2x) in any window, and the game paints the rest of the window", async () => {
   const cases = [
     { name: "phone", viewport: { width: 390, height: 844 }, dpr: 3, bars: "top-bottom" },
     { name: "tablet-landscape", viewport: { width: 1024, height: 600 }, dpr: 2, bars: "left-right" },
@@ -41,9 +41,11 @@ test("the portrait screen is letterboxed at device resolution (at most 2x) in an
       assert.equal(s.height, c.viewport.height * ratio, `${c.name}: one canvas pixel per device pixel, up to 2x`);
       const scale = Math.min(s.width / 720, s.height / 1280);
       assert.ok(Math.abs(s.view.scale - scale) < 1e-6, `${c.name}: fit scale`);
-      if (c.bars === "left-right") assert.ok(s.view.ox > 0 && s.view.oy === 0, `${c.name}: bars at the sides`);
-      else assert.ok(s.view.oy > 0 && s.view.ox === 0, `${c.name}: bars above and below`);
-      assert.ok(s.bars > 0, `${c.name}: the bars keep the page colour`);
+      if (c.bars === "left-right") assert.ok(s.view.ox > 0 && s.view.oy === 0, `${c.name}: room at the sides`);
+      else assert.ok(s.view.oy > 0 && s.view.ox === 0, `${c.name}: room above and below`);
+      // What lies beyond the 720 x 1280 box is the game's too: its screen above and below, its
+      // backdrop beside; none of it keeps the page colour.
+      assert.equal(s.bars, 0, `${c.name}: no pixel beyond the box keeps the page colour`);
       assert.deepEqual(errors, []);
       await screenshot(page, `letterbox-${c.name}`);
     } finally {

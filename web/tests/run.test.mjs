@@ -5,7 +5,10 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {canvasStats, cssPoint, dump, nextFrames, screenshot, screenTexts, tapAt, tapWidget, useGame} from './harness.mjs';
+import {mkdir, writeFile} from 'node:fs/promises';
+import nodePath from 'node:path';
+
+import {canvasStats, cssPoint, dump, nextFrames, screenshot, screenTexts, shotDir, tapAt, tapWidget, useGame} from './harness.mjs';
 
 const session = useGame({before, after});
 
@@ -227,6 +230,128 @@ test('a Battle run: the search finds a rival, both runners race and only the pla
         // The rival steers and scores on its own.
         d = await waitForDump(page, () => window.mergeroll.dump().aiScore >= 4, undefined, 10000);
         assert.ok(d.runners[1].x + d.runners[1].z >= 4, JSON.stringify(d.runners[1]));
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+// The end card after an Endless run left from the pause screen, settled: the gift pop-up of a new
+// best closed and the banner row in.
+async function endlessCard(page) {
+    await tapWidget(page, 'ButtonPlayEndless');
+    await waitForDump(page, () => window.mergeroll.dump().score >= 3);
+    await tapWidget(page, 'BtnPause');
+    await tapWidget(page, 'ButtonLeaveRun');
+    await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'));
+    await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('NewReward') ||
+                                  window.mergeroll.dump().endCard?.share);
+    if (isOpen(await dump(page), 'NewReward')) await tapWidget(page, 'ButtonClose');
+    await waitForDump(page, () => window.mergeroll.dump().endCard?.share);
+    await nextFrames(page, 20);
+}
+
+// Canvas pixels over a logical rectangle, every few pixels.
+async function pixelsIn(page, rect) {
+    return page.evaluate((r) => {
+        const c = document.getElementById('canvas');
+        const v = window.mergeroll.view();
+        const x = Math.round(v.ox + r.x * v.scale), y = Math.round(v.oy + r.y * v.scale);
+        const w = Math.round(r.w * v.scale), h = Math.round(r.h * v.scale);
+        const d = c.getContext('2d').getImageData(x, y, w, h).data;
+        const out = [];
+        for (let i = 0; i < d.length; i += 4 * 7) out.push(d[i], d[i + 1], d[i + 2]);
+        return out;
+    }, rect);
+}
+
+// A figure in the game's short format ("850", "12.34k") as a number.
+const figure = (t) => parseFloat(t) * ({k: 1e3, m: 1e6, b: 1e9}[t.slice(-1)] || 1);
+// Five units of level 8: 3950 coins a second, so three points pay 1185 coins.
+const RICH_BOARD = JSON.stringify({listPlanes: [0, 1, 2, 3, 4].map((parkingIndex) => ({level: 8, parkingIndex})), listBoxes: []});
+
+test('collecting an Endless payout flies coins from the reward row into the wallet, which counts up', async () => {
+    const {context, page, errors} = await session.openBoard(
+        {QIM_GAME_LEVEL: '6', QIM_LIST_PLANES: RICH_BOARD, QIM_NUMPLACE: '5', QIM_UNLOCK_PLANE_LEVEL: '8'});
+    try {
+        await endlessCard(page);
+        let d = await dump(page);
+        assert.equal(d.endCard.coinsFlying, 0);
+        assert.ok(Math.abs(figure(d.endCard.wallet) - d.coins) <= Math.max(1, d.coins * 0.005),
+                  `the wallet shows the board's balance (${d.endCard.wallet} for ${d.coins})`);
+        // The stretch of screen the coins cross: from the reward's coin up to the wallet's.
+        const v = await page.evaluate(() => window.mergeroll.view());
+        const toLogical = (r) => ({x: (r.cx * v.dpr - v.ox) / v.scale, y: (r.cy * v.dpr - v.oy) / v.scale});
+        const from = toLogical(await page.evaluate(() => window.mergeroll.widgetRect('coin')));
+        const to = toLogical(await page.evaluate(() => window.mergeroll.widgetRect('walletIcon')));
+        assert.ok(from.y > to.y + 300, `the reward row lies below the wallet (${JSON.stringify([from, to])})`);
+        const path = {x: Math.min(from.x, to.x) - 40, y: to.y + 60, w: Math.abs(from.x - to.x) + 80, h: from.y - to.y - 120};
+        const still = await pixelsIn(page, path);
+
+        const before = (await dump(page)).coins;
+        await tapWidget(page, 'ButtonGetRewardToReplay');
+        d = await dump(page);
+        assert.ok(d.endCard.coinsFlying > 0, 'coins are on their way');
+        assert.ok(d.coins >= before + 1185, `paid at once (${before} -> ${d.coins})`);
+        assert.ok(figure(d.endCard.wallet) < d.coins - 1000, `the figure waits for the coins (${d.endCard.wallet} of ${d.coins})`);
+        // Frame by frame inside the page (a round trip a frame would miss most of the burst): the
+        // wallet's figure, and once, mid-burst, the pixels the coins cross and a picture.
+        const seen = await page.evaluate(async ([r, stillPixels]) => {
+            const c = document.getElementById('canvas');
+            const v = window.mergeroll.view();
+            const frame = () => new Promise((res) => requestAnimationFrame(res));
+            const out = {wallets: [], changed: -1, picture: null};
+            const start = performance.now();
+            while (performance.now() - start < 3000) {
+                await frame();
+                const d = window.mergeroll.dump();
+                if (!d.endCard) break;
+                out.wallets.push(d.endCard.wallet);
+                if (out.changed < 0 && performance.now() - start > 250 && d.endCard.coinsFlying > 0) {
+                    const x = Math.round(v.ox + r.x * v.scale), y = Math.round(v.oy + r.y * v.scale);
+                    const px = c.getContext('2d').getImageData(x, y, Math.round(r.w * v.scale), Math.round(r.h * v.scale)).data;
+                    out.changed = 0;
+                    for (let i = 0, k = 0; i < px.length && k < stillPixels.length; i += 4 * 7, k += 3)
+                        if (Math.abs(px[i] - stillPixels[k]) + Math.abs(px[i + 1] - stillPixels[k + 1]) + Math.abs(px[i + 2] - stillPixels[k + 2]) > 60) out.changed++;
+                    out.picture = c.toDataURL('image/png');
+                }
+                if (d.endCard.coinsFlying === 0) break;
+            }
+            return out;
+        }, [path, still]);
+        const figures = [figure(d.endCard.wallet), ...seen.wallets.map(figure)];
+        const changed = seen.changed;
+        if (seen.picture) {
+            await mkdir(shotDir, {recursive: true});
+            await writeFile(nodePath.join(shotDir, 'run-end-coin-burst.png'), Buffer.from(seen.picture.split(',')[1], 'base64'));
+        }
+        assert.ok(changed > 40, `the coins are drawn over the card (${changed} samples changed)`);
+        assert.ok(figures.every((f, i) => i === 0 || f >= figures[i - 1]), `the figure only climbs: ${figures}`);
+        assert.ok(new Set(figures).size >= 4, `it counts up coin by coin: ${figures}`);
+        d = await dump(page);
+        assert.equal(d.endCard.coinsFlying, 0, 'every coin is in before the reload');
+        assert.ok(Math.abs(figure(d.endCard.wallet) - d.coins) <= d.coins * 0.005, `and the wallet ends on the balance (${d.endCard.wallet} for ${d.coins})`);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('for a player who asks for less motion the payout flies no coins and the wallet shows it at once', async () => {
+    const calm = await session.browser().newContext({
+        viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'en-US',
+        reducedMotion: 'reduce',
+    });
+    const {context, page, errors} = await session.openBoard(
+        {QIM_GAME_LEVEL: '6', QIM_LIST_PLANES: THIRTY_PER_SECOND, QIM_NUMPLACE: '5', QIM_PLAYER_COIN: '100'}, {context: calm});
+    try {
+        await endlessCard(page);
+        const before = (await dump(page)).coins;
+        await tapWidget(page, 'ButtonGetRewardToReplay');
+        const d = await dump(page);
+        assert.ok(d.coins > before);
+        assert.equal(d.endCard.coinsFlying, 0);
+        assert.equal(d.endCard.wallet, String(d.coins));
         assert.deepEqual(errors, []);
     } finally {
         await context.close();

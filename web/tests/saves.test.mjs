@@ -2,7 +2,7 @@
 // minute of play asks nothing of any other site.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { dump, tapWidget, tapAt, waitForFrames, nextFrames, hideAndShow, cssPoint, placePoint, touchDrag, useGame, leaveStartScreen, screenshot } from "./harness.mjs";
+import { cssPoint, dump, hideAndShow, leaveStartScreen, nextFrames, placePoint, screenshot, tapAt, tapWidget, touchDrag, TUTORIALS_DONE, useGame, waitForFrames } from "./harness.mjs";
 
 // Service workers' own requests are reported too (the page registers one on this origin).
 process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = "1";
@@ -207,7 +207,8 @@ test("with the storage full, a readable save keeps its last good state, the refu
   const context = await session.browser().newContext(PHONE);
   try {
     const { page, errors, warnings, clear } = await originPage(context);
-    const good = JSON.stringify({ QIM_PLAYER_COIN: "5000", "mergeroll.test.marker": "good" });
+    // A player past the tutorials, whose hands would hold the buy button back.
+    const good = JSON.stringify({ ...TUTORIALS_DONE, QIM_PLAYER_COIN: "5000", "mergeroll.test.marker": "good" });
     await page.evaluate(([k, v]) => localStorage.setItem(k, v), [SAVE, good]);
     await page.evaluate(fillStorage);
     clear();

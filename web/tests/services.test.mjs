@@ -113,6 +113,43 @@ test("the share button gives a PNG of the screen as a download where the browser
   }
 });
 
+test("the run end's share button gives a PNG of the end card", async () => {
+  const { context, page, errors } = await session.openBoard({ QIM_GAME_LEVEL: "6" });
+  const foreign = recordRequests(page, session.server().url);
+  try {
+    await tapWidget(page, "ButtonPlayEndless");
+    await page.waitForFunction(() => window.mergeroll.dump().score >= 2, null, { timeout: 15000 });
+    await tapWidget(page, "BtnPause");
+    await tapWidget(page, "ButtonLeaveRun");
+    await waitForDialog(page, "EndPanel");
+    assert.equal(await page.evaluate(() => window.mergeroll.widgetRect("ButtonShareRun")), null, "not with the card");
+    // The record's gift pop-up comes over the card first; the share button follows the banner row.
+    await page.waitForFunction(() => {
+      const d = window.mergeroll.dump();
+      return (d.dialogs || []).includes("NewReward") || (d.endCard && d.endCard.share);
+    }, null, { timeout: 10000 });
+    if ((await dump(page)).dialogs.includes("NewReward")) await tapWidget(page, "ButtonClose");
+    await waitForWidget(page, "ButtonShareRun", true, 10000);
+    await nextFrames(page, 10);
+    const downloading = page.waitForEvent("download", { timeout: 10000 });
+    await tapWidget(page, "ButtonShareRun");
+    const download = await downloading;
+    assert.equal(download.suggestedFilename(), "Share.png");
+    const chunks = [];
+    for await (const c of await download.createReadStream()) chunks.push(c);
+    const bytes = Buffer.concat(chunks);
+    assert.deepEqual(pngSize(bytes), { width: 720, height: 1280 }, "a PNG of the whole screen");
+    assert.ok(bytes.length > 20000, `a picture with something on it (${bytes.length} bytes)`);
+    await mkdir(shotDir, { recursive: true });
+    await download.saveAs(path.join(shotDir, "services-share-run-end.png"));
+    assert.ok((await dump(page)).dialogs.includes("EndPanel"), "sharing leaves the card up");
+    assert.deepEqual(foreign, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test("where the browser shares files, the share sheet gets the PNG and nothing is downloaded", async () => {
   const sharing = await session.browser().newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: "en-US",

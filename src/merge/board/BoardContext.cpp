@@ -10,9 +10,9 @@ bool BoardContext::IsAnyBoardDialogOpen() const {
     return dialogs && dialogs->IsAnyBoardDialogOpen();
 }
 
-void BoardContext::StartMergeParticle(ParkingPlace& place) const {
+void BoardContext::StartMergeParticle(ParkingPlace& place, int level) const {
     if (!place.mergeParticle || IsAnyBoardDialogOpen()) return;
-    place.mergeParticle->Play();
+    place.mergeParticle->Play(level);
 }
 
 }  // namespace mr

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Event.h"
 #include "merge/MergeHooks.h"
+#include "ui/Geometry.h"
 
 namespace mr {
 
@@ -25,18 +27,27 @@ class BoardContext {
     // The dialogs over the board, or none: the board runs without them (a scene whose dialogs
     // are not built, the board's own tests).
     MergeDialogs* Dialogs() const { return screen_.Dialogs(); }
-    // The tutorials; none until they are part of the build.
+    // The tutorials, or none (the board's own tests run without them).
     MergeTutorial* tutorial = nullptr;
 
     // One of the dialogs that pause the board is open.
     bool IsAnyBoardDialogOpen() const;
-    // Plays the merge burst on a place, unless one of the board's dialogs is open.
-    void StartMergeParticle(ParkingPlace& place) const;
+    // Plays the merge burst on a place, unless one of the board's dialogs is open; `level` is what
+    // came out of it (the burst grows with it).
+    void StartMergeParticle(ParkingPlace& place, int level = 1) const;
+
+    // Where the coins a unit announces next appear on screen (over the unit for its income tick, on
+    // the recycle spot for a sale): their flight to the counter starts there.
+    std::optional<ui::Vec2> paidAt;
+    // Where the last merge's result stands on screen (its experience figure rises there).
+    ui::Vec2 mergedAt;
 
     // A unit paid coins into the balance: its income tick, or its sale on the recycle spot.
     Event<int64_t> onCoinsEarned;
     // A merge of two units of `mergedLevel` produced a unit of `newLevel` (it is now shown).
     Event<int, int> onMergeProduced;
+    // A unit was sold on the recycle spot for `coins`.
+    Event<int64_t> onSold;
     // A unit appeared on the board or left it: the income figure is out of date.
     Event<> onUnitsChanged;
 

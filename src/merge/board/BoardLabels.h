@@ -6,14 +6,16 @@
 
 namespace mr {
 
-// The board's figures as the merge screen shows them: texts and two visibility flags, with one
-// event for any change, so the screen binds to one object. Each field has one writer: the
-// balances (player level, coins, gems, the level panel) and the income (its figure and the
-// speed-up effect).
+// The board's figures as the merge screen shows them: texts and visibility flags, with one event
+// for any change, so the screen binds to one object. Each field has one writer: the balances
+// (player level, coins, gems, the level panel), the income (its figure and the speed-up effect)
+// and the in-run HUD (the coin panel).
 struct BoardLabels {
     std::string playerLevelLabel, coinLabel, gemLabel, incomeLabel;
     // The player-level panel is shown (dialogs hide it while they are open).
     bool levelpanelVisible = true;
+    // The coin and gem counters are shown (the in-run HUD takes them away while it is up).
+    bool coinPanelVisible = true;
     // The effect shown while a speed-up boost runs.
     bool speedUpCoinEffectVisible = false;
     // A text or flag above changed.

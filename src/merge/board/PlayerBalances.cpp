@@ -53,7 +53,9 @@ void PlayerBalances::AddPlayerEXP(int planeLevel) {
         ctx_.log.Warn("no experience for level " + std::to_string(planeLevel));
         return;
     }
-    d.SetPlayerEXP(SatAdd(d.PlayerEXP(), MergeDataManager::BASE_PLANE_EXP[static_cast<size_t>(planeLevel)]));
+    const int64_t exp = MergeDataManager::BASE_PLANE_EXP[static_cast<size_t>(planeLevel)];
+    d.SetPlayerEXP(SatAdd(d.PlayerEXP(), exp));
+    onExpGained.Invoke(exp);
     if (IsLevelUp()) {
         d.SetPlayerLevel(d.PlayerLevel() + 1);
         RefreshLevelLabel();
@@ -72,6 +74,7 @@ void PlayerBalances::OnMergeProduced(int mergedLevel, int newLevel) {
     MergeDataManager& d = ctx_.mergeData;
     if (d.UnlockPlaneLevel() < newLevel) {
         d.SetUnlockPlaneLevel(newLevel);
+        onNewHighestLevel.Invoke(newLevel);
         UnlockCharacter(CharacterId(newLevel));
         if (MergeDialogs* dialogs = board_.Dialogs()) {
             dialogs->UpdateCurrentPlane();

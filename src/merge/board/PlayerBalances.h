@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Event.h"
+#include "ui/Geometry.h"
 
 namespace mr {
 
@@ -26,6 +28,13 @@ class PlayerBalances {
     Event<int64_t> onCoinChanged;
     // The gem balance changed (by the given amount).
     Event<int> onGemChanged;
+    // A merge paid this much experience.
+    Event<int64_t> onExpGained;
+    // A merge made the first unit of a new highest level.
+    Event<int> onNewHighestLevel;
+    // Where on screen the coins of the change being announced came from, when it is known (an
+    // income tick, a sale); read by the listeners of onCoinChanged, cleared after each change.
+    std::optional<ui::Vec2> gainFrom;
 
     // Changes a balance (add may be negative; callers check before they spend) and its label.
     // Coins reach the store at the next board save, gems at once.

@@ -9,7 +9,7 @@ namespace mr {
 
 NewReward::NewReward(GameContext& ctx)
     : DialogFrame(ctx, "NewReward",
-                  {.size = {560, 660}, .titleKey = "Gift_Title", .frame = "panel_frame_orange"},
+                  {.size = {600, 660}, .titleKey = "Gift_Title", .frame = "panel_frame_orange"},
                   /*pausesBoard=*/false) {
     depth = 60;
     AddCloseCross("ButtonClose", [this] { ButtonClose(); });

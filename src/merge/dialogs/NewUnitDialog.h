@@ -45,7 +45,7 @@ class NewUnitDialog : public DialogFrame {
     // Grants the new unit's skill points (its table entry; the last entry for level 35).
     void GrantSkillPoints();
     static int SkillPointsFor(int level);
-    // The tutorials are optional parts of the board (none are built yet).
+    // The tutorials are optional parts of the board (its own tests run without them).
     void ShowTutorialBattle() const;
 
     ui::Sprite* tipNewPlaneMesh_ = nullptr;

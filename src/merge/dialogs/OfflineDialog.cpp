@@ -51,7 +51,7 @@ void OfflineDialog::FinishOffline(int64_t coins) {
     mm.Balances().UpdateCoin(coins);
     PlaySound("watchAdsToCoin");
     burst_.Play();
-    // The tutorials are optional parts of the board: none are built yet.
+    // The tutorials are optional parts of the board (its own tests run without them).
     if (MergeTutorial* tutorial = mm.Context().tutorial; tutorial && !tutorial->IsMergeTutorialEnd())
         tutorial->ShowMergeTutorialHand(true);
 }

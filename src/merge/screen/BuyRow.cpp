@@ -86,7 +86,7 @@ void BuyRow::BuyPlaneClick() {
         UpdatePrice();
     }
     purchase.CountPurchase();
-    // The tutorials are optional parts of the board: none are built yet.
+    // The tutorials are optional parts of the board (its own tests run without them).
     if (MergeTutorial* tutorial = ctx_.Merge().Context().tutorial;
         tutorial && !tutorial->IsMergeTutorialEnd()) {
         tutorial->HideMergeTutorialHand();

@@ -6,6 +6,7 @@
 #include "merge/FlyBox.h"
 #include "merge/MergePanel.h"
 #include "merge/ParkingPlace.h"
+#include "merge/screen/BoardJuice.h"
 #include "merge/screen/BuyRow.h"
 #include "merge/screen/ModeButtons.h"
 #include "merge/screen/NavButtons.h"
@@ -26,17 +27,23 @@ class Backdrop : public ui::Widget {
         anchor = pivot = {0, 0};
     }
     void Draw(gfx::Canvas& c) override {
-        c.LinearGradient(0, 0, 0, size.y, Color::Hex(0x3B2F7A), Color::Hex(0x1B2350));
-        c.FillRect(0, 0, size.x, size.y);
+        // Over the window's whole column, so a tall phone shows no bar above or below.
+        const ui::Rect r = ColumnRect();
+        const float top = r.y, bottom = r.y + r.h;
+        c.LinearGradient(0, top, 0, bottom, Color::Hex(0x3B2F7A), Color::Hex(0x1B2350));
+        c.FillRect(r.x, r.y, r.w, r.h);
         c.RadialGradient(120, 300, 10, 360, Color::Hex(0x6D5BD0, 90), Color::Hex(0x6D5BD0, 0));
         c.FillRect(0, 0, size.x, size.y);
         c.RadialGradient(640, 900, 10, 380, Color::Hex(0x2EC4B6, 60), Color::Hex(0x2EC4B6, 0));
         c.FillRect(0, 0, size.x, size.y);
-        // Top bar and bottom dock.
-        c.LinearGradient(0, 0, 0, 112, Color::Hex(0x000000, 90), Color::Hex(0x000000, 0));
-        c.FillRect(0, 0, size.x, 112);
-        c.LinearGradient(0, 900, 0, size.y, Color::Hex(0x000000, 0), Color::Hex(0x000000, 110));
-        c.FillRect(0, 900, size.x, size.y - 900);
+        // Top bar and bottom dock, with the rows they sit under.
+        const ScreenArea& a = Scene().Screen();
+        const float barEnd = 112 + a.TopShift();
+        c.LinearGradient(0, top, 0, barEnd, Color::Hex(0x000000, 90), Color::Hex(0x000000, 0));
+        c.FillRect(0, top, size.x, barEnd - top);
+        const float dock = 900 + a.BottomShift() / 2;
+        c.LinearGradient(0, dock, 0, bottom, Color::Hex(0x000000, 0), Color::Hex(0x000000, 110));
+        c.FillRect(0, dock, size.x, bottom - dock);
         // The tray: the places' bounding box with a margin.
         if (board_.places.empty()) return;
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -73,11 +80,16 @@ MergeScreenControls::MergeScreenControls(GameContext& ctx, MergePanel& board, Bo
     nav_ = Add<NavButtons>(ctx, board, dialogs);
     buy_ = Add<BuyRow>(ctx, board, dialogs);
     modes_ = Add<ModeButtons>(ctx, board, dialogs);
+    // The balances and the navigation keep to the window's top, the mode buttons to its bottom;
+    // the board, the buy row and the recycle spot stay in the middle, within a thumb's reach.
+    top_->edge = nav_->edge = Edge::Top;
+    modes_->edge = Edge::Bottom;
 }
 
 MergeScreenControls& MergeScreenControls::Attach(GameContext& ctx, MergePanel& board, BoardDialogs& dialogs) {
     board.Add<Backdrop>(ctx, board)->depth = -10;
     auto* controls = board.Add<MergeScreenControls>(ctx, board, dialogs);
+    board.Add<BoardJuice>(ctx, board, controls->Top());
     board.flyBox->depth = FLY_BOX_DEPTH;
     return *controls;
 }

@@ -3,6 +3,7 @@
 #include "data/LevelDataManager.h"
 #include "game/GameContext.h"
 #include "game/SoundManager.h"
+#include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/dialogs/BoardDialogs.h"
 #include "merge/screen/HudStyle.h"
@@ -129,6 +130,12 @@ void ModeButtons::StartMode(GameMode mode) {
         if (!endless && !sdk.IsNetworkReachable()) {
             board_.ShowToast("LABEL_Network_NotReachable");
             return;
+        }
+        if (MergeTutorial* tutorial = ctx_.Merge().Context().tutorial) {
+            if (endless)
+                tutorial->HideTutorialEndless();
+            else
+                tutorial->HideTutorialBattle();
         }
         if (endless) {
             ld.SetTodayEndlessPlayNum(left - 1);

@@ -178,8 +178,9 @@ NavButtons::View NavButtons::Shown() const {
 
 void NavButtons::UpdateIndicators() {
     const bool spin = ctx_.mergeData.PlayerGem() >= GACHA_SPIN_GEMS;
-    // Players who ask their system for less motion still get the dot, without the pulsing.
-    const bool motion = !ctx_.ReducedMotion();
+    // Players who ask their system for less motion, or save their battery, still get the dot,
+    // without the pulsing.
+    const bool motion = ctx_.IdleMotion();
     dotSprite_->SetActive(spin);
     SetRunning(*buttonLuckyTweener_, spin && motion);
     aotoMergeSprite_->spriteName = ctx_.loc.IsChinese() ? "hecheng_cn" : "hecheng_en";

@@ -60,10 +60,11 @@ TopBar::TopBar(GameContext& ctx, MergePanel& board) : ui::Widget(ctx, "topBar"),
     expBar_->fillColor = Color::Hex(0x7CE05A);
 
     ui::Widget& coinPanel = b.AddGroup("coinPanel", OnScreen({0, 0}, {0, 0}));
+    coinPanel_ = &coinPanel;
     const ui::UiBuild coins = b.In(coinPanel);
     auto* coinPill = coinPanel.Add<Pill>(ctx, "coinPill");
     ui::UiBuild::Place(*coinPill, OnScreen({474, TOP_BAR_Y}, {196, 60}));
-    coins.In(*coinPill).AddSprite("coinIcon", "coin", {.at = {-92, 0}, .size = {64, 64}});
+    coinIcon_ = &coins.In(*coinPill).AddSprite("coinIcon", "coin", {.at = {-92, 0}, .size = {64, 64}});
     coinLabel_ = &coins.In(*coinPill).AddLabel("coinLabel", {.at = {14, 0}, .size = {140, 44}}, HudText(32));
     incomeLabel_ = &coins.AddLabel("incomeLabel", OnScreen({484, TOP_BAR_Y + 44}, {170, 26}),
                                    HudText(22, Color::Hex(0xFFE082)));
@@ -73,8 +74,19 @@ TopBar::TopBar(GameContext& ctx, MergePanel& board) : ui::Widget(ctx, "topBar"),
 
     auto* gemPill = coinPanel.Add<Pill>(ctx, "gemPill");
     ui::UiBuild::Place(*gemPill, OnScreen({644, TOP_BAR_Y}, {128, 60}));
-    coins.In(*gemPill).AddSprite("gemIcon", "gem", {.at = {-58, 0}, .size = {58, 58}});
+    gemIcon_ = &coins.In(*gemPill).AddSprite("gemIcon", "gem", {.at = {-58, 0}, .size = {58, 58}});
     gemLabel_ = &coins.In(*gemPill).AddLabel("gemLabel", {.at = {14, 0}, .size = {84, 44}}, HudText(32));
+
+    auto pulse = [](ui::Widget& w) {
+        auto t = std::make_unique<ui::UiTween>(w, ui::UiTween::Property::Scale);
+        t->from = {1.3f, 1.3f, 1};
+        t->to = {1, 1, 1};
+        t->duration = 0.28f;
+        t->ease = Ease::OutBack;
+        return t;
+    };
+    coinPulse_ = pulse(*coinPill);
+    gemPulse_ = pulse(*gemPill);
 
     MergeManager& mm = ctx.Merge();
     Listen(mm.Labels().onLabelsChanged, [this] { SyncLabels(); });
@@ -92,9 +104,27 @@ void TopBar::SyncLabels() {
     incomeLabel_->SetText(mm.Labels().incomeLabel.empty() ? "" : "+" + mm.Labels().incomeLabel);
     playerLevel_->SetText(mm.Labels().playerLevelLabel);
     levelpanel_->SetActive(mm.Labels().levelpanelVisible);
+    coinPanel_->SetActive(mm.Labels().coinPanelVisible);
     speedUpCoinEffect_->SetActive(mm.Labels().speedUpCoinEffectVisible);
     const MergeDataManager& d = ctx_.mergeData;
     expBar_->SetValue(LevelProgress(d.PlayerEXP(), d.PlayerLevel()));
+}
+
+// Where the icons stand at rest: a counter that is still swelling from the last coin does not
+// move the target of the next.
+ui::Vec2 TopBar::CoinTarget() const {
+    return coinIcon_->ParentWidget()->ScreenPosition() +
+           ui::Vec2{coinIcon_->localPosition.x, coinIcon_->localPosition.y};
+}
+
+ui::Vec2 TopBar::GemTarget() const {
+    return gemIcon_->ParentWidget()->ScreenPosition() +
+           ui::Vec2{gemIcon_->localPosition.x, gemIcon_->localPosition.y};
+}
+
+void TopBar::Pulse(bool gems) {
+    if (ctx_.ReducedMotion()) return;
+    (gems ? gemPulse_ : coinPulse_)->Restart();
 }
 
 TopBar::View TopBar::Shown() const {
@@ -104,7 +134,8 @@ TopBar::View TopBar::Shown() const {
             .playerLevel = playerLevel_->Text(),
             .progress = expBar_->value,
             .levelPanel = levelpanel_->Visible(),
-            .boostBadge = speedUpCoinEffect_->Visible()};
+            .boostBadge = speedUpCoinEffect_->Visible(),
+            .coinPanel = coinPanel_->ActiveSelf()};
 }
 
 float TopBar::LevelProgress(int64_t exp, int playerLevel) {

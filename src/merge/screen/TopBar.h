@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+
 #include <cstdint>
 #include <string>
+#include "ui/UiTween.h"
 
 #include "ui/Widget.h"
 
@@ -35,8 +38,17 @@ class TopBar : public ui::Widget {
         float progress;
         bool levelPanel;  // the player-level panel (hidden while a dialog is open)
         bool boostBadge;  // the "boost" badge beside the income
+        bool coinPanel;   // the coin and gem counters (away while a run's HUD is up)
     };
     View Shown() const;
+
+    // Screen points the coin and gem flights land on (the counters' icons).
+    ui::Vec2 CoinTarget() const;
+    ui::Vec2 GemTarget() const;
+    // The coin (or gem) counter swells and settles: a flight landed on it.
+    void Pulse(bool gems);
+    // The counters' pulse tweens (tests look at them).
+    const ui::UiTween& CoinPulse() const { return *coinPulse_; }
 
     void Start() override;
 
@@ -44,12 +56,16 @@ class TopBar : public ui::Widget {
     void SyncLabels();
 
     ui::Widget* levelpanel_ = nullptr;
+    ui::Widget* coinPanel_ = nullptr;
     ui::Label* playerLevel_ = nullptr;
     ui::ProgressBar* expBar_ = nullptr;
     ui::Label* coinLabel_ = nullptr;
     ui::Label* gemLabel_ = nullptr;
     ui::Label* incomeLabel_ = nullptr;
     ui::Widget* speedUpCoinEffect_ = nullptr;  // "boost" badge while a boost runs
+    ui::Widget* coinIcon_ = nullptr;
+    ui::Widget* gemIcon_ = nullptr;
+    std::unique_ptr<ui::UiTween> coinPulse_, gemPulse_;
 };
 
 }  // namespace mr

@@ -18,6 +18,7 @@ PlatformServices HeadlessPlatform::Services() {
     s.openUrl = [this](const std::string& url) { openedUrls.push_back(url); };
     s.share = &share;
     s.notifications = &notifications;
+    s.shell = &shell;
     s.platformKind = "headless";
     s.deviceModel = "headless";
     s.osText = "headless";

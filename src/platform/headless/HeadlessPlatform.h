@@ -104,6 +104,50 @@ class RecordingDeviceNotifications : public DeviceNotifications {
     std::function<void()> wake;
 };
 
+// A shell that records: the clipboard and the last download are kept, a paste is answered with
+// what the test queued, and updates and installing are flags the test sets.
+class RecordingAppShell : public AppShell {
+  public:
+    void CopyText(const std::string& text, std::function<void(bool)> done) override {
+        if (clipboardWorks) clipboard = text;
+        done(clipboardWorks);
+    }
+    void DownloadText(const std::string& text, const std::string& fileName) override {
+        downloads.push_back({fileName, text});
+    }
+    void AskForText(const AskTexts& texts, std::function<void(std::optional<std::string>)> got) override {
+        ++asks;
+        lastAsk = texts;
+        got(nextPaste);
+    }
+    SaveProtection Protection() const override { return protection; }
+    void AskToProtect() override {
+        ++protectRequests;
+        if (grantsProtection) protection = SaveProtection::Protected;
+    }
+    bool UpdateReady() const override { return updateReady; }
+    void ApplyUpdate() override { ++updatesApplied; }
+    bool InstallOffered() const override { return installOffered; }
+    void Install() override { ++installs; }
+
+    struct Download {
+        std::string fileName, text;
+    };
+    bool clipboardWorks = true;
+    std::string clipboard;
+    std::vector<Download> downloads;
+    std::optional<std::string> nextPaste;  // what the player pastes (nullopt: they close the box)
+    int asks = 0;
+    AskTexts lastAsk;
+    SaveProtection protection = SaveProtection::NotProtected;
+    bool grantsProtection = true;
+    int protectRequests = 0;
+    bool updateReady = false;
+    int updatesApplied = 0;
+    bool installOffered = false;
+    int installs = 0;
+};
+
 // The headless backend, also the null one: manual clocks, recorded sound, vibration, links, shared
 // pictures and notifications, a
 // network switch, and frames that are counted instead of shown. The scripted driver and the tests
@@ -119,6 +163,7 @@ class HeadlessPlatform : public Backend {
     std::vector<std::string> openedUrls;
     RecordingPictureShare share;
     RecordingDeviceNotifications notifications;
+    RecordingAppShell shell;
     // Where OpenPrefs keeps the progress: a file there, or memory when empty.
     std::string prefsPath;
     // The monotonic clock; it moves only when told, like the device clock.

@@ -91,6 +91,7 @@ PlatformServices WebBackend::Services() {
     s.haptics = &haptics_;
     s.share = &share_;
     s.notifications = &notifications_;
+    s.shell = &shell_;
     s.networkReachable = [] { return mr_js_online() != 0; };
     s.openUrl = [](const std::string& url) {
         if (IsOpenableUrl(url))
@@ -106,6 +107,7 @@ PlatformServices WebBackend::Services() {
     if (s.osText.empty()) s.osText = PageText(1);
     s.systemLanguage = LanguageCode(PageText(0));
     s.reducedMotion = mr_js_reduced_motion() != 0;
+    s.screen = &screen_;
     return s;
 }
 
@@ -155,6 +157,21 @@ EMSCRIPTEN_KEEPALIVE void mr_web_set_foreground(mr::WebBackend* backend, int for
 // A key went down (1) or up (0); `key` is its web name, UTF-8.
 EMSCRIPTEN_KEEPALIVE void mr_web_key(mr::WebBackend* backend, int down, const char* key) {
     if (backend) backend->PageKey(down != 0, key);
+}
+
+// The window shows this much of the logical plane (left, top, right, bottom) with these notch and
+// home-bar strips, all in logical pixels.
+EMSCRIPTEN_KEEPALIVE void mr_web_set_screen(mr::WebBackend* backend, float left, float top, float right,
+                                            float bottom, float insetTop, float insetBottom) {
+    if (!backend) return;
+    mr::ScreenArea a;
+    a.left = left;
+    a.top = top;
+    a.right = right;
+    a.bottom = bottom;
+    a.insetTop = insetTop;
+    a.insetBottom = insetBottom;
+    backend->PageScreen(a);
 }
 
 }  // extern "C"

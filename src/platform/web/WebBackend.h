@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "platform/Backend.h"
+#include "platform/web/WebAppShell.h"
 #include "platform/web/WebAudioOut.h"
 #include "platform/web/WebDeviceClock.h"
 #include "platform/web/WebHaptics.h"
@@ -33,12 +34,17 @@ class WebBackend : public Backend {
     // Sends log lines to the browser console, starting with those already logged.
     static void ConnectConsole(Logger& log);
 
+    // The page's window changed: what it shows of the logical plane.
+    void PageScreen(const ScreenArea& area) { screen_ = area; }
+
   private:
+    ScreenArea screen_;
     WebDeviceClock clock_;
     WebAudioOut audio_;
     WebHaptics haptics_;
     WebShare share_;
     WebNotifications notifications_;
+    WebAppShell shell_;
     WebPage page_;
 };
 

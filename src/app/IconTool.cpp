@@ -1,0 +1,54 @@
+// mergeroll-icons OUTDIR: draws the installed app's icons from the game's own art into PNG files
+// (run by the web build; the files go into the site next to the manifest that names them).
+#include <cstdio>
+#include <string>
+
+#include "gfx/Art.h"
+#include "gfx/Canvas.h"
+#include "gfx/Png.h"
+#include "gfx/Raster.h"
+
+namespace {
+
+bool Write(const std::string& dir, const char* name, const char* art, int size) {
+    mr::gfx::Canvas canvas;
+    canvas.BeginFrame();
+    mr::gfx::Art::Draw(canvas, art, 0, 0, static_cast<float>(size), static_cast<float>(size));
+    mr::gfx::Raster raster(size, size);
+    raster.Replay(canvas);
+    const std::string png = mr::gfx::EncodePng(size, size, raster.Rgba());
+    const std::string path = dir + "/" + name;
+    std::FILE* f = std::fopen((path + ".tmp").c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (std::fclose(f) != 0 || !ok) return false;
+    return std::rename((path + ".tmp").c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mergeroll-icons OUTDIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    struct Icon {
+        const char* file;
+        const char* art;
+        int size;
+    };
+    // The rounded icon for browsers and desktops; the full-bleed one for launchers that cut their
+    // own shape (maskable) and for Apple's home screen, which rounds it itself.
+    const Icon icons[] = {{"icon-192.png", "app_icon", 192},
+                          {"icon-512.png", "app_icon", 512},
+                          {"icon-maskable-512.png", "app_icon_full", 512},
+                          {"apple-touch-icon.png", "app_icon_full", 180}};
+    for (const Icon& i : icons) {
+        if (!Write(dir, i.file, i.art, i.size)) {
+            std::fprintf(stderr, "mergeroll-icons: cannot write %s/%s\n", dir.c_str(), i.file);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,364 @@
+#include "screens/TutorialHands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "data/MergeDataManager.h"
+#include "game/GameManager.h"
+#include "gfx/Art.h"
+#include "merge/MergeManager.h"
+#include "merge/MergePanel.h"
+#include "merge/MergePlane.h"
+#include "merge/ParkingPlace.h"
+#include "runner/FieldView.h"
+#include "runner/GamePanel.h"
+#include "runner/PlayerController.h"
+#include "screens/TutorialManager.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/UiBuild.h"
+#include "ui/UiRoot.h"
+
+namespace mr {
+
+namespace {
+
+using gfx::Color;
+constexpr float PI = 3.14159265f;
+// The fingertip of the "hand" picture, as a share of its square.
+constexpr float TIP_X = 0.43f, TIP_Y = 0.08f;
+// The text's padding in its bubble.
+constexpr float BUBBLE_PAD = 18;
+// Drawn above the rest of the screen that holds the hand.
+constexpr int HAND_DEPTH = 900;
+
+// The visible, interactable button with this handler under `root`, if any.
+ui::Button* FindButton(Node& root, const std::string& handler) {
+    for (const auto& child : root.Children()) {
+        if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && b->handler == handler && b->Visible())
+            return b;
+        if (ui::Button* found = FindButton(*child, handler)) return found;
+    }
+    return nullptr;
+}
+
+ui::Rect Grown(ui::Rect r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- one hand
+
+TutorialHand::TutorialHand(GameContext& ctx, std::string name, ui::Panel& host, const std::string& textKey,
+                           Aimer aim, Look look)
+    : ui::Widget(ctx, std::move(name)), ctx_(ctx), host_(host), aim_(std::move(aim)), look_(look) {
+    size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
+    anchor = pivot = {0, 0};
+    depth = HAND_DEPTH;
+    const ui::UiBuild b(*this);
+    text_ = &b.AddKeyLabel("text", textKey, {.size = {look.bubbleWidth - 2 * BUBBLE_PAD, 60}, .depth = 1},
+                           {.fontSize = look.textSize, .color = Color::Hex(0x2B1B3F), .wrap = true});
+    text_->anchor = text_->pivot = {0, 0};
+    SetActive(false);
+}
+
+float TutorialHand::Now() const {
+    return static_cast<float>(ctx_.engine.Time().realTime - shownAt_);
+}
+
+std::optional<HandAim> TutorialHand::Aim() const {
+    return aim_ ? aim_() : std::nullopt;
+}
+
+bool TutorialHand::Live() const {
+    if (!Visible() || !host_.Visible()) return false;
+    // A dialog or screen opened over the hand's screen keeps it waiting.
+    const ui::UiRoot* root = ctx_.ui;
+    return !(root && root->AnyOpen([this](const ui::Panel& p) {
+        return &p != &host_ && p.isDialog && p.ShowSerial() > host_.ShowSerial();
+    }));
+}
+
+bool TutorialHand::Blocking() const {
+    if (!Live()) return false;
+    const auto aim = Aim();
+    return aim && aim->hole;
+}
+
+bool TutorialHand::HitTest(ui::Vec2 screen) const {
+    const auto aim = Aim();
+    return aim && aim->hole && !aim->hole->Contains(screen);
+}
+
+void TutorialHand::OnActiveChanged(bool active) {
+    ui::Widget::OnActiveChanged(active);
+    if (!active) return;
+    shownAt_ = ctx_.engine.Time().realTime;
+    PlaceText();
+}
+
+bool TutorialHand::TextShown() const {
+    return Live() && Aim() && (look_.textSeconds <= 0 || Now() < look_.textSeconds);
+}
+
+void TutorialHand::Update(float) {
+    PlaceText();
+    text_->alpha = TextShown() ? 1.0f : 0.0f;
+}
+
+void TutorialHand::PlaceText() {
+    const auto aim = Aim();
+    if (!aim) return;
+    // Lines at the bubble's width decide its height.
+    const float width = look_.bubbleWidth;
+    text_->size.x = width - 2 * BUBBLE_PAD;
+    const auto lines = static_cast<float>(std::max<size_t>(1, text_->Lines().size()));
+    text_->size.y = lines * look_.textSize * text_->lineSpacing;
+    const float h = text_->size.y + 2 * BUBBLE_PAD;
+    const ui::Vec2 c = aim->target.Center();
+    const float x = std::clamp(c.x - width / 2, 8.0f, gfx::Canvas::WIDTH - 8 - width);
+    // Above the target when there is room, else below the hand.
+    const float top = aim->target.y - 40 - h;
+    const float y = top > 120 ? top : aim->target.y + aim->target.h + look_.handSize + 12;
+    text_->localPosition = {x + BUBBLE_PAD, y + BUBBLE_PAD, 0};
+}
+
+void TutorialHand::Draw(gfx::Canvas& c) {
+    const auto aim = Aim();
+    const bool live = Live();
+    text_->alpha = TextShown() ? 1.0f : 0.0f;
+    if (!live || !aim) return;
+    const bool still = ctx_.ReducedMotion();
+    const float t = Now();
+    const ui::Vec2 at = aim->target.Center();
+    const float ring = std::max(aim->target.w, aim->target.h) * 0.5f + 10;
+
+    if (look_.spotlight) {
+        // The screen darkened around a round window on the target.
+        c.FillColor({0, 0, 0, 120});
+        c.BeginPath();
+        c.MoveTo(0, 0);
+        c.LineTo(size.x, 0);
+        c.LineTo(size.x, size.y);
+        c.LineTo(0, size.y);
+        c.ClosePath();
+        // Windows wound the other way round are left out of the fill (a full turn backwards
+        // runs from 2π down to 0).
+        const float hole = aim->dragTo ? ring + 12 : ring;
+        c.MoveTo(at.x + hole, at.y);
+        c.Arc(at.x, at.y, hole, 2 * PI, 0, true);
+        if (aim->dragTo) {
+            const ui::Vec2 to = *aim->dragTo;
+            c.MoveTo(to.x + hole, to.y);
+            c.Arc(to.x, to.y, hole, 2 * PI, 0, true);
+        }
+        c.Fill();
+    }
+
+    // A ring that keeps spreading from the target.
+    const float phase = still ? 0.5f : std::fmod(t, 1.2f) / 1.2f;
+    c.StrokeColor(Color::Hex(0xFFE066, static_cast<uint8_t>(230 * (1 - phase))));
+    c.LineWidth(6);
+    c.BeginPath();
+    c.Arc(at.x, at.y, ring * (0.7f + 0.5f * phase), 0, 2 * PI);
+    c.Stroke();
+
+    ui::Vec2 tip = at;
+    float press = 0;
+    if (aim->dragTo) {
+        // From the first unit onto the second, then again.
+        const ui::Vec2 to = *aim->dragTo;
+        c.StrokeColor(Color::Hex(0xFFFFFF, 200));
+        c.LineWidth(8);
+        c.LineCap(1);
+        c.BeginPath();
+        c.MoveTo(at.x, at.y);
+        c.LineTo(to.x, to.y);
+        const float dx = to.x - at.x, dy = to.y - at.y;
+        const float len = std::max(1.0f, std::sqrt(dx * dx + dy * dy));
+        const float ux = dx / len, uy = dy / len;
+        c.MoveTo(to.x - ux * 34 - uy * 22, to.y - uy * 34 + ux * 22);
+        c.LineTo(to.x, to.y);
+        c.LineTo(to.x - ux * 34 + uy * 22, to.y - uy * 34 - ux * 22);
+        c.Stroke();
+        c.LineCap(0);
+        const float cycle = still ? 0.5f : std::fmod(t, 1.8f) / 1.8f;
+        const float move = std::clamp((cycle - 0.2f) / 0.6f, 0.0f, 1.0f);
+        const float ease = move * move * (3 - 2 * move);
+        tip = {at.x + dx * ease, at.y + dy * ease};
+        press = cycle < 0.85f ? 1.0f : 0.0f;
+    } else {
+        press = still ? 1.0f : 0.5f + 0.5f * std::sin(t * 2 * PI / 0.9f);
+    }
+    // The finger rests on the target and lifts a little between presses.
+    const float s = look_.handSize;
+    const float lift = (1 - press) * 18;
+    gfx::Art::Draw(c, "hand", tip.x - TIP_X * s + lift * 0.4f, tip.y - TIP_Y * s + lift, s, s, 1, {},
+                   &ctx_.log);
+
+    // The bubble behind the text.
+    if (!TextShown()) return;
+    const ui::Rect r{text_->localPosition.x - BUBBLE_PAD, text_->localPosition.y - BUBBLE_PAD,
+                     text_->size.x + 2 * BUBBLE_PAD, text_->size.y + 2 * BUBBLE_PAD};
+    c.Shadow(12, 0, 4, Color{0, 0, 0, 120});
+    c.FillRoundRect(r.x, r.y, r.w, r.h, 22, Color::Hex(0xFFFDF2));
+    c.NoShadow();
+    c.StrokeRoundRect(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 20, Color::Hex(0xF5A623), 4);
+}
+
+// ---------------------------------------------------------------- the scene's hands
+
+namespace {
+
+// The merge tutorial's step 2: the two lowest units of one level on the board, the first one to be
+// dragged onto the second; the hole is the tray, where the drag happens.
+std::optional<HandAim> MergePairAim(MergePanel& board) {
+    const auto& places = board.places;
+    MergePlane* best[2] = {nullptr, nullptr};
+    for (size_t i = 0; i < places.size(); ++i) {
+        MergePlane* a = places[i]->GetPlane();
+        if (!a || !a->Visible() || a->level >= MergePlane::PLANE_TEMPLATE_COUNT) continue;
+        if (best[0] && best[0]->level <= a->level) continue;
+        for (size_t j = i + 1; j < places.size(); ++j) {
+            MergePlane* b = places[j]->GetPlane();
+            if (b && b->Visible() && b->level == a->level) {
+                best[0] = a;
+                best[1] = b;
+                break;
+            }
+        }
+    }
+    if (!best[0]) return std::nullopt;
+    HandAim aim;
+    const ui::Vec2 a = best[0]->ScreenPosition(), b = best[1]->ScreenPosition();
+    aim.target = {a.x - 60, a.y - 60, 120, 120};
+    aim.dragTo = b;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (ParkingPlace* p : places) {
+        const ui::Vec2 at = p->ScreenPosition();
+        x0 = std::min(x0, at.x);
+        x1 = std::max(x1, at.x);
+        y0 = std::min(y0, at.y);
+        y1 = std::max(y1, at.y);
+    }
+    const float m = MergePanel::TRAY_MARGIN;
+    aim.hole = ui::Rect{x0 - m, y0 - m, x1 - x0 + 2 * m, y1 - y0 + 2 * m};
+    return aim;
+}
+
+// A button's hand: the button itself is the hole while `block` allows it.
+std::optional<HandAim> ButtonAim(MergePanel& board, const std::string& handler, bool block) {
+    ui::Button* b = FindButton(board, handler);
+    if (!b) return std::nullopt;
+    HandAim aim;
+    aim.target = b->ScreenRect();
+    if (block) aim.hole = Grown(aim.target, 6);
+    return aim;
+}
+
+// The tile a tap sends the player's runner to: the next step's, turned.
+std::optional<HandAim> TurnTileAim(GameContext& ctx, FieldView& field) {
+    const GameManager* gm = ctx.gameManager;
+    const auto* runner = gm ? dynamic_cast<const PlayerController*>(gm->mPlayerController) : nullptr;
+    if (!runner || runner->isDie) return std::nullopt;
+    const Vec3 pos = runner->WorldPosition();
+    const Vec3 turned = runner->IsRoll() ? Heading::RollMove(Heading::OtherRolling(runner->rollingDirection))
+                                         : Heading::JumpMove(Heading::OtherMoving(runner->movingDirection));
+    const Vec3 tile{std::nearbyint(pos.x) + turned.x, 0.25f, std::nearbyint(pos.z) + turned.z};
+    float x = 0, y = 0;
+    field.Camera().Project(tile, x, y);
+    HandAim aim;
+    aim.target = {x - 42, y - 30, 84, 60};
+    return aim;
+}
+
+}  // namespace
+
+void TutorialHands::Attach(GameContext& ctx, TutorialManager& tutorials, MergePanel& board, GamePanel& hud,
+                           FieldView& field) {
+    const TutorialHand::Look handLook{};
+    // Both hints can be up at once, over neighbouring buttons: their bubbles are narrow enough to
+    // stand side by side, and go after a few seconds, so the buy button is not hidden for long.
+    const TutorialHand::Look hintLook{
+        .spotlight = false, .handSize = 104, .textSize = 32, .bubbleWidth = 232, .textSeconds = 6};
+    auto merge = [&](const std::string& name, const std::string& key, TutorialHand::Aimer aim) {
+        tutorials.tutorialMergeSteps.push_back(
+            board.Add<TutorialHand>(ctx, name, board, key, std::move(aim), handLook));
+    };
+    // Step 0: the first run. Nothing else on the board answers meanwhile.
+    merge("TutorialHandLevel", "LABEL_Tutorial_Level",
+          [&board] { return ButtonAim(board, "ButtonPlayGameLevel", true); });
+    // Step 1: a unit bought. Only while it can be bought is everything else held back, so a
+    // player short of coins or room is never stuck behind the hand.
+    merge("TutorialHandBuy", "LABEL_Tutorial_Buy", [&board, &ctx] {
+        const MergeDataManager& d = ctx.mergeData;
+        const int level = d.GetTheCurrentBuyPlaneLevel();
+        const bool canBuy = d.PlayerCoin() >= d.GetPriceCoin(level - 1) && board.GetEmptyPlace();
+        return ButtonAim(board, "BuyPlaneClick", canBuy);
+    });
+    // Step 2: a merge; the board answers, its buttons do not.
+    merge("TutorialHandMerge", "LABEL_Tutorial_Merge", [&board] { return MergePairAim(board); });
+
+    auto game = [&](const std::string& name, const std::string& key) {
+        return hud.Add<TutorialHand>(
+            ctx, name, hud, key, [&ctx, &field] { return TurnTileAim(ctx, field); }, handLook);
+    };
+    tutorials.tutorialGameSteps = {
+        game("TutorialHandTurn1", "LABEL_Tutorial_Turn1"), game("TutorialHandTurn2", "LABEL_Tutorial_Turn2"),
+        game("TutorialHandTurn3", "LABEL_Tutorial_Turn3"), game("TutorialHandTurn4", "LABEL_Tutorial_Turn4")};
+    tutorials.totorialGameTap = game("TutorialHandTap", "LABEL_Tutorial_Tap");
+
+    auto hint = [&](const std::string& name, const std::string& key, const std::string& handler) {
+        return board.Add<TutorialHand>(
+            ctx, name, board, key, [&board, handler] { return ButtonAim(board, handler, false); }, hintLook);
+    };
+    tutorials.totorialEndless = hint("TutorialHintEndless", "LABEL_Tutorial_Endless", "ButtonPlayEndless");
+    tutorials.totorialBattle = hint("TutorialHintBattle", "LABEL_Tutorial_Battle", "ButtonPlayBattle");
+
+    ctx.Merge().Context().tutorial = &tutorials;
+}
+
+void DumpTutorials(GameContext& ctx, nlohmann::json& out) {
+    const TutorialManager* tm = ctx.tutorialManager;
+    if (!tm) return;
+    nlohmann::json j;
+    j["showing"] = tm->IsShowTutorial();
+    j["canTouch"] = tm->IsCanTouch();
+    j["mergeEnd"] = tm->IsMergeTutorialEnd();
+    j["gameEnd"] = tm->IsGameTutorialEnd();
+    auto rect = [](const ui::Rect& r) {
+        return nlohmann::json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+    };
+    // The hands up now, each with what it points at.
+    nlohmann::json hands = nlohmann::json::array();
+    auto add = [&](const Node* n) {
+        const auto* hand = dynamic_cast<const TutorialHand*>(n);
+        if (!hand || !hand->Live()) return;
+        nlohmann::json h;
+        h["name"] = hand->name;
+        h["text"] = hand->Text().Text();
+        h["blocking"] = hand->Blocking();
+        const ui::Label& text = hand->Text();
+        h["textShown"] = hand->TextShown();
+        h["textSize"] = text.fontSize;
+        h["textRect"] = rect(text.ScreenRect());
+        if (const auto aim = hand->Aim()) {
+            h["target"] = rect(aim->target);
+            if (aim->dragTo) h["dragTo"] = {{"x", aim->dragTo->x}, {"y", aim->dragTo->y}};
+            if (aim->hole) h["hole"] = rect(*aim->hole);
+        }
+        hands.push_back(std::move(h));
+    };
+    for (const Node* n : tm->tutorialMergeSteps) add(n);
+    for (const Node* n : tm->tutorialGameSteps) add(n);
+    add(tm->totorialGameTap);
+    add(tm->totorialEndless);
+    add(tm->totorialBattle);
+    j["hands"] = std::move(hands);
+    out["tutorial"] = std::move(j);
+}
+
+}  // namespace mr

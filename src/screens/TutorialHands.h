@@ -1,0 +1,89 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "game/GameContext.h"
+#include "ui/Geometry.h"
+#include "ui/Widget.h"
+
+namespace mr {
+
+class FieldView;
+class GamePanel;
+class MergePanel;
+class TutorialManager;
+namespace ui {
+class Label;
+class Panel;
+}  // namespace ui
+
+// Where a tutorial hand points this frame.
+struct HandAim {
+    ui::Rect target;                 // what the finger presses (its centre)
+    std::optional<ui::Vec2> dragTo;  // a drag: where the finger takes it
+    // Presses outside `hole` do nothing while the hand is up; without a hole nothing is blocked.
+    std::optional<ui::Rect> hole;
+};
+
+// One hand or hint of the tutorials, laid over the screen that holds it: a finger that taps (or
+// drags) on a real widget or tile, a spotlight around it, and a bubble with the hand's text. The
+// manager shows and hides it; it works out every frame where its target is now, and draws on real
+// time so it keeps moving while the game is frozen. While its screen has a dialog over it, the
+// hand waits unseen.
+class TutorialHand : public ui::Widget {
+    GameContext& ctx_;
+
+  public:
+    using Aimer = std::function<std::optional<HandAim>()>;
+    struct Look {
+        bool spotlight = true;  // darken the screen around the target
+        float handSize = 132;   // the hand picture, in screen pixels
+        float textSize = 34;
+        float bubbleWidth = 520;  // the text's bubble at its widest
+        float textSeconds = 0;    // real seconds the text stays up; 0: as long as the hand
+    };
+
+    TutorialHand(GameContext& ctx, std::string name, ui::Panel& host, const std::string& textKey, Aimer aim,
+                 Look look);
+
+    // The aim of this frame, or none when the target is not there (nothing is drawn or blocked).
+    std::optional<HandAim> Aim() const;
+    // Up, on a screen with nothing over it.
+    bool Live() const;
+    // Presses outside the hole are swallowed now.
+    bool Blocking() const;
+    // The bubble's text.
+    const ui::Label& Text() const { return *text_; }
+    // The bubble is up (a hint's text goes after a while; its hand stays).
+    bool TextShown() const;
+
+    void Update(float dt) override;
+    void OnActiveChanged(bool active) override;
+    void Draw(gfx::Canvas& canvas) override;
+    bool ReceivesPointer() const override { return Blocking(); }
+    bool HitTest(ui::Vec2 screen) const override;
+
+  private:
+    void PlaceText();
+    float Now() const;
+
+    ui::Panel& host_;
+    Aimer aim_;
+    Look look_;
+    ui::Label* text_ = nullptr;
+    double shownAt_ = 0;
+};
+
+// Builds the tutorials' hands and hints over the merge screen and the run's HUD, hands them to the
+// tutorial manager and gives the manager to the board.
+struct TutorialHands {
+    static void Attach(GameContext& ctx, TutorialManager& tutorials, MergePanel& board, GamePanel& hud,
+                       FieldView& field);
+};
+
+// The tutorials' fields of the driver's dump ("tutorial": the hand up, its target, what it blocks).
+void DumpTutorials(GameContext& ctx, nlohmann::json& out);
+
+}  // namespace mr

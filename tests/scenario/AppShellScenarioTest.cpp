@@ -1,0 +1,163 @@
+// The app around the game on the headless shell: the waiting update's prompt, the save kept from
+// clean-up, and the keyboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "data/LevelDataManager.h"
+#include "game/GameManager.h"
+#include "support/GameSession.h"
+#include "ui/UiRoot.h"
+#include "ui/Widget.h"
+
+namespace mr {
+namespace {
+
+struct Shell : testing::GameSession {
+    explicit Shell(PrefMap seed = {}) : GameSession({.seedValues = std::move(seed)}) {}
+    bool Shows(const std::string& handler) {
+        const auto b = Dump()["buttons"];
+        return std::find(b.begin(), b.end(), handler) != b.end();
+    }
+    void Key(const std::string& key) {
+        app->PushKey({KeyEvent::Type::Down, key});
+        app->PushKey({KeyEvent::Type::Up, key});
+        Do("wait 0.05");
+    }
+    int Turns() { return Dump()["runners"][0]["turns"]; }
+};
+
+TEST(AppShellScenarioTest, TheUpdatePromptShowsOnTheBoardOnlyAndSavesBeforeUpdating) {
+    Shell g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    g.Do("wait 1");
+    EXPECT_FALSE(g.Shows("ButtonUpdate")) << "nothing waits yet";
+    g.device.shell.updateReady = true;
+    g.Do("wait 0.1");
+    EXPECT_TRUE(g.Shows("ButtonUpdate"));
+
+    // Over a dialog or a screen, and during a run, it stays away.
+    g.Ctx().Game().settingPanel->Show();
+    g.Do("wait 0.5");
+    EXPECT_FALSE(g.Shows("ButtonUpdate"));
+    g.Key("Escape");
+    g.Do("wait 0.5");
+    ASSERT_FALSE(g.DialogOpen("SettingPanel"));
+    EXPECT_TRUE(g.Shows("ButtonUpdate"));
+    g.Do("tap ButtonPlayEndless");
+    g.Do("wait 0.5");
+    ASSERT_EQ(g.Dump()["state"], "Playing");
+    EXPECT_FALSE(g.Shows("ButtonUpdate"));
+    EXPECT_EQ(g.device.shell.updatesApplied, 0);
+
+    g.Do("reload");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Shows("ButtonUpdate"));
+    g.Do("wait 3");  // income comes in, held in memory until the next save
+    g.Do("tap ButtonUpdate");
+    EXPECT_EQ(g.device.shell.updatesApplied, 1);
+    EXPECT_EQ(g.Get("QIM_PLAYER_COIN"), std::to_string(g.app->MergeData().PlayerCoin()))
+        << "the coins of the moment are saved before the new build takes over";
+    EXPECT_FALSE(g.app->Prefs().Dirty());
+    EXPECT_FALSE(g.Shows("ButtonUpdate")) << "asked once";
+}
+
+TEST(AppShellScenarioTest, TheSaveIsKeptFromCleanUpOnceThePlayerHasMergedNeverAtStart) {
+    Shell g;
+    g.Do(
+        R"(set QIM_LIST_PLANES {"listPlanes":[{"level":1,"parkingIndex":0},{"level":1,"parkingIndex":1},{"level":1,"parkingIndex":2},{"level":1,"parkingIndex":3}],"listBoxes":[]})");
+    g.Do("set QIM_UNLOCK_PLANE_LEVEL 3");
+    g.Do("reload");
+    g.Do("wait 2");
+    EXPECT_EQ(g.device.shell.protectRequests, 0) << "not before any progress";
+    g.Do("drag 0 1");
+    g.Do("wait 0.5");  // the merged unit shows
+    EXPECT_EQ(g.device.shell.protectRequests, 1);
+    EXPECT_EQ(g.device.shell.protection, SaveProtection::Protected);
+    g.Do("drag 2 3");
+    g.Do("wait 0.5");
+    g.Do("reload");
+    g.device.shell.protection = SaveProtection::NotProtected;
+    g.Do("drag 1 3");
+    g.Do("wait 0.5");
+    ASSERT_EQ(g.Dump()["places"][3], nlohmann::json::parse(R"({"unit":3})"));
+    EXPECT_EQ(g.device.shell.protectRequests, 1) << "asked once per start of the app";
+}
+
+TEST(AppShellScenarioTest, TheSettingsSayWhetherTheSaveIsProtectedAndOfferInstallingWhereTheDeviceDoes) {
+    Shell g;
+    g.Ctx().Game().settingPanel->Show();
+    g.Do("wait 0.5");
+    EXPECT_FALSE(g.Shows("ButtonInstall"));
+    EXPECT_TRUE(g.Shows("ButtonCopySave"));
+    EXPECT_TRUE(g.Shows("ButtonLoadSave"));
+    auto protection = [&g] {
+        auto* label = dynamic_cast<const ui::Widget*>(g.Ctx().Ui().Find("protection"));
+        return label && label->Visible();
+    };
+    EXPECT_TRUE(protection());
+    g.device.shell.installOffered = true;
+    g.device.shell.protection = SaveProtection::Unsupported;
+    g.Do("wait 0.1");
+    EXPECT_TRUE(g.Shows("ButtonInstall"));
+    EXPECT_FALSE(protection()) << "nothing to say where the device does not tell";
+    g.Do("tap ButtonInstall");
+    EXPECT_EQ(g.device.shell.installs, 1);
+}
+
+TEST(AppShellScenarioTest, SpaceAndEnterTurnTheRunnerAndEscapePausesARunThatCanPause) {
+    Shell g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    g.Do("tap ButtonPlayEndless");
+    g.Do("wait 0.6");
+    ASSERT_EQ(g.Dump()["state"], "Playing");
+    EXPECT_EQ(g.Turns(), 0);
+    g.Key(" ");
+    EXPECT_EQ(g.Turns(), 1);
+    g.Do("wait 0.4");  // the next step
+    g.Key("Enter");
+    EXPECT_EQ(g.Turns(), 2);
+    g.Key("Escape");
+    g.Do("wait 0.1");
+    EXPECT_TRUE(g.DialogOpen("PausePanel"));
+    g.Key(" ");
+    EXPECT_EQ(g.Turns(), 2) << "the pause screen keeps the keys off the field";
+}
+
+TEST(AppShellScenarioTest, TabWalksTheBoardsButtonsInReadingOrderAndEnterPressesTheOneInFocus) {
+    Shell g(PrefMap{{"QIM_PLAYER_COIN", "5000"}});
+    g.Do("wait 0.5");
+    EXPECT_TRUE(g.Dump()["focus"].is_null());
+    std::vector<std::string> order;
+    for (int i = 0; i < 30; ++i) {
+        g.Key("Tab");
+        const std::string f = g.Dump()["focus"];
+        if (!order.empty() && f == order.front()) break;
+        order.push_back(f);
+    }
+    // Every button a finger could press, each once, and round again.
+    auto buttons = g.Dump()["buttons"].get<std::vector<std::string>>();
+    auto sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(sorted, buttons);
+    const auto buy = std::find(order.begin(), order.end(), "BuyPlaneClick");
+    const auto play = std::find(order.begin(), order.end(), "ButtonPlayGameLevel");
+    ASSERT_NE(buy, order.end());
+    ASSERT_NE(play, order.end());
+
+    // Shift+Tab goes back.
+    g.app->PushKey({KeyEvent::Type::Down, "Shift"});
+    g.Key("Tab");
+    g.app->PushKey({KeyEvent::Type::Up, "Shift"});
+    EXPECT_EQ(g.Dump()["focus"], order.back());
+
+    while (g.Dump()["focus"] != "BuyPlaneClick") g.Key("Tab");
+    const auto before = g.Dump()["places"];
+    g.Key("Enter");
+    g.Do("wait 0.2");
+    EXPECT_NE(g.Dump()["places"], before) << "Enter bought a unit";
+}
+
+}  // namespace
+}  // namespace mr

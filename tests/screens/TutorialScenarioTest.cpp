@@ -1,0 +1,366 @@
+// The four tutorials played through the headless driver from a new player's install: the merge
+// tutorial's hands and what they hold back, the first run's stops and the taps they take, the tap
+// hand after them, the mode hints, their stored progress and events, and reloads on the way.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/LevelDataManager.h"
+#include "game/GameContext.h"
+#include "screens/TutorialManager.h"
+#include "services/AnalyticsLog.h"
+#include "support/GameSession.h"
+
+namespace mr {
+namespace {
+
+using Tm = TutorialManager;
+
+// A launch on a new player's install that starts with `seed`, or on a save kept across launches
+// (`seed` is then written into it first).
+testing::SessionOptions Install(PrefMap seed, PrefMap* save) {
+    if (save)
+        for (auto& [key, value] : seed) (*save)[key] = value;
+    return {.save = save, .seedValues = save ? PrefMap{} : std::move(seed), .warmup = 0, .tutorials = true};
+}
+
+struct NewPlayer : testing::GameSession {
+    explicit NewPlayer(PrefMap seed = {}, PrefMap* save = nullptr)
+        : GameSession(Install(std::move(seed), save)) {}
+
+    // Names of the hands and hints up now.
+    std::vector<std::string> Hands() {
+        std::vector<std::string> names;
+        const auto dump = Dump();
+        for (const auto& h : dump["tutorial"]["hands"]) names.push_back(h["name"]);
+        return names;
+    }
+    nlohmann::json Hand() {
+        const auto hands = Dump()["tutorial"]["hands"];
+        return hands.empty() ? nlohmann::json() : hands[0];
+    }
+    int Stored(const std::string& key) {
+        const std::string v = Get(key);
+        return v.empty() ? 0 : std::stoi(v);
+    }
+    int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
+    const TutorialManager& Tutorials() { return Ctx().Tutorials(); }
+    // Waits in small steps until a hand is up; false when none came within `seconds`.
+    bool WaitForHand(double seconds = 30) {
+        for (double t = 0; t < seconds; t += 0.05) {
+            if (!Hands().empty()) return true;
+            Do("wait 0.05");
+        }
+        return false;
+    }
+    nlohmann::json Runner() { return Dump()["runners"][0]; }
+    float TimeScale() { return Dump()["timeScale"]; }
+};
+
+// ---------------------------------------------------------------- merge tutorial
+
+TEST(TutorialScenarioTest, TheMergeTutorialLeadsFromThePlayButtonToABuyAndAMergeAndHoldsBackTheRest) {
+    PrefMap save;
+    {
+        NewPlayer p({}, &save);
+        // Asked for at the board's start, up 0.1 s later.
+        p.Do("wait 0.05");
+        EXPECT_TRUE(p.Tutorials().IsShowTutorial());
+        EXPECT_TRUE(p.Hands().empty());
+        p.Do("wait 0.15");
+        ASSERT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandLevel"});
+        EXPECT_EQ(p.Hand()["text"], "Tap Play to start your first run!");
+        EXPECT_TRUE(p.Hand()["blocking"]);
+        // Only the Play button answers: every other button and the board wait.
+        EXPECT_EQ(p.Dump()["buttons"], nlohmann::json::array({"ButtonPlayGameLevel"}));
+        EXPECT_NE(p.Fails("tap BuyPlaneClick").find("covered by 'TutorialHandLevel'"), std::string::npos);
+        p.Fails("tap ButtonCharacter");
+        const auto places = p.Dump()["places"];
+        p.Do("drag 0 1");
+        EXPECT_EQ(p.Dump()["places"], places) << "the unit stays where it was";
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 0);
+
+        p.Do("tap ButtonPlayGameLevel");
+        EXPECT_EQ(p.Dump()["state"], "Playing");
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 1);
+        EXPECT_EQ(p.Events("TutorialStartRound"), 1);
+    }
+    {
+        // Back on the board (a new launch on the same save): the buy button's turn.
+        NewPlayer p({}, &save);
+        p.Do("wait 0.15");
+        ASSERT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandBuy"});
+        EXPECT_EQ(p.Dump()["buttons"], nlohmann::json::array({"BuyPlaneClick"}));
+        p.Fails("tap ButtonPlayGameLevel");
+        p.Do("tap BuyPlaneClick");
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 2);
+        EXPECT_EQ(p.Events("TutorialCoinBuyChar"), 1);
+        EXPECT_EQ(p.Dump()["places"][1], nlohmann::json({{"unit", 1}}));
+        // The merge hand follows: from one unit of level 1 onto the other; the buttons wait.
+        p.Do("wait 0.15");
+        ASSERT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandMerge"});
+        const auto hand = p.Hand();
+        EXPECT_TRUE(hand.contains("dragTo"));
+        EXPECT_TRUE(p.Dump()["buttons"].empty());
+        p.Fails("tap BuyPlaneClick");
+        p.Do("drag 0 1");
+        p.Do("wait 0.5");
+        EXPECT_EQ(p.Dump()["places"][1], nlohmann::json({{"unit", 2}}));
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 3);
+        EXPECT_EQ(p.Events("TutorialMergeChar"), 1);
+        EXPECT_EQ(p.Events("tutorial_completion"), 1);
+        EXPECT_TRUE(p.Tutorials().IsMergeTutorialEnd());
+        EXPECT_TRUE(p.Hands().empty());
+    }
+    {
+        // Over for good: no hand, every button answers.
+        NewPlayer p({}, &save);
+        p.Do("wait 1");
+        EXPECT_TRUE(p.Hands().empty());
+        p.Do("tap BuyPlaneClick");
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 3);
+    }
+}
+
+TEST(TutorialScenarioTest, APlayButtonPressedBeforeItsHandCameUpLeavesNoHandBehindForTheRun) {
+    NewPlayer p;
+    p.Do("wait 0.05");
+    p.Do("tap ButtonPlayGameLevel");
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 1);
+    p.Do("wait 0.3");
+    EXPECT_FALSE(p.Tutorials().IsShowTutorial()) << "the first run's taps wait for its own hands";
+    const auto before = p.Runner();
+    p.Do("touch");
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 0);
+    p.Do("wait 0.3");
+    const auto after = p.Runner();
+    EXPECT_EQ(after["z"], before["z"]) << "no turn: it keeps rolling along +x";
+}
+
+TEST(TutorialScenarioTest, AReloadInTheMiddleOfTheMergeTutorialBringsBackTheStepNotYetDone) {
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "1"}});
+    p.Do("wait 0.15");
+    p.Do("tap BuyPlaneClick");
+    p.Do("reload");
+    p.Do("wait 0.15");
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandMerge"});
+    EXPECT_EQ(p.Events("TutorialCoinBuyChar"), 1) << "a step is reported once";
+}
+
+TEST(TutorialScenarioTest, ABuyHandThePlayerCannotFollowHoldsNothingBack) {
+    // No coins for the unit: the hand still points at the buy button, but nothing is blocked.
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "1"}, {"QIM_PLAYER_COIN", "0"}});
+    p.Do("wait 0.15");
+    ASSERT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandBuy"});
+    EXPECT_FALSE(p.Hand()["blocking"]);
+    p.Do("tap ButtonPlayGameLevel");
+    EXPECT_EQ(p.Dump()["state"], "Playing");
+}
+
+TEST(TutorialScenarioTest, ProgressBeyondTheLastStepShowsNothingAndAHideWithoutAHandStoresNothing) {
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "7"}, {Tm::KEY_TUTORIAL_GAME_STEP, "9"}});
+    p.Do("wait 0.3");
+    EXPECT_TRUE(p.Tutorials().IsMergeTutorialEnd());
+    EXPECT_TRUE(p.Tutorials().IsGameTutorialEnd());
+    EXPECT_TRUE(p.Hands().empty());
+    // The Play button hides the merge hand; none is up, so nothing is completed.
+    p.Do("tap ButtonPlayGameLevel");
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 7);
+    EXPECT_EQ(p.Events("TutorialStartRound"), 0);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(p.Hands().empty());
+        p.Do("wait 0.1");
+    }
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 9);
+}
+
+// ---------------------------------------------------------------- game tutorial
+
+// The first run's stops: score at the stop (its step end counted), and the runner's next way
+// after the accepted tap (+x or +z).
+TEST(TutorialScenarioTest, TheFirstRunStopsFourTimesFrozenAndGoesOnOnlyWithATapTheHandTakes) {
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}});
+    p.Do("wait 0.2");
+    p.Do("tap ButtonPlayGameLevel");
+    const struct {
+        int score;
+        const char* hand;
+        const char* text;
+    } stops[] = {{4, "TutorialHandTurn1", "Tap anywhere to turn!"},
+                 {10, "TutorialHandTurn2", "Tap again to turn back"},
+                 {14, "TutorialHandTurn3", "A trap ahead! Tap to steer around it"},
+                 {17, "TutorialHandTurn4", "Tap to pick up the helper"}};
+    int step = 0;
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.hand);
+        // Between the stops a tap does not turn the runner.
+        const auto before = p.Runner();
+        p.Do("touch");
+        ASSERT_TRUE(p.WaitForHand());
+        EXPECT_EQ(p.Hands(), std::vector<std::string>{stop.hand});
+        EXPECT_EQ(p.Hand()["text"], stop.text);
+        EXPECT_EQ(p.Dump()["score"], stop.score);
+        EXPECT_EQ(p.TimeScale(), 0);
+        const auto at = p.Runner();
+        EXPECT_TRUE(at["x"] == before["x"] || at["z"] == before["z"]) << "no turn on the way";
+        // A tap within 0.1 s of real time does nothing: still frozen, still stopped.
+        p.Do("touch");
+        EXPECT_EQ(p.Hands(), std::vector<std::string>{stop.hand});
+        EXPECT_EQ(p.TimeScale(), 0);
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), step);
+        // Frozen for as long as the player waits.
+        const double frozen = p.Dump()["gameTime"];
+        p.Do("wait 1");
+        EXPECT_EQ(p.Dump()["gameTime"], frozen);
+        EXPECT_EQ(p.Runner(), at);
+        // The tap the hand asks for: the game goes on, turned.
+        p.Do("touch");
+        ++step;
+        EXPECT_TRUE(p.Hands().empty());
+        EXPECT_EQ(p.TimeScale(), 1);
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), step);
+        EXPECT_EQ(p.Events("TutorialGameStep_" + std::to_string(step)), 1);
+        p.Do("wait 0.5");
+        const auto after = p.Runner();
+        const bool wentX = after["x"] != at["x"], wentZ = after["z"] != at["z"];
+        const bool cameX = at["x"] != before["x"];
+        EXPECT_TRUE(wentX != wentZ);
+        EXPECT_NE(wentX, cameX) << "the accepted tap turns the runner";
+    }
+    EXPECT_TRUE(p.Tutorials().IsGameTutorialEnd());
+    EXPECT_EQ(p.Dump()["helpers"], 1) << "the last turn takes the helper";
+}
+
+TEST(TutorialScenarioTest,
+     AReloadInTheMiddleOfTheGameTutorialKeepsTheStepsDoneAndTheNextRunShowsTheNextHand) {
+    PrefMap save;
+    {
+        NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}}, &save);
+        p.Do("wait 0.2");
+        p.Do("tap ButtonPlayGameLevel");
+        ASSERT_TRUE(p.WaitForHand());
+        p.Do("wait 0.2");
+        p.Do("touch");
+        ASSERT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 1);
+        ASSERT_TRUE(p.WaitForHand());
+        // Gone in the middle of the second stop, frozen.
+        p.Do("reload");
+        EXPECT_EQ(p.TimeScale(), 1) << "a new scene is not frozen";
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 1);
+    }
+    NewPlayer p({}, &save);
+    p.Do("wait 0.2");
+    p.Do("tap ButtonPlayGameLevel");
+    ASSERT_TRUE(p.WaitForHand());
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandTurn2"});
+    EXPECT_EQ(p.Dump()["score"], 4) << "the stops count the run's own step ends";
+}
+
+TEST(TutorialScenarioTest, APlayerPastTheFirstLevelNeverSeesTheGameTutorial) {
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}, {LevelDataManager::KEY_GAME_LEVEL, "2"}});
+    EXPECT_TRUE(p.Tutorials().IsGameTutorialEnd());
+    p.Do("wait 0.2");
+    p.Do("tap ButtonPlayGameLevel");
+    for (int i = 0; i < 40 && p.Dump()["state"] == "Playing"; ++i) {
+        EXPECT_TRUE(p.Hands().empty());
+        EXPECT_EQ(p.TimeScale(), 1);
+        p.Do("wait 0.1");
+    }
+    EXPECT_GT(p.Dump()["score"], 4) << "it ran past the first stop";
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 0);
+}
+
+TEST(TutorialScenarioTest, OnceItsLessonsAreOverTheFirstRunHoldsForATapWhereATurnIsDue) {
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}});
+    p.Do("wait 0.2");
+    p.Do("tap ButtonPlayGameLevel");
+    for (int stop = 0; stop < 4; ++stop) {
+        ASSERT_TRUE(p.WaitForHand());
+        p.Do("wait 0.2");
+        p.Do("touch");
+    }
+    ASSERT_TRUE(p.Tutorials().IsGameTutorialEnd());
+    // Without taps the runner soon faces the field's edge: the tap hand comes up there.
+    ASSERT_TRUE(p.WaitForHand());
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandTap"});
+    EXPECT_EQ(p.Hand()["text"], "Tap now to turn!");
+    EXPECT_EQ(p.TimeScale(), 0);
+    const auto at = p.Runner();
+    p.Do("wait 1");
+    EXPECT_EQ(p.Runner(), at);
+    // The tap hand counts a tap at once.
+    p.Do("touch");
+    EXPECT_TRUE(p.Hands().empty());
+    EXPECT_EQ(p.TimeScale(), 1);
+    p.Do("wait 0.5");
+    EXPECT_TRUE(p.Runner()["alive"]);
+    EXPECT_NE(p.Runner(), at) << "it goes on";
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 4) << "the tap hand stores nothing";
+}
+
+TEST(TutorialScenarioTest, ALaterRunAtTheFirstLevelHasNoHands) {
+    // Through the lessons in an earlier run (the stored progress says so): this run is the
+    // player's own.
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}, {Tm::KEY_TUTORIAL_GAME_STEP, "4"}});
+    p.Do("wait 0.2");
+    p.Do("tap ButtonPlayGameLevel");
+    for (int i = 0; i < 100 && p.Dump()["state"] == "Playing"; ++i) {
+        EXPECT_TRUE(p.Hands().empty());
+        p.Do("wait 0.1");
+    }
+    EXPECT_FALSE(p.Runner()["alive"]) << "untouched, it rolled off the field";
+}
+
+// ---------------------------------------------------------------- mode hints
+
+TEST(TutorialScenarioTest, TheModeHintsComeOnceTheirModeIsOpenAndGoForGoodWhenItIsPlayed) {
+    const struct {
+        int level;
+        std::vector<std::string> hints;
+    } cases[] = {{2, {}},
+                 {3, {"TutorialHintBattle"}},
+                 {4, {"TutorialHintBattle"}},
+                 {5, {"TutorialHintEndless", "TutorialHintBattle"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"},
+                            {LevelDataManager::KEY_GAME_LEVEL, std::to_string(c.level)}});
+        p.Do("wait 0.1");
+        EXPECT_TRUE(p.Hands().empty()) << "0.15 s after the board starts";
+        EXPECT_EQ(p.Events("level_achieved"), c.level >= 5 ? 1 : 0) << "sent when asked for";
+        EXPECT_EQ(p.Events("achievement_unlocked"), c.level >= 3 ? 1 : 0);
+        p.Do("wait 0.1");
+        EXPECT_EQ(p.Hands(), c.hints);
+        // Hints hold nothing back; their texts go after a few seconds, the hands stay.
+        auto dump = p.Dump();
+        for (const auto& h : dump["tutorial"]["hands"]) {
+            EXPECT_FALSE(h["blocking"]);
+            EXPECT_TRUE(h["textShown"]);
+        }
+        p.Do("wait 7");
+        dump = p.Dump();
+        EXPECT_EQ(dump["tutorial"]["hands"].size(), c.hints.size());
+        for (const auto& h : dump["tutorial"]["hands"]) EXPECT_FALSE(h["textShown"]);
+    }
+    PrefMap save;
+    {
+        NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}, {LevelDataManager::KEY_GAME_LEVEL, "5"}},
+                    &save);
+        p.Do("wait 0.3");
+        p.Do("tap ButtonPlayEndless");
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_ENDLESS), 1);
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_BATTLE), 0);
+    }
+    NewPlayer p({}, &save);
+    p.Do("wait 0.3");
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHintBattle"});
+    EXPECT_EQ(p.Events("level_achieved"), 0);
+    p.Do("tap ButtonPlayBattle");
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_BATTLE), 1);
+    EXPECT_TRUE(p.Hands().empty());
+}
+
+}  // namespace
+}  // namespace mr

@@ -1,0 +1,393 @@
+// The game as an installed app a player trusts with months of play: a save copied out and brought
+// back, a new build that waits for the board, keys on a desktop, offline starts and what Chromium
+// needs to offer installing it.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { cp, mkdtemp, readFile, rm, stat, writeFile } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { chromiumPath, cssPoint, dump, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
+
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain" };
+
+// A server whose site can be swapped for another build while pages run on it.
+async function switchableServer(root) {
+  const state = { root };
+  const server = createServer(async (req, res) => {
+    try {
+      let p = decodeURIComponent(new URL(req.url, "http://x").pathname);
+      if (p.endsWith("/")) p += "index.html";
+      const file = path.join(state.root, path.normalize(p).replace(/^(\.\.[/\\])+/, ""));
+      if (!file.startsWith(state.root) || !(await stat(file)).isFile()) throw new Error("not found");
+      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+      res.end(await readFile(file));
+    } catch {
+      res.writeHead(404, { "Content-Type": "text/plain" });
+      res.end("not found");
+    }
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return { url: `http://127.0.0.1:${server.address().port}/`, use: (r) => { state.root = r; }, close: () => new Promise((r) => server.close(r)) };
+}
+
+let server, browser;
+before(async () => {
+  server = await switchableServer(siteDir);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// What must come back exactly: the board (a gift box counts as the unit it holds: boxes open by
+// themselves), gems, experience, levels and prices. Coins keep coming in while the game runs, so
+// they are compared apart (sameCoins).
+const progress = (d) => ({ places: d.places.map((p) => (p ? p.unit || p.level : 0)), gems: d.gems, exp: d.exp,
+  playerLevel: d.playerLevel, unlockLevel: d.unlockLevel, numPlaces: d.numPlaces, gameLevel: d.gameLevel, buyPrice: d.buyPrice });
+// Coins `later` are those of `then`, plus at most a minute of the board's income.
+function sameCoins(later, then, what) {
+  assert.ok(later.coins >= then.coins && later.coins <= then.coins + 60 * Math.max(later.income, then.income),
+    `${what}: ${then.coins} then, ${later.coins} now`);
+}
+// The figures a copied save holds (its JSON, base64url between the version and the checksum).
+const savedIn = (text) => JSON.parse(Buffer.from(text.split(":")[2], "base64url").toString("utf8"));
+const isOpen = (d, name) => (d.dialogs || []).includes(name);
+const SEED = { QIM_PLAYER_COIN: "250000", QIM_NUMPLACE: "8", QIM_GAME_LEVEL: "3", QIM_UNLOCK_PLANE_LEVEL: "4",
+  QIM_LIST_PLANES: JSON.stringify({ listPlanes: [{ level: 3, parkingIndex: 0 }, { level: 2, parkingIndex: 1 }], listBoxes: [] }) };
+
+// A page on a store seeded with `values` (once per tab).
+async function openSeeded(context, values) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  if (values) {
+    await page.addInitScript((v) => {
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
+      }
+    }, values);
+  }
+  await page.goto(server.url);
+  await waitForFrames(page, 2);
+  return { page, errors };
+}
+
+// The settings, reached from the title screen (the game's only way there).
+async function openSettings(page) {
+  let d = await dump(page);
+  if (!isOpen(d, "StartPanel")) {
+    await page.reload();
+    await waitForFrames(page, 2);
+  }
+  await tapWidget(page, "ButtonSetting");
+  await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("SettingPanel"));
+}
+
+const stored = (page) => page.evaluate(() => localStorage.getItem("mergeroll.prefs"));
+
+test("a copied save survives cleared storage: a tampered copy is refused and changes nothing, the real one brings back the board, coins and levels exactly", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+  const contexts = [context];
+  try {
+    // Some play: units bought with the seeded coins.
+    const a = await openSeeded(context, SEED);
+    await leaveStartScreen(a.page);
+    for (let i = 0; i < 3; i++) await tapWidget(a.page, "BuyPlaneClick");
+    await openSettings(a.page);
+    await tapWidget(a.page, "ButtonCopySave");
+    await a.page.waitForFunction(() => (window.mergeroll.dump().saveDialog || {}).mode === "copied");
+    const text = await a.page.evaluate(() => navigator.clipboard.readText());
+    assert.match(text, /^mergeroll-save:1:[A-Za-z0-9_-]+:[0-9a-f]{8}$/);
+    await screenshot(a.page, "app-save-copied");
+    await tapWidget(a.page, "ButtonCloseSaveDialog");
+    const playedDump = await dump(a.page);
+    const played = progress(playedDump);
+    assert.equal(played.places.filter(Boolean).length, 5, JSON.stringify(played.places));
+    const copiedCoins = Number(savedIn(text).QIM_PLAYER_COIN);
+    assert.ok(copiedCoins > 240000 && copiedCoins <= playedDump.coins, "the copy holds the coins of the moment");
+    await a.page.close();
+
+    // The storage is gone (a browser's clean-up, a new phone): a profile of its own, empty.
+    const empty = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    contexts.push(empty);
+    const b = await openSeeded(empty, null);
+    await openSettings(b.page);
+    const freshDump = await dump(b.page);
+    const fresh = progress(freshDump);
+    assert.ok(freshDump.coins < 1000 && fresh.places.filter(Boolean).length === 1, "a fresh start");
+
+    // One changed character: refused with its reason, nothing changed.
+    const i = Math.floor(text.length / 2);
+    const tampered = text.slice(0, i) + (text[i] === "A" ? "B" : "A") + text.slice(i + 1);
+    const before = await stored(b.page);
+    await tapWidget(b.page, "ButtonLoadSave");
+    await b.page.waitForSelector("#mergeroll-save-text");
+    await b.page.fill("#mergeroll-save-text", tampered);
+    await b.page.click("#mergeroll-save-check");
+    await b.page.waitForFunction(() => (window.mergeroll.dump().saveDialog || {}).mode === "refused");
+    assert.equal((await dump(b.page)).saveDialog.refusal, "damaged");
+    await screenshot(b.page, "app-save-refused");
+    assert.equal(await stored(b.page), before, "the stored save is untouched");
+    assert.deepEqual(progress(await dump(b.page)), fresh);
+    sameCoins(await dump(b.page), freshDump, "a refused save");
+    await tapWidget(b.page, "ButtonCloseSaveDialog");
+
+    // The real copy: what it holds is shown, and it replaces the save when confirmed.
+    const loads = (await dump(b.page)).sceneLoads;
+    await tapWidget(b.page, "ButtonLoadSave");
+    await b.page.fill("#mergeroll-save-text", text);
+    await b.page.click("#mergeroll-save-check");
+    await b.page.waitForFunction(() => (window.mergeroll.dump().saveDialog || {}).mode === "confirm");
+    await screenshot(b.page, "app-save-confirm");
+    await tapWidget(b.page, "ButtonConfirmLoad");
+    await b.page.waitForFunction((n) => window.mergeroll.dump().sceneLoads > n, loads);
+    await leaveStartScreen(b.page);
+    assert.deepEqual(progress(await dump(b.page)), played);
+    sameCoins(await dump(b.page), { coins: copiedCoins, income: playedDump.income }, "the loaded save");
+    // And it is what the browser keeps: a reload starts on it.
+    await b.page.reload();
+    await waitForFrames(b.page, 2);
+    await leaveStartScreen(b.page);
+    assert.deepEqual(progress(await dump(b.page)), played);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    for (const c of contexts) await c.close();
+  }
+});
+
+// A copy of the site as the next build: its worker and its page differ from the running one.
+async function nextBuild() {
+  const dir = await mkdtemp(path.join(os.tmpdir(), "mr-next-build-"));
+  await cp(siteDir, dir, { recursive: true });
+  const sw = path.join(dir, "sw.js");
+  await writeFile(sw, (await readFile(sw, "utf8")).replace(/const BUILD = "([^"]+)"/, 'const BUILD = "$1-next"'));
+  const index = path.join(dir, "index.html");
+  await writeFile(index, (await readFile(index, "utf8")).replace("</body>", "<!-- next build --></body>"));
+  return dir;
+}
+
+test("a new build served while the old one runs waits for the board, never a run; updating keeps the save and mixes no files", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const next = await nextBuild();
+  try {
+    const { page, errors } = await openSeeded(context, { ...SEED, QIM_GAME_LEVEL: "6" });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload(); // now under the worker of this build
+    await waitForFrames(page, 2);
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller));
+    const [oldCache] = await page.evaluate(() => caches.keys());
+    await leaveStartScreen(page);
+
+    // A run starts; meanwhile the next build goes up and the page finds it.
+    await tapWidget(page, "ButtonPlayEndless");
+    await page.waitForFunction(() => window.mergeroll.dump().score >= 1);
+    assert.equal((await dump(page)).state, "Playing");
+    server.use(next);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => MRShell.updateReady(), null, { timeout: 15000 });
+    await nextFrames(page, 10);
+    assert.equal(await page.evaluate(() => window.mergeroll.widgetRect("ButtonUpdate")), null, "no prompt during the run");
+    assert.ok(!(await dump(page)).buttons.includes("ButtonUpdate"));
+
+    // Leaving the run (pause, leave, collect) brings the board, and the prompt with it.
+    // (Left alone, the runner may have left the field by now.)
+    if ((await dump(page)).state === "Playing") {
+      await tapWidget(page, "BtnPause");
+      await tapWidget(page, "ButtonLeaveRun");
+    }
+    await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("EndPanel"), null, { timeout: 10000 });
+    for (let i = 0; i < 60; i++) {
+      const d = await dump(page);
+      if (isOpen(d, "MergePanel") && d.state === "Prepare" && d.dialogs.length === 1) break;
+      assert.ok(!d.buttons.includes("ButtonUpdate"), "no prompt over the run's end: " + JSON.stringify(d.dialogs));
+      const next = ["ButtonClose", "CloseSponsorBreak", "ButtonGetRewardToReplay"].find((b) => d.buttons.includes(b));
+      // A card still popping in is not pressed yet: the next round tries again.
+      if (next) await tapWidget(page, next).catch(() => nextFrames(page, 10));
+      else await nextFrames(page, 10);
+    }
+    await waitForWidget(page, "ButtonUpdate").catch(async (e) => {
+      const d = await dump(page);
+      throw new Error(`no update prompt on the board: ${JSON.stringify([d.state, d.dialogs, d.buttons])} ${e}`);
+    });
+    await screenshot(page, "app-update-prompt");
+    const boardDump = await dump(page);
+    const board = progress(boardDump);
+
+    await tapWidget(page, "ButtonUpdate").catch(() => {}); // the page reloads under the tap
+    await page.waitForFunction(() => document.documentElement.innerHTML.includes("<!-- next build -->"), null, { timeout: 15000 });
+    await waitForFrames(page, 2);
+    await leaveStartScreen(page);
+    assert.deepEqual(progress(await dump(page)), board, "the save came through the update whole");
+    sameCoins(await dump(page), boardDump, "coins through the update");
+    const caches = await page.evaluate(() => caches.keys());
+    assert.deepEqual(caches, [oldCache + "-next"], "one build's files, the new one's");
+    const cachedPage = await page.evaluate(() => caches.match("index.html").then((r) => r.text()));
+    assert.ok(cachedPage.includes("<!-- next build -->"));
+    assert.deepEqual(errors, []);
+  } finally {
+    server.use(siteDir);
+    await context.close();
+    await rm(next, { recursive: true, force: true });
+  }
+});
+
+test("with a keyboard and mouse: Space turns the runner, Escape pauses the run and closes dialogs, Tab and Enter press the board's buttons", async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false });
+  try {
+    const { page, errors } = await openSeeded(context, { ...SEED, QIM_GAME_LEVEL: "6" });
+    // The mouse works as a finger: the title screen's play button.
+    await leaveStartScreen(page);
+
+    // Tab walks the board's buttons in reading order; Enter presses the one in focus.
+    const buttons = (await dump(page)).buttons;
+    await page.keyboard.press("Tab");
+    await nextFrames(page, 2); // keys reach the game with its next frame
+    const first = (await dump(page)).focus;
+    assert.ok(buttons.includes(first), `${first} is one of ${buttons}`);
+    let focus = first, seen = [first];
+    for (let i = 0; i < 20 && focus !== "BuyPlaneClick"; i++) {
+      await page.keyboard.press("Tab");
+      await nextFrames(page, 2);
+      focus = (await dump(page)).focus;
+      seen.push(focus);
+    }
+    assert.equal(focus, "BuyPlaneClick", `focus went ${seen}`);
+    await screenshot(page, "app-keyboard-focus");
+    const units = (await dump(page)).places.filter(Boolean).length;
+    await page.keyboard.press("Enter");
+    await nextFrames(page, 3);
+    assert.equal((await dump(page)).places.filter(Boolean).length, units + 1, "Enter bought a unit");
+
+    // A run: Space turns the runner.
+    await tapWidget(page, "ButtonPlayEndless");
+    await page.waitForFunction(() => window.mergeroll.dump().score >= 1);
+    assert.equal((await dump(page)).runners[0].turns, 0);
+    await page.keyboard.press(" ");
+    await nextFrames(page, 2);
+    assert.equal((await dump(page)).runners[0].turns, 1, "Space turned the runner");
+    // One turn a step: the next key waits for the next step.
+    const score = (await dump(page)).score;
+    await page.waitForFunction((s) => window.mergeroll.dump().score > s, score);
+    await page.keyboard.press("Enter");
+    await nextFrames(page, 2);
+    assert.equal((await dump(page)).runners[0].turns, 2, "so does Enter");
+
+    // Escape pauses it; on the pause screen Space does not reach the field.
+    await page.keyboard.press("Escape");
+    await nextFrames(page, 3);
+    let d = await dump(page);
+    assert.ok(isOpen(d, "PausePanel"), JSON.stringify(d.dialogs));
+    assert.equal(d.timeScale, 0);
+    await page.keyboard.press(" ");
+    await nextFrames(page, 2);
+    assert.equal((await dump(page)).runners[0].turns, 2);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the browser is asked to keep the save once the player has merged, not before, and the settings say what it answered", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  try {
+    // The browser's answer, counted: it keeps the save when asked (and remembers it over a reload).
+    await context.addInitScript(() => {
+      window.persistAsked = 0;
+      navigator.storage.persisted = () => Promise.resolve(sessionStorage.getItem("kept") === "1");
+      navigator.storage.persist = () => {
+        window.persistAsked++;
+        sessionStorage.setItem("kept", "1");
+        return Promise.resolve(true);
+      };
+    });
+    const { page, errors } = await openSeeded(context, { QIM_PLAYER_COIN: "1000", QIM_UNLOCK_PLANE_LEVEL: "3",
+      QIM_LIST_PLANES: JSON.stringify({ listPlanes: [{ level: 1, parkingIndex: 0 }, { level: 1, parkingIndex: 1 }], listBoxes: [] }) });
+    await leaveStartScreen(page);
+    await nextFrames(page, 60);
+    assert.equal(await page.evaluate(() => window.persistAsked), 0, "nothing asked at start");
+    const at = async (i) => { const p = placePoint(i, 4); return cssPoint(page, p.x, p.y); };
+    await touchDrag(page, await at(1), await at(0));
+    await page.waitForFunction(() => window.mergeroll.dump().places[0] && window.mergeroll.dump().places[0].unit === 2);
+    await page.waitForFunction(() => window.persistAsked > 0, null, { timeout: 3000 }).catch(() => {});  // once it shows
+    assert.equal(await page.evaluate(() => window.persistAsked), 1, "asked after the merge");
+    assert.equal(await page.evaluate(() => MRShell.protection()), 1, "and kept");
+    await openSettings(page);
+    await nextFrames(page, 5);
+    const texts = await page.evaluate(() => { window.mergeroll.texts(); return null; }).then(() => nextFrames(page, 2))
+      .then(() => page.evaluate(() => window.mergeroll.texts()));
+    assert.ok(texts.join(" ").includes("protected from browser clean-up"), JSON.stringify(texts));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("Escape closes the dialog on top", async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, deviceScaleFactor: 1 });
+  try {
+    const { page } = await openSeeded(context, SEED);
+    await openSettings(page);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !window.mergeroll.dump().dialogs.includes("SettingPanel"));
+  } finally {
+    await context.close();
+  }
+});
+
+test("installed, the game is accepted by Chromium as an app and starts offline", async () => {
+  // Installability is not offered in a private window: a real profile on disk.
+  const profile = await mkdtemp(path.join(os.tmpdir(), "mr-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
+    args: ["--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check", "--mute-audio"],
+    viewport: { width: 390, height: 844 },
+  });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    await page.goto(server.url);
+    await waitForFrames(page, 2);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await waitForFrames(page, 2);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, [], "Chromium would offer to install it");
+    const manifest = await cdp.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, []);
+    const m = JSON.parse(manifest.data);
+    assert.equal(m.display, "fullscreen");
+    const png = (size, purpose) => m.icons.some((i) => i.type === "image/png" && i.sizes === size && i.purpose.split(" ").includes(purpose));
+    assert.ok(png("192x192", "any") && png("512x512", "any") && png("512x512", "maskable"), JSON.stringify(m.icons));
+    // Every icon the manifest names is a picture of the size it says.
+    for (const icon of m.icons) {
+      const size = await page.evaluate((src) => new Promise((done, fail) => {
+        const img = new Image();
+        img.onload = () => done(`${img.naturalWidth}x${img.naturalHeight}`);
+        img.onerror = () => fail(new Error("cannot decode " + src));
+        img.src = src;
+      }), new URL(icon.src, server.url).href);
+      if (icon.sizes !== "any") assert.equal(size, icon.sizes, icon.src);
+    }
+    const touchIcon = await page.evaluate(() => document.querySelector("link[rel=apple-touch-icon]").href);
+    assert.equal(await page.evaluate((src) => fetch(src).then((r) => r.ok), touchIcon), true);
+
+    // Offline, the installed game starts from its cache.
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFrames(page, 3);
+    assert.ok((await dump(page)).frame > 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+});
