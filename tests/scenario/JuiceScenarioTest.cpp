@@ -87,6 +87,11 @@ TEST(JuiceScenarioTest, RowsKeepToTheWindowsEdgesFrom9By16To9By21AndStayPressabl
         // A press where the button is drawn reaches it, past the design box's bottom too.
         s.Do("tap ButtonPlayGameLevel");
         EXPECT_EQ(s.Dump()["state"], "Playing") << c.window;
+        // The end card's wallet, which a payout's coins fly into, stands where the board's does.
+        s.Ctx().gameManager->GameOver();
+        s.Do("wait 2");  // the card has popped in
+        ASSERT_TRUE(s.DialogOpen("EndPanel")) << c.window;
+        EXPECT_NEAR(s.Named("walletIcon").ScreenRect().Center().y, coin.Center().y, 1.5f) << c.window;
     }
 }
 

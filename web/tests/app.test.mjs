@@ -8,7 +8,7 @@ import { cp, mkdtemp, readFile, rm, stat, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { chromiumPath, cssPoint, dump, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain" };
@@ -65,14 +65,15 @@ async function openSeeded(context, values) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-  if (values) {
-    await page.addInitScript((v) => {
-      if (!sessionStorage.getItem("seeded")) {
-        sessionStorage.setItem("seeded", "1");
-        localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
-      }
-    }, values);
-  }
+  // The player has been through the tutorials, whose hands would hold back the taps these tests make.
+  await page.addInitScript(({ v, done }) => {
+    if (v && !sessionStorage.getItem("seeded")) {
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem("mergeroll.prefs", JSON.stringify({ ...done, ...v }));
+    } else if (localStorage.getItem("mergeroll.prefs") === null) {
+      localStorage.setItem("mergeroll.prefs", JSON.stringify(done));
+    }
+  }, { v: values, done: TUTORIALS_DONE });
   await page.goto(server.url);
   await waitForFrames(page, 2);
   return { page, errors };

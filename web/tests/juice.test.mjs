@@ -5,16 +5,18 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cssPoint, dump, leaveStartScreen, nextFrames, openGame, placePoint, screenshot, tapWidget, touchDrag, useGame, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, cssPoint, dump, leaveStartScreen, nextFrames, openGame, placePoint, screenshot, tapWidget, touchDrag, useGame, waitForWidget } from "./harness.mjs";
 
 const session = useGame({ before, after });
 const board = (units) => JSON.stringify({ listPlanes: units.map(([level, parkingIndex]) => ({ level, parkingIndex })), listBoxes: [] });
+// A store seeded once per tab; the player has been through the tutorials, whose hands would hold
+// back the taps these tests make.
 const seeded = (values) => (p) => p.addInitScript((v) => {
   if (!sessionStorage.getItem("seeded")) {
     sessionStorage.setItem("seeded", "1");
     localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
   }
-}, values);
+}, { ...TUTORIALS_DONE, ...values });
 const DESKTOP = { viewport: { width: 1280, height: 800 }, dpr: 1, touch: false, mobile: false };
 
 // Share of the canvas's pixels in a band of CSS rows (or columns) that are the page's own bar

@@ -8,7 +8,7 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { dump, nextFrames, openGame, repoRoot, screenshot, tapWidget, useGame, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, dump, nextFrames, openGame, repoRoot, screenshot, tapWidget, useGame, waitForWidget } from "./harness.mjs";
 
 const session = useGame({ before, after });
 const VIEWPORT = { width: 360, height: 640 };
@@ -123,7 +123,7 @@ async function openZh(values = {}) {
           sessionStorage.setItem("seeded", "1");
           localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
         }
-      }, { QIM_LANGUAGE: "zh", ...values });
+      }, { ...TUTORIALS_DONE, QIM_LANGUAGE: "zh", ...values });
     },
   });
 }

@@ -7,7 +7,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
-import { canvasStats, cssPoint, dump, hideAndShow, nextFrames, placePoint, serve, shotDir, siteDir, waitForFrames } from "../harness.mjs";
+import { TUTORIALS_DONE, canvasStats, cssPoint, dump, hideAndShow, nextFrames, placePoint, serve, shotDir, siteDir, waitForFrames } from "../harness.mjs";
 import { startEngine } from "./drivers.mjs";
 
 // Runs in the page before the game: records every page error, unhandled rejection and
@@ -68,8 +68,10 @@ export function smokeSuite(name, label) {
       return [...recorded, ...engine.logErrors()];
     }
 
-    // A fresh load of the game on a store of `values` (null: no store, a first visit).
+    // A fresh load of the game on a store of `values` (null: no store, a first visit). A store's
+    // player has been through the tutorials, whose hands would hold back the taps these tests make.
     async function open(values = null) {
+      if (values) values = { ...TUTORIALS_DONE, ...values };
       const page = engine.page;
       await page.goto("about:blank");
       engine.markLog(); // what the previous test's page left behind is not this test's
