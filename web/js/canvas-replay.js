@@ -185,9 +185,21 @@ var MRCanvas = (function () {
     if (!p) { warnOp(34, -id); return; }
     if (keepTexts) for (var i = 0; i < p.fills.length; i++) texts.push(p.fills[i]);
     if (!(p.w > 0 && p.h > 0)) return;
-    if (p.scale !== view.scale) render(p);
     var s = view.scale;
     pictureStats.shown++;
+    if (window.__mrPicturesInLine) {
+      // Drawn from its own commands where it stands, as if it were not kept (tests that look at
+      // every text the screen draws set this before the page loads).
+      c.save();
+      c.fillStyle = "#000"; c.strokeStyle = "#000"; c.lineWidth = 1; c.lineCap = "butt"; c.lineJoin = "round";
+      c.shadowBlur = 0; c.shadowOffsetX = 0; c.shadowOffsetY = 0; c.shadowColor = "rgba(0,0,0,0)";
+      c.textBaseline = "middle";
+      c.beginPath();
+      run(c, p.body, 0, p.body.length, null, 0, 0, p.strings, s, view.ox, view.oy, false, [ta, tb, tc, td, te, tf]);
+      c.restore();
+      return;
+    }
+    if (p.scale !== view.scale) render(p);
     if (Math.abs(tb) < 1e-6 && Math.abs(tc) < 1e-6 && Math.abs(ta - 1) < 1e-5 && Math.abs(td - 1) < 1e-5) {
       c.setTransform(1, 0, 0, 1, 0, 0);
       c.drawImage(p.bitmap, Math.round(s * (te + p.x) + view.ox), Math.round(s * (tf + p.y) + view.oy));
@@ -257,11 +269,16 @@ var MRCanvas = (function () {
   // Draws commands f[i, end) on context c, whose logical pixels are bs device pixels, offset by
   // (bx, by): the screen for the frame, a bitmap for a picture. Texts are bytes of u8 at textPtr,
   // or a picture's own strings. Only the list itself keeps and shows pictures, not a picture's body.
-  function run(c, f, i, end, u8, textPtr, textLen, strings, bs, bx, by, frame) {
+  function run(c, f, i, end, u8, textPtr, textLen, strings, bs, bx, by, frame, start) {
     // The game's own save/restore depth: a stray Restore never pops the screen transform above.
     var depth = 0, curFont = "";
     // The game's transform, mirrored for pictures shown pixel for pixel.
     var ta = 1, tb = 0, tc = 0, td = 1, te = 0, tf = 0, saved = [];
+    // Drawn in place rather than into a bitmap: from the transform it is shown under.
+    if (start) {
+      ta = start[0]; tb = start[1]; tc = start[2]; td = start[3]; te = start[4]; tf = start[5];
+      c.setTransform(bs * ta, bs * tb, bs * tc, bs * td, bs * te + bx, bs * tf + by);
+    }
     // The current path when it is one rectangle (the clip of a scroll view): clipped to whole
     // device pixels, which costs a rasteriser next to nothing, where a clip edge inside a pixel
     // makes every later draw blend through a coverage mask.
