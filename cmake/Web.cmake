@@ -42,12 +42,21 @@ foreach(js IN LISTS MR_WEB_JS)
   list(APPEND MR_WEB_LINK "--pre-js=${js}")
 endforeach()
 
+# The optimisation level of the browser build, chosen by measurement: bench/web_scenes.mjs
+# ("game ms", the game's own frame run in bursts) and bench/web_size_and_first_frame.sh (the
+# download). With pictures kept and the drawing list kept between frames, the game's frame is
+# 0.1-0.2 ms of a 16.7 ms frame in the heavy scenes; there -Os measured 0.093 / 0.151 / 0.107 ms
+# (board full / catalogue + offline dialog / Endless run) against -Oz's 0.095 / 0.224 / 0.142 ms,
+# for 1.7 KB more gzip (js+wasm: -Oz 338.4 KB, -Os 340.1 KB). -Os: the faster of the two small
+# ones for the price of half a percent of the download. Try another level with
+# `cmake --preset web -B build/web-O2 -DMR_WEB_OPT=-O2`.
+set(MR_WEB_OPT "-Os" CACHE STRING "Optimisation level of the browser build (-Oz, -Os, -O2, -O3)")
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
   # Link-time optimisation trims about 4 % of the gzipped wasm. Closure is not used: Debian's
   # emscripten has no closure compiler to run offline.
-  target_compile_options(mergeroll_core PRIVATE -Oz -flto)
-  target_compile_options(mergeroll_web PRIVATE -Oz -flto)
-  list(APPEND MR_WEB_LINK "-Oz" "-flto" "-sASSERTIONS=0")
+  target_compile_options(mergeroll_core PRIVATE ${MR_WEB_OPT} -flto)
+  target_compile_options(mergeroll_web PRIVATE ${MR_WEB_OPT} -flto)
+  list(APPEND MR_WEB_LINK "${MR_WEB_OPT}" "-flto" "-sASSERTIONS=0")
 else()
   list(APPEND MR_WEB_LINK "-O1" "-sASSERTIONS=1")
 endif()

@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "gfx/Art.h"
 #include "platform/web/WebBackend.h"
+#include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
 namespace {
@@ -55,6 +56,29 @@ EMSCRIPTEN_KEEPALIVE int mr_web_tap_target(WebGame* g, const char* name, float* 
     out[2] = t->w;
     out[3] = t->h;
     return 1;
+}
+
+// Shows the screen or dialog called NAME as its own Show does, whatever covers its button: the
+// benchmarks stack every dialog at once. Returns 0 when no panel has that name.
+EMSCRIPTEN_KEEPALIVE int mr_web_show_panel(WebGame* g, const char* name) {
+    if (!g || !g->app || !name) return 0;
+    auto* panel = dynamic_cast<mr::ui::Panel*>(g->app->GetEngine().FindByName(name));
+    if (!panel) return 0;
+    panel->Show();
+    return 1;
+}
+
+// Runs `frames` frames of 1/60 s at once, drawing each into the frame buffer as usual but
+// presenting none, and returns the milliseconds they took: the game's own cost per frame in this
+// build, apart from the page's (benchmarks compare optimisation levels by it).
+EMSCRIPTEN_KEEPALIVE double mr_web_time_frames(WebGame* g, int frames) {
+    if (!g || !g->app || frames <= 0) return 0;
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) g->app->Tick(1.0 / 60.0);
+    const double ms = emscripten_get_now() - start;
+    // Pictures recorded in frames the page never saw: drawn anew from the next frame on.
+    g->app->Canvas().ForgetPictures();
+    return ms;
 }
 
 // How many pointer events reached the game and the last one, then the same for keys: writes

@@ -40,9 +40,22 @@ void Engine::Tick(double dtIn) {
     onInput.Invoke();
     physics_.UpdateContacts();
 
-    // Nodes made during this frame are updated from the next one.
-    frameNodes_.clear();
-    Collect(root_.get(), frameNodes_);
+    // Nodes made during this frame are updated from the next one. The lists are kept while the
+    // tree keeps its shape (most frames add, remove and show nothing; what is hidden is skipped
+    // where it is met), and a node whose pass does nothing leaves that pass's list once started.
+    if (frameNodesVersion_ != nodesVersion_ || !frameNodesBuilt_) {
+        collected_.clear();
+        Collect(root_.get(), collected_);
+        frameNodes_.clear();
+        lateNodes_.clear();
+        for (Node* n : collected_) {
+            if (!n->started_ || !n->noUpdate_) frameNodes_.push_back(n);
+            if (!n->started_ || !n->noLateUpdate_) lateNodes_.push_back(n);
+        }
+        frameNodesVersion_ = nodesVersion_;
+        frameNodesBuilt_ = true;
+    }
+    bool idle = false;
     for (Node* n : frameNodes_) {
         if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
         if (!n->started_) {
@@ -51,7 +64,9 @@ void Engine::Tick(double dtIn) {
             if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
         }
         n->Update(time_.deltaTime);
+        idle = idle || n->noUpdate_;
     }
+    if (idle) std::erase_if(frameNodes_, [](const Node* n) { return n->started_ && n->noUpdate_; });
 
     scheduler_.Advance(time_.gameTime, time_.realTime);
 
@@ -59,9 +74,13 @@ void Engine::Tick(double dtIn) {
     for (Tween* t : tweenScratch_)
         if (t) t->Advance(time_.deltaTime, time_.unscaledDeltaTime);
 
-    for (Node* n : frameNodes_)
-        if (n->started_ && !n->IsDestroying() && n->ActiveInHierarchy()) n->LateUpdate(time_.deltaTime);
-    frameNodes_.clear();
+    idle = false;
+    for (Node* n : lateNodes_)
+        if (n->started_ && !n->IsDestroying() && n->ActiveInHierarchy()) {
+            n->LateUpdate(time_.deltaTime);
+            idle = idle || n->noLateUpdate_;
+        }
+    if (idle) std::erase_if(lateNodes_, [](const Node* n) { return n->started_ && n->noLateUpdate_; });
 
     // Deferred work may queue more deferred work; it all runs before the frame ends.
     for (size_t guard = 0; !deferred_.empty() && guard < 16; ++guard) {
@@ -90,6 +109,7 @@ void Engine::FlushDestroys() {
                 auto it = std::find_if(sib.begin(), sib.end(), [n](auto& p) { return p.get() == n; });
                 if (it != sib.end()) sib.erase(it);
             }
+            NoteTreeChange();
         }
     }
 }
@@ -97,6 +117,10 @@ void Engine::FlushDestroys() {
 void Engine::ClearScene() {
     for (auto& c : root_->children_) c->Teardown();
     root_->children_.clear();
+    frameNodes_.clear();
+    lateNodes_.clear();
+    frameNodesBuilt_ = false;
+    NoteTreeChange();
     pendingDestroy_.clear();
     deferred_.clear();
     scheduler_.Clear();

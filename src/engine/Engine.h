@@ -57,6 +57,17 @@ class Engine {
     Event<> onEndOfFrame;  // after deferred calls, before destructions
     Event<> onDraw;
 
+    // Counts changes of the tree's shape and activity (children added, removed, moved or
+    // reordered; a node shown, hidden or marked for destruction): what a walk over the tree keeps
+    // is good for as long as this stays the same.
+    uint64_t TreeVersion() const { return treeVersion_; }
+    // `hidesOnly`: nodes were only hidden or marked for destruction, which the frame's own passes
+    // skip as they meet them without rebuilding their lists.
+    void NoteTreeChange(bool hidesOnly = false) {
+        ++treeVersion_;
+        if (!hidesOnly) ++nodesVersion_;
+    }
+
     // Internal bookkeeping for nodes and tweens.
     void QueueDestroy(Node* n) { pendingDestroy_.push_back(n); }
     void RegisterTween(Tween* t) { tweens_.push_back(t); }
@@ -72,11 +83,17 @@ class Engine {
     Scheduler scheduler_;
     Physics physics_;
     std::unique_ptr<Node> root_;
-    std::vector<Node*> frameNodes_;
+    // The active nodes in tree order as of frameNodesVersion_, less those whose Update (or
+    // LateUpdate) turned out to do nothing.
+    std::vector<Node*> collected_, frameNodes_, lateNodes_;
+    uint64_t frameNodesVersion_ = 0;
+    bool frameNodesBuilt_ = false;
     std::vector<Node*> pendingDestroy_;
     std::vector<std::function<void()>> deferred_;
     std::vector<Tween*> tweens_;
     std::vector<Tween*> tweenScratch_;
+    uint64_t treeVersion_ = 0;
+    uint64_t nodesVersion_ = 0;  // like treeVersion_, less the changes that only hide nodes
 };
 
 }  // namespace mr

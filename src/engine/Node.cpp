@@ -25,6 +25,17 @@ void Node::Teardown() {
     }
 }
 
+void Node::TreeChanged(bool hidesOnly) const {
+    if (engine_) engine_->NoteTreeChange(hidesOnly);
+}
+
+void Node::RefreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : children_) c->RefreshActiveInHierarchy();
+}
+
 void Node::Attach(Engine* e) {
     if (engine_ == e) return;
     if (engine_ && collider_) engine_->GetPhysics().Unregister(collider_.get());
@@ -54,6 +65,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(sib[static_cast<size_t>(from)]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
+    TreeChanged();
 }
 
 Node* Node::Adopt(std::unique_ptr<Node> child) {
@@ -67,6 +79,8 @@ Node* Node::Adopt(std::unique_ptr<Node> child) {
     raw->parent_ = this;
     children_.push_back(std::move(child));
     raw->Attach(engine_);
+    raw->RefreshActiveInHierarchy();
+    raw->TreeChanged();
     return raw;
 }
 
@@ -95,6 +109,8 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
             engine_->Root().children_.emplace_back(this);
         }
     }
+    RefreshActiveInHierarchy();
+    TreeChanged();
     if (keepWorld) SetWorldPosition(world);
 }
 
@@ -135,15 +151,11 @@ void Node::FindAllWithTag(const std::string& t, std::vector<Node*>& out) const {
     }
 }
 
-bool Node::ActiveInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
-}
-
 void Node::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
+    RefreshActiveInHierarchy();
+    TreeChanged(!on);
     OnActiveChanged(on);
 }
 
@@ -170,6 +182,7 @@ Vec3 Node::WorldScale() const {
 void Node::Destroy() {
     if (destroying_) return;
     destroying_ = true;
+    TreeChanged(true);
     if (engine_) engine_->QueueDestroy(this);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,8 +59,15 @@ class Node {
 
     // --- activity
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Active itself and under active ancestors: kept up to date by SetActive and re-parenting, so
+    // the frame's passes read a flag instead of walking to the root for every node.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
+
+    // --- kind: bits that derived classes set in their constructors (see AddKind), so walks over
+    // the tree tell a widget or a panel from a plain node without a dynamic_cast per node.
+    uint32_t KindBits() const { return kindBits_; }
+    bool IsKind(uint32_t bits) const { return (kindBits_ & bits) == bits; }
 
     // --- transform (rotation is visual only; positions compose by translation and scale)
     Vec3 WorldPosition() const;
@@ -74,8 +82,11 @@ class Node {
 
     // Called once before the node's first update.
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
+    // Per-frame work. The base versions do nothing and say so: a node that does not override one
+    // is left out of that pass from its first frame on. So an override must never call the base
+    // version (`ui::Widget::Update(dt)` is this one too): its node would stop being updated.
+    virtual void Update(float /*dt*/) { noUpdate_ = true; }
+    virtual void LateUpdate(float /*dt*/) { noLateUpdate_ = true; }
     // Called when the node is removed from the scene (end of frame or scene teardown).
     virtual void OnDestroy() {}
     virtual void OnActiveChanged(bool /*active*/) {}
@@ -105,9 +116,17 @@ class Node {
     Collider* GetCollider() const { return collider_.get(); }
     void RemoveCollider();
 
+  protected:
+    // Marks this node as being of a kind (a bit the layer that defines the kind owns).
+    void AddKind(uint32_t bit) { kindBits_ |= bit; }
+
   private:
     friend class Engine;
     void Attach(Engine* e);
+    // Recomputes the hierarchy flag of this subtree from the parent's.
+    void RefreshActiveInHierarchy();
+    // The tree's shape or activity changed: the engine's walks rebuild what they keep.
+    void TreeChanged(bool hidesOnly = false) const;
     void Teardown();  // OnDestroy of the subtree, cancel timers, drop colliders
 
     Engine* engine_ = nullptr;
@@ -115,10 +134,14 @@ class Node {
     std::vector<std::unique_ptr<Node>> children_;
     std::unique_ptr<Collider> collider_;
     std::vector<Connection> connections_;
+    uint32_t kindBits_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool started_ = false;
     bool tornDown_ = false;
+    bool noUpdate_ = false;      // its Update is the base one
+    bool noLateUpdate_ = false;  // its LateUpdate is the base one
 };
 
 // A template scene objects are made from (the description's prefabs): each call builds a fresh

@@ -115,8 +115,9 @@ void Physics::UpdateContacts() {
         if (!d->dynamic || !d->Active()) continue;
         const Vec3 dmn = d->Min(), dmx = d->Max();
         for (Collider* c : colliders_) {
-            if (c == d || c->owner == d->owner || !c->Active()) continue;
+            // Plain tests first: most pairs are two solid bodies, which never touch as triggers.
             if (!d->isTrigger && !c->isTrigger) continue;
+            if (c == d || c->owner == d->owner || !c->Active()) continue;
             if (c->dynamic && c < d) continue;  // each dynamic pair once
             if (!Overlap(dmn, dmx, c->Min(), c->Max())) continue;
             auto key = d < c ? std::make_pair(d, c) : std::make_pair(c, d);

@@ -172,18 +172,25 @@ void ArtPainter::InSquare(float w, float h, const std::function<void()>& body) {
 void Art::Draw(Canvas& canvas, const std::string& name, float x, float y, float w, float h, float alpha,
                const ArtStyle& style, Logger* log) {
     if (w <= 0 || h <= 0 || alpha <= 0) return;
-    ArtPainter p(canvas, style);
+    // A picture is the same for the same name, size and colouring: drawn once, then shown again.
+    const uint64_t key =
+        PictureHash(0x41).Add(name).Add(w).Add(h).Add(style.tint).Add(uint64_t{style.grey}).Key();
+    // Kept and drawn where it stands: nothing to set up around it.
+    if (x == 0 && y == 0 && alpha >= 1 && canvas.ShowPicture(key)) return;
     canvas.Save();
-    canvas.Translate(x, y);
+    if (x != 0 || y != 0) canvas.Translate(x, y);
     if (alpha < 1) canvas.Alpha(alpha);
-    const auto& table = Table();
-    auto it = table.find(name);
-    if (it != table.end()) {
-        it->second(p, w, h);
-    } else {
-        if (log) log->WarnOnce("Art: no picture called '" + name + "'");
-        DrawMissing(p, w, h);
-    }
+    canvas.Picture(key, [&] {
+        ArtPainter p(canvas, style);
+        const auto& table = Table();
+        auto it = table.find(name);
+        if (it != table.end()) {
+            it->second(p, w, h);
+        } else {
+            if (log) log->WarnOnce("Art: no picture called '" + name + "'");
+            DrawMissing(p, w, h);
+        }
+    });
     canvas.Restore();
 }
 

@@ -181,20 +181,40 @@ void Tile(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color color,
     const Color col = glow > 0 ? color.Mix(glowColor, glow) : color;
     const BoxLook look = BoxLook::Shaded(col);
     const float x0 = x - 0.5f, z0 = z - 0.5f, y0 = top - DEPTH;
-    const P2 ta = Pr(cam, {x0, top, z0}), tb = Pr(cam, {x0 + 1, top, z0}),
-             tc = Pr(cam, {x0 + 1, top, z0 + 1}), td = Pr(cam, {x0, top, z0 + 1});
-    if (leftSide) Poly(c, {td, ta, Pr(cam, {x0, y0, z0}), Pr(cam, {x0, y0, z0 + 1})}, A(look.left, alpha));
-    if (rightSide) Poly(c, {ta, tb, Pr(cam, {x0 + 1, y0, z0}), Pr(cam, {x0, y0, z0})}, A(look.right, alpha));
-    Poly(c, {ta, tb, tc, td}, A(look.top, alpha));
-    c.StrokeColor(A(look.outline, alpha));
-    c.LineWidth(1.2f);
-    c.Stroke();
-    if (glow > 0) {
-        // A lit tile's inner glow.
-        const P2 a = Pr(cam, {x - 0.32f, top, z - 0.32f}), b = Pr(cam, {x + 0.32f, top, z - 0.32f}),
-                 cc = Pr(cam, {x + 0.32f, top, z + 0.32f}), d = Pr(cam, {x - 0.32f, top, z + 0.32f});
-        Poly(c, {a, b, cc, d}, A(glowColor.Lighter(0.45f), alpha * glow * 0.6f));
-    }
+    // The camera projects the same everywhere, so a tile of one look is one picture shown at its
+    // near top corner: the whole field comes from a handful of pictures.
+    const P2 o = Pr(cam, {x0, top, z0});
+    const uint64_t key = PictureHash(0x54)
+                             .Add(col)
+                             .Add(uint64_t{leftSide} | uint64_t{rightSide} << 1)
+                             .Add(alpha)
+                             .Add(glow)
+                             .Add(glowColor)
+                             .Add(cam.pixelsPerUnit)
+                             .Add(cam.elevationDegrees)
+                             .Key();
+    c.Save();
+    c.Translate(o.x, o.y);
+    c.Picture(key, [&] {
+        auto at = [&](float px, float py, float pz) {
+            const P2 p = Pr(cam, {px, py, pz});
+            return P2{p.x - o.x, p.y - o.y};
+        };
+        const P2 ta{0, 0}, tb = at(x0 + 1, top, z0), tc = at(x0 + 1, top, z0 + 1), td = at(x0, top, z0 + 1);
+        if (leftSide) Poly(c, {td, ta, at(x0, y0, z0), at(x0, y0, z0 + 1)}, A(look.left, alpha));
+        if (rightSide) Poly(c, {ta, tb, at(x0 + 1, y0, z0), at(x0, y0, z0)}, A(look.right, alpha));
+        Poly(c, {ta, tb, tc, td}, A(look.top, alpha));
+        c.StrokeColor(A(look.outline, alpha));
+        c.LineWidth(1.2f);
+        c.Stroke();
+        if (glow > 0) {
+            // A lit tile's inner glow.
+            const P2 a = at(x - 0.32f, top, z - 0.32f), b = at(x + 0.32f, top, z - 0.32f),
+                     cc = at(x + 0.32f, top, z + 0.32f), d = at(x - 0.32f, top, z + 0.32f);
+            Poly(c, {a, b, cc, d}, A(glowColor.Lighter(0.45f), alpha * glow * 0.6f));
+        }
+    });
+    c.Restore();
 }
 
 void Figure(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& base, float size, bool mirror,

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mr::gfx {
@@ -55,12 +58,65 @@ constexpr const char* OpName(Op op) {
     return "?";
 }
 
+// What decides how a picture looks (its name, size, style, text), folded into one key: 64 bits
+// mixed a word at a time, so telling a picture costs little next to drawing it.
+class PictureHash {
+  public:
+    explicit PictureHash(uint64_t kind) { Add(kind); }
+    PictureHash& Add(std::string_view s) {
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            Add(w);
+        }
+        uint64_t tail = s.size();
+        for (; i < s.size(); ++i) tail = tail << 8 | static_cast<unsigned char>(s[i]);
+        return Add(tail);
+    }
+    PictureHash& Add(uint64_t v) {
+        // splitmix64's finaliser over the running key and the word.
+        uint64_t x = h_ ^ (v + 0x9e3779b97f4a7c15ull);
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+        h_ = x ^ (x >> 31);
+        return *this;
+    }
+    PictureHash& Add(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return Add(static_cast<uint64_t>(bits));
+    }
+    PictureHash& Add(Color c) {
+        return Add(static_cast<uint64_t>(c.r) | static_cast<uint64_t>(c.g) << 8 |
+                   static_cast<uint64_t>(c.b) << 16 | static_cast<uint64_t>(c.a) << 24);
+    }
+    uint64_t Key() const { return h_; }
+
+  private:
+    uint64_t h_ = 0;
+};
+
 // Records one frame of 2D drawing in logical screen pixels (720 × 1280, origin top left).
+//
+// Pictures: a drawing that looks the same frame after frame (a sprite at a size and style, a line
+// of text, a widget's look) is recorded once as a picture the backend keeps (a bitmap in the
+// browser) and later frames only show it: its shadows and gradients are rasterised once, and the
+// game skips drawing it altogether. A picture is kept from its second use, so one that changes
+// every frame costs nothing extra; the kept ones are bounded in number and area, and the least
+// recently used go first. The canvas and the backend keep the same pictures only if every frame
+// recorded here is presented, in order, which is how the frame loop works.
 class Canvas {
   public:
     static constexpr float WIDTH = 720, HEIGHT = 1280;
     // What a frame is cleared to before anything is drawn.
     static constexpr Color BACKDROP{24, 28, 44, 255};
+    // Bounds of what is kept: pictures, and their area in logical pixels (eight screens).
+    static constexpr size_t MAX_PICTURES = 1024;
+    static constexpr float MAX_PICTURE_AREA = 8 * WIDTH * HEIGHT;
+    // Pictures recorded per frame, at most: a new screen's pictures are rendered over a few
+    // frames rather than all in its second one (the rest are drawn in line meanwhile).
+    static constexpr int NEW_PICTURES_PER_FRAME = 12;
 
     void BeginFrame();
     const std::vector<float>& Commands() const { return cmd_; }
@@ -123,6 +179,53 @@ class Canvas {
     // An estimate of a text's width (no round trip to the browser); good for layout decisions.
     static float MeasureText(std::string_view s, float size, bool bold = true);
 
+    // --- pictures
+    // Starts the picture `key` at the current transform. True: draw it now, in its own space from
+    // the default state, then call EndPicture(); false: it is kept and has been shown, nothing to
+    // draw. Inside another picture's drawing it is simply part of that one.
+    bool BeginPicture(uint64_t key);
+    void EndPicture();
+    // Shows the picture `key` when it is kept (and no picture is being drawn); false otherwise.
+    bool ShowPicture(uint64_t key);
+    // Draws `draw()` as the picture `key`, or shows the kept one.
+    template <class F>
+    void Picture(uint64_t key, F&& draw) {
+        if (BeginPicture(key)) {
+            draw();
+            EndPicture();
+        }
+    }
+    // A point in the frame's recording: what was drawn since can become a picture.
+    struct Mark {
+        size_t floats, textBytes;
+        int commands;
+        uint64_t pictures;
+    };
+    Mark Here() const { return {cmd_.size(), text_.size(), commands_, picturesStarted_}; }
+    // What was drawn since `from` is kept as a picture (keyed by what it draws) when it is worth
+    // keeping, once it has been drawn the same way twice: shadows, gradients, text or many
+    // commands, in its own space (no SetTransform or Clear), and no pictures of its own (what
+    // draws through BeginPicture decides for itself).
+    void KeepAsPicture(const Mark& from);
+    // The box (x0, y0, x1, y1) of what was drawn since `from`, in the space current at `from`
+    // (kept pictures count by their rectangles); false when it cannot be told (a SetTransform).
+    bool DrawnBox(const Mark& from, float box[4]) const;
+    // Whether what was recorded since `from` tells the backend to keep or drop a picture (it
+    // must reach the backend even if what it draws does not).
+    bool ChangesPictures(const Mark& from) const;
+    // Takes back the commands recorded from `from` up to `to`, keeping what was recorded after
+    // them (texts they drew stay in the text buffer, unused).
+    void Cut(const Mark& from, const Mark& to);
+    // Pictures kept now (tests, benchmarks).
+    size_t KeptPictures() const { return keptIds_.size(); }
+    // Lets go of every kept picture: the next frame tells the backend to drop them, and draws
+    // them anew. For frames that were recorded but not presented (a benchmark's burst of ticks).
+    void ForgetPictures();
+    // Whether this canvas keeps pictures at all (it does unless told otherwise). A list replayed
+    // on its own rather than as one frame of a presented series (a share picture) keeps none:
+    // every picture is drawn in line, so the list names no bitmap a replay of it would lack.
+    void KeepPictures(bool on) { keepsPictures_ = on; }
+
   private:
     // Writes one command. The argument count is checked against the command's line in
     // CanvasOps.def when the writer is compiled, so the buffer and the replayer never disagree.
@@ -141,9 +244,46 @@ class Canvas {
     void PutText(std::string_view s, float x, float y, float size, TextAlign align, bool bold,
                  float maxWidth);
 
+  public:
+    // A kept picture, by id (index 0 is never used).
+    struct Kept {
+        uint64_t key = 0;
+        uint64_t lastFrame = 0;
+        float x = 0, y = 0, w = 0, h = 0;  // the rectangle it covers in its own space
+        std::vector<std::string> texts;    // its texts, for DrawnTexts
+    };
+
+  private:
+    // The picture recorded since `header` (its PictureBegin) ends here: keeps it, or turns it back
+    // into plain drawing when it cannot be kept.
+    void FinishPicture(size_t header, uint64_t key);
+    uint32_t TakeId();
+    // Drops least recently used pictures (their ids into `dropped`) until `area` more fits.
+    bool MakeRoom(float area, std::vector<uint32_t>& dropped);
+    void NoteSeen(uint64_t key);
+    bool Seen(uint64_t key) const { return seen_.count(key) != 0; }
+
     std::vector<float> cmd_;
     std::string text_;
     int commands_ = 0;
+
+    uint64_t frame_ = 0;
+    std::vector<Kept> kept_{1};
+    std::unordered_map<uint64_t, uint32_t> keptIds_;
+    std::vector<uint32_t> freeIds_;
+    std::vector<uint32_t> dropAtNextFrame_;
+    float keptArea_ = 0;
+    std::unordered_set<uint64_t> seen_;  // keys drawn once, not kept yet
+    // The picture being drawn: where its PictureBegin is (NONE: none, or drawn in line), and
+    // how many pictures were started inside it.
+    static constexpr size_t NONE = ~size_t{0};
+    bool keepsPictures_ = true;
+    bool drawing_ = false;
+    size_t header_ = NONE;
+    uint64_t drawingKey_ = 0;
+    int nested_ = 0;
+    uint64_t picturesStarted_ = 0;
+    int newThisFrame_ = 0;
 };
 
 }  // namespace mr::gfx

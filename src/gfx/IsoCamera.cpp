@@ -26,32 +26,58 @@ float IsoCamera::Depth(const Vec3& p) const {
 }
 
 void IsoCamera::DrawBox(Canvas& c, const Vec3& m, const Vec3& s, const BoxLook& look) const {
-    // The eight corners that matter: the near vertical edge (min x, min z) and its two neighbours.
-    float ax, ay, bx, by, cx, cy, dx, dy;  // top face: (x0,z0) (x1,z0) (x1,z1) (x0,z1)
-    float ex, ey, fx, fy, gx, gy;          // bottom: (x0,z1) (x0,z0) (x1,z0)
-    const float y1 = m.y + s.y;
-    Project({m.x, y1, m.z}, ax, ay);
-    Project({m.x + s.x, y1, m.z}, bx, by);
-    Project({m.x + s.x, y1, m.z + s.z}, cx, cy);
-    Project({m.x, y1, m.z + s.z}, dx, dy);
-    Project({m.x, m.y, m.z + s.z}, ex, ey);
-    Project({m.x, m.y, m.z}, fx, fy);
-    Project({m.x + s.x, m.y, m.z}, gx, gy);
-    auto face = [&c, &look](Color col, std::initializer_list<float> xy) {
-        c.FillColor(col);
-        c.BeginPath();
-        c.Polygon(xy.begin(), static_cast<int>(xy.size() / 2));
-        c.Fill();
-        if (look.outlineWidth > 0) {
-            c.StrokeColor(look.outline);
-            c.LineWidth(look.outlineWidth);
-            c.Stroke();
-        }
-    };
-    // The −x face (left on screen) and the −z face (right on screen), then the top over both.
-    face(look.left, {dx, dy, ax, ay, fx, fy, ex, ey});
-    face(look.right, {ax, ay, bx, by, gx, gy, fx, fy});
-    face(look.top, {ax, ay, bx, by, cx, cy, dx, dy});
+    // The projection is the same everywhere: a box of a size and look is one picture, shown at
+    // the screen point of its lowest corner. The field's tiles come from a handful of pictures.
+    float ox, oy;
+    Project(m, ox, oy);
+    const uint64_t key = PictureHash(0x42)
+                             .Add(s.x)
+                             .Add(s.y)
+                             .Add(s.z)
+                             .Add(look.top)
+                             .Add(look.left)
+                             .Add(look.right)
+                             .Add(look.outline)
+                             .Add(look.outlineWidth)
+                             .Add(pixelsPerUnit)
+                             .Add(elevationDegrees)
+                             .Key();
+    c.Save();
+    c.Translate(ox, oy);
+    c.Picture(key, [&] {
+        // The corners that matter, from the box's lowest corner: the near vertical edge (min x,
+        // min z) and its two neighbours.
+        auto at = [&](float dx, float dy, float dz, float& x, float& y) {
+            Project({m.x + dx, m.y + dy, m.z + dz}, x, y);
+            x -= ox;
+            y -= oy;
+        };
+        float ax, ay, bx, by, cx, cy, dx, dy;  // top face: (x0,z0) (x1,z0) (x1,z1) (x0,z1)
+        float ex, ey, fx, fy, gx, gy;          // bottom: (x0,z1) (x0,z0) (x1,z0)
+        at(0, s.y, 0, ax, ay);
+        at(s.x, s.y, 0, bx, by);
+        at(s.x, s.y, s.z, cx, cy);
+        at(0, s.y, s.z, dx, dy);
+        at(0, 0, s.z, ex, ey);
+        fx = fy = 0;
+        at(s.x, 0, 0, gx, gy);
+        auto face = [&c, &look](Color col, std::initializer_list<float> xy) {
+            c.FillColor(col);
+            c.BeginPath();
+            c.Polygon(xy.begin(), static_cast<int>(xy.size() / 2));
+            c.Fill();
+            if (look.outlineWidth > 0) {
+                c.StrokeColor(look.outline);
+                c.LineWidth(look.outlineWidth);
+                c.Stroke();
+            }
+        };
+        // The −x face (left on screen) and the −z face (right on screen), then the top over both.
+        face(look.left, {dx, dy, ax, ay, fx, fy, ex, ey});
+        face(look.right, {ax, ay, bx, by, gx, gy, fx, fy});
+        face(look.top, {ax, ay, bx, by, cx, cy, dx, dy});
+    });
+    c.Restore();
 }
 
 bool IsoCamera::Visible(const Vec3& m, const Vec3& s) const {

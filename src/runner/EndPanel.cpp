@@ -354,8 +354,7 @@ void EndPanel::ButtonShareRun() {
     });
 }
 
-void EndPanel::Update(float dt) {
-    ui::Panel::Update(dt);
+void EndPanel::Update(float) {
     if (IsShown()) ShowWallet();
 }
 

@@ -307,8 +307,7 @@ void GamePanel::UpdateBattleProgressUI() {
     ShowEnergy(game_.otherPlayerController, *otherplayerBattleProgress, *otherPlayerBattleFullTag);
 }
 
-void GamePanel::Update(float dt) {
-    ui::Panel::Update(dt);
+void GamePanel::Update(float) {
     if (!IsShown()) return;
     // The bars and the helper count follow the runners frame by frame, so no runner has to know
     // the HUD to keep it right.

@@ -96,7 +96,6 @@ ui::Vec2 PayoutCoinBurst::At(const Coin& c, float t, float* scale) const {
 }
 
 void PayoutCoinBurst::Update(float dt) {
-    ui::Widget::Update(dt);
     if (coins_.empty() || landed_ == static_cast<int>(coins_.size())) return;
     time_ += dt;
     const int count = static_cast<int>(coins_.size());

@@ -205,8 +205,7 @@ void SettingPanel::ButtonInstall() {
     if (ctx_.platform.shell) ctx_.platform.shell->Install();
 }
 
-void SettingPanel::Update(float dt) {
-    ui::Panel::Update(dt);
+void SettingPanel::Update(float) {
     // The browser answers some questions late (the install offer, the storage's protection).
     const AppShell* shell = ctx_.platform.shell;
     if (!shell) return;

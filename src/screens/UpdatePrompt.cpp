@@ -35,8 +35,7 @@ bool UpdatePrompt::Wanted() const {
     return open.size() == 1 && open.back() == "MergePanel";
 }
 
-void UpdatePrompt::Update(float dt) {
-    ui::Widget::Update(dt);
+void UpdatePrompt::Update(float) {
     const bool wanted = Wanted();
     if (button_->ActiveSelf() != wanted) button_->SetActive(wanted);
     // In the gap between the board's buttons and the board itself, wherever the layout puts them.

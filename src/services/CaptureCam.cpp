@@ -6,6 +6,8 @@ namespace mr {
 
 CaptureCam::CaptureCam(GameContext& ctx) : Node("CaptureCam"), ctx_(ctx) {
     ctx_.captureCam = this;
+    // Each capture is replayed on its own into a bitmap, never after the one before it.
+    picture_.KeepPictures(false);
 }
 
 CaptureCam::~CaptureCam() {

@@ -142,8 +142,7 @@ void KeyboardControl::OnKey(const KeyEvent& e) {
     }
 }
 
-void KeyboardControl::Update(float dt) {
-    ui::Widget::Update(dt);
+void KeyboardControl::Update(float) {
     if (focus_ && !Focused()) focus_ = nullptr;
 }
 

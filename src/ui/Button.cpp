@@ -12,6 +12,7 @@ namespace mr::ui {
 
 Button::Button(SceneContext& ctx, std::string h, std::string f)
     : Widget(ctx, h), handler(std::move(h)), face(std::move(f)) {
+    AddKind(kind::Button);
     size = {240, 96};
     raycastTarget = true;
 }
@@ -67,6 +68,7 @@ void Button::Click() {
 void Button::Update(float) {
     // Press feedback on real time: menus must answer while the game is paused.
     const float target = pressed_ ? PRESSED_SCALE : 1.0f;
+    if (feedbackScale == target) return;
     const float dt = scene_.engine.Time().unscaledDeltaTime;
     feedbackScale += (target - feedbackScale) * (1 - std::exp(-25 * dt));
     if (std::fabs(feedbackScale - target) < 0.002f) feedbackScale = target;

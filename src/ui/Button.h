@@ -17,6 +17,8 @@ class Sprite;
 // pressed it shrinks a little; while not interactable it is drawn grey and ignores clicks.
 class Button : public Widget {
   public:
+    static constexpr uint32_t KIND = kind::Widget | kind::Button;
+
     // A button named after its handler, with a face sprite.
     Button(SceneContext& ctx, std::string handler, std::string face = "btn_green");
 

@@ -74,6 +74,24 @@ std::vector<std::string> Label::Lines() const {
 
 void Label::Draw(gfx::Canvas& c) {
     if (text_.empty()) return;
+    // Text with its outline and shadow is a picture of everything that shapes it: set once,
+    // shown again while it stays the same.
+    const uint64_t key = gfx::PictureHash(0x4C)
+                             .Add(text_)
+                             .Add(size.x)
+                             .Add(size.y)
+                             .Add(fontSize)
+                             .Add(color)
+                             .Add(static_cast<uint64_t>(align) | uint64_t{bold} << 2 | uint64_t{shadow} << 3 |
+                                  uint64_t{shrinkToFit} << 4 | uint64_t{wrap} << 5)
+                             .Add(outlineWidth)
+                             .Add(outlineColor)
+                             .Add(lineSpacing)
+                             .Key();
+    c.Picture(key, [&] { DrawText(c); });
+}
+
+void Label::DrawText(gfx::Canvas& c) const {
     const float x = align == gfx::TextAlign::Left ? 0 : align == gfx::TextAlign::Right ? size.x : size.x / 2;
     const float maxWidth = shrinkToFit ? size.x : 0;
     const auto lines = Lines();

@@ -45,6 +45,7 @@ class Label : public Widget {
 
   private:
     void Refresh();
+    void DrawText(gfx::Canvas& canvas) const;
     std::string key_;
     Replacements replace_;
     std::string text_;

@@ -8,6 +8,7 @@ namespace mr::ui {
 
 Panel::Panel(SceneContext& ctx, std::string name, bool dialog)
     : Widget(ctx, std::move(name)), isDialog(dialog) {
+    AddKind(kind::Panel);
     size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     // A panel is open from the start unless its builder hides it.
     if (scene_.ui) scene_.ui->RequestOpen(*this);

@@ -14,6 +14,8 @@ namespace mr::ui {
 // dim background covers the whole screen and takes every press, so nothing below it reacts.
 class Panel : public Widget {
   public:
+    static constexpr uint32_t KIND = kind::Widget | kind::Panel;
+
     Panel(SceneContext& ctx, std::string name, bool isDialog = true);
     ~Panel() override;
 

@@ -9,6 +9,7 @@ namespace mr::ui {
 
 ScrollView::ScrollView(SceneContext& ctx, std::string name, Direction dir)
     : Widget(ctx, std::move(name)), direction(dir) {
+    AddKind(kind::ScrollView);
     size = {600, 800};
     raycastTarget = true;
     content_ = Add<Widget>(ctx, "content");
@@ -28,7 +29,7 @@ float ScrollView::ContentLength() const {
     const Rect origin = content_->ScreenRect();
     const float scale = vertical ? content_->WorldScale().y : content_->WorldScale().x;
     for (const auto& child : content_->Children()) {
-        auto* w = dynamic_cast<Widget*>(child.get());
+        auto* w = As<Widget>(child.get());
         if (!w || !w->ActiveSelf()) continue;
         const Rect r = w->ScreenRect();
         const float end = vertical ? r.y + r.h - origin.y : r.x + r.w - origin.x;

@@ -13,6 +13,8 @@ namespace mr::ui {
 // (vertical) or left (horizontal). Runs on real time so it works while the game is paused.
 class ScrollView : public Widget {
   public:
+    static constexpr uint32_t KIND = kind::Widget | kind::ScrollView;
+
     enum class Direction { Vertical, Horizontal };
 
     ScrollView(SceneContext& ctx, std::string name = {}, Direction dir = Direction::Vertical);

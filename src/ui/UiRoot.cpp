@@ -28,9 +28,13 @@ void UiRoot::OnDestroy() {
     pressed_ = dragTarget_ = nullptr;
     stack_.clear();
     pendingStack_.clear();
+    entries_.clear();
+    order_.clear();
+    built_ = false;
 }
 
 void UiRoot::Forget(const Widget* w) {
+    built_ = false;
     if (pressed_ == w) pressed_ = nullptr;
     if (dragTarget_ == w) dragTarget_ = nullptr;
     std::erase(stack_, w);
@@ -82,85 +86,185 @@ bool UiRoot::IsOpen(const Panel& panel) const {
     return std::find(s.begin(), s.end(), &panel) != s.end();
 }
 
-// ---------------------------------------------------------------- order
+// ---------------------------------------------------------------- the kept list
 
-void UiRoot::CollectLayer(Node* layer, Widget* clip, const Affine& clipMatrix, const Frame& frame,
-                          std::vector<Item>& out) const {
-    struct Entry {
-        Item item;
-        Frame frame;  // what its children are placed in
-        int depth;
-        uint64_t serial;
-        size_t order;
-        Panel* panel;
-    };
-    std::vector<Entry> entries;
-    std::function<void(Node*, Widget*, const Affine&, const Frame&, int)> walk =
-        [&](Node* n, Widget* clipper, const Affine& clipM, const Frame& parent, int baseDepth) {
-            for (const auto& child : n->Children()) {
-                if (!child->ActiveSelf() || child->IsDestroying()) continue;
-                auto* w = dynamic_cast<Widget*>(child.get());
-                if (!w) {
-                    walk(child.get(), clipper, clipM, parent, baseDepth);
-                    continue;
-                }
-                Frame own;
-                own.matrix = w->MatrixUnder(parent.matrix, parent.size, parent.yUp);
-                own.size = w->size;
-                own.yUp = w->childrenYUp;
-                own.alpha = std::clamp(parent.alpha * w->alpha, 0.0f, 1.0f);
-                const int depth = baseDepth + w->depth;
-                const Item item{w, clipper, own.matrix, own.alpha, clipM};
-                if (auto* p = dynamic_cast<Panel*>(w)) {
-                    entries.push_back({item, own, depth, p->ShowSerial(), entries.size(), p});
-                    continue;  // its own layer
-                }
-                entries.push_back({item, own, depth, 0, entries.size(), nullptr});
-                if (dynamic_cast<ScrollView*>(w))
-                    walk(w, w, own.matrix, own, depth);
-                else
-                    walk(w, clipper, clipM, own, depth);
-            }
-        };
-    walk(layer, clip, clipMatrix, frame, 0);
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+namespace {
+constexpr Vec2 SCREEN{gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
+
+// Screen box of a rectangle (0,0)–(size) under a map.
+Rect BoxOf(const Affine& m, Vec2 size) {
+    if (m.b == 0 && m.c == 0) {
+        const float w = m.a * size.x, h = m.d * size.y;
+        return {w < 0 ? m.e + w : m.e, h < 0 ? m.f + h : m.f, w < 0 ? -w : w, h < 0 ? -h : h};
+    }
+    const Vec2 p[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}),
+                       m.Apply({size.x, size.y})};
+    float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+bool Inside(const Rect& a, const Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
+bool InRect(const Affine& m, Vec2 size, Vec2 screen) {
+    const Vec2 local = m.Inverse().Apply(screen);
+    return local.x >= 0 && local.y >= 0 && local.x <= size.x && local.y <= size.y;
+}
+}  // namespace
+
+void UiRoot::WalkLayer(Node* n, int parent, int clip, int baseDepth, size_t layerStart) const {
+    for (const auto& child : n->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroying()) continue;
+        Widget* w = As<Widget>(child.get());
+        if (!w) {
+            WalkLayer(child.get(), parent, clip, baseDepth, layerStart);
+            continue;
+        }
+        const int index = static_cast<int>(entries_.size());
+        Panel* panel = As<Panel>(w);
+        const uint64_t serial = panel ? panel->ShowSerial() : 0;
+        entries_.push_back({w, parent, clip, w->depth, serial});
+        const int depth = baseDepth + w->depth;
+        layerScratch_.push_back({index, depth, serial, layerScratch_.size() - layerStart});
+        if (panel) continue;  // its own layer
+        WalkLayer(w, index, As<ScrollView>(w) ? index : clip, depth, layerStart);
+    }
+}
+
+void UiRoot::CollectLayer(Node* layer, int parent, int clip) const {
+    const size_t start = layerScratch_.size();
+    WalkLayer(layer, parent, clip, 0, start);
+    std::vector<Sortable> layerOrder(layerScratch_.begin() + static_cast<std::ptrdiff_t>(start),
+                                     layerScratch_.end());
+    layerScratch_.resize(start);
+    std::sort(layerOrder.begin(), layerOrder.end(), [](const Sortable& a, const Sortable& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
         if (a.serial != b.serial) return a.serial < b.serial;
         return a.order < b.order;
     });
-    for (const Entry& e : entries) {
-        out.push_back(e.item);
-        if (e.panel) CollectLayer(e.panel, e.item.clip, e.item.clipMatrix, e.frame, out);
+    for (const Sortable& s : layerOrder) {
+        order_.push_back(s.entry);
+        const Entry& e = entries_[static_cast<size_t>(s.entry)];
+        if (Panel* panel = As<Panel>(e.widget)) CollectLayer(panel, s.entry, e.clip);
     }
 }
 
-void UiRoot::Collect(std::vector<Item>& out) const {
+void UiRoot::Rebuild() const {
+    entries_.clear();
+    order_.clear();
+    layerScratch_.clear();
+    CollectLayer(&scene_.engine.Root(), -1, -1);
+    builtVersion_ = scene_.engine.TreeVersion();
+    built_ = true;
+}
+
+bool UiRoot::ListStillSorted() const {
+    for (const Entry& e : entries_) {
+        if (e.widget->depth != e.depth) return false;
+        if (e.serial != 0 || e.widget->IsKind(kind::Panel))
+            if (static_cast<const Panel*>(e.widget)->ShowSerial() != e.serial) return false;
+    }
+    return true;
+}
+
+void UiRoot::Refresh() const {
     ApplyStack();
-    Frame screen;
-    screen.size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
-    CollectLayer(&scene_.engine.Root(), nullptr, {}, screen, out);
+    // The version first: entries may name widgets that are gone once the tree has changed.
+    if (!built_ || builtVersion_ != scene_.engine.TreeVersion() || !ListStillSorted()) Rebuild();
+    const size_t n = entries_.size();
+    poses_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& e = entries_[i];
+        Pose& pose = poses_[i];
+        if (e.parent < 0) {
+            pose.matrix = e.widget->MatrixUnder({}, SCREEN, false);
+            pose.alpha = std::clamp(e.widget->alpha, 0.0f, 1.0f);
+        } else {
+            const Pose& up = poses_[static_cast<size_t>(e.parent)];
+            const Widget* p = entries_[static_cast<size_t>(e.parent)].widget;
+            pose.matrix = e.widget->MatrixUnder(up.matrix, p->size, p->childrenYUp);
+            pose.alpha = std::clamp(up.alpha * e.widget->alpha, 0.0f, 1.0f);
+        }
+        // Pictures may reach a little past their rectangle (shadows, glows, outlines).
+        const Rect box = BoxOf(pose.matrix, e.widget->size);
+        pose.box = box;
+        const float margin = 0.5f * std::min(box.w, box.h) + 32;
+        pose.own = {box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
+        pose.reach = pose.own;
+    }
+    // What a widget holds widens its reach; children come after their parents.
+    for (size_t i = n; i-- > 0;)
+        if (entries_[i].parent >= 0) {
+            Pose& up = poses_[static_cast<size_t>(entries_[i].parent)];
+            up.reach = Union(up.reach, poses_[i].reach);
+        }
+    for (size_t i = 0; i < n; ++i) {
+        const int clip = entries_[i].clip;
+        Pose& pose = poses_[i];
+        if (clip < 0) {
+            pose.inView = true;
+            pose.clipped = false;
+            continue;
+        }
+        const Pose& view = poses_[static_cast<size_t>(clip)];
+        const Rect& box = view.box;
+        pose.inView = Overlap(pose.reach, box);
+        // A clip only where it cuts: a turned view clips everything it holds.
+        const bool square = view.matrix.b == 0 && view.matrix.c == 0;
+        pose.clipped = !square || !Inside(pose.own, box);
+    }
 }
 
 std::vector<Widget*> UiRoot::DrawOrder() const {
-    std::vector<Item> items;
-    Collect(items);
+    Refresh();
     std::vector<Widget*> out;
-    out.reserve(items.size());
-    for (const Item& i : items) out.push_back(i.widget);
+    out.reserve(order_.size());
+    for (int i : order_) out.push_back(entries_[static_cast<size_t>(i)].widget);
     return out;
 }
 
 // ---------------------------------------------------------------- drawing
 
 void UiRoot::DrawAll(gfx::Canvas& c) {
-    onDrawBackground.Invoke(c);
-    std::vector<Item> items;
-    Collect(items);
-    for (const Item& item : items) {
-        Widget* w = item.widget;
-        const float a = item.alpha;
-        if (a <= 0.004f) continue;
-        auto* panel = dynamic_cast<Panel*>(w);
+    Refresh();
+    // Dialogs stacked on dialogs darken what lies under them dim by dim: what shows through less
+    // than half a colour level is left undrawn (an item's own dim counts for what lies below it).
+    constexpr float UNSEEN = 1.0f / 512;
+    float through = 1;  // how much of what lies under the items looked at so far shows
+    size_t firstSeen = order_.size();
+    while (firstSeen > 0 && through >= UNSEEN) {
+        const auto i = static_cast<size_t>(order_[--firstSeen]);
+        const Pose& pose = poses_[i];
+        const auto* panel = As<Panel>(entries_[i].widget);
+        if (panel && panel->dim && pose.alpha > 0.004f && pose.inView)
+            through *= 1 - pose.alpha * static_cast<float>(panel->dimAlpha) / 255;
+    }
+    if (through >= UNSEEN) onDrawBackground.Invoke(c);
+    for (size_t k = firstSeen; k < order_.size(); ++k) {
+        const int i = order_[k];
+        const Entry& e = entries_[static_cast<size_t>(i)];
+        const Pose& pose = poses_[static_cast<size_t>(i)];
+        const float a = pose.alpha;
+        // Transparent, or scrolled out of its view: nothing of it would show.
+        if (a <= 0.004f || !pose.inView) continue;
+        Widget* w = e.widget;
+        auto* panel = As<Panel>(w);
         if (panel && panel->dim) {
             c.Save();
             c.SetTransform(1, 0, 0, 1, 0, 0);
@@ -170,18 +274,46 @@ void UiRoot::DrawAll(gfx::Canvas& c) {
             c.FillRect(0, area.top, ScreenArea::DESIGN_W, area.Height());
             c.Restore();
         }
+        const gfx::Canvas::Mark saved = c.Here();
         c.Save();
-        if (item.clip) {
-            const Affine& m = item.clipMatrix;
+        const gfx::Canvas::Mark clipFrom = c.Here();
+        const bool clipped = e.clip >= 0 && pose.clipped;
+        Rect clipBox;
+        if (clipped) {
+            const Affine& m = poses_[static_cast<size_t>(e.clip)].matrix;
+            const Vec2 size = entries_[static_cast<size_t>(e.clip)].widget->size;
+            clipBox = poses_[static_cast<size_t>(e.clip)].box;
             c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
             c.BeginPath();
-            c.Rect(0, 0, item.clip->size.x, item.clip->size.y);
+            c.Rect(0, 0, size.x, size.y);
             c.Clip();
         }
-        const Affine& m = item.matrix;
+        const gfx::Canvas::Mark clipTo = c.Here();
+        const Affine& m = pose.matrix;
         c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
         if (a < 1) c.Alpha(a);
+        // A widget that draws the same every frame (a backdrop, a badge) is shown from a kept
+        // picture after its second frame; sprites and labels keep their own.
+        const gfx::Canvas::Mark mark = c.Here();
         w->Draw(c);
+        c.KeepAsPicture(mark);
+        if (c.Here().floats == mark.floats) {
+            c.Cut(saved, c.Here());  // drew nothing: no state to set up either
+            continue;
+        }
+        // A clip costs every draw under it: taken back when what was drawn lies inside it (but
+        // for its antialiased edge), and the drawing with it when it lies outside.
+        float drawn[4];
+        if (clipped && c.DrawnBox(mark, drawn)) {
+            const Rect box =
+                BoxOf(m * Affine::Translate(drawn[0], drawn[1]), {drawn[2] - drawn[0], drawn[3] - drawn[1]});
+            const Rect roomy{clipBox.x - 1.5f, clipBox.y - 1.5f, clipBox.w + 3, clipBox.h + 3};
+            if (!Overlap(box, clipBox) && !c.ChangesPictures(mark)) {
+                c.Cut(saved, c.Here());
+                continue;
+            }
+            if (Inside(box, roomy)) c.Cut(clipFrom, clipTo);
+        }
         c.Restore();
     }
     DrawSides(c);
@@ -207,12 +339,15 @@ void UiRoot::DrawSides(gfx::Canvas& c) const {
 // ---------------------------------------------------------------- input
 
 Widget* UiRoot::HitTarget(Vec2 p) const {
-    std::vector<Item> items;
-    Collect(items);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        Widget* w = it->widget;
-        if (!w->ReceivesPointer() || it->alpha <= 0.01f) continue;
-        if (it->clip && !it->clip->Contains(p)) continue;
+    Refresh();
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const Entry& e = entries_[static_cast<size_t>(*it)];
+        const Pose& pose = poses_[static_cast<size_t>(*it)];
+        Widget* w = e.widget;
+        if (!w->ReceivesPointer() || pose.alpha <= 0.01f || !pose.inView) continue;
+        if (e.clip >= 0 && !InRect(poses_[static_cast<size_t>(e.clip)].matrix,
+                                   entries_[static_cast<size_t>(e.clip)].widget->size, p))
+            continue;
         if (w->HitTest(p)) return w;
     }
     return nullptr;
@@ -221,7 +356,7 @@ Widget* UiRoot::HitTarget(Vec2 p) const {
 namespace {
 ScrollView* ScrollViewAround(Widget* w) {
     for (Node* n = w; n; n = n->Parent())
-        if (auto* s = dynamic_cast<ScrollView*>(n)) return s;
+        if (auto* s = As<ScrollView>(n)) return s;
     return nullptr;
 }
 }  // namespace
@@ -334,14 +469,14 @@ bool UiRoot::OnScreen(Vec2 p) const {
 std::optional<Rect> UiRoot::TapTarget(const std::string& name) const {
     const auto order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        auto* b = dynamic_cast<Button*>(*it);
+        auto* b = As<Button>(*it);
         if (!b || b->handler != name || !b->interactable || b->EffectiveAlpha() <= 0.01f) continue;
         const Vec2 centre = b->WorldMatrix().Apply({b->size.x / 2, b->size.y / 2});
         if (OnScreen(centre) && Reaches(HitTarget(centre), b)) return b->ScreenRect();
     }
     // Buttons with that handler exist but none can be reached: no falling back to their names.
     for (Widget* w : order)
-        if (auto* b = dynamic_cast<Button*>(w); b && b->handler == name) return std::nullopt;
+        if (auto* b = As<Button>(w); b && b->handler == name) return std::nullopt;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if ((*it)->name == name && (*it)->EffectiveAlpha() > 0.01f && OnScreen((*it)->ScreenRect().Center()))
             return (*it)->ScreenRect();
@@ -352,7 +487,7 @@ std::string UiRoot::TapProblem(const std::string& name) const {
     if (TapTarget(name)) return {};
     const auto order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        auto* b = dynamic_cast<Button*>(*it);
+        auto* b = As<Button>(*it);
         if (!b || b->handler != name) continue;
         if (!b->interactable) return "button " + name + " is not interactable";
         if (b->EffectiveAlpha() <= 0.01f) return "button " + name + " is transparent";
@@ -364,8 +499,8 @@ std::string UiRoot::TapProblem(const std::string& name) const {
     // Not among the visible widgets: hidden or unknown?
     std::function<bool(const Node*)> exists = [&](const Node* n) {
         for (const auto& c : n->Children()) {
-            if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->handler == name) return true;
-            if (c->name == name && dynamic_cast<const Widget*>(c.get())) return true;
+            if (auto* b = As<Button>(c.get()); b && b->handler == name) return true;
+            if (c->name == name && As<Widget>(c.get())) return true;
             if (exists(c.get())) return true;
         }
         return false;
@@ -380,7 +515,7 @@ std::string UiRoot::TapProblem(const std::string& name) const {
 std::vector<std::string> UiRoot::TappableButtons() const {
     std::vector<std::string> out;
     for (Widget* w : DrawOrder()) {
-        auto* b = dynamic_cast<Button*>(w);
+        auto* b = As<Button>(w);
         if (!b || b->handler.empty() || std::find(out.begin(), out.end(), b->handler) != out.end()) continue;
         if (TapTarget(b->handler)) out.push_back(b->handler);
     }

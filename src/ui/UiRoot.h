@@ -110,23 +110,34 @@ class UiRoot : public Node {
     void OnDestroy() override;
 
   private:
-    // What a widget is drawn with this frame, worked out top-down in one walk.
-    struct Frame {
-        Affine matrix;
-        Vec2 size;
-        bool yUp = false;
-        float alpha = 1;
-    };
-    struct Item {
+    // One visible widget of the kept list, in the order the walk found it (a parent before what it
+    // holds). The list is rebuilt when the tree changes shape or activity (Engine::TreeVersion) or
+    // when a depth or a panel's show order it was sorted by changes; otherwise each frame only
+    // works out where its entries are.
+    struct Entry {
         Widget* widget;
-        Widget* clip;  // the nearest clipping scroll view around it, or null
+        int parent;       // entry of the widget it is placed in; -1: the screen
+        int clip;         // entry of the nearest clipping scroll view around it; -1: none
+        int depth;        // its own depth when sorted
+        uint64_t serial;  // a panel's show order when sorted
+    };
+    // Where an entry is this frame.
+    struct Pose {
         Affine matrix;
         float alpha;
-        Affine clipMatrix;
+        Rect box;      // screen box of its rectangle
+        Rect own;      // screen box it may draw in itself (its rectangle with a margin)
+        Rect reach;    // the same for its whole subtree
+        bool inView;   // some of it lies inside its clip
+        bool clipped;  // some of it lies outside its clip
     };
-    void Collect(std::vector<Item>& out) const;
-    void CollectLayer(Node* layer, Widget* clip, const Affine& clipMatrix, const Frame& frame,
-                      std::vector<Item>& out) const;
+    // Builds entries_ and order_ from the tree.
+    void Rebuild() const;
+    void CollectLayer(Node* layer, int parent, int clip) const;
+    void WalkLayer(Node* n, int parent, int clip, int baseDepth, size_t layerStart) const;
+    // Brings the list up to date (rebuilding it when needed) and works out every entry's pose.
+    void Refresh() const;
+    bool ListStillSorted() const;
     void HandlePointerEvent(const PointerEvent& e);
     void ReleasePointer(Vec2 at, bool cancelled);
     // Applies the stack changes asked for so far (not while a pointer event is being handled).
@@ -152,6 +163,20 @@ class UiRoot : public Node {
     mutable std::vector<StackChange> pendingStack_;
     mutable uint64_t showSerial_ = 0;
     bool dispatching_ = false;  // a pointer event is being handled
+    // The kept drawing list: entries, drawing order (indices into entries_, bottom first), and
+    // this frame's poses.
+    struct Sortable {
+        int entry;
+        int depth;
+        uint64_t serial;
+        size_t order;
+    };
+    mutable std::vector<Entry> entries_;
+    mutable std::vector<int> order_;
+    mutable std::vector<Pose> poses_;
+    mutable std::vector<Sortable> layerScratch_;
+    mutable uint64_t builtVersion_ = 0;
+    mutable bool built_ = false;
     std::optional<std::string> lastToast_;
 };
 

@@ -13,7 +13,9 @@ namespace {
 constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
 }
 
-Widget::Widget(SceneContext& ctx, std::string name) : Node(std::move(name)), scene_(ctx) {}
+Widget::Widget(SceneContext& ctx, std::string name) : Node(std::move(name)), scene_(ctx) {
+    AddKind(kind::Widget);
+}
 
 Widget::~Widget() {
     if (scene_.ui) scene_.ui->Forget(this);
@@ -21,14 +23,14 @@ Widget::~Widget() {
 
 Widget* Widget::ParentWidget() const {
     for (Node* p = Parent(); p; p = p->Parent())
-        if (auto* w = dynamic_cast<Widget*>(p)) return w;
+        if (auto* w = As<Widget>(p)) return w;
     return nullptr;
 }
 
 float Widget::EffectiveAlpha() const {
     float a = alpha;
     for (Node* p = Parent(); p; p = p->Parent())
-        if (auto* w = dynamic_cast<Widget*>(p)) a *= w->alpha;
+        if (auto* w = As<Widget>(p)) a *= w->alpha;
     return std::clamp(a, 0.0f, 1.0f);
 }
 
@@ -54,11 +56,16 @@ Affine Widget::MatrixUnder(const Affine& parentMatrix, Vec2 parentSize, bool yUp
     const float px = anchor.x * parentSize.x + localPosition.x;
     const float py = anchor.y * parentSize.y + (yUp ? -localPosition.y : localPosition.y) + EdgeShift();
     // Spins about the vertical/horizontal axes look like a squeeze when drawn flat.
-    const float sx = localScale.x * feedbackScale * std::cos(localRotation.y * DEG_TO_RAD);
-    const float sy = localScale.y * feedbackScale * std::cos(localRotation.x * DEG_TO_RAD);
-    Affine local = Affine::Translate(px, py);
-    if (localRotation.z != 0) local = local * Affine::Rotate(localRotation.z * DEG_TO_RAD);
-    local = local * Affine::Scale(sx, sy) * Affine::Translate(-pivot.x * size.x, -pivot.y * size.y);
+    float sx = localScale.x * feedbackScale, sy = localScale.y * feedbackScale;
+    if (localRotation.y != 0) sx *= std::cos(localRotation.y * DEG_TO_RAD);
+    if (localRotation.x != 0) sy *= std::cos(localRotation.x * DEG_TO_RAD);
+    const float ox = -pivot.x * size.x, oy = -pivot.y * size.y;
+    if (localRotation.z == 0) {
+        // Unturned, as most widgets are: translate · scale · translate in one step.
+        return parentMatrix * Affine{sx, 0, 0, sy, px + sx * ox, py + sy * oy};
+    }
+    const Affine local = Affine::Translate(px, py) * Affine::Rotate(localRotation.z * DEG_TO_RAD) *
+                         Affine::Scale(sx, sy) * Affine::Translate(ox, oy);
     return parentMatrix * local;
 }
 

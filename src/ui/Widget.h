@@ -17,6 +17,24 @@ namespace mr::ui {
 
 class UiRoot;
 
+// The node kinds the UI's walks tell apart (Node::KindBits); each class sets its bit.
+namespace kind {
+constexpr uint32_t Widget = 1u << 0;
+constexpr uint32_t Panel = 1u << 1;
+constexpr uint32_t ScrollView = 1u << 2;
+constexpr uint32_t Button = 1u << 3;
+}  // namespace kind
+
+// The node as a T (Widget, Panel, ScrollView, Button), or null: a bit test, no dynamic_cast.
+template <class T>
+T* As(Node* n) {
+    return n && n->IsKind(T::KIND) ? static_cast<T*>(n) : nullptr;
+}
+template <class T>
+const T* As(const Node* n) {
+    return n && n->IsKind(T::KIND) ? static_cast<const T*>(n) : nullptr;
+}
+
 // What a widget learns about the pointer while it holds it.
 struct PointerInfo {
     Vec2 position;       // now, in screen pixels
@@ -37,6 +55,8 @@ struct PointerInfo {
 // seen flat as a squeeze. Visible = active in the hierarchy.
 class Widget : public Node {
   public:
+    static constexpr uint32_t KIND = kind::Widget;
+
     Widget(SceneContext& ctx, std::string name = {});
     ~Widget() override;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -94,6 +97,109 @@ TEST_F(NodeTest, SiblingIndexAndInactiveSubtreeSkipsUpdates) {
     EXPECT_EQ(a->updates, 1);
     EXPECT_EQ(a->starts, 1);
     EXPECT_FALSE(a->ActiveInHierarchy());
+}
+
+// Active in the hierarchy means active itself and under active ancestors, whatever was shown,
+// hidden, moved or adopted in what order.
+TEST_F(NodeTest, ActiveInHierarchyFollowsShowingHidingAndMoving) {
+    Node* a = engine.Root().Add<Node>("a");
+    Node* b = engine.Root().Add<Node>("b");
+    Node* a1 = a->Add<Node>("a1");
+    Node* a2 = a1->Add<Node>("a2");
+    Node* b1 = b->Add<Node>("b1");
+    // A subtree built off the scene, with a hidden node in it.
+    auto loose = std::make_unique<Node>("loose");
+    Node* l1 = loose->Add<Node>("l1");
+    Node* l2 = l1->Add<Node>("l2");
+    l1->SetActive(false);
+    Node* looseRaw = loose.get();
+    const std::vector<Node*> all = {a, b, a1, a2, b1, looseRaw, l1, l2};
+    auto walk = [](const Node* n) {
+        for (; n; n = n->Parent())
+            if (!n->ActiveSelf()) return false;
+        return true;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"hide a", [&] { a->SetActive(false); }},
+        {"move a1 under b", [&] { a1->SetParent(b); }},
+        {"hide b1, show a",
+         [&] {
+             b1->SetActive(false);
+             a->SetActive(true);
+         }},
+        {"move a1 under hidden b1", [&] { a1->SetParent(b1); }},
+        {"adopt the loose subtree under a2", [&] { a2->Adopt(std::move(loose)); }},
+        {"show l1", [&] { l1->SetActive(true); }},
+        {"hide a2 itself", [&] { a2->SetActive(false); }},
+        {"move a1 back under a, then show b1",
+         [&] {
+             a1->SetParent(a, true);
+             b1->SetActive(true);
+         }},
+        {"show a2, unparent l1 (it goes to the root)",
+         [&] {
+             a2->SetActive(true);
+             l1->SetParent(nullptr);
+         }},
+        {"hide the root's child b", [&] { b->SetActive(false); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        for (const Node* n : all) EXPECT_EQ(n->ActiveInHierarchy(), walk(n)) << what << ": " << n->name;
+    }
+}
+
+// The frame's passes keep their node lists between frames; what they call must still follow the
+// tree as it changes.
+TEST_F(NodeTest, UpdatesFollowTheTreeAsItChanges) {
+    struct Logged : Node {
+        Logged(std::string n, std::vector<std::string>* log) : Node(std::move(n)), log_(log) {}
+        void Start() override { log_->push_back("start " + name); }
+        void Update(float) override {
+            log_->push_back(name);
+            if (spawn) {
+                spawn = false;
+                Add<Logged>(name + "+", log_);
+            }
+        }
+        std::vector<std::string>* log_;
+        bool spawn = false;
+    };
+    struct LateOnly : Node {
+        using Node::Node;
+        void LateUpdate(float) override { ++lates; }
+        int lates = 0;
+    };
+    Node* group = engine.Root().Add<Node>("group");  // no Update of its own
+    auto* first = group->Add<Logged>("first", &events);
+    group->Add<Node>("plain");
+    auto* second = group->Add<Logged>("second", &events);
+    auto* late = engine.Root().Add<LateOnly>("late");
+    auto frame = [&] {
+        events.clear();
+        engine.Tick(DT);
+        return events;
+    };
+    EXPECT_EQ(frame(), (std::vector<std::string>{"start first", "first", "start second", "second"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"first", "second"}));
+
+    first->spawn = true;
+    EXPECT_EQ(frame(), (std::vector<std::string>{"first", "second"})) << "made during a frame: from the next";
+    EXPECT_EQ(frame(), (std::vector<std::string>{"first", "start first+", "first+", "second"}));
+
+    first->SetActive(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"second"})) << "hidden, with what it holds";
+    group->Add<Logged>("third", &events);
+    first->SetActive(true);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"first", "first+", "second", "start third", "third"}))
+        << "shown again, in tree order";
+    second->SetSiblingIndex(0);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"second", "first", "first+", "third"}));
+    first->Destroy();
+    EXPECT_EQ(frame(), (std::vector<std::string>{"second", "first+", "third"}))
+        << "being destroyed: no more updates; what it holds goes with it at the end of the frame";
+    EXPECT_EQ(frame(), (std::vector<std::string>{"second", "third"}));
+    EXPECT_EQ(late->lates, 9) << "a node with only a LateUpdate gets it every frame";
 }
 
 using PhysicsTest = NodeTest;

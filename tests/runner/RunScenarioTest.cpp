@@ -379,6 +379,30 @@ TEST(RunScenarioTest, ACountThatOutlivesItsRunLetsNothingGo) {
 
 // ---------------------------------------------------------------- drawing
 
+// The field's tiles look alike, so they are shown from a few kept pictures: once the canvas has
+// seen a frame of the run a few times, the tiles are shown rather than filled, and far fewer
+// pictures are recorded than shown.
+TEST(RunScenarioTest, TheFieldsTilesAreShownFromAFewKeptPictures) {
+    RunGame r;
+    r.Do("tap ButtonPlayGameLevel");
+    r.Do("wait 1");
+    auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->RunOnScreen());
+    gfx::Canvas c;
+    int firstFills = 0, recorded = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        c.BeginFrame();
+        field->Draw(c);
+        if (frame == 0) firstFills = c.CountOf(gfx::Op::Fill);
+        recorded += c.CountOf(gfx::Op::PictureBegin);
+    }
+    EXPECT_GT(firstFills, 100) << "the first time, every tile is filled in line";
+    EXPECT_GT(c.CountOf(gfx::Op::PictureDraw), 100) << "later, the tiles are shown";
+    EXPECT_LT(c.CountOf(gfx::Op::Fill), firstFills / 3);
+    EXPECT_LT(recorded * 4, c.CountOf(gfx::Op::PictureDraw)) << "from a few pictures";
+}
+
 TEST(RunScenarioTest, TheFieldIsDrawnBehindTheHudOnlyWhileARunIsOn) {
     RunGame r;
     // What the frame shows: the UI root draws the field behind the widgets.

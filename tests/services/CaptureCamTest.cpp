@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "data/TestContext.h"
@@ -56,6 +57,31 @@ TEST(CaptureCamTest, ACaptureKeepsTheDrawListOfTheFrameOnScreen) {
     EXPECT_TRUE(Has(texts, "Ranks") && Has(texts, "Level reached") && Has(texts, "Share")) << texts.size();
     EXPECT_TRUE(Has(texts, "Level 1")) << "the board's own texts behind the screen are in it too";
     EXPECT_EQ(cam.Picture().CountOf(gfx::Op::Clear), 1) << "one frame, cleared once";
+}
+
+// The device draws each capture on its own, so each must hold every picture it shows, however
+// often the screen was drawn and captured before (the screen's own list shows kept pictures).
+TEST(CaptureCamTest, EveryCaptureStandsOnItsOwn) {
+    ShareSession s({.draw = true});
+    CaptureCam& cam = s.Cam();
+    for (int capture = 0; capture < 3; ++capture) {
+        s.Do("wait 0.2");
+        cam.Capture();
+        std::set<int> recorded;
+        int shown = 0, missing = 0;
+        const auto& f = cam.Picture().Commands();
+        for (size_t i = 0; i < f.size();) {
+            const auto op = static_cast<gfx::Op>(static_cast<int>(f[i]));
+            const int id = gfx::OpArgCount(op) > 0 ? static_cast<int>(f[i + 1]) : 0;
+            if (op == gfx::Op::PictureBegin) recorded.insert(id);
+            if (op == gfx::Op::PictureDraw) missing += recorded.count(id) == 0, ++shown;
+            i += 1 + static_cast<size_t>(std::max(0, gfx::OpArgCount(op)));
+        }
+        EXPECT_EQ(missing, 0) << "capture " << capture << " shows " << shown << " pictures";
+        const auto texts = cam.Picture().DrawnTexts();
+        EXPECT_TRUE(Has(texts, "Ranks") && Has(texts, "Share")) << "capture " << capture;
+    }
+    EXPECT_GT(s.app->Canvas().CountOf(gfx::Op::PictureDraw), 0) << "the screen itself shows kept pictures";
 }
 
 TEST(CaptureCamTest, CaptureScreenOffersSharePngAfterItsDelay) {

@@ -43,6 +43,7 @@ struct SessionOptions {
     bool reducedMotion = false;
     int64_t clockMs = 0;                              // device clock at launch; 0 keeps the headless default
     double warmup = 0.1;                              // seconds run before the test starts (0: none)
+    bool draw = false;                                // record each frame's draw list, as the browser does
     std::function<void(PlatformServices&)> platform;  // last changes to the device's services
     // A player new to the game meets the tutorials; by default a session's player has been through
     // them (the save starts with their stored progress complete where it holds none), so they stay
@@ -76,7 +77,7 @@ class GameSession {
         opts.platform.reducedMotion = o.reducedMotion;
         if (o.platform) o.platform(opts.platform);
         opts.seed = o.seed;
-        opts.draw = false;
+        opts.draw = o.draw;
         app = std::make_unique<GameApp>(std::move(opts));
         driver = std::make_unique<Driver>(*app, device, out);
         if (o.warmup > 0) Do("wait " + std::to_string(o.warmup));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "UiFixture.h"
@@ -498,6 +500,132 @@ TEST_F(UiTweenTest, ButtonShrinksWhilePressed) {
     Release(50, 50);
     t.Run(0.3);
     EXPECT_FLOAT_EQ(b->feedbackScale, 1);
+}
+
+// --------------------------------------------------------------------------------------------
+// The drawing list: kept between frames, still drawing and hitting what the tree says.
+
+using UiDrawListTest = UiFixture;
+
+TEST_F(UiDrawListTest, ADepthChangedOrAWidgetMovedBetweenFramesIsDrawnAndHitAsItIsNow) {
+    auto* a = root->Add<ui::Label>(ctx, "a");
+    a->SetText("a");
+    auto* b = root->Add<ui::Label>(ctx, "b");
+    b->SetText("b");
+    EXPECT_EQ(Draw().DrawnTexts(), (std::vector<std::string>{"a", "b"}));
+    a->depth = 2;  // no change of the tree: only a field
+    EXPECT_EQ(Draw().DrawnTexts(), (std::vector<std::string>{"b", "a"}));
+
+    ClickCounter clicks;
+    Button* button = MakeButton(ctx, *root, "Moved", 0, 0);
+    clicks.Attach(button);
+    EXPECT_EQ(root->HitTarget({100, 50}), button);
+    button->At(400, 600);  // no frame in between
+    EXPECT_EQ(root->HitTarget({100, 50}), nullptr);
+    Tap({500, 650});
+    EXPECT_EQ(clicks.clicks, 1);
+}
+
+TEST_F(UiDrawListTest, RowsOutOfViewAreLeftOutAndOnlyTheRowsOnItsEdgesAreClipped) {
+    auto* view = root->Add<ui::ScrollView>(ctx, "list");
+    view->anchor = view->pivot = {0, 0};
+    view->At(40, 100);
+    view->size = {600, 500};
+    for (int i = 0; i < 10; ++i) {
+        auto* row = view->Content()->Add<ui::Label>(ctx, "row");
+        row->anchor = row->pivot = {0, 0};
+        row->size = {600, 100};
+        row->At(0, i * 130.0f);
+        row->SetText("row " + std::to_string(i));
+    }
+    struct Case {
+        float offset;
+        std::vector<std::string> drawn;
+        int clipped;  // rows cut by the view's edge
+    };
+    // Row i spans 130 i to 130 i + 100 of the content, its text about 30 each side of its middle.
+    const Case cases[] = {
+        {0, {"row 0", "row 1", "row 2", "row 3"}, 0},
+        {50, {"row 0", "row 1", "row 2", "row 3", "row 4"}, 2},  // rows 0 and 4 across the edges
+        {130, {"row 1", "row 2", "row 3", "row 4"}, 0},
+        {180, {"row 1", "row 2", "row 3", "row 4", "row 5"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        view->SetOffset(c.offset);
+        const gfx::Canvas frame = Draw();
+        EXPECT_EQ(frame.DrawnTexts(), c.drawn);
+        EXPECT_EQ(frame.CountOf(gfx::Op::Clip), c.clipped);
+    }
+}
+
+TEST_F(UiDrawListTest, WhatStackedDimsHideIsLeftUndrawn) {
+    auto* below = root->Add<ui::Label>(ctx, "below");
+    below->SetText("below");
+    std::vector<ui::Panel*> dialogs;
+    for (int i = 0; i < 9; ++i) {
+        auto* d = root->Add<ui::Panel>(ctx, "dialog" + std::to_string(i));
+        d->dim = true;  // 150 of 255: each lets 41 % through
+        d->Add<ui::Label>(ctx, "title")->SetText("dialog " + std::to_string(i));
+        d->Hide();
+        dialogs.push_back(d);
+    }
+    struct Case {
+        int shown;
+        float topAlpha;
+        const char* bottom;  // the lowest text drawn
+        int dims;
+    };
+    const Case cases[] = {
+        {7, 1, "below", 7},     // under seven dims: half a colour level, still drawn
+        {8, 1, "dialog 0", 8},  // under eight: a fifth of one
+        {9, 1, "dialog 1", 8},  // the first dialog and its own dim lie under eight others
+        {8, 0, "below", 7},     // the top one faded out: its dim hides nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        for (int i = 0; i < 9; ++i) {
+            ui::Panel* d = dialogs[static_cast<size_t>(i)];
+            if (i < c.shown && !d->IsShown()) d->Show();
+            if (i >= c.shown && d->IsShown()) d->Hide();
+            d->alpha = i == c.shown - 1 ? c.topAlpha : 1;
+        }
+        const gfx::Canvas frame = Draw();
+        const auto texts = frame.DrawnTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), c.bottom);
+        EXPECT_EQ(frame.CountOf(gfx::Op::FillRect), c.dims);
+    }
+}
+
+TEST_F(UiDrawListTest, AWidgetThatLooksTheSameIsShownFromAKeptPicture) {
+    struct Backdrop : ui::Widget {
+        using ui::Widget::Widget;
+        gfx::Color top{30, 40, 90, 255};
+        void Draw(gfx::Canvas& c) override {
+            c.LinearGradient(0, 0, 0, size.y, top, {10, 10, 30, 255});
+            c.FillRect(0, 0, size.x, size.y);
+        }
+    };
+    auto* backdrop = root->Add<Backdrop>(ctx, "backdrop");
+    auto* label = root->Add<ui::Label>(ctx, "coins");
+    label->SetText("100");
+    gfx::Canvas game;  // the app's canvas lives from frame to frame
+    auto frame = [&] {
+        game.BeginFrame();
+        ctx.scene.onDraw.Invoke(game);
+        return std::make_tuple(game.CountOf(gfx::Op::LinearGradient), game.CountOf(gfx::Op::Text),
+                               game.CountOf(gfx::Op::PictureDraw), game.DrawnTexts());
+    };
+    using Frame = std::tuple<int, int, int, std::vector<std::string>>;
+    const std::vector<std::string> shown{"100"};
+    EXPECT_EQ(frame(), (Frame{1, 1, 0, shown})) << "first frame: drawn";
+    EXPECT_EQ(frame(), (Frame{1, 1, 2, shown})) << "second: recorded as pictures and shown";
+    EXPECT_EQ(frame(), (Frame{0, 0, 2, shown})) << "then only shown";
+    label->SetText("101");
+    backdrop->top = {90, 40, 30, 255};
+    EXPECT_EQ(frame(), (Frame{1, 1, 0, std::vector<std::string>{"101"}})) << "a new look is drawn anew";
+    EXPECT_EQ(frame(), (Frame{1, 1, 2, std::vector<std::string>{"101"}}));
 }
 
 }  // namespace

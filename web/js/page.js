@@ -454,6 +454,25 @@ var MRPage = (function () {
     }
   }
 
+  // Shows a screen or dialog by its name (benchmarks stack them); false when there is none.
+  function showPanel(name) {
+    if (!game) return false;
+    var n = lengthBytesUTF8(name) + 1;
+    var p = _malloc(n);
+    try {
+      stringToUTF8(name, p, n);
+      return Module["_mr_web_show_panel"](game, p) !== 0;
+    } finally {
+      _free(p);
+    }
+  }
+
+  // Milliseconds per frame of the game itself over a burst of `frames` frames run at once.
+  function timeFrames(frames) {
+    if (!game) return null;
+    return Module["_mr_web_time_frames"](game, frames) / frames;
+  }
+
   // Pointer events the game received (count, type 0 down 1 move 2 up 3 cancel, logical x and y),
   // and keys (count, the last one's type 0 down 1 up, and its name).
   function inputStats() {
@@ -499,6 +518,8 @@ var MRPage = (function () {
     window.mergeroll = {
       dump: dump,
       widgetRect: widgetRect,
+      showPanel: showPanel,
+      timeFrames: timeFrames,
       frames: MRCanvas.frames,
       texts: MRCanvas.texts,
       presses: MRInput.presses,

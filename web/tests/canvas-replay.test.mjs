@@ -42,21 +42,35 @@ function recordingContext() {
   return { ctx, calls };
 }
 
+// Bitmaps for kept pictures: each records into its own list, kept in `bitmaps`.
+function bitmapClass(bitmaps) {
+  return class {
+    constructor(width, height) {
+      this.width = width;
+      this.height = height;
+      this.rec = recordingContext();
+      bitmaps.push(this);
+    }
+    getContext() { return this.rec.ctx; }
+  };
+}
+
 function loadReplayer(viewport, dpr) {
   const rec = recordingContext();
+  const bitmaps = [];
   const canvas = { width: 0, height: 0, style: {}, getContext: () => rec.ctx,
     getBoundingClientRect: () => ({ left: 0, top: 0, width: viewport[0], height: viewport[1] }) };
   const warnings = [];
   const sandbox = {
     window: { innerWidth: viewport[0], innerHeight: viewport[1], devicePixelRatio: dpr },
     console: { warn: (w) => warnings.push(w), info() {}, log() {} },
-    TextDecoder, Map, Math, String,
+    TextDecoder, Map, Math, String, OffscreenCanvas: bitmapClass(bitmaps),
     HEAPF32: new Float32Array(1024), HEAPU8: new Uint8Array(4096),
   };
   vm.createContext(sandbox);
   vm.runInContext(readFileSync(path.join(repoRoot, "web/js/canvas-replay.js"), "utf8") + "\nthis.MRCanvas = MRCanvas;", sandbox);
   sandbox.MRCanvas.init(canvas);
-  return { R: sandbox.MRCanvas, heap: sandbox, calls: rec.calls, warnings, canvas };
+  return { R: sandbox.MRCanvas, heap: sandbox, calls: rec.calls, warnings, canvas, bitmaps, window: sandbox.window };
 }
 
 test("the replayer's argument table matches the command buffer's", () => {
@@ -75,7 +89,8 @@ test("the command list has one code per command and the replayer a case for each
   const codes = list.map((o) => o.code);
   assert.equal(new Set(codes).size, codes.length, "no code twice");
   assert.equal(new Set(list.map((o) => o.name)).size, list.length, "no name twice");
-  const body = replayer.slice(replayer.indexOf("function replay("));
+  // The interpreter both the frame and the kept pictures are drawn with.
+  const body = replayer.slice(replayer.indexOf("function run("));
   const cases = new Set([...body.slice(0, body.indexOf("\n  }\n")).matchAll(/case (\d+):/g)].map((m) => Number(m[1])));
   for (const o of list) assert.ok(cases.has(o.code), `the replayer draws ${o.name} (${o.code})`);
   for (const c of cases) assert.ok(codes.includes(c), `the replayer's case ${c} is a command of the list`);
@@ -137,4 +152,128 @@ test("a 3x screen draws at 2x, with the letterbox worked out at that scale", () 
   assert.equal(canvas.height, 1688);
   assert.equal(canvas.style.width, "390px");
   assert.equal(R.view.dpr, 2);
+});
+
+test("a kept picture is rendered once into a bitmap and then only copied, and again at a new scale", () => {
+  // 360 x 640 at ratio 2: scale 1, no bars.
+  const { R, heap, calls, warnings, bitmaps, window } = loadReplayer([360, 640], 2);
+  const codes = opCodes();
+  const label = new TextEncoder().encode("Shop");
+  heap.HEAPU8.set(label, 200);
+  const frame = (cmds) => {
+    calls.length = 0;
+    heap.HEAPF32.set(cmds, 0);
+    R.replay(0, cmds.length, 200, label.length);
+  };
+  // Picture 7 covers (-4, -6, 40, 30) of its own space: a shadowed text; shown at (100.4, 50.6).
+  const body = [codes.Shadow, 4, 0, 2, 0, 0, 0, 255, codes.Text, 0, label.length, 16, 9, 20, 1, 1, 0];
+  R.texts();
+  frame([codes.Save, codes.Translate, 100.4, 50.6, codes.PictureBegin, 7, -4, -6, 40, 30, ...body, codes.PictureEnd,
+    codes.PictureDraw, 7, codes.Restore]);
+  assert.equal(bitmaps.length, 1, "one bitmap for the picture");
+  const bitmap = bitmaps[0];
+  assert.deepEqual([bitmap.width, bitmap.height], [40, 30], "its rectangle at the screen's scale");
+  const inside = bitmap.rec.calls;
+  assert.ok(inside.some((c) => c[0] === "setTransform" && c.slice(1).join() === [1, 0, 0, 1, 4, 6].join()),
+    "its own space, moved so the rectangle starts at the bitmap's corner");
+  assert.ok(inside.some((c) => c[0] === "fillText" && c[1] === "Shop"), "its text is drawn into the bitmap");
+  assert.ok(inside.some((c) => c[0] === "set shadowBlur" && c[1] === 4));
+  assert.ok(!calls.some((c) => c[0] === "fillText"), "not onto the screen");
+  const copy = calls.find((c) => c[0] === "drawImage");
+  assert.deepEqual(copy.slice(2), [96, 45], "copied on whole device pixels: (100.4 - 4, 50.6 - 6) rounded");
+  assert.deepEqual([...R.texts()], ["Shop"], "its texts count as drawn where it is shown");
+
+  // Next frames show it by id: nothing is rendered again; a turned one is drawn through its transform.
+  const rendered = R.pictures().rendered;
+  frame([codes.Save, codes.Rotate, 0.5, codes.PictureDraw, 7, codes.Restore, codes.PictureDraw, 7]);
+  assert.equal(R.pictures().rendered, rendered);
+  const draws = calls.filter((c) => c[0] === "drawImage");
+  assert.equal(draws.length, 2);
+  assert.deepEqual(draws[0].slice(2), [-4, -6, 40, 30], "under the rotation, its rectangle in logical pixels");
+  assert.deepEqual(draws[1].slice(2), [-4, -6], "unturned: a copy");
+
+  // A new device pixel ratio: the picture is rendered again, at the new scale, when next shown.
+  window.devicePixelRatio = 1; // 360 x 640 device pixels: scale 0.5
+  frame([codes.PictureDraw, 7]);
+  assert.equal(R.pictures().rendered, rendered + 1);
+  assert.deepEqual([bitmap.width, bitmap.height], [20, 15]);
+  assert.ok(bitmap.rec.calls.filter((c) => c[0] === "fillText" && c[1] === "Shop").length === 2,
+    "from its own commands and texts, with the frame's text buffer long gone");
+
+  // Dropped: its bitmap is freed and the id means nothing any more.
+  frame([codes.PictureDrop, 7, codes.PictureDraw, 7]);
+  assert.equal(R.pictures().kept, 0);
+  assert.equal(bitmap.width, 0);
+  assert.ok(!calls.some((c) => c[0] === "drawImage"));
+  assert.equal(warnings.length, 1, "showing an unknown picture is reported");
+});
+
+test("a rectangle clip lands on whole device pixels, and a placed picture needs no save and restore", () => {
+  // 400 x 640 at ratio 2: scale 1 with 40-pixel bars at the sides.
+  const { R, heap, calls, bitmaps } = loadReplayer([400, 640], 2);
+  const codes = opCodes();
+  const frame = (cmds) => {
+    calls.length = 0;
+    heap.HEAPF32.set(cmds, 0);
+    R.replay(0, cmds.length, 0, 0);
+  };
+  frame([codes.PictureBegin, 3, 0, 0, 10, 10, codes.FillRect, 0, 0, 10, 10, codes.PictureEnd]);
+  assert.equal(bitmaps.length, 1);
+
+  // A scroll view's clip at fractional pixels, then a row that is one picture.
+  frame([codes.Save, codes.SetTransform, 1, 0, 0, 1, 10.3, 20.6, codes.BeginPath, codes.Rect, 0, 0, 100.5, 50,
+    codes.Clip, codes.SetTransform, 1, 0, 0, 1, 30.2, 40.7, codes.PictureDraw, 3, codes.Restore]);
+  const clipAt = calls.map((c) => c[0]).lastIndexOf("clip"); // the frame's own screen clip comes first
+  const rect = calls.slice(0, clipAt).filter((c) => c[0] === "rect").at(-1);
+  assert.deepEqual(rect.slice(1), [50, 21, 101, 50], "(10.3 + 40, 20.6) to (110.8 + 40, 70.6), rounded");
+  assert.deepEqual(calls[clipAt - 3], ["setTransform", 1, 0, 0, 1, 0, 0], "drawn in device pixels");
+  const copy = calls.find((c) => c[0] === "drawImage");
+  assert.deepEqual(copy.slice(2), [70, 41]);
+
+  // Save, SetTransform, Alpha, PictureDraw, Restore: the picture is drawn with no save or restore,
+  // at the alpha asked for, and the alpha is put back.
+  frame([codes.Save, codes.SetTransform, 1, 0, 0, 1, 5, 6, codes.Alpha, 0.5, codes.PictureDraw, 3, codes.Restore,
+    codes.FillRect, 1, 1, 1, 1]);
+  const names = calls.map((c) => c[0]);
+  assert.equal(names.filter((n) => n === "save").length, 1, "only the frame's own");
+  assert.deepEqual(calls.filter((c) => c[0] === "set globalAlpha").map((c) => c[1]).slice(-2), [0.5, 1]);
+  assert.deepEqual(calls.find((c) => c[0] === "drawImage").slice(2), [45, 6]);
+  const fill = names.lastIndexOf("fillRect");
+  assert.deepEqual(calls[fill - 1], ["setTransform", 1, 0, 0, 1, 40, 0], "the screen's transform is back for what follows");
+});
+
+test("a list replayed into another context keeps its pictures to itself, at one pixel per logical pixel", () => {
+  // 360 x 640 at ratio 1: the screen's scale is 0.5, the share picture's 1.
+  const { R, heap, calls, bitmaps } = loadReplayer([360, 640], 1);
+  const codes = opCodes();
+  const replay = (cmds) => {
+    heap.HEAPF32.set(cmds, 0);
+    R.replay(0, cmds.length, 0, 0);
+  };
+  // The screen keeps picture 2.
+  replay([codes.PictureBegin, 2, 0, 0, 10, 10, codes.FillRect, 0, 0, 10, 10, codes.PictureEnd, codes.PictureDraw, 2]);
+  assert.equal(R.pictures().kept, 1);
+  assert.deepEqual([bitmaps[0].width, bitmaps[0].height], [5, 5], "the screen's at its scale of 0.5");
+
+  // The share picture's list records its own picture 2, another drawing, and shows it.
+  const target = recordingContext();
+  const list = [codes.PictureBegin, 2, 0, 0, 20, 8, codes.FillColor, 255, 0, 0, 255, codes.FillRect, 0, 0, 20, 8,
+    codes.PictureEnd, codes.Translate, 30, 40, codes.PictureDraw, 2];
+  calls.length = 0;
+  heap.HEAPF32.set(list, 0);
+  R.replayInto(target.ctx, 0, list.length, 0, 0);
+  assert.equal(calls.length, 0, "nothing drawn on the screen");
+  const own = bitmaps[1];
+  assert.ok(own, "a bitmap of its own");
+  assert.ok(own.rec.calls.some((c) => c[0] === "fillRect"), "rendered from its own body");
+  const copy = target.calls.find((c) => c[0] === "drawImage");
+  assert.ok(copy && copy[1] === own, "the share picture shows its own bitmap");
+  assert.deepEqual(copy.slice(2), [30, 40], "one pixel per logical pixel, no letterbox");
+  assert.equal(own.width, 0, "and lets it go once drawn");
+
+  // The screen's picture 2 is still the screen's.
+  calls.length = 0;
+  replay([codes.PictureDraw, 2]);
+  assert.equal(R.pictures().kept, 1);
+  assert.equal(calls.find((c) => c[0] === "drawImage")[1], bitmaps[0]);
 });

@@ -25,8 +25,10 @@ const TYPES = {
 
 // Serves siteDir on a free local port; resolves to { url, close }. A `headScript` is put at the
 // top of every HTML page's head, so it runs before the page's own scripts in any browser (also in
-// one driven through plain WebDriver, which has no way to run a script before a page's own).
-export async function serve(root = siteDir, { headScript } = {}) {
+// one driven through plain WebDriver, which has no way to run a script before a page's own). An
+// isolated page (the benchmarks) gets the browser's fine-grained clock: performance.now() to 5
+// microseconds.
+export async function serve(root = siteDir, { headScript, isolated = false } = {}) {
   if (!existsSync(path.join(root, "index.html"))) throw new Error(`no built page in ${root}; run scripts/build-web.sh`);
   const server = createServer(async (req, res) => {
     try {
@@ -37,7 +39,9 @@ export async function serve(root = siteDir, { headScript } = {}) {
       if (!file.startsWith(root) || !(await stat(file)).isFile()) throw new Error("not found");
       let body = await readFile(file);
       if (headScript && path.extname(file) === ".html") body = body.toString().replace(/<head>/i, (h) => `${h}\n<script>${headScript}</script>`);
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+      const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
+      if (isolated) Object.assign(headers, { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" });
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404, { "Content-Type": "text/plain" });

@@ -36,6 +36,9 @@ function recordTexts(page) {
     const proto = CanvasRenderingContext2D.prototype;
     const fill = proto.fillText;
     window.__texts = null;
+    // Kept pictures are drawn where they stand from their own commands, so every text of a frame
+    // reaches the screen's fillText with its real transform (rather than once, into a bitmap).
+    window.__mrPicturesInLine = true;
     proto.fillText = function (s, x, y, maxW) {
       const log = window.__texts;
       if (log && this.canvas && this.canvas.id === "canvas") {

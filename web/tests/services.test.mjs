@@ -61,6 +61,9 @@ test("after an Endless run the board's rank button opens the ranks with the new 
     await tapWidget(page, "BtnPause");
     await tapWidget(page, "ButtonLeaveRun");
     d = await waitForDialog(page, "EndPanel");
+    // The card pops in, its buttons moving: a tap whose press and release fall in different frames
+    // of that would miss the button, as a finger would.
+    await nextFrames(page, 20);
     const best = d.score;
     assert.ok(best >= 4, `score ${best}`);
     const loads = d.sceneLoads;

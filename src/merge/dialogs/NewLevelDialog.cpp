@@ -87,6 +87,9 @@ NewLevelDialog::View NewLevelDialog::Shown() const {
 
 void NewLevelDialog::RefreshCoins() {
     const int64_t coins = SatMul(ctx_.Merge().Income().GetCurrentRewardBySecond(), LEVEL_UP_INCOME_SECONDS);
+    // Followed every frame while open: written out only when it changed.
+    if (coins == coinsShown_ && !rewardCoinLabel1_->Text().empty()) return;
+    coinsShown_ = coins;
     const std::string text = "+" + MergeDataManager::GetPriceFormat(coins);
     if (rewardCoinLabel1_->Text() != text) rewardCoinLabel1_->SetText(text);
     if (rewardCoinLabel2_->Text() != text) rewardCoinLabel2_->SetText(text);

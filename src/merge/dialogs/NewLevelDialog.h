@@ -59,7 +59,8 @@ class NewLevelDialog : public DialogFrame {
     ui::Button* newLevelAdsButton_ = nullptr;
     ui::Button* newLevelButton_ = nullptr;
     ui::Button* newLevelSkipButton_ = nullptr;
-    int newLevelShown_ = 0;  // player level of the open dialog
+    int newLevelShown_ = 0;    // player level of the open dialog
+    int64_t coinsShown_ = -1;  // the reward the labels show
 };
 
 }  // namespace mr

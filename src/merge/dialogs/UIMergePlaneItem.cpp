@@ -110,8 +110,14 @@ void UIMergePlaneItem::UpdatePlaneItem() {
         itemPriceBgLock_->SetActive(true);
         itemPriceBgUnLock_->SetActive(false);
     }
-    itemCoinPrice_->SetText(MergeDataManager::GetPriceFormat(coinPrice_));
-    itemGemPrice_->SetText(std::to_string(gemPrice_));
+    if (coinPrice_ != shownCoinPrice_) {
+        itemCoinPrice_->SetText(MergeDataManager::GetPriceFormat(coinPrice_));
+        shownCoinPrice_ = coinPrice_;
+    }
+    if (gemPrice_ != shownGemPrice_) {
+        itemGemPrice_->SetText(std::to_string(gemPrice_));
+        shownGemPrice_ = gemPrice_;
+    }
     itemSprite_->grey = lockedAnchor_->ActiveSelf();
 }
 

@@ -86,6 +86,9 @@ class UIMergePlaneItem : public ui::Button {
     bool canPurchase_ = false;
     int gemPrice_ = 0;
     int64_t coinPrice_ = 0;
+    // The prices the labels show: coins change on every income tick, prices only on a purchase.
+    int64_t shownCoinPrice_ = -1;
+    int shownGemPrice_ = -1;
     bool useGem_ = false;
     bool useAds_ = false;
 };
