@@ -2,7 +2,7 @@
 // device pixel ratio 2: twelve units breathing and paying (their coins fly to the counter), while
 // a finger merges pairs (lift and shadow, bursts, experience figures, a new highest level's shake)
 // and sells a unit (the bin's light, its price, its coins). Mean and 95th percentile per frame.
-import { serve, launch, openGame, leaveStartScreen, cssPoint, placePoint, touchDrag } from "../web/tests/harness.mjs";
+import { TUTORIALS_DONE, serve, launch, openGame, leaveStartScreen, cssPoint, placePoint, touchDrag } from "../web/tests/harness.mjs";
 
 const server = await serve();
 const browser = await launch();
@@ -24,7 +24,7 @@ try {
         sessionStorage.setItem("seeded", "1");
         localStorage.setItem("mergeroll.prefs", JSON.stringify(v));
       }
-    }, values),
+    }, { ...TUTORIALS_DONE, ...values }),
   });
   await leaveStartScreen(page);
   // Collects the replay time of every frame until stop() is called.

@@ -13,7 +13,7 @@
 // branch, say) it measures them side by side in the same run, alternating their order from round
 // to round, so a busy machine slows both alike; the table shows medians over the rounds.
 import path from "node:path";
-import { serve, launch, leaveStartScreen, tapWidget, nextFrames, siteDir, repoRoot } from "../web/tests/harness.mjs";
+import { TUTORIALS_DONE, serve, launch, leaveStartScreen, tapWidget, nextFrames, siteDir, repoRoot } from "../web/tests/harness.mjs";
 
 const args = process.argv.slice(2);
 const sites = [];
@@ -116,7 +116,8 @@ async function measure(browser, url, scene) {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   try {
     const page = await context.newPage();
-    await page.addInitScript(initScript, { values: scene.values });
+    // The player has been through the tutorials, whose hands would hold back the scenes' taps.
+    await page.addInitScript(initScript, { values: { ...TUTORIALS_DONE, ...scene.values } });
     await page.goto(url);
     await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() >= 2, null, { timeout: 20000 });
     await leaveStartScreen(page);
