@@ -90,6 +90,10 @@ struct Game {
         o.draw = draw;
         app = std::make_unique<mr::GameApp>(std::move(o));
         driver = std::make_unique<mr::Driver>(*app, device, out);
+        // The player has been through the tutorials, whose hands would hold back the scenes' taps.
+        for (const char* line : {"set TutorialMergeStep 3", "set TutorialGameStep 4", "set TutorialEndless 1",
+                                 "set TutorialBattle 1"})
+            Do(line);
         for (const auto& line : spec.store) Do(line);
         Do("reload");
         Do("wait 0.5");

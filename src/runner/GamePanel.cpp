@@ -44,7 +44,7 @@ std::string CharSprite(const std::string& id) {
     return "char_" + id;
 }
 std::string ThreeDigits(int n) {
-    char buf[8];
+    char buf[16];  // room for any int, though ids are 001 to 035
     std::snprintf(buf, sizeof buf, "%03d", n);
     return buf;
 }
