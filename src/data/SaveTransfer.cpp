@@ -1,6 +1,5 @@
 #include "data/SaveTransfer.h"
 
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "data/MergeDataManager.h"
 #include "data/SaveKeys.h"
+#include "engine/Crc32.h"
 
 namespace mr {
 
@@ -84,18 +84,7 @@ std::string Prefix() {
 }  // namespace
 
 uint32_t SaveTransfer::Crc32(const std::string& bytes) {
-    static const std::array<uint32_t, 256> TABLE = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char ch : bytes) crc = TABLE[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return mr::Crc32(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string SaveTransfer::Export(const PrefMap& values) {

@@ -1,26 +1,12 @@
 #include "gfx/Png.h"
 
-#include <array>
 #include <cstring>
+
+#include "engine/Crc32.h"
 
 namespace mr::gfx {
 
 namespace {
-
-uint32_t Crc(const uint8_t* p, size_t n, uint32_t crc = 0) {
-    static const std::array<uint32_t, 256> TABLE = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc ^= 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) crc = TABLE[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
 
 // Bits out, least significant first, as deflate packs them.
 class Bits {
@@ -140,7 +126,7 @@ void Chunk(std::string& out, const char* type, const std::vector<uint8_t>& data)
     std::vector<uint8_t> typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.append(reinterpret_cast<const char*>(typed.data()), typed.size());
-    Put32(out, Crc(typed.data(), typed.size()));
+    Put32(out, Crc32(typed.data(), typed.size()));
 }
 
 }  // namespace
