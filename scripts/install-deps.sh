@@ -11,7 +11,7 @@ PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn nodejs python
 # clang-14 and its runtimes build the sanitizer run and the fuzz targets; strace lets a test watch
 # the order of a save's system calls.
 NATIVE_PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
-             clang-14 libclang-rt-14-dev strace)
+             clang-14 libclang-rt-14-dev strace zlib1g-dev)
 case "$mode" in
   play) PKGS=("${PLAY_PKGS[@]}") ;;
   test)
