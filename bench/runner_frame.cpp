@@ -60,8 +60,9 @@ struct EndlessRun {
     }
 };
 
-void BM_EndlessRunFrame(benchmark::State& state) {
-    EndlessRun run;
+// Frames of a run while it lasts; a run that ends is replaced outside the measured time.
+template <typename Run>
+void MeasureFrames(benchmark::State& state, Run& run) {
     long restarts = 0;
     for (auto _ : state) {
         if (!run.Alive()) {
@@ -76,6 +77,11 @@ void BM_EndlessRunFrame(benchmark::State& state) {
     state.counters["containers"] = run.Ground().LiveContainers();
     state.counters["drawCommands"] = run.app->Canvas().CommandCount();
     state.counters["restarts"] = static_cast<double>(restarts);
+}
+
+void BM_EndlessRunFrame(benchmark::State& state) {
+    EndlessRun run;
+    MeasureFrames(state, run);
 }
 BENCHMARK(BM_EndlessRunFrame)->Unit(benchmark::kMicrosecond);
 
@@ -132,20 +138,7 @@ struct BattleRun {
 
 void BM_BattleRunFrame(benchmark::State& state) {
     BattleRun run;
-    long restarts = 0;
-    for (auto _ : state) {
-        if (!run.Alive()) {
-            state.PauseTiming();
-            run.Restart();
-            ++restarts;
-            state.ResumeTiming();
-        }
-        run.Frame();
-        benchmark::DoNotOptimize(run.app->Canvas().CommandCount());
-    }
-    state.counters["containers"] = run.Ground().LiveContainers();
-    state.counters["drawCommands"] = run.app->Canvas().CommandCount();
-    state.counters["restarts"] = static_cast<double>(restarts);
+    MeasureFrames(state, run);
 }
 BENCHMARK(BM_BattleRunFrame)->Unit(benchmark::kMicrosecond);
 

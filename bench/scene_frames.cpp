@@ -55,15 +55,15 @@ const char* const DIALOGS[] = {
     "offlinePanel",   "adsGetTicketPanel", "adsAirDropTipPanel", "adsUpgradeCharPanel", "speedUpPanel",
     "aotoMergePanel", "tipNewLevel",       "tipNewPlane",        "newThemeTipPanel",    "shopPanel"};
 
-struct SceneSpec {
+struct SceneSetup {
     const char* name;
     Lines store;  // values stored before the scene loads
     Lines steps;  // driver lines on the board
     bool stackDialogs = false;
 };
 
-const std::vector<SceneSpec>& Scenes() {
-    static const std::vector<SceneSpec> scenes = {
+const std::vector<SceneSetup>& Scenes() {
+    static const std::vector<SceneSetup> scenes = {
         {"board full", FULL_BOARD, {}},
         {"catalogue", FULL_BOARD, {"tap ButtonShowShopPanel", "wait 0.5"}},
         {"catalogue + offline",
@@ -83,7 +83,7 @@ struct Game {
     std::unique_ptr<mr::Driver> driver;
     std::ostringstream out;
 
-    Game(const SceneSpec& spec, bool draw) {
+    Game(const SceneSetup& scene, bool draw) {
         mr::GameApp::Options o;
         o.platform = device.Services();
         o.seed = 7;
@@ -94,13 +94,13 @@ struct Game {
         for (const char* line : {"set TutorialMergeStep 3", "set TutorialGameStep 4", "set TutorialEndless 1",
                                  "set TutorialBattle 1"})
             Do(line);
-        for (const auto& line : spec.store) Do(line);
+        for (const auto& line : scene.store) Do(line);
         Do("reload");
         Do("wait 0.5");
         if (Open("StartPanel")) Do("tap ButtonCharacter");
         Do("wait 0.5");
-        for (const auto& line : spec.steps) Do(line);
-        if (spec.stackDialogs) {
+        for (const auto& line : scene.steps) Do(line);
+        if (scene.stackDialogs) {
             for (const char* name : DIALOGS) {
                 auto* panel = dynamic_cast<mr::ui::Panel*>(app->GetEngine().FindByName(name));
                 if (!panel) Fail(std::string("no dialog ") + name);
@@ -125,8 +125,8 @@ struct Game {
     int OpenDialogs() { return static_cast<int>(app->Dump()["dialogs"].size()); }
 };
 
-double SecondsPerFrame(const SceneSpec& spec, bool draw, int frames) {
-    Game g(spec, draw);
+double SecondsPerFrame(const SceneSetup& scene, bool draw, int frames) {
+    Game g(scene, draw);
     g.driver->Wait(0.5);  // caches filled, tweens settled
     const auto t0 = std::chrono::steady_clock::now();
     g.driver->Wait(frames * mr::Driver::FRAME);
@@ -134,7 +134,7 @@ double SecondsPerFrame(const SceneSpec& spec, bool draw, int frames) {
     return std::chrono::duration<double>(t1 - t0).count() / frames;
 }
 
-const SceneSpec* Find(const std::string& name) {
+const SceneSetup* Find(const std::string& name) {
     for (const auto& s : Scenes())
         if (name == s.name) return &s;
     return nullptr;
