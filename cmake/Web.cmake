@@ -15,6 +15,12 @@ set(MR_WEB_JS
 set(MR_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(MR_SITE_FILES manifest.webmanifest icon.svg)
 
+# libc++'s leaner std::function: a callable is an invoker and, only when it needs one, a manager,
+# instead of a class with a vtable, copy and type-name functions per lambda. It trims about 20 KB of
+# gzip (the art and the screens hold several hundred lambdas). Everything in the page is compiled
+# with it and no std::function crosses into the prebuilt runtime, so the two layouts never meet.
+target_compile_definitions(mergeroll_core PUBLIC _LIBCPP_ABI_OPTIMIZED_FUNCTION)
+
 add_executable(mergeroll_web ${MR_WEB_MAIN} ${MR_WEB_SOURCES})
 target_link_libraries(mergeroll_web PRIVATE mergeroll_core)
 target_compile_options(mergeroll_web PRIVATE ${MR_WARNINGS})
@@ -78,6 +84,21 @@ else()
 endif()
 set_target_properties(mergeroll_web PROPERTIES CXX_LINKER_LAUNCHER
                                                "${CMAKE_COMMAND};-E;env;NODE_PATH=${MR_NODE_PATH}")
+# The page's JS (emscripten's glue and web/js/) is only stripped of white space by the link; terser
+# (Debian's package) also shortens local names and folds constants, about 3.7 KB of gzip. Property
+# names are left alone, so nothing the page or its tests look up by name changes.
+if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+  find_program(MR_TERSER terser)
+  if(NOT MR_TERSER)
+    message(FATAL_ERROR "terser not found: install Debian's terser (scripts/install-deps.sh does)")
+  endif()
+  add_custom_command(
+    TARGET mergeroll_web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${MR_NODE_PATH} ${MR_TERSER} "${MR_SITE_DIR}/index.js" --compress
+            --mangle --ecma 2017 -o "${MR_SITE_DIR}/index.js"
+    COMMENT "Site: index.js through terser"
+    VERBATIM)
+endif()
 set_property(TARGET mergeroll_web APPEND PROPERTY LINK_DEPENDS "${MR_WEB_DIR}/shell.html" ${MR_WEB_JS})
 
 # The page's other files, copied whenever they change; part of every build, so a page served from

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode="${1:-test}"
-PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn nodejs python3)
+PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn terser nodejs python3)
 # clang-14 and its runtimes build the sanitizer run and the fuzz targets; strace lets a test watch
 # the order of a save's system calls.
 NATIVE_PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
@@ -18,7 +18,7 @@ case "$mode" in
     if [ "${MR_SKIP_WEB:-0}" = 1 ]; then
       PKGS=("${NATIVE_PKGS[@]}")
     else
-      PKGS=("${NATIVE_PKGS[@]}" emscripten node-acorn nodejs npm chromium python3 gzip fonts-wqy-microhei
+      PKGS=("${NATIVE_PKGS[@]}" emscripten node-acorn terser nodejs npm chromium python3 gzip fonts-wqy-microhei
             webkit2gtk-driver xvfb firefox-esr)
     fi
     ;;

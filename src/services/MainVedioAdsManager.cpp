@@ -1,6 +1,6 @@
 #include "services/MainVedioAdsManager.h"
 
-#include <sstream>
+#include <cstdio>
 
 namespace mr {
 
@@ -98,9 +98,9 @@ void MainVedioAdsManager::HandleStarted() {
 }
 
 void MainVedioAdsManager::HandleRewarded(double amount, const std::string& type) {
-    std::ostringstream line;
-    line << "MainVedioAdsManager: rewarded " << amount << " " << type;
-    ctx_.log.Info(line.str());
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", amount);
+    ctx_.log.Info("MainVedioAdsManager: rewarded " + std::string(shown) + " " + type);
     if (amount > 0) {
         canGetGold = true;
         if (closeAds && CallBack_FinishAd) Deliver("success");
