@@ -10,7 +10,8 @@ js=$(gzip -9c "$site/index.js" | wc -c)
 wasm=$(gzip -9c "$site/index.wasm" | wc -c)
 html=$(gzip -9c "$site/index.html" | wc -c)
 total=$((js + wasm))
-printf 'gzip size: index.js %d B, index.wasm %d B, js+wasm %d B (%.1f KB; target < 400 KB); index.html %d B\n' \
-  "$js" "$wasm" "$total" "$(echo "$total / 1024" | bc -l)" "$html"
+page=$((total + html))
+printf 'gzip size: index.js %d B, index.wasm %d B, index.html %d B; js+wasm %d B (%.1f KB), the whole page %d B (%.1f KB; target < 300 KB)\n' \
+  "$js" "$wasm" "$html" "$total" "$(echo "$total / 1024" | bc -l)" "$page" "$(echo "$page / 1024" | bc -l)"
 printf 'raw size: index.js %d B, index.wasm %d B\n' "$(stat -c %s "$site/index.js")" "$(stat -c %s "$site/index.wasm")"
 node bench/web_size_and_first_frame.mjs "${MR_BENCH_LOADS:-9}"

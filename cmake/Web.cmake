@@ -50,18 +50,26 @@ endforeach()
 
 # The optimisation level of the browser build, chosen by measurement: bench/web_scenes.mjs
 # ("game ms", the game's own frame run in bursts) and bench/web_size_and_first_frame.sh (the
-# download). With pictures kept and the drawing list kept between frames, the game's frame is
-# 0.1-0.2 ms of a 16.7 ms frame in the heavy scenes; there -Os measured 0.093 / 0.151 / 0.107 ms
-# (board full / catalogue + offline dialog / Endless run) against -Oz's 0.095 / 0.224 / 0.142 ms,
-# for 1.7 KB more gzip (js+wasm: -Oz 338.4 KB, -Os 340.1 KB). -Os: the faster of the two small
-# ones for the price of half a percent of the download. Try another level with
+# download). Emscripten's -Os and -Oz also turn off the compiler's own inlining (INLINING_LIMIT):
+# every function not declared inline is marked noinline, so link-time optimisation cannot fold even
+# a two-line helper into its caller, and the wasm optimiser later inlines single-caller functions
+# with their stack frames left in place. Letting the compiler inline again at -Oz (whose inliner
+# only takes what shrinks the code) measured, side by side in one run: index.wasm 289.9 KB gzip
+# against -Os's 311.1 KB, and the game's frame 0.040 / 0.076 / 0.056 ms (board full / catalogue +
+# offline dialog / Endless run) against -Os's 0.062 / 0.109 / 0.090 ms. Inlining at -Os instead
+# grows the wasm to 346.6 KB. Try another level with
 # `cmake --preset web -B build/web-O2 -DMR_WEB_OPT=-O2`.
-set(MR_WEB_OPT "-Os" CACHE STRING "Optimisation level of the browser build (-Oz, -Os, -O2, -O3)")
+set(MR_WEB_OPT "-Oz" CACHE STRING "Optimisation level of the browser build (-Oz, -Os, -O2, -O3)")
+# No exceptions in the page: none is caught there (DISABLE_EXCEPTION_CATCHING below), so a throw
+# already ends the game as abort() does; without them the library code that builds and throws
+# error objects goes too (about 2 KB of gzip).
+target_compile_options(mergeroll_core PRIVATE -fno-exceptions)
+target_compile_options(mergeroll_web PRIVATE -fno-exceptions)
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
   # Link-time optimisation trims about 4 % of the gzipped wasm. Closure is not used: Debian's
   # emscripten has no closure compiler to run offline.
-  target_compile_options(mergeroll_core PRIVATE ${MR_WEB_OPT} -flto)
-  target_compile_options(mergeroll_web PRIVATE ${MR_WEB_OPT} -flto)
+  target_compile_options(mergeroll_core PRIVATE ${MR_WEB_OPT} -sINLINING_LIMIT=0 -flto)
+  target_compile_options(mergeroll_web PRIVATE ${MR_WEB_OPT} -sINLINING_LIMIT=0 -flto)
   list(APPEND MR_WEB_LINK "${MR_WEB_OPT}" "-flto" "-sASSERTIONS=0")
 else()
   list(APPEND MR_WEB_LINK "-O1" "-sASSERTIONS=1")
