@@ -93,17 +93,19 @@ endif()
 set_target_properties(mergeroll_web PROPERTIES CXX_LINKER_LAUNCHER
                                                "${CMAKE_COMMAND};-E;env;NODE_PATH=${MR_NODE_PATH}")
 # The page's JS (emscripten's glue and web/js/) is only stripped of white space by the link; terser
-# (Debian's package) also shortens local names and folds constants, about 3.7 KB of gzip. Property
-# names are left alone, so nothing the page or its tests look up by name changes.
+# (Debian's package) also shortens names and folds constants, about 5 KB of gzip. Property names are
+# left alone, and so are the globals the page's own script (Module) and the tests (the MR* modules)
+# reach by name.
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
   find_program(MR_TERSER terser)
+  set(MR_TERSER_MANGLE "toplevel=true,reserved=[Module,MRCanvas,MRAudio,MRShell,MRInput,MRPage,MRServices,MRSaveGuard]")
   if(NOT MR_TERSER)
     message(FATAL_ERROR "terser not found: install Debian's terser (scripts/install-deps.sh does)")
   endif()
   add_custom_command(
     TARGET mergeroll_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${MR_NODE_PATH} ${MR_TERSER} "${MR_SITE_DIR}/index.js" --compress
-            --mangle --ecma 2017 -o "${MR_SITE_DIR}/index.js"
+            passes=2,toplevel=true --mangle ${MR_TERSER_MANGLE} --ecma 2017 -o "${MR_SITE_DIR}/index.js"
     COMMENT "Site: index.js through terser"
     VERBATIM)
 endif()
