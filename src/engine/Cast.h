@@ -24,8 +24,8 @@ namespace mr {
 //    answer only for its node side) is abstract and does not compile.
 //  - A class below a root that is cast to, or that implements an interface: in its public part,
 //      void* CastTo(CastKey key) override { return CastStep<Base1, Base2>(this, key); }
-//    with its direct bases. A base that is not polymorphic (a plain state struct) is matched by
-//    its key alone.
+//    with all its direct bases: a base left out is not found, nor anything behind it. A base
+//    that is not polymorphic (a plain state struct) is matched by its key alone.
 //  A class that is never cast to and adds no interface needs nothing: it answers as its nearest
 //  castable ancestor does. As<T> refuses, at compile time, a polymorphic T without a step of its
 //  own.
