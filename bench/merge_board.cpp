@@ -95,7 +95,7 @@ BENCHMARK(BM_MergeBoardFrameHeadless)->Unit(benchmark::kMicrosecond);
 struct JuicyBoard : BusyBoard {
     mr::BoardJuice* juice = nullptr;
     JuicyBoard() : BusyBoard(true) {
-        juice = dynamic_cast<mr::BoardJuice*>(app->GetEngine().FindByName("boardJuice"));
+        juice = mr::As<mr::BoardJuice>(app->GetEngine().FindByName("boardJuice"));
         // A finger holds the first unit away from its place.
         const mr::ui::Vec2 at = Board().Context().Places()[0]->ScreenPosition();
         app->PushPointer({mr::PointerEvent::Type::Down, at.x, at.y});

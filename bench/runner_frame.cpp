@@ -51,13 +51,11 @@ struct EndlessRun {
     }
     void Frame() {
         if (bot->TapNow())
-            if (auto* p = dynamic_cast<mr::PlayerController*>(app->Context().gameManager->mPlayerController))
+            if (auto* p = mr::As<mr::PlayerController>(app->Context().gameManager->mPlayerController))
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() {
-        return dynamic_cast<mr::GroundManager&>(*app->Context().gameManager->ground);
-    }
+    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->ground); }
 };
 
 // Frames of a run while it lasts; a run that ends is replaced outside the measured time.
@@ -127,13 +125,11 @@ struct BattleRun {
     }
     void Frame() {
         if (bot->TapNow())
-            if (auto* p = dynamic_cast<mr::PlayerController*>(app->Context().gameManager->mPlayerController))
+            if (auto* p = mr::As<mr::PlayerController>(app->Context().gameManager->mPlayerController))
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() {
-        return dynamic_cast<mr::GroundManager&>(*app->Context().gameManager->ground);
-    }
+    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->ground); }
 };
 
 void BM_BattleRunFrame(benchmark::State& state) {
@@ -144,7 +140,7 @@ BENCHMARK(BM_BattleRunFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldDrawList(benchmark::State& state) {
     EndlessRun run;
-    auto* field = dynamic_cast<mr::FieldView*>(run.app->GetEngine().FindByName("FieldView"));
+    auto* field = mr::As<mr::FieldView>(run.app->GetEngine().FindByName("FieldView"));
     mr::gfx::Canvas canvas;
     for (auto _ : state) {
         canvas.BeginFrame();

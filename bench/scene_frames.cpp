@@ -102,7 +102,7 @@ struct Game {
         for (const auto& line : scene.steps) Do(line);
         if (scene.stackDialogs) {
             for (const char* name : DIALOGS) {
-                auto* panel = dynamic_cast<mr::ui::Panel*>(app->GetEngine().FindByName(name));
+                auto* panel = mr::As<mr::ui::Panel>(app->GetEngine().FindByName(name));
                 if (!panel) Fail(std::string("no dialog ") + name);
                 panel->Show();
             }

@@ -20,6 +20,8 @@ set(MR_SITE_FILES manifest.webmanifest icon.svg)
 # gzip (the art and the screens hold several hundred lambdas). Everything in the page is compiled
 # with it and no std::function crosses into the prebuilt runtime, so the two layouts never meet.
 target_compile_definitions(mergeroll_core PUBLIC _LIBCPP_ABI_OPTIMIZED_FUNCTION)
+# No RTTI: the type names and type_info of every polymorphic class cost about 13 KB of gzip.
+target_compile_options(mergeroll_core PUBLIC -fno-rtti)
 
 add_executable(mergeroll_web ${MR_WEB_MAIN} ${MR_WEB_SOURCES})
 target_link_libraries(mergeroll_web PRIVATE mergeroll_core)

@@ -76,8 +76,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     RunnerBot bot(ctx, botOptions);
     const double start = app.GetEngine().Time().gameTime;
     if (const GameManager* gm = ctx.gameManager)
-        if (const auto* p = dynamic_cast<const PlayerController*>(gm->mPlayerController))
-            run.kind = p->animationType;
+        if (const auto* p = As<const PlayerController>(gm->mPlayerController)) run.kind = p->animationType;
     while (!Open(app, "EndPanel")) {
         if (app.GetEngine().Time().gameTime - start > maxGameSeconds) {
             run.stuck = true;
@@ -98,7 +97,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     run.gameSeconds = app.GetEngine().Time().gameTime - start;
     GameManager* gm = ctx.gameManager;
     run.theme = gm->currentTheme;
-    if (const auto* p = dynamic_cast<const PlayerController*>(gm->mPlayerController)) {
+    if (const auto* p = As<const PlayerController>(gm->mPlayerController)) {
         if (p->isDie)
             run.end = p->deathCause == DeathCause::Trap ? TrapTypeName(p->deathTrap)
                                                         : DeathCauseName(p->deathCause);
@@ -106,7 +105,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     run.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
     run.finished = gm->levelSuccess;
     run.helpers = gm->HelperCount();
-    if (const auto* end = dynamic_cast<const EndPanel*>(gm->endPanel)) run.won = end->Success();
+    if (const auto* end = As<const EndPanel>(gm->endPanel)) run.won = end->Success();
     if (run.finished) run.end = "finish";
     if (run.stuck) run.end = "stuck";
     if (run.end.empty() && gm->otherPlayerController && gm->otherPlayerController->isDie)

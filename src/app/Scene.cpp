@@ -135,9 +135,9 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     const ui::UiRoot& uiRoot = ctx.Ui();
     out["dialogs"] = uiRoot.OpenDialogs();
     out["buttons"] = uiRoot.TappableButtons();
-    const auto* keys = dynamic_cast<const KeyboardControl*>(uiRoot.Find("KeyboardControl"));
+    const auto* keys = As<const KeyboardControl>(uiRoot.Find("KeyboardControl"));
     const ui::Button* focused = keys ? keys->Focused() : nullptr;
-    if (auto* settings = dynamic_cast<SettingPanel*>(gm.settingPanel)) {
+    if (auto* settings = As<SettingPanel>(gm.settingPanel)) {
         const SaveTransferDialog& d = settings->SaveDialog();
         out["saveDialog"] = d.Visible() ? nlohmann::json({{"mode", d.Mode()}, {"refusal", d.Refusal()}})
                                         : nlohmann::json(nullptr);

@@ -62,7 +62,7 @@ EMSCRIPTEN_KEEPALIVE int mr_web_tap_target(WebGame* g, const char* name, float* 
 // benchmarks stack every dialog at once. Returns 0 when no panel has that name.
 EMSCRIPTEN_KEEPALIVE int mr_web_show_panel(WebGame* g, const char* name) {
     if (!g || !g->app || !name) return 0;
-    auto* panel = dynamic_cast<mr::ui::Panel*>(g->app->GetEngine().FindByName(name));
+    auto* panel = mr::As<mr::ui::Panel>(g->app->GetEngine().FindByName(name));
     if (!panel) return 0;
     panel->Show();
     return 1;

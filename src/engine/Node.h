@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Cast.h"
 #include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -65,9 +66,11 @@ class Node {
     void SetActive(bool on);
 
     // --- kind: bits that derived classes set in their constructors (see AddKind), so walks over
-    // the tree tell a widget or a panel from a plain node without a dynamic_cast per node.
+    // the tree tell a widget or a panel from a plain node with one bit test (As<T>, NodeKind).
     uint32_t KindBits() const { return kindBits_; }
     bool IsKind(uint32_t bits) const { return (kindBits_ & bits) == bits; }
+    // The root of the checked cast (engine/Cast.h): a class below overrides it to be found.
+    virtual void* CastTo(CastKey key) { return CastRoot(this, key); }
 
     // --- transform (rotation is visual only; positions compose by translation and scale)
     Vec3 WorldPosition() const;

@@ -1,7 +1,8 @@
 #pragma once
 #include <memory>
-#include <typeindex>
 #include <unordered_map>
+
+#include "engine/Cast.h"
 
 namespace mr {
 
@@ -12,13 +13,13 @@ class ProcessState {
   public:
     template <class T>
     T& Get() {
-        auto& slot = slots_[std::type_index(typeid(T))];
+        auto& slot = slots_[KeyOf<T>()];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
     template <class T>
     bool Has() const {
-        return slots_.count(std::type_index(typeid(T))) != 0;
+        return slots_.count(KeyOf<T>()) != 0;
     }
 
     // Forgets every module's state: the next Get<T>() of each makes it afresh, as a new start of
@@ -26,7 +27,8 @@ class ProcessState {
     void Clear() { slots_.clear(); }
 
   private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+    // Keyed by the address each state type owns, the same key the checked cast uses.
+    std::unordered_map<CastKey, std::shared_ptr<void>> slots_;
 };
 
 }  // namespace mr

@@ -86,7 +86,7 @@ void GameManager::InitGame() {
 }
 
 IBlackFade* GameManager::BlackFade() const {
-    return dynamic_cast<IBlackFade*>(ctx_.engine.FindByName("BlackFade"));
+    return As<IBlackFade>(ctx_.engine.FindByName("BlackFade"));
 }
 
 void GameManager::StopMusic() {

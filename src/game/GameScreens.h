@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/Cast.h"
 #include "game/Wiring.h"
 
 namespace mr {
@@ -28,7 +29,11 @@ class IScreen {
     virtual ~IScreen() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    virtual void* CastTo(CastKey key) = 0;
 };
+inline void* IScreen::CastTo(CastKey key) {
+    return CastRoot(this, key);
+}
 
 // The in-run HUD.
 class IGamePanel : public IScreen {
@@ -60,7 +65,11 @@ class IBlackFade {
     virtual void ShowLoading() = 0;
     // Fades the loading picture out.
     virtual void Fade() = 0;
+    virtual void* CastTo(CastKey key) = 0;
 };
+inline void* IBlackFade::CastTo(CastKey key) {
+    return CastRoot(this, key);
+}
 
 // The tile field, as far as the game manager needs it.
 class IWorldGround {
@@ -68,7 +77,11 @@ class IWorldGround {
     virtual ~IWorldGround() = default;
     // Builds a new field for the current mode and theme.
     virtual void InitWorldGround() = 0;
+    virtual void* CastTo(CastKey key) = 0;
 };
+inline void* IWorldGround::CastTo(CastKey key) {
+    return CastRoot(this, key);
+}
 
 // The slot of a screen that a build may not have yet: empty until the screen registers. Test it
 // (if (slot), Get()) before use; reaching through an empty one with -> is a wiring fault.

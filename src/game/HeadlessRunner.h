@@ -9,6 +9,8 @@ namespace mr {
 // tile field replaces it in the character list.
 class HeadlessRunner : public IRunner {
   public:
+    void* CastTo(CastKey key) override { return CastStep<IRunner>(this, key); }
+
     HeadlessRunner(GameContext& ctx, std::string characterId);
 
     void SetPlayerAI(bool ai) override;

@@ -24,6 +24,8 @@ struct RunnerEvents {
 // proper implements it; HeadlessRunner is the minimal one that lets a run start, win and lose.
 class IRunner : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     using Node::Node;
 
     // Makes this runner the opponent's (true) or the player's (false).

@@ -22,6 +22,8 @@ namespace {
 // The merge screen seen through the board's interface.
 class PanelBoardScreen final : public MergeBoardScreen {
   public:
+    void* CastTo(CastKey key) override { return CastStep<MergeBoardScreen>(this, key); }
+
     explicit PanelBoardScreen(MergePanel& panel) : panel_(panel) {}
 
     MergePanel& Panel() const { return panel_; }
@@ -60,7 +62,7 @@ MergeBoard BuildMergeBoard(GameContext& ctx) {
 
 MergePanel* MergeScreenOf(GameContext& ctx) {
     // Null only for a board built on some other screen (a test's own).
-    const auto* screen = dynamic_cast<const PanelBoardScreen*>(&ctx.Merge().Context().Screen());
+    const auto* screen = As<const PanelBoardScreen>(&ctx.Merge().Context().Screen());
     return screen ? &screen->Panel() : nullptr;
 }
 
@@ -79,7 +81,7 @@ void DumpMergeBoard(GameContext& ctx, nlohmann::json& out) {
     out["income"] = mm.Income().GetCurrentRewardBySecond();
     // The reward effects on screen: coins and gems in flight (logical screen points), how many
     // have landed and where the last one did, the figures floating up and the shakes so far.
-    if (const auto* juice = dynamic_cast<const BoardJuice*>(ctx.engine.FindByName("boardJuice"))) {
+    if (const auto* juice = As<const BoardJuice>(ctx.engine.FindByName("boardJuice"))) {
         nlohmann::json flying = nlohmann::json::array();
         for (const BoardJuice::Flying& f : juice->InFlight())
             flying.push_back(

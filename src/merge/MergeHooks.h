@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/Cast.h"
 #include "engine/Math.h"
 #include "ui/Geometry.h"
 
@@ -78,6 +79,10 @@ class MergeBoardScreen {
     virtual bool IsBoardShown() const = 0;
     // The dialogs over the board; optional, the board runs without them.
     virtual MergeDialogs* Dialogs() const = 0;
+    virtual void* CastTo(CastKey key) = 0;
 };
+inline void* MergeBoardScreen::CastTo(CastKey key) {
+    return CastRoot(this, key);
+}
 
 }  // namespace mr

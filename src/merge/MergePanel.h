@@ -29,6 +29,8 @@ class MergePanel : public ui::Panel, public IMergePanel {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IMergePanel>(this, key); }
+
     // Places stand this many pixels apart (their anchor's local units).
     static constexpr float PLACE_SPACING = 180;
     // A dropped unit takes a place closer than this (world units, see ui::BoardSpace).

@@ -20,7 +20,7 @@ BoardPiece* ParkingPlace::Occupant() const {
     // A unit merged or sold this frame is still a child until the frame ends; the place already
     // belongs to whatever comes after it (income, save, drop decisions).
     for (const auto& c : childAnchor->Children())
-        if (!c->IsDestroying()) return dynamic_cast<BoardPiece*>(c.get());
+        if (!c->IsDestroying()) return As<BoardPiece>(c.get());
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ CameraController::CameraController(GameContext& ctx) : Node(NAME), ctx_(ctx) {
 }
 
 CameraController* CameraController::Find(const Engine& engine) {
-    return dynamic_cast<CameraController*>(engine.FindByName(NAME));
+    return As<CameraController>(engine.FindByName(NAME));
 }
 
 float CameraController::AlongSquared(const Vec3& v) const {
@@ -46,7 +46,7 @@ void CameraController::Start() {
 
 void CameraController::Update(float dt) {
     GameManager* gm = ctx_.gameManager;
-    const auto* lead = gm ? dynamic_cast<const PlayerController*>(gm->mPlayerController) : nullptr;
+    const auto* lead = gm ? As<const PlayerController>(gm->mPlayerController) : nullptr;
     const bool toFinish = gm && gm->currentGameMode != GameMode::Endless;
     if (gm && lead && lead->startRun && !(toFinish && gm->levelSuccess) && !gm->isReviveShow &&
         gm->GetGameState() != GameState::GameOver) {

@@ -15,6 +15,8 @@ namespace mr {
 // instance, found by its name.
 class CameraController : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     static constexpr const char* NAME = "CameraController";
     // Screen point the focus is drawn at, and the view.
     static constexpr float ANCHOR_X = 360, ANCHOR_Y = 1060, CAMERA_PIXELS_PER_UNIT = 66, ELEVATION = 40;

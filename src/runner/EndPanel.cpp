@@ -139,8 +139,7 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     dbl.AddButton("ButtonGetRewardToReplay", collect, Line(185, 84, 320), smallCollect);
     for (ui::Widget* anchor : {addCoinAnchor, doubleCoinAnchor})
         for (const auto& child : anchor->Children())
-            if (auto* button = dynamic_cast<ui::Button*>(child.get());
-                button && button->handler == "ButtonAdsToReplay")
+            if (auto* button = As<ui::Button>(child.get()); button && button->handler == "ButtonAdsToReplay")
                 ui::UiBuild(*button).AddSprite("video", "icon_video",
                                                {.at = {36, 0}, .size = {48, 48}, .anchor = {0, 0.5f}});
 

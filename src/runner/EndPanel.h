@@ -37,6 +37,8 @@ class EndPanel : public ui::Panel, public IEndPanel {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IEndPanel>(this, key); }
+
     // Game-clock seconds from the payout to the reload (the coin burst plays meanwhile).
     static constexpr double PAYOUT_DELAY = 1.2;
     // From the showing to the rank update of a Battle.

@@ -27,6 +27,8 @@ enum class EffectKind : uint8_t {
 // removes itself after its lifetime (0: it stays until its parent goes).
 class FieldEffect : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     FieldEffect(EffectKind kind, float lifetime, uint32_t colorA = 0xFFFFFF, uint32_t colorB = 0xFFFFFF);
 
     const EffectKind kind;

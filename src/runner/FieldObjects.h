@@ -18,6 +18,8 @@ inline constexpr float TILE_HALF_HEIGHT = 0.25f;
 // everything placed on them are its children, so removing it removes the line with all of it.
 class FieldRow : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     FieldRow(bool dark, int k);
 
     const bool dark;  // the row's dark line (six tiles) or its light line (five)
@@ -30,6 +32,8 @@ class FieldRow : public Node {
 // revealed. The first runner to stand on it lights it up in the theme's highlight colour.
 class GroundTile : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     GroundTile(bool dark, int x, int z);
 
     const bool dark;
@@ -42,6 +46,8 @@ class GroundTile : public Node {
 // off the field, where it flies under gravity until it is gone.
 class FieldObstacle : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     // A theme's obstacle, or a protecting wall when `wall` is set.
     FieldObstacle(ObstacleKind kind, bool wall);
 
@@ -60,6 +66,8 @@ class FieldObstacle : public Node {
 // up to the pick-up; the runner itself handles the fill item.
 class FieldPickup : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     explicit FieldPickup(TileThing kind);
 
     const TileThing kind;
@@ -73,6 +81,8 @@ class FieldPickup : public Node {
 // Scenery with no effect on the run: the Halloween bat.
 class FieldDecoration : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     FieldDecoration();
     float phase = 0;  // where in its flutter it is (drawing)
 };

@@ -81,7 +81,7 @@ void FieldView::OnDestroy() {
 }
 
 PlayerController* FieldView::Player() const {
-    return ctx_.gameManager ? dynamic_cast<PlayerController*>(ctx_.gameManager->mPlayerController) : nullptr;
+    return ctx_.gameManager ? As<PlayerController>(ctx_.gameManager->mPlayerController) : nullptr;
 }
 
 CameraController* FieldView::Cam() const {
@@ -104,8 +104,8 @@ float FieldView::CameraPosition() const {
 bool FieldView::RunOnScreen() const {
     const GameManager* gm = ctx_.gameManager;
     if (!gm || !gm->mPlayerController) return false;
-    if (Shown(dynamic_cast<const ui::Panel*>(gm->mergePanel))) return false;
-    return gm->GetGameState() != GameState::Prepare || Shown(dynamic_cast<const ui::Panel*>(gm->gamePanel));
+    if (Shown(As<const ui::Panel>(gm->mergePanel))) return false;
+    return gm->GetGameState() != GameState::Prepare || Shown(As<const ui::Panel>(gm->gamePanel));
 }
 
 void FieldView::OnPointer(const PointerEvent& e) {
@@ -117,7 +117,7 @@ void FieldView::OnPointer(const PointerEvent& e) {
 void FieldView::Draw(gfx::Canvas& c) {
     if (!RunOnScreen()) return;
     GameManager* gm = ctx_.gameManager;
-    auto* ground = dynamic_cast<GroundManager*>(gm->ground);
+    auto* ground = As<GroundManager>(gm->ground);
     const CameraController* cam = Cam();
     const gfx::IsoCamera& view = Camera();
     const float now = static_cast<float>(ctx_.engine.Time().gameTime);
@@ -154,16 +154,16 @@ void FieldView::Draw(gfx::Canvas& c) {
             const Vec3 p = n->WorldPosition();
             const float depth = p.x + p.z;
             if (fade(depth) <= 0 || !onScreen(p)) continue;
-            if (dynamic_cast<GroundTile*>(n)) {
+            if (As<GroundTile>(n)) {
                 items.push_back({depth, p.y, 0, Kind::Tile, n});
-            } else if (auto* trap = dynamic_cast<TrapController*>(n)) {
+            } else if (auto* trap = As<TrapController>(n)) {
                 items.push_back({depth, p.y, 0, Kind::Trap, n});
                 if (Rises(trap->trapType)) items.push_back({depth, p.y + 0.3f, 1, Kind::TrapRise, n});
-            } else if (dynamic_cast<FieldObstacle*>(n)) {
+            } else if (As<FieldObstacle>(n)) {
                 items.push_back({depth, p.y, static_cast<uint8_t>(p.y < 0 ? 0 : 1), Kind::Obstacle, n});
-            } else if (dynamic_cast<FieldPickup*>(n)) {
+            } else if (As<FieldPickup>(n)) {
                 items.push_back({depth, p.y, 1, Kind::Pickup, n});
-            } else if (dynamic_cast<FieldDecoration*>(n)) {
+            } else if (As<FieldDecoration>(n)) {
                 items.push_back({depth, p.y, 1, Kind::Bat, n});
             }
         }
@@ -177,10 +177,10 @@ void FieldView::Draw(gfx::Canvas& c) {
         if (n->IsDestroying() || !n->ActiveSelf()) continue;
         const Vec3 p = n->WorldPosition();
         if (!onScreen(p)) continue;
-        if (auto* r = dynamic_cast<PlayerController*>(n)) {
+        if (auto* r = As<PlayerController>(n)) {
             if (!r->theChild.visible || p.y < -3) continue;
             items.push_back({p.x + p.z, p.y, static_cast<uint8_t>(p.y < 0.3f ? 0 : 1), Kind::Runner, n});
-        } else if (dynamic_cast<FieldEffect*>(n)) {
+        } else if (As<FieldEffect>(n)) {
             items.push_back({p.x + p.z, p.y, 1, Kind::Effect, n});
         }
     }
@@ -260,7 +260,7 @@ void FieldView::DrawItems(gfx::Canvas& c, const gfx::IsoCamera& view, GroundMana
             case Kind::Pickup: {
                 const auto* pick = static_cast<FieldPickup*>(it.node);
                 const Vec3 at = p + Vec3{0, pick->bob, 0};
-                if (const auto* helper = dynamic_cast<const HelpController*>(pick)) {
+                if (const auto* helper = As<const HelpController>(pick)) {
                     const std::string sprite = gfx::Art::CharacterSprite(helper->helperLevel);
                     gf::Helper(c, view, sprite.c_str(), at, alpha);
                     if (const HelperEmoji* e = helper->emoji; e && e->reaction != HelperEmoji::Reaction::None)
@@ -321,7 +321,7 @@ void FieldView::DrawRunner(gfx::Canvas& c, const gfx::IsoCamera& view, const Pla
     }
     if (r.playerMark) gf::PlayerMark(c, view, p, static_cast<float>(ctx_.engine.Time().gameTime));
     for (const auto& child : r.Children()) {
-        const auto* e = dynamic_cast<const FieldEffect*>(child.get());
+        const auto* e = As<const FieldEffect>(child.get());
         if (!e || e == r.effectAnchor || !e->ActiveSelf()) continue;
         gf::Effect(c, view, static_cast<gf::EffectLook>(static_cast<int>(e->kind)), e->WorldPosition(),
                    e->age, e->lifetime, Rgb(e->colorA), Rgb(e->colorB));

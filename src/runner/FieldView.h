@@ -23,6 +23,8 @@ class PlayerController;
 // run's camera. A press on the field (where no widget takes it) turns the player's runner.
 class FieldView : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     explicit FieldView(GameContext& ctx);
 
     // A run is on screen (from its start until the scene reloads).

@@ -62,7 +62,7 @@ void FinishLine::SetFinishEnable(bool enable) {
 void FinishLine::Crossed(Node& runner) {
     GameManager& gm = ctx_.Game();
     if (!startFinish || gm.levelSuccess) return;
-    const auto* r = dynamic_cast<IRunner*>(&runner);
+    const auto* r = As<IRunner>(&runner);
     gm.GameSuccess(!(r && r->isAI));
     ++crossings;
     ctx_.Sound().PlaySound("levelWin");

@@ -277,7 +277,7 @@ void GamePanel::UpdateProgress(float position) {
 }
 
 void GamePanel::ShowEnergy(const IRunner* runner, ui::ProgressBar& bar, ui::Widget& fullTag) {
-    const auto* state = dynamic_cast<const InvincibilityState*>(runner);
+    const auto* state = As<const InvincibilityState>(runner);
     if (!state) {
         bar.SetValue(0);
         fullTag.SetActive(false);

@@ -34,6 +34,8 @@ class GamePanel : public ui::Panel, public IGamePanel {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IGamePanel>(this, key); }
+
     // Game-clock seconds of the search: before the first flip, between flips, after the match and
     // each number of the count. 0.8 + 25 x 0.1 + 0.2 + 3 x 0.6 = 5.3 s in all.
     static constexpr double SEARCH_START = 0.8;

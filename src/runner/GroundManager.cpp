@@ -212,7 +212,7 @@ void GroundManager::DifficultyConfig() {
     if (!field.DifficultyConfig(score)) return;
     GameManager* gm = &ctx_.Game();
     if (gm->currentGameMode != GameMode::Endless) return;
-    auto* lead = dynamic_cast<PlayerController*>(gm->mPlayerController);
+    auto* lead = As<PlayerController>(gm->mPlayerController);
     if (!lead) return;
     lead->movingTime =
         EndlessSpeedUp(lead->movingTime, lead->decreaseMovingTimeValue, lead->limitedMovingTime);

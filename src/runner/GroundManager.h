@@ -23,6 +23,8 @@ class GroundTile;
 // of the records. Scene single instance, held by the game manager as `ground`.
 class GroundManager : public Node, public IWorldGround {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node, IWorldGround>(this, key); }
+
     // Tiles of a dark line; the light line has one fewer (the band spans x - z = 0 … 10).
     static constexpr int groundNumberInOneRow = 6;
 

@@ -22,6 +22,8 @@ class PausePanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     // Real seconds each number of the resume count stays up.
     static constexpr double COUNT_STEP = 1.0;
 

@@ -16,7 +16,7 @@ namespace {
 // The runner behind a contact when it is a side's lead runner (followers carry another tag).
 PlayerController* LeadRunner(Collider& other) {
     if (!other.owner || other.Tag() != "Player") return nullptr;
-    return dynamic_cast<PlayerController*>(other.owner);
+    return As<PlayerController>(other.owner);
 }
 
 float Progress(const Vec3& p) {
@@ -135,7 +135,7 @@ void HelpController::Start() {
 
 void HelpController::Update(float) {
     const GameManager& gm = ctx_.Game();
-    const auto* player = dynamic_cast<const PlayerController*>(gm.mPlayerController);
+    const auto* player = As<const PlayerController>(gm.mPlayerController);
     if (!player || collected) return;
     if (Collider* c = GetCollider()) c->isTrigger = !player->isInInvincibleMode;
 }

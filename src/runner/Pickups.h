@@ -15,6 +15,8 @@ class PlayerController;
 // energy chip fills the collector's energy, and an invincible runner leaves it where it is.
 class GoldController : public FieldPickup {
   public:
+    void* CastTo(CastKey key) override { return CastStep<FieldPickup>(this, key); }
+
     static constexpr float BOB_HEIGHT = 1, BOB_HALF = 0.5f;  // units, seconds up (and down)
     static constexpr float FLY_HEIGHT = 15, FLY_TIME = 1;    // the fly-off after collection
     static constexpr float SPIN_PER_FRAME = -5;              // degrees
@@ -66,6 +68,8 @@ class HelperEmoji : public Node {
 // player it turns solid and cannot be taken.
 class HelpController : public FieldPickup {
   public:
+    void* CastTo(CastKey key) override { return CastStep<FieldPickup>(this, key); }
+
     static constexpr float GO_DELAY = 0.1f;
 
     explicit HelpController(GameContext& ctx);

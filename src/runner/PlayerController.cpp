@@ -106,7 +106,7 @@ PlayerController::PlayerController(GameContext& ctx, std::string id)
 }
 
 GroundManager* PlayerController::Ground() const {
-    return dynamic_cast<GroundManager*>(ctx_.Game().ground);
+    return As<GroundManager>(ctx_.Game().ground);
 }
 
 std::vector<IRunner*>& PlayerController::SideFollowers() const {
@@ -250,7 +250,7 @@ void PlayerController::FinishRoll() {
     if (movingTime > 0.35f) StartSquash({1.1f, 0.9f, 1.1f});
     if (forceTurnDirection) return;
     endMovingAndRoll = true;
-    if (auto* child = dynamic_cast<PlayerController*>(followChild); child && !isDie)
+    if (auto* child = As<PlayerController>(followChild); child && !isDie)
         child->SetRollingDirection(step_.axis);
 }
 
@@ -260,7 +260,7 @@ void PlayerController::LateUpdate(float) {
     bool go = isInInvincibleMode;
     if (!go) {
         if (isAI || gm->currentGameMode == GameMode::Battle) {
-            const auto* end = dynamic_cast<const ui::Panel*>(gm->endPanel);
+            const auto* end = As<const ui::Panel>(gm->endPanel);
             go = !(end && end->IsShown());
         } else {
             go = gm->GetGameState() != GameState::GameOver;
@@ -306,7 +306,7 @@ void PlayerController::DoRoll(const Vec3& rolling) {
     currentPosition = lastPosition;
     if (!isDie) {
         followChildSpwanPos = lastPosition;
-        if (auto* child = dynamic_cast<PlayerController*>(followChild)) child->StartRolling();
+        if (auto* child = As<PlayerController>(followChild)) child->StartRolling();
     }
     targetPosition = currentPosition + RollMove(rolling);
     tapDirection = rolling;
@@ -364,7 +364,7 @@ void PlayerController::Touch() {
 
 void PlayerController::StartFollowersSteps() {
     for (IRunner* f : SideFollowers())
-        if (auto* pc = dynamic_cast<PlayerController*>(f)) {
+        if (auto* pc = As<PlayerController>(f)) {
             pc->CatchUp();
             // The chain keeps its lead's timing: the time the lead's step ran over goes to each.
             if (step_.active) {
@@ -399,7 +399,7 @@ void PlayerController::OnAnimationEnd() {
     PlaySound("jump", 0.3f);
     const Vec3 pos = WorldPosition();
     if (!isAI) {
-        if (auto* hud = dynamic_cast<GamePanel*>(gm->gamePanel)) hud->UpdateProgress(pos.x + pos.z);
+        if (auto* hud = As<GamePanel>(gm->gamePanel)) hud->UpdateProgress(pos.x + pos.z);
     }
     if (!isAI && !isInInvincibleMode && gm->currentGameMode == GameMode::Level &&
         ctx_.levelData.GameLevel() == 1) {
@@ -434,16 +434,15 @@ void PlayerController::OnAnimationEnd() {
     const StepEndPlan plan = DecideStepEnd(*this, pos, isInInvincibleMode, sense);
     switch (plan.outcome) {
         case StepEndPlan::Outcome::TrapLanding:
-            if (auto* trap = dynamic_cast<TrapController*>(plan.below.what)) TrapLanding(*trap);
+            if (auto* trap = As<TrapController>(plan.below.what)) TrapLanding(*trap);
             break;
         case StepEndPlan::Outcome::Fall:
             FallIntoHole();
             break;
         case StepEndPlan::Outcome::Walk:
             if (plan.below.ground == FieldSense::Ground::Tile)
-                HighlightGround(dynamic_cast<GroundTile*>(plan.below.what));
-            if (auto* obstacle = dynamic_cast<FieldObstacle*>(plan.knock))
-                obstacle->Knock(plan.knockDirection);
+                HighlightGround(As<GroundTile>(plan.below.what));
+            if (auto* obstacle = As<FieldObstacle>(plan.knock)) obstacle->Knock(plan.knockDirection);
             if (plan.bounced) {
                 gm->HandheldVibrate(0);
                 HitWallEffet();
@@ -499,7 +498,7 @@ void PlayerController::LightTileBelow() {
     if (!engine) return;
     const PhysicsFieldSense sense(engine->GetPhysics());
     const FieldSense::Below b = sense.Down(WorldPosition());
-    if (b.ground == FieldSense::Ground::Tile) HighlightGround(dynamic_cast<GroundTile*>(b.what));
+    if (b.ground == FieldSense::Ground::Tile) HighlightGround(As<GroundTile>(b.what));
 }
 
 void PlayerController::StartSquash(const Vec3& worldScale) {
@@ -649,7 +648,7 @@ void PlayerController::Die(bool isThorns) {
             PayerDie();
             return;
         }
-        next = dynamic_cast<PlayerController*>(side.front());
+        next = As<PlayerController>(side.front());
         gm->otherPlayerController = side.front();
     } else {
         if (side.empty() || isFollower) {
@@ -665,7 +664,7 @@ void PlayerController::Die(bool isThorns) {
             gm->GameRevive();
             return;
         }
-        next = dynamic_cast<PlayerController*>(side.front());
+        next = As<PlayerController>(side.front());
         gm->mPlayerController = side.front();
     }
     IRunner* lead = side.front();
@@ -731,7 +730,7 @@ void PlayerController::AddEnergyShip() {
     if (gm->currentGameMode == GameMode::Battle) {
         // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.
         for (IRunner* r : {gm->mPlayerController, gm->otherPlayerController})
-            if (auto* lead = dynamic_cast<PlayerController*>(r);
+            if (auto* lead = As<PlayerController>(r);
                 lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
                 lead->StartCountDownTimeInBattle();
         return;

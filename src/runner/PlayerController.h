@@ -28,6 +28,8 @@ const char* DeathCauseName(DeathCause c);
 // step. Traps, thorns, falls, invincibility and the revive placement are its too.
 class PlayerController : public IRunner, public Heading, public InvincibilityState {
   public:
+    void* CastTo(CastKey key) override { return CastStep<IRunner, Heading, InvincibilityState>(this, key); }
+
     PlayerController(GameContext& ctx, std::string characterId);
 
     const std::string characterId;

@@ -9,6 +9,8 @@ namespace mr {
 // of it, it may (3 in 10) throw up a burst of confetti. Each wall decides once.
 class ProtectWall : public FieldObstacle {
   public:
+    void* CastTo(CastKey key) override { return CastStep<FieldObstacle>(this, key); }
+
     static constexpr float NEAR = 5;
 
     explicit ProtectWall(GameContext& ctx);

@@ -22,6 +22,8 @@ class RevivePanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     // Seconds of the count.
     static constexpr int COUNT_SECONDS = 5;
 

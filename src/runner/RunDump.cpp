@@ -50,13 +50,12 @@ std::string Colour(uint32_t rgb) {
 }
 
 const char* PickupName(const Node& n) {
-    if (const auto* h = dynamic_cast<const HelpController*>(&n)) return h->collected ? nullptr : "helper";
-    if (const auto* g = dynamic_cast<const GoldController*>(&n)) {
+    if (const auto* h = As<const HelpController>(&n)) return h->collected ? nullptr : "helper";
+    if (const auto* g = As<const GoldController>(&n)) {
         if (g->collected) return nullptr;
         return g->isGem ? "gem" : g->isEnergy ? "chip" : "coin";
     }
-    if (const auto* p = dynamic_cast<const FieldPickup*>(&n))
-        return p->kind == TileThing::FillItem ? "fill" : nullptr;
+    if (const auto* p = As<const FieldPickup>(&n)) return p->kind == TileThing::FillItem ? "fill" : nullptr;
     return nullptr;
 }
 
@@ -76,12 +75,12 @@ Seen Look(const GroundManager& ground, int x, int z) {
     s.ground = tile && !tile->IsDestroying() ? (tile->ActiveSelf() ? "tile" : "hole") : "hole";
     for (const auto& child : line->Children()) {
         const Node& n = *child;
-        if (n.IsDestroying() || dynamic_cast<const GroundTile*>(&n)) continue;
+        if (n.IsDestroying() || As<const GroundTile>(&n)) continue;
         const Vec3 p = n.WorldPosition();
         if (std::lround(p.x) != x || std::lround(p.z) != z) continue;
-        if (dynamic_cast<const TrapController*>(&n)) {
+        if (As<const TrapController>(&n)) {
             s.ground = "trap";
-        } else if (const auto* o = dynamic_cast<const FieldObstacle*>(&n)) {
+        } else if (const auto* o = As<const FieldObstacle>(&n)) {
             if (!o->knocked) s.stands = o->wall ? "wall" : "obstacle";
         } else if (const char* name = PickupName(n)) {
             s.pickup = name;
@@ -104,7 +103,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
                             {"z", std::lround(p.z)},
                             {"alive", !r->isDie},
                             {"marked", r->playerMark != nullptr}};
-        if (const auto* pc = dynamic_cast<const PlayerController*>(r)) {
+        if (const auto* pc = As<const PlayerController>(r)) {
             j["kind"] = AnimationTypeName(pc->animationType);
             j["turns"] = pc->turns;
             if (pc->isDie) j["death"] = DeathCauseName(pc->deathCause);
@@ -128,7 +127,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     auto link = [&](IRunner* f, const char* side) {
         if (!f) return;
         nlohmann::json j = {{"side", side}, {"at", Cell(f->WorldPosition())}, {"alive", !f->isDie}};
-        if (const auto* pc = dynamic_cast<const PlayerController*>(f)) {
+        if (const auto* pc = As<const PlayerController>(f)) {
             j["character"] = pc->characterId;
             j["body"] = Colour(pc->look.body);
         }
@@ -138,7 +137,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     for (IRunner* f : gm->followers) link(f, "player");
     for (IRunner* f : gm->otherfollowers) link(f, "rival");
     out["chain"] = std::move(chain);
-    const auto* ground = dynamic_cast<const GroundManager*>(gm->ground);
+    const auto* ground = As<const GroundManager>(gm->ground);
     if (ground) {
         out["rows"] = ground->LiveContainers();
         out["finish"] =
@@ -149,13 +148,13 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     out["aiScore"] = ctx.Score().AIScore();
     out["levelSuccess"] = gm->levelSuccess;
     // The helper count as the HUD shows it (null while it is not shown).
-    if (const auto* hud = dynamic_cast<const GamePanel*>(gm->gamePanel))
+    if (const auto* hud = As<const GamePanel>(gm->gamePanel))
         out["hudHelpers"] = hud->IsShown() && hud->helperLabel->Visible()
                                 ? nlohmann::json(hud->helperLabel->Text())
                                 : nlohmann::json();
 
     // The end card's wallet and the coins flying into it, and whether its share button is up.
-    if (const auto* end = dynamic_cast<const EndPanel*>(gm->endPanel); end && end->IsShown())
+    if (const auto* end = As<const EndPanel>(gm->endPanel); end && end->IsShown())
         out["endCard"] = {{"wallet", end->walletLabel->Text()},
                           {"coinsFlying", end->bigCoinParticle->InFlight()},
                           {"share", end->shareUI->Visible()}};
@@ -163,7 +162,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on
     // the tiles it can still reach within a few steps.
-    const auto* lead = dynamic_cast<const PlayerController*>(gm->mPlayerController);
+    const auto* lead = As<const PlayerController>(gm->mPlayerController);
     if (!lead || !ground) return;
     const Vec3 to = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();
     const Vec3 next = lead->NextMove();

@@ -22,7 +22,7 @@ Cell Look(const GroundManager& ground, int x, int z) {
         if (!tile->ActiveSelf()) return Cell::Unsafe;
         if (const Node* row = tile->Parent()) {
             for (const auto& child : row->Children()) {
-                const auto* o = dynamic_cast<const FieldObstacle*>(child.get());
+                const auto* o = As<const FieldObstacle>(child.get());
                 if (o && !o->knocked && std::lround(o->WorldPosition().x) == x &&
                     std::lround(o->WorldPosition().z) == z)
                     return Cell::Bounce;
@@ -82,8 +82,8 @@ bool RunnerBot::NewStep(const PlayerController& runner, const Vec3& target) {
 
 bool RunnerBot::TapNow() {
     GameManager* gm = ctx_.gameManager;
-    auto* runner = gm ? dynamic_cast<PlayerController*>(gm->mPlayerController) : nullptr;
-    auto* ground = gm ? dynamic_cast<GroundManager*>(gm->ground) : nullptr;
+    auto* runner = gm ? As<PlayerController>(gm->mPlayerController) : nullptr;
+    auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
     if (!runner || !ground || runner->isDie || !runner->Moving() || runner->touchDisable) return false;
     if (gm->GetGameState() != GameState::Playing) return false;
     // One decision per step, taken as the step begins.
@@ -96,7 +96,7 @@ bool RunnerBot::TapNow() {
 
 void RunnerBot::Steer(PlayerController& runner) {
     GameManager* gm = ctx_.gameManager;
-    auto* ground = gm ? dynamic_cast<GroundManager*>(gm->ground) : nullptr;
+    auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
     if (!ground || runner.isDie || !runner.Moving()) return;
     const Vec3 target = Rounded(runner.StepTarget());
     if (!NewStep(runner, target)) return;

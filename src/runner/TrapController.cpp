@@ -40,7 +40,7 @@ float TrapController::ThornHeight() const {
 PlayerController* TrapController::FindWatched() const {
     Engine* e = GetEngine();
     if (!e) return nullptr;
-    return dynamic_cast<PlayerController*>(e->FindWithTag("Player"));
+    return As<PlayerController>(e->FindWithTag("Player"));
 }
 
 bool TrapController::StillInRun(const PlayerController* runner) const {

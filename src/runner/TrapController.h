@@ -17,6 +17,8 @@ class PlayerController;
 // whirlwind), measured by `animTime`.
 class TrapController : public Node {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Node>(this, key); }
+
     // A trap of `type` in `theme`; `surfaceDark`: the colour of the tile it replaces.
     TrapController(GameContext& ctx, TrapType type, E_WorldTheme theme, bool surfaceDark);
 

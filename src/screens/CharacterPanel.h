@@ -28,6 +28,8 @@ class CharacterPanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     // A swipe decides once the finger has moved more than this far across (screen pixels).
     static constexpr float SWIPE_PIXELS = 40;
     // The carousel is laid out in its own units (the models stand charGap apart), this many

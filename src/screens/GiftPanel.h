@@ -16,6 +16,8 @@ class GiftPanel : public PresentPanel {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<PresentPanel>(this, key); }
+
     // Stored count of the free gifts opened so far.
     static constexpr const char* PRIZE_STAGE_KEY = "PrizeStage";
     // Coins of every gift after the first: 20 to 44.

@@ -26,6 +26,8 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     // Gems of one spin.
     static constexpr int SPIN_GEMS = 30;
     // What the sectors pay: boost seconds, gems, seconds of income.

@@ -24,6 +24,8 @@ class PresentPanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     // The flash and the prize come this long after the tap, seconds of game time.
     static constexpr double SPLASH_DELAY = 0.8;
     // Screen point of the box's middle.

@@ -20,6 +20,8 @@ class PrizePanel : public PresentPanel {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<PresentPanel>(this, key); }
+
     // The character never given: the one every player starts with.
     static constexpr const char* STARTER_ID = "001";
 

@@ -36,7 +36,7 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
     if (!gm) return;
     out["character"] = gm->CurrentCharacterIndex();
     if (MergePanel* board = ctx.mergeManager ? MergeScreenOf(ctx) : nullptr)
-        if (auto* controls = dynamic_cast<MergeScreenControls*>(board->Find("MergeScreenControls")))
+        if (auto* controls = As<MergeScreenControls>(board->Find("MergeScreenControls")))
             out["boardCharacter"] = controls->Nav().Shown().character;
     if (ctx.coinManager) out["purse"] = ctx.coinManager->Coins();
     const LevelDataManager& ld = ctx.levelData;
@@ -47,17 +47,17 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
     const MergeDataManager& md = ctx.mergeData;
     out["boosts"] = {
         {"speedUp", md.COIN_SPEED_UP}, {"autoMerge", md.PLANE_AUTO_MERGE}, {"freeGifts", md.DROP_4X_GIFTBOX}};
-    if (auto* heroes = dynamic_cast<CharacterPanel*>(gm->characterPanel.Get()); heroes && heroes->IsShown()) {
+    if (auto* heroes = As<CharacterPanel>(gm->characterPanel.Get()); heroes && heroes->IsShown()) {
         if (Character* c = heroes->Selected()) out["carousel"] = c->id;
     }
-    if (auto* wheel = dynamic_cast<LuckyRollerPanel*>(gm->luckyRollerPanel.Get())) {
+    if (auto* wheel = As<LuckyRollerPanel>(gm->luckyRollerPanel.Get())) {
         out["wheel"] = {
             {"rolling", wheel->luckyRoller->IsRolling()},
             {"sector", wheel->luckyRoller->randIndex},
             {"payouts", wheel->Payouts()},
             {"prize", wheel->LastPrize() < 0 ? nlohmann::json(nullptr) : nlohmann::json(wheel->LastPrize())}};
     }
-    if (auto* prize = dynamic_cast<PrizePanel*>(gm->prizePanel.Get())) {
+    if (auto* prize = As<PrizePanel>(gm->prizePanel.Get())) {
         out["prize"] = {
             {"open", prize->prizeBox->open},
             {"won", prize->randCharacter ? nlohmann::json(prize->randCharacterId) : nlohmann::json(nullptr)}};

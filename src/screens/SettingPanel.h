@@ -28,6 +28,8 @@ class SettingPanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     // Where the chosen language is kept between application starts.
     static constexpr const char* LANGUAGE_KEY = "QIM_LANGUAGE";
 

@@ -25,6 +25,8 @@ class SkillPanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     // Button faces.
     static constexpr const char* GRAY_FACE = "anniu_play_gray";
     static constexpr const char* GEM_FACE = "anniu_orange";

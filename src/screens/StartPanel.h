@@ -26,6 +26,8 @@ class StartPanel : public ui::Panel, public IScreen {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
+
     StartPanel(GameContext& ctx, GameManager& game);
 
     void Show() override;

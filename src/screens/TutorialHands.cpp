@@ -37,8 +37,7 @@ constexpr int HAND_DEPTH = 900;
 // The visible, interactable button with this handler under `root`, if any.
 ui::Button* FindButton(Node& root, const std::string& handler) {
     for (const auto& child : root.Children()) {
-        if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && b->handler == handler && b->Visible())
-            return b;
+        if (auto* b = As<ui::Button>(child.get()); b && b->handler == handler && b->Visible()) return b;
         if (ui::Button* found = FindButton(*child, handler)) return found;
     }
     return nullptr;
@@ -262,7 +261,7 @@ std::optional<HandAim> ButtonAim(MergePanel& board, const std::string& handler, 
 // The tile a tap sends the player's runner to: the next step's, turned.
 std::optional<HandAim> TurnTileAim(GameContext& ctx, FieldView& field) {
     const GameManager* gm = ctx.gameManager;
-    const auto* runner = gm ? dynamic_cast<const PlayerController*>(gm->mPlayerController) : nullptr;
+    const auto* runner = gm ? As<const PlayerController>(gm->mPlayerController) : nullptr;
     if (!runner || runner->isDie) return std::nullopt;
     const Vec3 pos = runner->WorldPosition();
     const Vec3 turned = runner->IsRoll() ? Heading::RollMove(Heading::OtherRolling(runner->rollingDirection))
@@ -335,7 +334,7 @@ void DumpTutorials(GameContext& ctx, nlohmann::json& out) {
     // The hands up now, each with what it points at.
     nlohmann::json hands = nlohmann::json::array();
     auto add = [&](const Node* n) {
-        const auto* hand = dynamic_cast<const TutorialHand*>(n);
+        const auto* hand = As<const TutorialHand>(n);
         if (!hand || !hand->Live()) return;
         nlohmann::json h;
         h["name"] = hand->name;

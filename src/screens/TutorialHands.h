@@ -36,6 +36,8 @@ class TutorialHand : public ui::Widget {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Widget>(this, key); }
+
     using Aimer = std::function<std::optional<HandAim>()>;
     struct Look {
         bool spotlight = true;  // darken the screen around the target

@@ -40,8 +40,7 @@ void UpdatePrompt::Update(float) {
     if (button_->ActiveSelf() != wanted) button_->SetActive(wanted);
     // In the gap between the board's buttons and the board itself, wherever the layout puts them.
     if (wanted)
-        if (auto* board = dynamic_cast<MergePanel*>(ctx_.gameManager->mergePanel);
-            board && board->placeAnchor)
+        if (auto* board = As<MergePanel>(ctx_.gameManager->mergePanel); board && board->placeAnchor)
             localPosition.y = board->placeAnchor->ScreenRect().y - BOARD_GAP;
 }
 

@@ -29,6 +29,8 @@ class BlackFade : public ui::Panel, public IBlackFade {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel, IBlackFade>(this, key); }
+
     explicit BlackFade(GameContext& ctx);
 
     ui::Sprite* spiteBg = nullptr;         // the full-screen picture

@@ -54,8 +54,8 @@ std::vector<ui::Button*> KeyboardControl::Focusable() const {
         for (const auto& child : n.Children()) {
             if (!child->ActiveSelf() || child->IsDestroying()) continue;
             // A panel inside this one is its own screen: its buttons are its own.
-            if (auto* p = dynamic_cast<ui::Panel*>(child.get()); p && p != top) continue;
-            if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && b->interactable && b->Visible()) {
+            if (auto* p = As<ui::Panel>(child.get()); p && p != top) continue;
+            if (auto* b = As<ui::Button>(child.get()); b && b->interactable && b->Visible()) {
                 // Only what a press at its centre would reach: nothing lies over it.
                 if (ctx_.ui->HitTarget(b->ScreenRect().Center()) == b) out.push_back(b);
             }

@@ -23,6 +23,8 @@ class KeyboardControl : public ui::Widget {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Widget>(this, key); }
+
     explicit KeyboardControl(GameContext& ctx);
     ~KeyboardControl() override;
 

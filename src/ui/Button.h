@@ -17,8 +17,6 @@ class Sprite;
 // pressed it shrinks a little; while not interactable it is drawn grey and ignores clicks.
 class Button : public Widget {
   public:
-    static constexpr uint32_t KIND = kind::Widget | kind::Button;
-
     // A button named after its handler, with a face sprite.
     Button(SceneContext& ctx, std::string handler, std::string face = "btn_green");
 
@@ -53,3 +51,8 @@ class Button : public Widget {
 };
 
 }  // namespace mr::ui
+
+namespace mr {
+template <>
+inline constexpr uint32_t NodeKind<ui::Button> = ui::kind::Widget | ui::kind::Button;
+}  // namespace mr

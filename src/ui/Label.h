@@ -14,6 +14,8 @@ namespace mr::ui {
 // new language's text.
 class Label : public Widget {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Widget>(this, key); }
+
     using Replacements = std::vector<std::pair<std::string, std::string>>;
 
     Label(SceneContext& ctx, std::string name = {});

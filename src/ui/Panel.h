@@ -14,8 +14,6 @@ namespace mr::ui {
 // dim background covers the whole screen and takes every press, so nothing below it reacts.
 class Panel : public Widget {
   public:
-    static constexpr uint32_t KIND = kind::Widget | kind::Panel;
-
     Panel(SceneContext& ctx, std::string name, bool isDialog = true);
     ~Panel() override;
 
@@ -46,3 +44,8 @@ class Panel : public Widget {
 };
 
 }  // namespace mr::ui
+
+namespace mr {
+template <>
+inline constexpr uint32_t NodeKind<ui::Panel> = ui::kind::Widget | ui::kind::Panel;
+}  // namespace mr

@@ -13,8 +13,6 @@ namespace mr::ui {
 // (vertical) or left (horizontal). Runs on real time so it works while the game is paused.
 class ScrollView : public Widget {
   public:
-    static constexpr uint32_t KIND = kind::Widget | kind::ScrollView;
-
     enum class Direction { Vertical, Horizontal };
 
     ScrollView(SceneContext& ctx, std::string name = {}, Direction dir = Direction::Vertical);
@@ -54,3 +52,8 @@ class ScrollView : public Widget {
 };
 
 }  // namespace mr::ui
+
+namespace mr {
+template <>
+inline constexpr uint32_t NodeKind<ui::ScrollView> = ui::kind::Widget | ui::kind::ScrollView;
+}  // namespace mr

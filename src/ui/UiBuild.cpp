@@ -14,7 +14,7 @@ void UiBuild::Place(Widget& w, const Layout& l) {
 
 void UiBuild::KeepRowsToEdges(Widget& screen) {
     for (const auto& child : screen.Children()) {
-        auto* w = dynamic_cast<Widget*>(child.get());
+        auto* w = As<Widget>(child.get());
         if (!w || w->anchor.y != 0) continue;
         if (w->localPosition.y < TOP_BAND)
             w->edge = Widget::Edge::Top;

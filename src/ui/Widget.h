@@ -17,7 +17,8 @@ namespace mr::ui {
 
 class UiRoot;
 
-// The node kinds the UI's walks tell apart (Node::KindBits); each class sets its bit.
+// The node kinds the UI's walks tell apart (Node::KindBits): each class sets its bit in its
+// constructor and names its bits in NodeKind after its definition.
 namespace kind {
 constexpr uint32_t Widget = 1u << 0;
 constexpr uint32_t Panel = 1u << 1;
@@ -25,15 +26,8 @@ constexpr uint32_t ScrollView = 1u << 2;
 constexpr uint32_t Button = 1u << 3;
 }  // namespace kind
 
-// The node as a T (Widget, Panel, ScrollView, Button), or null: a bit test, no dynamic_cast.
-template <class T>
-T* As(Node* n) {
-    return n && n->IsKind(T::KIND) ? static_cast<T*>(n) : nullptr;
-}
-template <class T>
-const T* As(const Node* n) {
-    return n && n->IsKind(T::KIND) ? static_cast<const T*>(n) : nullptr;
-}
+// The node as a T, or null (engine/Cast.h): for the kinds above, a bit test.
+using mr::As;
 
 // What a widget learns about the pointer while it holds it.
 struct PointerInfo {
@@ -55,8 +49,6 @@ struct PointerInfo {
 // seen flat as a squeeze. Visible = active in the hierarchy.
 class Widget : public Node {
   public:
-    static constexpr uint32_t KIND = kind::Widget;
-
     Widget(SceneContext& ctx, std::string name = {});
     ~Widget() override;
 
@@ -142,3 +134,8 @@ class Widget : public Node {
 };
 
 }  // namespace mr::ui
+
+namespace mr {
+template <>
+inline constexpr uint32_t NodeKind<ui::Widget> = ui::kind::Widget;
+}  // namespace mr

@@ -30,6 +30,7 @@ struct FakeScreen : IScreen {
     FakeScreen(ScreenLog& l, std::string n) : log(l), name(std::move(n)) {}
     void Show() override { log.calls.push_back(name + ".Show"); }
     void Hide() override { log.calls.push_back(name + ".Hide"); }
+    void* CastTo(CastKey key) override { return CastStep<IScreen>(this, key); }
     ScreenLog& log;
     std::string name;
 };
@@ -38,6 +39,7 @@ struct FakeHud : IGamePanel {
     void Show() override { log.calls.push_back("hud.Show"); }
     void Hide() override { log.calls.push_back("hud.Hide"); }
     void StartConnect() override { log.calls.push_back("hud.StartConnect"); }
+    void* CastTo(CastKey key) override { return CastStep<IGamePanel>(this, key); }
     ScreenLog& log;
 };
 struct FakeEnd : IEndPanel {
@@ -45,12 +47,14 @@ struct FakeEnd : IEndPanel {
     void Show() override { log.calls.push_back("end.Show"); }
     void Show(bool success) override { log.calls.push_back(success ? "end.Win" : "end.Loss"); }
     void Hide() override { log.calls.push_back("end.Hide"); }
+    void* CastTo(CastKey key) override { return CastStep<IEndPanel>(this, key); }
     ScreenLog& log;
 };
 struct FakeMerge : IMergePanel {
     explicit FakeMerge(ScreenLog& l) : log(l) {}
     void Show() override { log.calls.push_back("merge.Show"); }
     void Hide() override { log.calls.push_back("merge.Hide"); }
+    void* CastTo(CastKey key) override { return CastStep<IMergePanel>(this, key); }
     void SetPlayNumLabels(const std::string& e, const std::string& b) override {
         log.calls.push_back("merge.PlayNum " + e + " " + b);
     }
@@ -58,12 +62,14 @@ struct FakeMerge : IMergePanel {
 };
 struct FakeGround : IWorldGround {
     void InitWorldGround() override { ++builds; }
+    void* CastTo(CastKey key) override { return CastStep<IWorldGround>(this, key); }
     int builds = 0;
 };
 struct FakeFade : Node, IBlackFade {
     FakeFade() : Node("BlackFade") {}
     void ShowLoading() override { ++loadings; }
     void Fade() override { ++fades; }
+    void* CastTo(CastKey key) override { return CastStep<Node, IBlackFade>(this, key); }
     int loadings = 0, fades = 0;
 };
 
@@ -118,8 +124,8 @@ struct GameManagerFixture : ::testing::Test {
         gm->mergePanel = &merge;
         gm->ground = &ground;
     }
-    HeadlessRunner* Player() { return dynamic_cast<HeadlessRunner*>(gm->mPlayerController); }
-    HeadlessRunner* Opponent() { return dynamic_cast<HeadlessRunner*>(gm->otherPlayerController); }
+    HeadlessRunner* Player() { return As<HeadlessRunner>(gm->mPlayerController); }
+    HeadlessRunner* Opponent() { return As<HeadlessRunner>(gm->otherPlayerController); }
     void StartRun(GameMode mode) {
         screens.calls.clear();
         gm->currentGameMode = mode;

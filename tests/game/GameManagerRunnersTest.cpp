@@ -67,7 +67,7 @@ TEST_F(GameManagerTest, FollowersFormAChainBehindTheirLead) {
         EXPECT_EQ(f->tag, "FollowPlayer");
         EXPECT_FLOAT_EQ(f->movingTime, 0.25f);
         EXPECT_FALSE(f->isAI);
-        EXPECT_EQ(dynamic_cast<HeadlessRunner*>(f)->followerEffects, 1);
+        EXPECT_EQ(As<HeadlessRunner>(f)->followerEffects, 1);
     }
     EXPECT_TRUE(gm->otherfollowers[0]->isAI);
     EXPECT_EQ(gm->otherfollowers[0]->followParent, gm->otherPlayerController);

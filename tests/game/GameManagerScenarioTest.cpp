@@ -56,7 +56,7 @@ TEST(GameManagerScenario, RunsInEveryModeAreWonOrLostAndRestartTheScene) {
         if (c.win)
             gm.GameSuccess(true);
         else
-            dynamic_cast<PlayerController&>(*gm.mPlayerController).Die(false);
+            As<PlayerController>(gm.mPlayerController)->Die(false);
         g.Run("wait 2.1");
         d = g.Dump();
         EXPECT_EQ(d["state"], "GameOver");

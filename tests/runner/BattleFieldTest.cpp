@@ -41,9 +41,9 @@ Contents Look(const GroundManager& ground) {
         }
         for (const auto& child : row->Children()) {
             if (child->IsDestroying()) continue;
-            if (const auto* g = dynamic_cast<const GoldController*>(child.get())) {
+            if (const auto* g = As<const GoldController>(child.get())) {
                 (g->isEnergy && !g->isGem ? c.chips : c.coins).insert(CellOf(g->WorldPosition()));
-            } else if (dynamic_cast<const HelpController*>(child.get())) {
+            } else if (As<const HelpController>(child.get())) {
                 c.helpers.insert(CellOf(child->WorldPosition()));
             }
         }
@@ -130,8 +130,8 @@ struct OpenBattle : RunFixture {
     }
     template <class T = Node>
     T* Put(TileThing thing, const Vec3& cell) {
-        return dynamic_cast<T*>(ground->PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
-                                                  static_cast<int>(std::lround(cell.z))));
+        return As<T>(ground->PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
+                                       static_cast<int>(std::lround(cell.z))));
     }
     // Frames until the rival's step in progress is new and leads away from every cell the
     // player's runner is on or about to step on (so what is put there is the rival's alone).
@@ -167,7 +167,7 @@ TEST(BattleFieldTest, TheRivalTakesAHelperIntoItsOwnChainWhichTrailsItAndTakesOv
     ASSERT_TRUE(f.Play([&] { return !f.gm->otherfollowers.empty(); }, 2));
     EXPECT_TRUE(f.gm->followers.empty()) << "the helper joins the side that took it";
     EXPECT_EQ(f.gm->HelperCount(), 1) << "the count is of both sides' helpers";
-    auto& follower = dynamic_cast<PlayerController&>(*f.gm->otherfollowers[0]);
+    auto& follower = *As<PlayerController>(f.gm->otherfollowers[0]);
     EXPECT_EQ(follower.characterId, "001");
     EXPECT_TRUE(follower.isAI);
     EXPECT_TRUE(follower.isFollower);

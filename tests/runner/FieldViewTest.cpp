@@ -33,10 +33,8 @@ struct Look : testing::GameSession {
               o.seed = seed;
               return o;
           }()) {}
-    FieldView& Field() { return *dynamic_cast<FieldView*>(Ctx().engine.FindByName("FieldView")); }
-    PlayerController& Player() {
-        return dynamic_cast<PlayerController&>(*Ctx().gameManager->mPlayerController);
-    }
+    FieldView& Field() { return *As<FieldView>(Ctx().engine.FindByName("FieldView")); }
+    PlayerController& Player() { return *As<PlayerController>(Ctx().gameManager->mPlayerController); }
     void Play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             if (Ctx().gameManager->GetGameState() == GameState::Playing && pilot.TapNow())
@@ -123,7 +121,7 @@ TEST(FieldViewTest, TheDrawListRunsBackToFront) {
     for (const auto& item : list) {
         if (item.layer == 0) {
             EXPECT_FALSE(groundDone) << "the ground comes first";
-            if (dynamic_cast<GroundTile*>(item.node)) {
+            if (As<GroundTile>(item.node)) {
                 EXPECT_LE(item.depth, lastTileDepth + 1e-3f) << "a farther tile after a nearer one";
                 lastTileDepth = item.depth;
                 ++tiles;
@@ -205,7 +203,7 @@ TEST(FieldViewTest, DISABLED_WriteFrames) {
         l.Play(2);
         PlayerController& p = l.Player();
         const Vec3 cell = p.StepTarget() + p.NextMove();
-        auto& ground = dynamic_cast<GroundManager&>(*l.Ctx().gameManager->ground);
+        auto& ground = *As<GroundManager>(l.Ctx().gameManager->ground);
         ground.PutOnTile(TileThing::Trap, static_cast<int>(cell.x), static_cast<int>(cell.z), type);
         for (int i = 0; i < 120 && !p.isDie; ++i) l.Do("wait 0.0166667");
         l.Do("wait 0.25");

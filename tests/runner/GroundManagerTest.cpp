@@ -16,7 +16,7 @@ using testing::RunFixture;
 
 int Rows(const GroundManager& g) {
     return static_cast<int>(std::count_if(g.Children().begin(), g.Children().end(),
-                                          [](const auto& c) { return dynamic_cast<FieldRow*>(c.get()); }));
+                                          [](const auto& c) { return As<FieldRow>(c.get()); }));
 }
 
 TEST(GroundManagerTest, ARunStartsOnThirteenRowsWithTheFinishLinePutAway) {
@@ -32,7 +32,7 @@ TEST(GroundManagerTest, ARunStartsOnThirteenRowsWithTheFinishLinePutAway) {
     EXPECT_EQ(f.ground->listGroundManager[1]->WorldPosition(), (Vec3{1, 0, 0}));
     for (int i = 0; i < 6; ++i) {
         for (const auto& c : f.ground->listGroundManager[static_cast<size_t>(i)]->Children())
-            EXPECT_NE(dynamic_cast<GroundTile*>(c.get()), nullptr) << "rows 1 to 3 carry tiles only";
+            EXPECT_NE(As<GroundTile>(c.get()), nullptr) << "rows 1 to 3 carry tiles only";
     }
     // The first frames of play grow it to fifteen rows, while it has fewer than thirty children.
     for (int frame = 0; frame < 5; ++frame) {
@@ -141,8 +141,7 @@ TEST(GroundManagerTest, HiddenTilesComeBackAllAtOnceEachWithABurst) {
     EXPECT_FALSE(f.ground->TileAt(6, 4)->ActiveSelf());
     auto effects = [&] {
         int n = 0;
-        for (const auto& c : f.t.engine.Root().Children())
-            n += dynamic_cast<FieldEffect*>(c.get()) != nullptr;
+        for (const auto& c : f.t.engine.Root().Children()) n += As<FieldEffect>(c.get()) != nullptr;
         return n;
     };
     const int before = effects();

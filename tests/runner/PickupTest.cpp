@@ -29,8 +29,8 @@ struct Open : RunFixture {
     Vec3 NextCell() { return Player().StepTarget() + Player().NextMove(); }
     template <class T = Node>
     T* Put(TileThing thing, const Vec3& cell) {
-        return dynamic_cast<T*>(ground->PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
-                                                  static_cast<int>(std::lround(cell.z))));
+        return As<T>(ground->PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
+                                       static_cast<int>(std::lround(cell.z))));
     }
     // Frames until the player's runner stands on `cell` at a step's end.
     bool Reach(const Vec3& cell) {
@@ -108,7 +108,7 @@ TEST(PickupTest, AnInvincibleRunnerLeavesChipsInPlaceButTakesCoinsAndGems) {
 TEST(PickupTest, AFollowerPassingACoinLeavesIt) {
     Open f;
     f.gm->AddPlayFollower("002", false);
-    auto& follower = dynamic_cast<PlayerController&>(*f.gm->followers[0]);
+    auto& follower = *As<PlayerController>(f.gm->followers[0]);
     auto* coin = f.Put<GoldController>(TileThing::GemCoin, f.NextCell());
     coin->isGem = false;
     coin->OnTriggerEnter(*follower.GetCollider());
@@ -165,7 +165,7 @@ TEST(PickupTest, AHelperTakenDuringAStepStandsOnTheTileItsLeadLeftAndMovesFromTh
     auto* helper = f.Put<HelpController>(TileThing::Helper, f.NextCell());
     f.Frames(1);
     ASSERT_TRUE(f.Until([&] { return !f.gm->followers.empty(); }, 2));
-    auto& first = dynamic_cast<PlayerController&>(*f.gm->followers[0]);
+    auto& first = *As<PlayerController>(f.gm->followers[0]);
     EXPECT_EQ(first.characterId, helper->helperIndex);
     EXPECT_TRUE(first.isFollower);
     EXPECT_EQ(first.tag, "FollowPlayer");
@@ -185,7 +185,7 @@ TEST(PickupTest, AHelperTakenDuringAStepStandsOnTheTileItsLeadLeftAndMovesFromTh
     // A second helper makes a chain of two, each one tile behind the runner in front.
     f.Put<HelpController>(TileThing::Helper, f.NextCell());
     ASSERT_TRUE(f.Until([&] { return f.gm->followers.size() == 2; }, 2));
-    auto& second = dynamic_cast<PlayerController&>(*f.gm->followers[1]);
+    auto& second = *As<PlayerController>(f.gm->followers[1]);
     EXPECT_EQ(second.followParent, &first);
     EXPECT_EQ(first.followChild, &second);
     for (int i = 0; i < 6; ++i) {
@@ -348,8 +348,8 @@ TEST(PickupTest, AWallCelebratesOnlyOnceTheLevelIsWonAndTheRunnerIsNear) {
         f.ClearField();
         const Vec3 p = f.Player().StepTarget();
         const int x = static_cast<int>(std::lround(p.x)), z = static_cast<int>(std::lround(p.z));
-        auto* nearWall = dynamic_cast<ProtectWall*>(f.ground->PutOnTile(TileThing::Wall, x + 1, z + 1));
-        auto* farWall = dynamic_cast<ProtectWall*>(f.ground->PutOnTile(TileThing::Wall, x + 5, z + 5));
+        auto* nearWall = As<ProtectWall>(f.ground->PutOnTile(TileThing::Wall, x + 1, z + 1));
+        auto* farWall = As<ProtectWall>(f.ground->PutOnTile(TileThing::Wall, x + 5, z + 5));
         ASSERT_NE(nearWall, nullptr);
         ASSERT_NE(farWall, nullptr);
         f.Frames(2);

@@ -35,7 +35,7 @@ struct Plain : RunFixture {
     int Effects(EffectKind kind) {
         int n = 0;
         for (const auto& c : t.engine.Root().Children())
-            if (auto* e = dynamic_cast<FieldEffect*>(c.get()); e && e->kind == kind) ++n;
+            if (auto* e = As<FieldEffect>(c.get()); e && e->kind == kind) ++n;
         return n;
     }
     // Frame numbers of the next `n` step ends of the player (by its score).
@@ -131,7 +131,7 @@ TEST(PlayerControllerTest, TapsDoNothingForTheRivalAFollowerWhileTouchIsOffOrPas
     rival.Touch();
     EXPECT_EQ(rival.NextMove(), rivalNext);
     f.gm->AddPlayFollower("002", false);
-    auto& follower = dynamic_cast<PlayerController&>(*f.gm->followers[0]);
+    auto& follower = *As<PlayerController>(f.gm->followers[0]);
     f.Frames(2);
     const Vec3 followerNext = follower.NextMove();
     follower.Touch();
@@ -185,7 +185,7 @@ TEST(PlayerControllerTest, EveryTrapKillsWithItsOwnEffect) {
         SCOPED_TRACE(TrapTypeName(c.type));
         Plain f(GameMode::Level, 9);
         PlayerController& p = f.Player();
-        auto* trap = dynamic_cast<TrapController*>(f.Put(TileThing::Trap, f.NextCell(), c.type));
+        auto* trap = As<TrapController>(f.Put(TileThing::Trap, f.NextCell(), c.type));
         ASSERT_NE(trap, nullptr);
         ASSERT_TRUE(f.Until([&] { return p.isDie; }, 2));
         EXPECT_EQ(p.deathCause, DeathCause::Trap);
@@ -229,7 +229,7 @@ TEST(PlayerControllerTest, ThornsAndJetsKillOnLandingAndWhileTheyAreUp) {
     // A risen thorn kills the runner stepping onto it before it lands.
     Plain f(GameMode::Level, 9);
     PlayerController& p = f.Player();
-    auto* trap = dynamic_cast<TrapController*>(f.Put(TileThing::Trap, f.NextCell(), TrapType::THORNS_TRAP));
+    auto* trap = As<TrapController>(f.Put(TileThing::Trap, f.NextCell(), TrapType::THORNS_TRAP));
     trap->thornMovingSpeed = 0.05f;  // up at once
     ASSERT_TRUE(f.Until([&] { return p.isDie; }, 2));
     EXPECT_EQ(p.deathCause, DeathCause::Thorn);
@@ -246,8 +246,8 @@ TEST(PlayerControllerTest, AHalloweenThornImpalesTheRunner) {
     f.ClearField();
     PlayerController& p = f.Player();
     const Vec3 cell = p.StepTarget() + p.NextMove();
-    auto* trap = dynamic_cast<TrapController*>(f.ground->PutOnTile(
-        TileThing::Trap, static_cast<int>(cell.x), static_cast<int>(cell.z), TrapType::THORNS_TRAP));
+    auto* trap = As<TrapController>(f.ground->PutOnTile(TileThing::Trap, static_cast<int>(cell.x),
+                                                        static_cast<int>(cell.z), TrapType::THORNS_TRAP));
     trap->thornMovingSpeed = 0.05f;
     ASSERT_TRUE(f.Until([&] { return p.isDie; }, 2));
     EXPECT_EQ(p.deathCause, DeathCause::Thorn);
@@ -283,7 +283,7 @@ TEST(PlayerControllerTest, AFallThroughASunkMovingTrapTakesTheTrapAway) {
     Node* row = trap->Parent();
     auto traps = [row] {
         int n = 0;
-        for (const auto& c : row->Children()) n += dynamic_cast<TrapController*>(c.get()) != nullptr;
+        for (const auto& c : row->Children()) n += As<TrapController>(c.get()) != nullptr;
         return n;
     };
     ASSERT_EQ(traps(), 1);
@@ -297,7 +297,7 @@ TEST(PlayerControllerTest, ARisenMovingTrapCarriesTheRunnerLikeATile) {
     PlayerController& p = f.Player();
     f.Head(true);
     const Vec3 cell = p.StepTarget() + Vec3{2, 0, 0};
-    auto* trap = dynamic_cast<TrapController*>(f.Put(TileThing::Trap, cell, TrapType::MOVING_TRAP));
+    auto* trap = As<TrapController>(f.Put(TileThing::Trap, cell, TrapType::MOVING_TRAP));
     ASSERT_NE(trap, nullptr);
     f.Frames(1);
     // The trap's own clock runs on while the runner waits two tiles away: it rises and, with its
@@ -331,7 +331,7 @@ TEST(PlayerControllerTest, AnInvincibleRunnerRevealsHolesWalksOverTrapsAndKnocks
             EXPECT_TRUE(thing->ActiveSelf()) << "brought back by the countdown's ticks";
         }
         if (ahead == TileThing::Obstacle) {
-            EXPECT_TRUE(dynamic_cast<FieldObstacle*>(thing)->knocked) << "sent flying";
+            EXPECT_TRUE(As<FieldObstacle>(thing)->knocked) << "sent flying";
             f.Seconds(0.3);
             EXPECT_GT(thing->WorldPosition().y, 1);
         }
@@ -374,7 +374,7 @@ TEST(PlayerControllerTest, AFollowerTakesTheLeadTurnsAndStepsOnAtOnceExceptAfter
         f.gm->AddPlayFollower("004", false);
         f.Frames(20);  // the chain moves up behind the lead
         PlayerController& lead = f.Player();
-        auto* first = dynamic_cast<PlayerController*>(f.gm->followers[0]);
+        auto* first = As<PlayerController>(f.gm->followers[0]);
         ASSERT_NE(first, nullptr);
         const int score = f.scores->Score();
         if (thorn) {
@@ -414,7 +414,7 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
         f.gm->revivePanel = &revive;
         f.scores->SetScore(score - 2);  // a point at this step's end, one at the hole's
         const Vec3 aside = f.Player().StepTarget() + Vec3{3, 0, 3};
-        auto* moving = dynamic_cast<TrapController*>(f.Put(TileThing::Trap, aside, TrapType::MOVING_TRAP));
+        auto* moving = As<TrapController>(f.Put(TileThing::Trap, aside, TrapType::MOVING_TRAP));
         f.Put(TileThing::Hidden, f.NextCell());
         ASSERT_TRUE(f.Until([&] { return f.Player().isDie; }, 2));
         EXPECT_EQ(f.scores->Score(), score);
@@ -500,7 +500,7 @@ TEST(PlayerControllerTest, ThreeChipsOrTheItemMakeTheRunnerAndItsChainInvincible
     EXPECT_FALSE(p.isInInvincibleMode);
     p.AddEnergyShip();
     EXPECT_TRUE(p.isInInvincibleMode);
-    EXPECT_TRUE(dynamic_cast<PlayerController&>(*f.gm->followers[0]).isInInvincibleMode);
+    EXPECT_TRUE(As<PlayerController>(f.gm->followers[0])->isInInvincibleMode);
     EXPECT_EQ(f.t.device.audio.CountOf("invincible"), 1);
     const float energy = p.theNumGetEnergyInBattle;
     p.AddEnergyShip();

@@ -26,8 +26,8 @@ struct LevelRun : testing::GameSession {
         Do("wait 0.05");
     }
     GameManager& Gm() { return *Ctx().gameManager; }
-    GroundManager& Ground() { return dynamic_cast<GroundManager&>(*Gm().ground); }
-    PlayerController& Lead() { return dynamic_cast<PlayerController&>(*Gm().mPlayerController); }
+    GroundManager& Ground() { return *As<GroundManager>(Gm().ground); }
+    PlayerController& Lead() { return *As<PlayerController>(Gm().mPlayerController); }
     Node* Put(TileThing thing, const Vec3& cell) {
         return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
                                   static_cast<int>(std::lround(cell.z)));
@@ -109,7 +109,7 @@ TEST(RunDumpTest, TheChainListsEachFollowerWhereItStandsAndIsDrawn) {
     ASSERT_NE(r.Put(TileThing::Helper, lead.StepTarget() + lead.NextMove()), nullptr);
     r.Do("wait 0.7");
     ASSERT_EQ(r.Gm().followers.size(), 1u);
-    const auto& follower = dynamic_cast<const PlayerController&>(*r.Gm().followers[0]);
+    const auto& follower = *As<const PlayerController>(r.Gm().followers[0]);
     const auto d = r.Dump();
     ASSERT_EQ(d["chain"].size(), 1u);
     const auto& link = d["chain"][0];

@@ -47,9 +47,9 @@ struct EndGame : testing::GameSession {
     explicit EndGame(PrefMap seed = {}, uint64_t rng = 5, bool reducedMotion = false)
         : GameSession({.seedValues = std::move(seed), .seed = rng, .reducedMotion = reducedMotion}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    EndPanel& End() { return dynamic_cast<EndPanel&>(*Gm().endPanel); }
-    RevivePanel& Revive() { return dynamic_cast<RevivePanel&>(*Gm().revivePanel.Get()); }
-    PlayerController& Player() { return dynamic_cast<PlayerController&>(*Gm().mPlayerController); }
+    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
+    RevivePanel& Revive() { return *As<RevivePanel>(Gm().revivePanel.Get()); }
+    PlayerController& Player() { return *As<PlayerController>(Gm().mPlayerController); }
     ScoreManager& Scores() { return *Ctx().scoreManager; }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     bool Open(const std::string& name) { return DialogOpen(name); }
@@ -328,8 +328,8 @@ TEST(RunEndTest, APayoutFliesItsCoinsIntoTheWalletWhichCountsUpToTheNewBalance) 
             << "the figure waits for the coins";
 
         // Out of the reward's coin, then into the wallet's coin, counting up as they land.
-        auto* rewardCoin = dynamic_cast<ui::Widget*>(end.coinAnchor->Find("coin"));
-        auto* walletCoin = dynamic_cast<ui::Widget*>(end.coinCounter->Find("walletIcon"));
+        auto* rewardCoin = As<ui::Widget>(end.coinAnchor->Find("coin"));
+        auto* walletCoin = As<ui::Widget>(end.coinCounter->Find("walletIcon"));
         ASSERT_TRUE(rewardCoin && walletCoin);
         const ui::Vec2 from = rewardCoin->ScreenPosition(), to = walletCoin->ScreenPosition();
         std::vector<double> figures{Figure(*end.walletLabel)};

@@ -30,6 +30,7 @@ namespace mr::testing {
 struct CountingScreen : IScreen {
     void Show() override { ++shows; }
     void Hide() override { ++hides; }
+    void* CastTo(CastKey key) override { return CastStep<IScreen>(this, key); }
     int shows = 0, hides = 0;
 };
 
@@ -89,8 +90,8 @@ struct RunFixture {
             gm->GameStartPlay();
         }
     }
-    PlayerController& Player() { return dynamic_cast<PlayerController&>(*gm->mPlayerController); }
-    PlayerController& Rival() { return dynamic_cast<PlayerController&>(*gm->otherPlayerController); }
+    PlayerController& Player() { return *As<PlayerController>(gm->mPlayerController); }
+    PlayerController& Rival() { return *As<PlayerController>(gm->otherPlayerController); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) t.engine.Tick(1.0 / 60.0);
     }
@@ -118,7 +119,7 @@ struct RunFixture {
             if (!row) continue;
             for (const auto& c : row->Children()) {
                 Node* n = c.get();
-                if (auto* tile = dynamic_cast<GroundTile*>(n)) {
+                if (auto* tile = As<GroundTile>(n)) {
                     tile->SetActive(true);
                 } else if (!n->IsDestroying()) {
                     n->Destroy();

@@ -30,7 +30,7 @@ struct HudGame : testing::GameSession {
     explicit HudGame(PrefMap seed = {}, uint64_t rng = 5)
         : GameSession({.seedValues = std::move(seed), .seed = rng}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    GamePanel& Hud() { return dynamic_cast<GamePanel&>(*Gm().gamePanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
 };
 
 TEST(RunHudTest, EachModeShowsItsOwnHud) {
@@ -71,8 +71,7 @@ TEST(RunHudTest, TheBoardsCoinPanelMakesWayWhileTheHudIsUpAndComesBackAfterTheRu
     for (const char* button : {"ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle"}) {
         SCOPED_TRACE(button);
         HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
-        auto* controls =
-            dynamic_cast<MergeScreenControls*>(MergeScreenOf(g.Ctx())->Find("MergeScreenControls"));
+        auto* controls = As<MergeScreenControls>(MergeScreenOf(g.Ctx())->Find("MergeScreenControls"));
         ASSERT_NE(controls, nullptr);
         const TopBar& top = controls->Top();
         EXPECT_TRUE(top.Shown().coinPanel) << "on the board";
@@ -102,8 +101,8 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     GamePanel& hud = g.Hud();
     ASSERT_TRUE(hud.helperLabel->Visible());
     EXPECT_EQ(hud.helperLabel->Text(), "0");
-    auto& ground = dynamic_cast<GroundManager&>(*g.Gm().ground);
-    const auto& runner = dynamic_cast<const PlayerController&>(*g.Gm().mPlayerController);
+    auto& ground = *As<GroundManager>(g.Gm().ground);
+    const auto& runner = *As<const PlayerController>(g.Gm().mPlayerController);
     ASSERT_TRUE(runner.Moving());
     // On the tile after the one it is rolling onto (the first rows are plain tiles).
     const Vec3 cell = runner.StepTarget() + runner.NextMove();
@@ -139,7 +138,7 @@ TEST(RunHudTest, EveryChangeOfTheRunWalletPulsesTheCounterUnlessThePlayerAsksFor
         testing::GameSession game(
             {.seedValues = {{CoinManager::KEY_COINS, "12"}}, .reducedMotion = reducedMotion});
         GameContext& ctx = game.Ctx();
-        auto& hud = dynamic_cast<GamePanel&>(*ctx.Game().gamePanel);
+        auto& hud = *As<GamePanel>(ctx.Game().gamePanel);
         EXPECT_FALSE(hud.goldLabel->Visible()) << "no run on the board";
         game.Do("tap ButtonPlayGameLevel");
         EXPECT_TRUE(hud.goldLabel->Visible());

@@ -45,9 +45,9 @@ struct RunGame : testing::GameSession {
     std::string Refused(const std::string& line) { return Fails(line); }
     bool Open(const std::string& name) { return DialogOpen(name); }
     GameManager& Gm() { return *Ctx().gameManager; }
-    PlayerController& Player() { return dynamic_cast<PlayerController&>(*Gm().mPlayerController); }
-    GamePanel& Hud() { return dynamic_cast<GamePanel&>(*Gm().gamePanel); }
-    EndPanel& End() { return dynamic_cast<EndPanel&>(*Gm().endPanel); }
+    PlayerController& Player() { return *As<PlayerController>(Gm().mPlayerController); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
+    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
     int Score() { return Ctx().scoreManager->Score(); }
     // Frames until the runner starts its next step; returns that step's move.
     Vec3 NextStep() {
@@ -68,8 +68,7 @@ struct RunGame : testing::GameSession {
     template <class F>
     bool PlayUntil(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-            if (auto* rival = dynamic_cast<PlayerController*>(Gm().otherPlayerController))
-                pilot.Steer(*rival);
+            if (auto* rival = As<PlayerController>(Gm().otherPlayerController)) pilot.Steer(*rival);
             if (Gm().GetGameState() == GameState::Playing && pilot.TapNow())
                 Do("touch");
             else
@@ -132,7 +131,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 20));
     EXPECT_EQ(r.Score(), 59);
     // The camera stops at the line and lets the runner roll on out of view.
-    auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
+    auto* field = As<FieldView>(r.Ctx().engine.FindByName("FieldView"));
     ASSERT_NE(field, nullptr);
     const float camera = field->CameraPosition();
     r.Do("wait 1");
@@ -261,7 +260,7 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
 
     // Resuming counts 3, 2, 1 on the real clock; the run stays frozen until the "1" has had its second.
     r.Do("tap BtnUnPause");
-    auto& pause = dynamic_cast<PausePanel&>(*r.Gm().pausePanel);
+    auto& pause = *As<PausePanel>(r.Gm().pausePanel);
     EXPECT_TRUE(r.Open("PausePanel"));
     EXPECT_EQ(pause.unPauseLable->Text(), "3");
     EXPECT_FALSE(pause.unPauseButton->Visible());
@@ -350,7 +349,7 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     r.Play(1);
     EXPECT_GT(r.Score(), 0);
 
-    const auto* ground = dynamic_cast<GroundManager*>(r.Gm().ground);
+    const auto* ground = As<GroundManager>(r.Gm().ground);
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->FinishPositionNumber(), 2 * LevelDataManager::BattleTargetLength(0) - 1);
     ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 40));
@@ -386,7 +385,7 @@ TEST(RunScenarioTest, TheFieldsTilesAreShownFromAFewKeptPictures) {
     RunGame r;
     r.Do("tap ButtonPlayGameLevel");
     r.Do("wait 1");
-    auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
+    auto* field = As<FieldView>(r.Ctx().engine.FindByName("FieldView"));
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->RunOnScreen());
     gfx::Canvas c;
@@ -412,7 +411,7 @@ TEST(RunScenarioTest, TheFieldIsDrawnBehindTheHudOnlyWhileARunIsOn) {
         r.Ctx().ui->DrawAll(c);
         return c;
     };
-    auto* field = dynamic_cast<FieldView*>(r.Ctx().engine.FindByName("FieldView"));
+    auto* field = As<FieldView>(r.Ctx().engine.FindByName("FieldView"));
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(field->RunOnScreen());
     const int boardFills = frame().CountOf(gfx::Op::Fill);

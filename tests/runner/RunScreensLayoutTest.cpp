@@ -28,8 +28,8 @@ constexpr float MIN_FONT = 18;
 struct ZhGame : testing::GameSession {
     explicit ZhGame(PrefMap seed = {}) : GameSession({.seedValues = std::move(seed), .language = "zh"}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    EndPanel& End() { return dynamic_cast<EndPanel&>(*Gm().endPanel); }
-    GamePanel& Hud() { return dynamic_cast<GamePanel&>(*Gm().gamePanel); }
+    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
     void Start(const std::string& button) {
         Do("tap " + button);
         for (int i = 0; i < 8 * 60 && Dump()["state"] != "Playing"; ++i) Do("wait 0.0166667");
@@ -41,7 +41,7 @@ struct ZhGame : testing::GameSession {
 std::vector<std::string> Overflows(ZhGame& g) {
     std::vector<std::string> bad;
     for (ui::Widget* w : g.Ctx().Ui().DrawOrder()) {
-        const auto* label = dynamic_cast<const ui::Label*>(w);
+        const auto* label = As<const ui::Label>(w);
         if (!label || label->Text().empty() || label->EffectiveAlpha() < 0.05f) continue;
         const std::string what = "\"" + label->Text() + "\" (" + label->name + ")";
         const auto lines = label->Lines();

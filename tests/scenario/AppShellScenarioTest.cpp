@@ -93,7 +93,7 @@ TEST(AppShellScenarioTest, TheSettingsSayWhetherTheSaveIsProtectedAndOfferInstal
     EXPECT_TRUE(g.Shows("ButtonCopySave"));
     EXPECT_TRUE(g.Shows("ButtonLoadSave"));
     auto protection = [&g] {
-        auto* label = dynamic_cast<const ui::Widget*>(g.Ctx().Ui().Find("protection"));
+        auto* label = As<const ui::Widget>(g.Ctx().Ui().Find("protection"));
         return label && label->Visible();
     };
     EXPECT_TRUE(protection());

@@ -1041,7 +1041,7 @@ bool Overlap(const ui::Rect& a, const ui::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 ui::Rect RectOf(Node* n) {
-    auto* w = dynamic_cast<ui::Widget*>(n);
+    auto* w = As<ui::Widget>(n);
     EXPECT_NE(w, nullptr);
     return w ? w->ScreenRect() : ui::Rect{};
 }
@@ -1098,7 +1098,7 @@ TEST(DialogScenarioTest, TitlesTheLevelUpCardAndTheToastKeepClearOfWhatIsNextToT
                  {"QIM_PLAYER_COIN", "5000"}});
         g.Do("tap BuyPlaneClick");
         ASSERT_EQ(g.Dump()["toast"], "LABEL_Toast_Full");
-        auto* toast = dynamic_cast<ui::Widget*>(MergeScreenOf(g.Ctx())->Find("toastTip"));
+        auto* toast = As<ui::Widget>(MergeScreenOf(g.Ctx())->Find("toastTip"));
         ASSERT_NE(toast, nullptr);
         for (double wait : {0.0, 1.6}) {
             g.Do("wait " + std::to_string(wait));

@@ -45,7 +45,7 @@ struct Juicy : testing::GameSession {
     MergePanel& Board() { return *MergeScreenOf(Ctx()); }
     MergePlane* Unit(int place) { return Board().GetPlace(place)->GetPlane(); }
     ui::Widget& Named(const std::string& name) {
-        auto* w = dynamic_cast<ui::Widget*>(Ctx().engine.FindByName(name));
+        auto* w = As<ui::Widget>(Ctx().engine.FindByName(name));
         EXPECT_NE(w, nullptr) << name;
         return *w;
     }

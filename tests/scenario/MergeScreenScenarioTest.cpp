@@ -40,7 +40,7 @@ struct Screen : testing::GameSession {
     MergeDataManager& Data() { return Ctx().mergeData; }
     LevelDataManager& Levels() { return Ctx().levelData; }
     MergeScreenControls& Controls() {
-        auto* c = dynamic_cast<MergeScreenControls*>(MergeScreenOf(Ctx())->Find("MergeScreenControls"));
+        auto* c = As<MergeScreenControls>(MergeScreenOf(Ctx())->Find("MergeScreenControls"));
         EXPECT_NE(c, nullptr) << "the merge screen has its controls";
         return *c;
     }

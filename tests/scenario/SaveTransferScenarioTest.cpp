@@ -128,7 +128,7 @@ TEST(SaveTransferScenarioTest, ImportingStartsAfreshAsANewStartOfTheAppWould) {
 
 // The settings' dialog, on the headless shell.
 struct Settings : GameSession {
-    SettingPanel& Panel() { return dynamic_cast<SettingPanel&>(*Ctx().Game().settingPanel); }
+    SettingPanel& Panel() { return *As<SettingPanel>(Ctx().Game().settingPanel); }
     SaveTransferDialog& Dialog() { return Panel().SaveDialog(); }
     void Open() {
         Panel().Show();
@@ -180,7 +180,7 @@ TEST(SaveTransferScenarioTest, LoadSaveShowsWhatTheSaveHoldsAndReplacesItOnlyWhe
     EXPECT_EQ(g.Dialog().Mode(), "confirm");
     const auto texts = g.Dump()["buttons"];
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ButtonConfirmLoad"), texts.end());
-    const auto* theirLabel = dynamic_cast<const ui::Label*>(g.Dialog().Find("theirs"));
+    const auto* theirLabel = As<const ui::Label>(g.Dialog().Find("theirs"));
     ASSERT_NE(theirLabel, nullptr);
     EXPECT_EQ(theirLabel->Text(), "Level " + std::to_string(int(theirs["playerLevel"])) + "\nCoins " +
                                       MergeDataManager::GetPriceFormat(theirs["coins"]) + "\nBest unit " +
@@ -209,7 +209,7 @@ TEST(SaveTransferScenarioTest, LoadSaveRefusesABadPasteWithItsReasonAndChangesNo
     g.Do("tap ButtonLoadSave");
     EXPECT_EQ(g.Dialog().Mode(), "refused");
     EXPECT_EQ(g.Dialog().Refusal(), "damaged");
-    const auto* body = dynamic_cast<const ui::Label*>(g.Dialog().Find("body"));
+    const auto* body = As<const ui::Label>(g.Dialog().Find("body"));
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->Text().find("its check does not match"), std::string::npos) << body->Text();
     EXPECT_NE(body->Text().find("Nothing was changed."), std::string::npos);

@@ -9,7 +9,7 @@ namespace mr {
 namespace {
 
 BlackFade* Fade(testing::Launch& game) {
-    return dynamic_cast<BlackFade*>(game.Ctx().engine.FindByName("BlackFade"));
+    return As<BlackFade>(game.Ctx().engine.FindByName("BlackFade"));
 }
 
 TEST(LoadingFadeTest, ARestartShowsTheLoadingPictureAndTheNewSceneFadesItOut) {

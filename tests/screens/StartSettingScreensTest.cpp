@@ -89,8 +89,8 @@ TEST(SettingPanelTest, EachRowsTextEndsClearOfItsSwitchInBothLanguages) {
         const char* switches[] = {"ButtonSound", "ButtonVibration", "ButtonBattery", "ButtonLanguage"};
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(switches[i]);
-            auto* text = dynamic_cast<ui::Widget*>(s->Find("frame/row" + std::to_string(i) + "/text"));
-            auto* button = dynamic_cast<ui::Widget*>(s->Find(switches[i]));
+            auto* text = As<ui::Widget>(s->Find("frame/row" + std::to_string(i) + "/text"));
+            auto* button = As<ui::Widget>(s->Find(switches[i]));
             ASSERT_TRUE(text && button);
             const ui::Rect t = text->ScreenRect(), b = button->ScreenRect();
             EXPECT_LE(t.x + t.w, b.x - 16) << "the caption ends clear of its switch";

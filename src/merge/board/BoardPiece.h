@@ -16,6 +16,8 @@ class MergePlane;
 // of pieces and sit below them.
 class BoardPiece : public ui::Widget {
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Widget>(this, key); }
+
     BoardPiece(SceneContext& ctx, BoardContext& board, std::string name)
         : ui::Widget(ctx, std::move(name)), board_(board) {}
 

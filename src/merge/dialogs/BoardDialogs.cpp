@@ -64,7 +64,7 @@ bool BoardDialogs::IsAnyBoardDialogOpen() const {
     // the current pointer event is still on the stack until the frame ends, hence IsShown.
     const auto& stack = ctx_.Ui().Stack();
     return std::any_of(stack.begin(), stack.end(), [](const ui::Panel* p) {
-        const auto* dialog = dynamic_cast<const DialogFrame*>(p);
+        const auto* dialog = As<const DialogFrame>(p);
         return dialog && dialog->PausesBoard() && dialog->IsShown();
     });
 }

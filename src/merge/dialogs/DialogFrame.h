@@ -30,6 +30,8 @@ class DialogFrame : public ui::Panel {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel>(this, key); }
+
     // How a dialog's card looks.
     struct Card {
         ui::Vec2 size;

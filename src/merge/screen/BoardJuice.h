@@ -29,6 +29,8 @@ class BoardJuice : public ui::Widget {
     GameContext& ctx_;
 
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Widget>(this, key); }
+
     enum class Currency { Coin, Gem };
 
     // Over the board and its controls, under the toast.

@@ -20,6 +20,8 @@ class TopBar;
 // Holds the four rows of controls and the backdrop behind the board.
 class MergeScreenControls : public ui::Widget {
   public:
+    void* CastTo(CastKey key) override { return CastStep<ui::Widget>(this, key); }
+
     // Drawing depth over the board's places (a dragged unit is still drawn above).
     static constexpr int DEPTH = 1;
     // The air drop flies over the navigation row; it stays pressable above the buttons.
