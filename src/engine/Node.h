@@ -147,7 +147,7 @@ class Node {
     bool noLateUpdate_ = false;  // its LateUpdate is the base one
 };
 
-// A template scene objects are made from (the description's prefabs): each call builds a fresh
+// A template scene objects are made from (a prefab): each call builds a fresh
 // object tree that is not yet in the scene.
 template <class T = Node>
 using Template = std::function<std::unique_ptr<T>()>;
