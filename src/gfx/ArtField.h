@@ -35,12 +35,6 @@ void RollingFigure(Canvas& c, const IsoCamera& cam, const char* sprite, const Ve
 // A soft shadow on the ground under a thing of radius `r` (world units).
 void GroundShadow(Canvas& c, const IsoCamera& cam, const Vec3& at, float r, float alpha = 1);
 
-// A cube of half-size `half` (per axis, world units) centred at `center`, turned so that its own
-// axes point along `ax`, `ay`, `az`, with a face (two eyes and a smile) on its own +y side… seen
-// from the camera it shows whichever of its faces look towards it.
-void TurnedCube(Canvas& c, const IsoCamera& cam, const Vec3& center, const Vec3& ax, const Vec3& ay,
-                const Vec3& az, const Vec3& half, Color color, bool face, float alpha = 1);
-
 enum class ObstacleLook : uint8_t {
     Snowman,
     IceBlock,
