@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 namespace mr::ui {
@@ -39,6 +40,18 @@ struct Affine {
         if (std::fabs(det) < 1e-12f) return {};
         const float id = 1 / det;
         return {d * id, -b * id, -c * id, a * id, (c * f - d * e) * id, (b * e - a * f) * id};
+    }
+    // The screen box around the rectangle (0,0)-(size) under this map: the span of its corners.
+    Rect Bounds(Vec2 size) const {
+        const Vec2 p[4] = {Apply({0, 0}), Apply({size.x, 0}), Apply({0, size.y}), Apply({size.x, size.y})};
+        float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
+        for (const Vec2& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
     }
     static constexpr Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static constexpr Affine Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }

@@ -97,16 +97,7 @@ Rect BoxOf(const Affine& m, Vec2 size) {
         const float w = m.a * size.x, h = m.d * size.y;
         return {w < 0 ? m.e + w : m.e, h < 0 ? m.f + h : m.f, w < 0 ? -w : w, h < 0 ? -h : h};
     }
-    const Vec2 p[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}),
-                       m.Apply({size.x, size.y})};
-    float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return m.Bounds(size);
 }
 
 Rect Union(const Rect& a, const Rect& b) {

@@ -70,17 +70,7 @@ Affine Widget::MatrixUnder(const Affine& parentMatrix, Vec2 parentSize, bool yUp
 }
 
 Rect Widget::ScreenRect() const {
-    const Affine m = WorldMatrix();
-    const Vec2 corners[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}),
-                             m.Apply({size.x, size.y})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return WorldMatrix().Bounds(size);
 }
 
 Vec2 Widget::ScreenPosition() const {
