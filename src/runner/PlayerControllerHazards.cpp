@@ -1,0 +1,263 @@
+// A runner's hazards and ends: landing on traps, falling, thorns, dying and reviving, and the
+// invincibility counts.
+#include "runner/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/LevelDataManager.h"
+#include "game/GameManager.h"
+#include "game/ScoreManager.h"
+#include "game/SoundManager.h"
+#include "runner/FieldObjects.h"
+#include "runner/GroundManager.h"
+#include "runner/TrapController.h"
+
+namespace mr {
+
+namespace {
+
+// A revive offer needs more than this many points.
+constexpr int REVIVE_SCORE = 120;
+// Colours the traps leave on a runner.
+constexpr uint32_t BURN_COLOR = 0x2A2220;
+constexpr uint32_t GUI_SHOU_COLOR = 0x8E6CFF;
+constexpr uint32_t FROZEN_COLOR = 0xA8E6FF;
+
+uint32_t MixRgb(uint32_t a, uint32_t b, float t) {
+    auto ch = [t](uint32_t x, uint32_t y, int shift) {
+        const float u = static_cast<float>((x >> shift) & 0xFF), v = static_cast<float>((y >> shift) & 0xFF);
+        return static_cast<uint32_t>(std::lround(u + (v - u) * t)) << shift;
+    };
+    return ch(a, b, 16) | ch(a, b, 8) | ch(a, b, 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Hazards
+
+void PlayerController::TrapLanding(TrapController& trap) {
+    Die(false);
+    if (isDie) {
+        deathCause = DeathCause::Trap;
+        deathTrap = trap.trapType;
+    }
+    PlaySound("trap", 1, false);
+    localScale -= Vec3{0.1f, 0.1f, 0.1f};
+    trap.sprung = true;
+    const Vec3 at = WorldPosition();
+    const Vec3 below = at + Vec3{0, -0.5f, 0};
+    switch (trap.trapType) {
+        case TrapType::DEFAULT_TRAP: {
+            const float t = ctx_.random.Value();
+            if (FieldEffect* e = Burst(EffectKind::DeathCube, below, 2.5f))
+                e->colorA = MixRgb(deathParticleOtherColor, deathParticleColor, t);
+            theChild.visible = false;
+            break;
+        }
+        case TrapType::WATER_TRAP:
+            // The ice closes over the water where the runner went down, frozen, sinking.
+            Burst(EffectKind::FreezeCube, below);
+            theChild.frozen = true;
+            theChild.tint = FROZEN_COLOR;
+            Fall();
+            break;
+        case TrapType::FIRE_TRAP:
+            Burst(EffectKind::Fire, at);
+            theChild.tint = BURN_COLOR;
+            break;
+        case TrapType::NEONLIGHT_TRAP:
+        case TrapType::GUIHUO_TRAP:
+            Burst(EffectKind::GuiHuo, at);
+            theChild.visible = false;
+            break;
+        case TrapType::TRNADO_TRAP:
+            theChild.tornado = true;
+            Burst(EffectKind::Tornado, at);
+            theChild.visible = false;
+            break;
+        case TrapType::CASHBOX_TRAP:
+            Burst(EffectKind::CashBox, below);
+            trap.OpenCase();
+            theChild.visible = false;
+            break;
+        case TrapType::TNTGROUND_TRAP:
+            Burst(EffectKind::TntGround, below);
+            theChild.tornado = true;
+            Burst(EffectKind::Tornado, at);
+            theChild.visible = false;
+            trap.SetActive(false);
+            break;
+        case TrapType::MOVING_TRAP:
+        case TrapType::THORNS_TRAP:
+        case TrapType::JET_TRAP:
+            break;
+    }
+}
+
+void PlayerController::FallIntoHole() {
+    Die(false);
+    if (isDie) deathCause = DeathCause::Fall;
+    PlaySound("falling", 1, false);
+    // Nothing below (a sunk moving trap) may stop the fall.
+    if (Engine* engine = GetEngine()) {
+        const RayHit hit = engine->GetPhysics().Raycast(WorldPosition(), dir::down, 10, false);
+        if (hit && hit.collider->owner) hit.collider->owner->Destroy();
+    }
+    localScale -= Vec3{0.1f, 0.1f, 0.1f};
+    Fall();
+}
+
+void PlayerController::Fall() {
+    falling = true;
+}
+
+void PlayerController::ThornContact(Node& thorn) {
+    const Vec3 tp = thorn.WorldPosition();
+    if (ctx_.Game().currentTheme == E_WorldTheme::Halloween) {
+        Burst(EffectKind::GuiShou, tp + Vec3{0, 0.5f, 0});
+        theChild.tint = GUI_SHOU_COLOR;
+        // Impaled on the thorn.
+        SetWorldPosition(tp + Vec3{0, 0.75f, 0});
+        Die(true);
+    } else {
+        const float t = ctx_.random.Value();
+        if (FieldEffect* e = Burst(EffectKind::DeathCube, tp + Vec3{0, 0.5f, 0}, 2.5f))
+            e->colorA = MixRgb(deathParticleOtherColor, deathParticleColor, t);
+        Die(true);
+        theChild.visible = false;
+    }
+    if (isDie) deathCause = DeathCause::Thorn;
+    PlaySound("thornTrap", 1, false);
+}
+
+void PlayerController::OnTriggerEnter(Collider& other) {
+    GameManager* gm = &ctx_.Game();
+    if (gm->GetGameState() == GameState::GameOver || isFollower || isDie || !other.owner) return;
+    const std::string& what = other.Tag();
+    if (what == "Thorn") {
+        if (!isInInvincibleMode) ThornContact(*other.owner);
+    } else if (what == "ReplaceItem") {
+        PlaySound("item");
+        Burst(EffectKind::HitReplaceItem, other.owner->WorldPosition());
+        other.owner->Destroy();
+        if (GroundManager* g = Ground()) g->EnableAllHiddenGround(EffectKind::HitReplaceItem);
+    } else if (what == "InvisibleItem") {
+        PlaySound("invincible");
+        Burst(EffectKind::HitInvisibleItem, other.owner->WorldPosition(), 1);
+        other.owner->Destroy();
+        if (!isCountingDownTime) {
+            StartCountDownTime();
+            for (IRunner* f : SideFollowers()) f->StartCountDownTime();
+        }
+    }
+}
+
+void PlayerController::Die(bool isThorns) {
+    GameManager* gm = &ctx_.Game();
+    // Past the finish line a runner cannot die.
+    if (gm->levelSuccess && gm->currentGameMode != GameMode::Endless) return;
+    isDie = true;
+    PlayerController* next = nullptr;
+    auto& side = SideFollowers();
+    if (isAI) {
+        if (side.empty() || isFollower) {
+            PayerDie();
+            return;
+        }
+        next = As<PlayerController>(side.front());
+        gm->otherPlayerController = side.front();
+    } else {
+        if (side.empty() || isFollower) {
+            const int score = ctx_.Score().Score();
+            // Without a revive screen in the scene the offer cannot be made: the run ends here.
+            if (gm->currentGameMode == GameMode::Battle || score <= REVIVE_SCORE || gm->isReviveShow ||
+                gm->hasRevive || !gm->revivePanel) {
+                PayerDie();
+                return;
+            }
+            gm->isReviveShow = true;
+            gm->hasRevive = true;
+            gm->GameRevive();
+            return;
+        }
+        next = As<PlayerController>(side.front());
+        gm->mPlayerController = side.front();
+    }
+    IRunner* lead = side.front();
+    if (gm->currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
+    lead->isFollower = false;
+    lead->followParent = nullptr;
+    lead->tag = "Player";
+    if (isAI) lead->isAI = true;
+    side.erase(side.begin());
+    if (next && !isThorns) next->SwitchDirection(rollingDirection);
+}
+
+void PlayerController::PayerDie() {
+    isDie = true;
+    if (ctx_.Game().GetGameState() != GameState::Playing) return;
+    ctx_.Sound().StopMusic();
+    ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
+}
+
+void PlayerController::PayerRevive() {
+    // On the tile it came from into the one where it died.
+    const Vec3 pos = IsRoll() ? RevivePosition(lastPosition, RollMove(tapDirection))
+                              : RevivePosition(hopTo_, hopTo_ - hopFrom_);
+    ctx_.Game().AddPlayer(pos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Invincibility
+
+void PlayerController::StartCountDownTime() {
+    StopTimer(countdown_);
+    BeginInvincible(movingTime, limitedMovingTime);
+    countdown_ = StartSequence(std::make_unique<FunctionSequence>([this]() -> std::optional<double> {
+        GroundManager* g = Ground();
+        if (TickItem(movingTime, g ? g->invincibleTime : theTimeToCount)) {
+            if (g) g->EnableAllHiddenGround(EffectKind::HitInvisibleItem);
+            return InvincibilityState::TICK;
+        }
+        countdown_ = 0;
+        return std::nullopt;
+    }));
+}
+
+void PlayerController::StartCountDownTimeInBattle() {
+    StopTimer(countdown_);
+    theTimeToCountInBattle = LevelDataManager::theMaxGetEnergyInBattle;
+    BeginInvincible(movingTime, limitedMovingTime);
+    countdown_ = StartSequence(std::make_unique<FunctionSequence>([this]() -> std::optional<double> {
+        if (TickBattle(movingTime, LevelDataManager::theMaxGetEnergyInBattle)) {
+            if (GroundManager* g = Ground()) g->EnableAllHiddenGround(EffectKind::HitInvisibleItem);
+            return InvincibilityState::TICK;
+        }
+        countdown_ = 0;
+        return std::nullopt;
+    }));
+}
+
+void PlayerController::AddEnergyShip() {
+    if (isInInvincibleMode) return;
+    theNumGetEnergyInBattle += 1;
+    GameManager* gm = &ctx_.Game();
+    constexpr float FULL = LevelDataManager::theMaxGetEnergyInBattle;
+    if (gm->currentGameMode == GameMode::Battle) {
+        // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.
+        for (IRunner* r : {gm->mPlayerController, gm->otherPlayerController})
+            if (auto* lead = As<PlayerController>(r);
+                lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
+                lead->StartCountDownTimeInBattle();
+        return;
+    }
+    if (theNumGetEnergyInBattle < FULL) return;
+    PlaySound("invincible");
+    if (isCountingDownTime) return;
+    StartCountDownTime();
+    for (IRunner* f : SideFollowers()) f->StartCountDownTime();
+}
+
+}  // namespace mr
