@@ -221,9 +221,18 @@ void PlayerController::AdvanceStep(float dt) {
     if (step_.roll) {
         FinishRoll();
     } else {
-        isMoving = false;
+        FinishHop();
         endMovingAndRoll = true;
     }
+}
+
+void PlayerController::FinishHop() {
+    isMoving = false;
+    PassStepToChild();
+}
+
+void PlayerController::PassStepToChild() {
+    if (auto* child = As<PlayerController>(followChild); child && !isDie) child->RepeatStep(step_.to - step_.from);
 }
 
 void PlayerController::FinishRoll() {
@@ -236,8 +245,7 @@ void PlayerController::FinishRoll() {
     if (movingTime > 0.35f) StartSquash({1.1f, 0.9f, 1.1f});
     if (forceTurnDirection) return;
     endMovingAndRoll = true;
-    if (auto* child = As<PlayerController>(followChild); child && !isDie)
-        child->SetRollingDirection(step_.axis);
+    PassStepToChild();
 }
 
 void PlayerController::LateUpdate(float) {
@@ -273,14 +281,15 @@ void PlayerController::DirectStartRolling() {
         MoveParentPlayer(movingDirection);
 }
 
-void PlayerController::SetRollingDirection(const Vec3& direction) {
-    rollingDirection = direction;
-    tapDirection = direction;
+void PlayerController::RepeatStep(const Vec3& move) {
+    HeadFor(move);
 }
 
-void PlayerController::SwitchDirection(const Vec3& rolling) {
+void PlayerController::SwitchDirection(const Vec3& diedMove) {
+    // It turns from the tile its lead left, not from partway into the next.
+    CatchUp();
     forceTurnDirection = true;
-    rollingDirection = dir::Same(rolling, dir::right) ? dir::back : dir::right;
+    HeadFor(diedMove.x > 0.5f ? Vec3{0, 0, 1} : Vec3{1, 0, 0});
     DirectStartRolling();
 }
 
@@ -370,7 +379,7 @@ void PlayerController::CatchUp() {
     if (step_.roll) {
         FinishRoll();
     } else {
-        isMoving = false;
+        FinishHop();
     }
     endMovingAndRoll = false;
 }

@@ -96,10 +96,12 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     void StartRolling();
     // Starts one step now in its current direction.
     void DirectStartRolling();
-    // A parent's roll end: this follower repeats that roll next.
-    void SetRollingDirection(const Vec3& direction);
-    // A forced turn (a follower taking the lead): the other way at once.
-    void SwitchDirection(const Vec3& rolling);
+    // A parent's step end: this follower's next step makes the same move (+x or +z), whichever
+    // kind either of them is, so the chain treads only where its lead trod.
+    void RepeatStep(const Vec3& move);
+    // A forced turn (a follower taking the lead): at once the other way from `diedMove`, the step
+    // its lead died at the end of, so it never follows it onto that tile.
+    void SwitchDirection(const Vec3& diedMove);
     // One roll about `rolling` from the tile it stands on.
     void DoRoll(const Vec3& rolling);
     // One hop along `jumpingDirection`.
@@ -150,6 +152,9 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     void OnAnimationEnd();
     void AdvanceStep(float dt);
     void FinishRoll();
+    void FinishHop();
+    // Hands the move just made to the follower behind.
+    void PassStepToChild();
     void TrapLanding(TrapController& trap);
     void FallIntoHole();
     void ThornContact(Node& thorn);

@@ -192,7 +192,7 @@ void PlayerController::Die(bool isThorns) {
     lead->tag = "Player";
     if (isAI) lead->isAI = true;
     side.erase(side.begin());
-    if (next && !isThorns) next->SwitchDirection(rollingDirection);
+    if (next && !isThorns) next->SwitchDirection(StepMove());
 }
 
 void PlayerController::PayerDie() {

@@ -55,6 +55,13 @@ Vec3 Heading::JumpMove(const Vec3& moving) {
     return dir::Same(moving, dir::right) ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
 }
 
+void Heading::HeadFor(const Vec3& move) {
+    const bool plusX = move.x > 0.5f;
+    rollingDirection = plusX ? dir::back : dir::right;
+    tapDirection = rollingDirection;
+    movingDirection = plusX ? dir::right : dir::forward;
+}
+
 bool Heading::Tap() {
     if (!IsRoll()) {
         movingDirection = OtherMoving(movingDirection);

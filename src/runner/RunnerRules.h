@@ -56,6 +56,10 @@ struct Heading {
     // The move the next step will make.
     Vec3 NextMove() const { return IsRoll() ? RollMove(rollingDirection) : JumpMove(movingDirection); }
 
+    // Sets both direction states so that the next step makes `move` (+x or +z), whichever kind
+    // steps next: a follower repeats its parent's step this way, hop or roll alike.
+    void HeadFor(const Vec3& move);
+
     // A tap: true when the next step now goes the other way.
     bool Tap();
     // Turned away from an obstacle: both direction states flip.

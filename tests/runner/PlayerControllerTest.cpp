@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,71 @@ TEST(PlayerControllerTest, AFollowerTakesTheLeadTurnsAndStepsOnAtOnceExceptAfter
         }
         f.Seconds(1);
         EXPECT_GT(f.scores->Score(), score) << "and scores on";
+    }
+}
+
+// Every follower, hopper or roller, steps only onto tiles its lead has stood on, however the lead
+// turns, and the one that takes the lead stands on the field and steps away from where its lead died.
+TEST(PlayerControllerTest, AChainOfEitherKindTreadsOnlyWhereItsLeadTrodAndTakesOverOnTheField) {
+    struct Chain {
+        const char* lead;
+        std::vector<std::string> followers;
+    };
+    const Chain chains[] = {
+        {"006", {"009", "010"}},  // hoppers behind a hopper
+        {"006", {"002", "009"}},  // a roller and a hopper behind a hopper
+        {"001", {"009", "004"}},  // a hopper and a roller behind a roller
+        {"001", {"002", "004"}},  // rollers behind a roller
+    };
+    using Cell = std::pair<long, long>;
+    auto cell = [](const Vec3& v) { return Cell{std::lround(v.x), std::lround(v.z)}; };
+    // Where a runner's latest step goes; where it stands before its first.
+    auto bound = [](const PlayerController& r) { return r.StepDuration() > 0 ? r.StepTarget() : r.WorldPosition(); };
+    for (const Chain& c : chains) {
+        SCOPED_TRACE(std::string(c.lead) + " leads " + c.followers[0] + ", " + c.followers[1]);
+        Plain f(GameMode::Level, 9, c.lead);
+        PlayerController& lead = f.Player();
+        ASSERT_EQ(lead.IsRoll(), std::string(c.lead) == "001");
+        std::set<Cell> trod{cell(lead.StepTarget() - lead.StepMove()), cell(lead.StepTarget())};
+        std::vector<PlayerController*> chain;
+        // One helper a step, as the field hands them out.
+        for (const std::string& id : c.followers) {
+            f.gm->AddPlayFollower(id, false);
+            chain.push_back(As<PlayerController>(f.gm->followers.back()));
+            f.NextStep();
+            trod.insert(cell(lead.StepTarget()));
+        }
+        ASSERT_EQ(chain.size(), 2u);
+        RunnerBot bot(*f.t.ctx, {0, 4, 3});
+        bool strayed = false;
+        for (int frame = 0; frame < 60 * 8 && !strayed; ++frame) {
+            if (bot.TapNow()) lead.Touch();
+            f.Frames(1);
+            ASSERT_FALSE(lead.isDie);
+            trod.insert(cell(lead.StepTarget()));
+            for (size_t i = 0; i < chain.size(); ++i)
+                if (const Vec3 to = bound(*chain[i]); !trod.count(cell(to))) {
+                    ADD_FAILURE() << "follower " << i << " steps onto (" << to.x << ", " << to.z
+                                  << "), where its lead never went, at frame "
+                                  << frame;
+                    strayed = true;
+                }
+        }
+        EXPECT_GE(lead.turns, 3) << "the lead turned on its way";
+
+        // The lead dies on a trap: the first follower takes over where it stands, on the field.
+        const Vec3 deathCell = f.NextCell();
+        f.Put(TileThing::Trap, deathCell, TrapType::DEFAULT_TRAP);
+        ASSERT_TRUE(f.Until([&] { return lead.isDie; }, 2));
+        PlayerController& next = *chain[0];
+        ASSERT_EQ(f.gm->mPlayerController, &next);
+        f.Frames(1);
+        const Vec3 standsOn = next.StepTarget() - next.StepMove();
+        EXPECT_TRUE(trod.count(cell(standsOn))) << "it takes over on a tile its lead trod";
+        EXPECT_FALSE(GroundManager::IsVectorOutGround({standsOn.x, 0, standsOn.z}));
+        EXPECT_NE(cell(next.StepTarget()), cell(deathCell)) << "it steps away from where its lead died";
+        EXPECT_TRUE(next.Moving());
+        EXPECT_FALSE(next.isDie);
     }
 }
 
