@@ -3,6 +3,7 @@
 
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
+#include "ui/Geometry.h"
 #include "ui/Panel.h"
 
 namespace mr {
@@ -15,8 +16,9 @@ class Label;
 
 // The pause screen of a run: game time stands still while it is up. Resuming counts 3, 2, 1 on
 // the real clock (game time is stopped) before the run moves again, so the player has their thumb
-// back on the field; leaving ends the run as the game manager's GameOver does. Registers as the
-// game manager's `pausePanel`.
+// back on the field; during the count the card and the dim go and the number stands clear of the
+// runner and the tiles ahead, so the player sees the way on before it moves. Leaving ends the run
+// as the game manager's GameOver does. Registers as the game manager's `pausePanel`.
 class PausePanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
@@ -28,6 +30,20 @@ class PausePanel : public ui::Panel, public IScreen {
     static constexpr double COUNT_STEP = 1.0;
 
     PausePanel(GameContext& ctx, GameManager& game);
+
+    // Steps ahead of the runner whose tiles the count keeps clear of.
+    static constexpr int COUNT_CLEAR_STEPS = 6;
+    // Pixels around the runner's and those tiles' screen points that their pictures take.
+    static constexpr float COUNT_CLEAR_MARGIN = 70;
+    // Where the count may stand: below the HUD's top block, above the screen's bottom.
+    static constexpr float COUNT_TOP = 430, COUNT_BOTTOM = 1240;
+
+    // The centre of a count of `size` outside the band `keepOut` covers from top to bottom: in the
+    // room above it when that room holds it, else in the room below, else at the top.
+    static ui::Vec2 CountCentre(const ui::Rect& keepOut, ui::Vec2 size);
+    // The screen rectangle the player's runner and the tiles of its next steps cover (empty when
+    // there is no run on screen).
+    ui::Rect RunnerView() const;
 
     ui::Widget* unPauseButton = nullptr;  // the resume button (with the leave button)
     ui::Label* unPauseLable = nullptr;    // the resume count
@@ -46,7 +62,12 @@ class PausePanel : public ui::Panel, public IScreen {
     void OnDestroy() override;
 
   private:
+    // Back to the card over the dimmed field.
+    void ShowCard();
+
     GameManager& game_;
+    ui::Widget* frame_ = nullptr;  // the card with the title and the buttons
+    uint8_t cardDim_ = 0;          // the dim behind the card
     TimerId countTimer_ = 0;
 };
 

@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/LevelDataManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "gfx/Canvas.h"
+#include "runner/CameraController.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
@@ -308,6 +311,92 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
 }
 
 // ---------------------------------------------------------------- Battle
+
+// The resume count leaves the runner and the tiles ahead of it in sight, wherever the camera has
+// the runner on screen: the card and the dim go, and the number stands clear of them.
+TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
+    // Where the runner is drawn when the count starts: where the run had it, high up, low down.
+    for (const float drawnAt : {-1.0f, 450.0f, 800.0f, 1150.0f}) {
+        SCOPED_TRACE("runner drawn at y " + std::to_string(drawnAt));
+        RunGame r(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+        r.Do("tap ButtonPlayEndless");
+        r.Play(2);
+        ASSERT_EQ(r.Dump()["state"], "Playing");
+        r.Do("tap BtnPause");
+        auto* camera = CameraController::Find(r.Ctx().engine);
+        ASSERT_NE(camera, nullptr);
+        PlayerController& p = r.Player();
+        auto drawn = [&](const Vec3& w) {
+            float x = 0, y = 0;
+            camera->View().Project(w, x, y);
+            return ui::Vec2{x, y};
+        };
+        if (drawnAt > 0) {
+            // The camera moves along the diagonal; a focus step of (k, 0, k) draws the runner lower.
+            const float perUnit = 2 * static_cast<float>(M_SQRT1_2) *
+                                  std::sin(CameraController::ELEVATION * static_cast<float>(M_PI) / 180) *
+                                  CameraController::CAMERA_PIXELS_PER_UNIT;
+            const float k = (drawnAt - drawn(p.WorldPosition()).y) / perUnit;
+            camera->localPosition += Vec3{k, 0, k};
+            r.Do("wait 0.02");  // time stands still; the view follows the camera
+            ASSERT_NEAR(drawn(p.WorldPosition()).y, drawnAt, 1);
+        }
+        r.Do("tap BtnUnPause");
+        auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+        ASSERT_TRUE(pause.Counting());
+        EXPECT_TRUE(pause.unPauseLable->Visible());
+        EXPECT_EQ(pause.dim ? pause.dimAlpha : 0, 0) << "the field is not darkened during the count";
+        // The runner and the middle of every tile its next four steps can reach.
+        std::vector<ui::Vec2> seen{drawn(p.WorldPosition())};
+        const Vec3 from = p.Moving() ? p.StepTarget() : p.WorldPosition();
+        for (int n = 1; n <= 4; ++n)
+            for (int a = 0; a <= n; ++a)
+                seen.push_back(drawn({std::round(from.x) + static_cast<float>(a), 0,
+                                      std::round(from.z) + static_cast<float>(n - a)}));
+        for (int tick = 0; tick < 3; ++tick) {
+            std::function<void(Node&)> walk = [&](Node& n) {
+                for (const auto& c : n.Children()) {
+                    auto* w = As<ui::Widget>(c.get());
+                    if (!w || !w->Visible()) continue;
+                    const ui::Rect box = w->ScreenRect();
+                    for (const ui::Vec2& at : seen)
+                        EXPECT_FALSE(box.Contains(at)) << w->name << " covers (" << at.x << ", " << at.y << ")";
+                    walk(*w);
+                }
+            };
+            walk(pause);
+            r.Do("wait 1");
+        }
+        r.Do("wait 0.1");
+        EXPECT_FALSE(r.Open("PausePanel"));
+        // Paused again: the card is back over the dimmed field.
+        r.Do("tap BtnPause");
+        EXPECT_GT(pause.dimAlpha, 0);
+        EXPECT_TRUE(pause.unPauseButton->Visible());
+        EXPECT_FALSE(pause.unPauseLable->Visible());
+    }
+}
+
+// Where the count stands for a runner anywhere on the screen: outside the band the runner and its
+// next tiles cover, inside the screen, never over the top rows of the HUD when there is room.
+TEST(RunScenarioTest, TheResumeCountStandsOutsideTheRunnersBand) {
+    const ui::Vec2 size{220, 180};
+    for (const float top : {100.0f, 300.0f, 500.0f, 700.0f, 900.0f}) {
+        const ui::Rect band{0, top, 720, 400};
+        const ui::Vec2 c = PausePanel::CountCentre(band, size);
+        const float countTop = c.y - size.y / 2, countBottom = c.y + size.y / 2;
+        SCOPED_TRACE("band from y " + std::to_string(top));
+        const bool roomAbove = band.y - PausePanel::COUNT_TOP >= size.y;
+        const bool roomBelow = PausePanel::COUNT_BOTTOM - (band.y + band.h) >= size.y;
+        if (roomAbove || roomBelow) {
+            EXPECT_TRUE(countBottom <= band.y || countTop >= band.y + band.h);
+            EXPECT_GE(countTop, PausePanel::COUNT_TOP);
+            EXPECT_LE(countBottom, PausePanel::COUNT_BOTTOM);
+        }
+    }
+    const ui::Vec2 none = PausePanel::CountCentre({}, size);
+    EXPECT_EQ(none.y, PausePanel::COUNT_TOP + size.y / 2) << "no run on screen: under the HUD's top";
+}
 
 TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     RunGame r(Level(3));
