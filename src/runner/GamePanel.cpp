@@ -13,6 +13,7 @@
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
 #include "runner/GroundManager.h"
+#include "runner/PausePanel.h"
 #include "runner/RunnerRules.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -193,6 +194,9 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
         goldLabel->SetText(MergeDataManager::GetPriceFormat(coins));
         // Players who ask for less motion see the figure change without the pulse.
         if (!ctx_.ReducedMotion()) goldLabelTween_->Restart();
+    });
+    Listen(ctx.scene.onApplicationPause, [this](bool away) {
+        if (away) PauseWhileAway();
     });
     SetActive(false);
 }
@@ -399,6 +403,15 @@ void GamePanel::StartConnect() {
 
 void GamePanel::BtnPause() {
     if (game_.GetGameState() != GameState::Playing) return;
+    game_.PauseScreen().Show();
+}
+
+void GamePanel::PauseWhileAway() {
+    // Only where the player could pause by the button: an Endless run under way, no revive offer.
+    if (!IsShown() || !pauseButton->ActiveSelf() || game_.isReviveShow) return;
+    if (game_.GetGameState() != GameState::Playing) return;
+    const auto* pause = As<const PausePanel>(game_.pausePanel);
+    if (pause && pause->IsShown() && !pause->Counting()) return;
     game_.PauseScreen().Show();
 }
 

@@ -83,6 +83,9 @@ class GamePanel : public ui::Panel, public IGamePanel {
     void UpdateProgress(float position);
     // The pause button: shows the pause screen.
     void BtnPause();
+    // The app leaves the foreground: a run that can pause is paused, so on return it waits for
+    // the player (a pause count under way starts over from the pause screen).
+    void PauseWhileAway();
 
     // The search or its count is on screen.
     bool Connecting() const { return connectTimer_ != 0; }

@@ -312,6 +312,53 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
 
 // ---------------------------------------------------------------- Battle
 
+// Back from the background mid-Endless, the run waits on the pause screen; a count under way
+// when the app left starts over from there. A Level run has no pause and simply goes on.
+TEST(RunScenarioTest, AnEndlessRunComesBackFromTheBackgroundPaused) {
+    RunGame r(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    r.Do("tap ButtonPlayEndless");
+    r.Play(2);
+    ASSERT_EQ(r.Dump()["state"], "Playing");
+    r.Do("background 30");
+    r.Do("wait 0.1");
+    EXPECT_TRUE(r.Open("PausePanel"));
+    EXPECT_EQ(r.Dump()["timeScale"], 0);
+    const int score = r.Score();
+    const Vec3 at = r.Player().WorldPosition();
+    r.Do("wait 2");
+    EXPECT_EQ(r.Score(), score) << "time stands still";
+    EXPECT_EQ(r.Player().WorldPosition(), at);
+
+    // Away again in the middle of the count: the count starts over from the pause screen.
+    auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+    r.Do("tap BtnUnPause");
+    r.Do("wait 1.5");
+    ASSERT_TRUE(pause.Counting());
+    r.Do("background 5");
+    r.Do("wait 2.5");
+    EXPECT_TRUE(r.Open("PausePanel"));
+    EXPECT_FALSE(pause.Counting());
+    EXPECT_TRUE(pause.unPauseButton->Visible());
+    EXPECT_EQ(r.Score(), score);
+
+    // And it is left as any pause is.
+    r.Do("tap BtnUnPause");
+    r.Do("wait 3.1");
+    EXPECT_FALSE(r.Open("PausePanel"));
+    EXPECT_EQ(r.Dump()["timeScale"], 1);
+    r.Play(1);
+    EXPECT_GT(r.Score(), score);
+
+    RunGame level(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    level.Do("tap ButtonPlayGameLevel");
+    level.Play(1);
+    ASSERT_EQ(level.Dump()["state"], "Playing");
+    level.Do("background 30");
+    level.Do("wait 0.1");
+    EXPECT_FALSE(level.Open("PausePanel")) << "a Level run has no pause";
+    EXPECT_EQ(level.Dump()["timeScale"], 1);
+}
+
 // The resume count leaves the runner and the tiles ahead of it in sight, wherever the camera has
 // the runner on screen: the card and the dim go, and the number stands clear of them.
 TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
