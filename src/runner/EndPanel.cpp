@@ -68,6 +68,9 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     depth = 120;
     dim = true;
     openTween = true;
+    // Escape takes the reward home, as the card's main button does; never the cross that leaves
+    // it behind.
+    escapeHandler = "ButtonGetRewardToReplay";
     const ui::UiBuild b(*this);
     auto& frame = b.AddSprite("frame", "panel_frame", {.size = {CARD_W, CARD_H}});
     const ui::UiBuild card = b.In(frame);

@@ -22,6 +22,7 @@ PausePanel::PausePanel(GameContext& ctx, GameManager& game)
     dim = true;
     cardDim_ = dimAlpha;
     openTween = true;
+    escapeHandler = "BtnUnPause";
     const ui::UiBuild b(*this);
     auto& frame = b.AddSprite("frame", "panel_frame", {.size = {560, 560}});
     frame_ = &frame;

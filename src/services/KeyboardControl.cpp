@@ -30,6 +30,8 @@ KeyboardControl::KeyboardControl(GameContext& ctx) : ui::Widget(ctx, "KeyboardCo
     size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     ctx_.scene.onKey = [this](const KeyEvent& e) { OnKey(e); };
+    // A Shift let go while the app was away never reaches it.
+    Listen(ctx_.scene.onApplicationPause, [this](bool) { shift_ = false; });
 }
 
 KeyboardControl::~KeyboardControl() {
@@ -136,6 +138,8 @@ void KeyboardControl::OnKey(const KeyEvent& e) {
         };
         if (onField) {
             Press(find([](const ui::Button& b) { return b.handler == "BtnPause"; }));
+        } else if (top && !top->escapeHandler.empty()) {
+            Press(find([top](const ui::Button& b) { return b.handler == top->escapeHandler; }));
         } else {
             Press(find([](const ui::Button& b) { return IsCloseHandler(b.handler); }));
         }

@@ -22,6 +22,9 @@ class Panel : public Widget {
     uint8_t dimAlpha = 150;
     bool openTween = false;  // pops in (scale and alpha) when shown
     std::string background;  // sprite drawn over the panel's rectangle; empty for none
+    // The handler of the button Escape presses on this panel (a screen whose way out is not a
+    // close button: resume, collect); empty: its close button.
+    std::string escapeHandler;
     std::function<void()> onShown, onHidden;
 
     // Virtual so a screen's own Show/Hide runs whichever way it is reached.

@@ -8,6 +8,7 @@
 
 #include "data/LevelDataManager.h"
 #include "game/GameManager.h"
+#include "runner/PausePanel.h"
 #include "support/GameSession.h"
 #include "ui/UiRoot.h"
 #include "ui/Widget.h"
@@ -122,6 +123,52 @@ TEST(AppShellScenarioTest, SpaceAndEnterTurnTheRunnerAndEscapePausesARunThatCanP
     EXPECT_TRUE(g.DialogOpen("PausePanel"));
     g.Key(" ");
     EXPECT_EQ(g.Turns(), 2) << "the pause screen keeps the keys off the field";
+}
+
+// Escape on a screen whose way out is not a cross: the pause screen resumes (once; the count
+// takes no second), the end card collects its reward rather than leaving it behind.
+TEST(AppShellScenarioTest, EscapeResumesAPauseAndCollectsTheEndCardsReward) {
+    Shell g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    g.Do("tap ButtonPlayEndless");
+    g.Do("wait 0.6");
+    ASSERT_EQ(g.Dump()["state"], "Playing");
+    g.Key("Escape");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.DialogOpen("PausePanel"));
+    auto& pause = *As<PausePanel>(g.Ctx().Game().pausePanel);
+    g.Key("Escape");
+    EXPECT_TRUE(pause.Counting()) << "Escape resumes";
+    g.Do("wait 1");
+    g.Key("Escape");
+    EXPECT_TRUE(pause.Counting());
+    g.Do("wait 2.2");
+    EXPECT_FALSE(g.DialogOpen("PausePanel"));
+    EXPECT_EQ(g.Dump()["timeScale"], 1);
+    EXPECT_EQ(g.Dump()["state"], "Playing");
+
+    g.Do("tap BtnPause");
+    g.Do("tap ButtonLeaveRun");
+    g.Do("wait 1.5");
+    ASSERT_TRUE(g.DialogOpen("EndPanel"));
+    const int gems = g.Dump()["gems"];
+    g.Key("Escape");
+    EXPECT_GT(g.Dump()["gems"].get<int>(), gems) << "Escape collects the card's reward";
+}
+
+// A Shift let go while the app was away (in another window) does not keep Tab going backwards.
+TEST(AppShellScenarioTest, AShiftReleasedWhileAwayIsForgotten) {
+    Shell g(PrefMap{{"QIM_PLAYER_COIN", "5000"}});
+    g.Do("wait 0.5");
+    g.Key("Tab");
+    g.Key("Tab");
+    const std::string second = g.Dump()["focus"];
+    g.app->PushKey({KeyEvent::Type::Down, "Shift"});
+    g.Key("Tab");
+    const std::string first = g.Dump()["focus"];
+    ASSERT_NE(first, second);
+    g.Do("background 1");
+    g.Key("Tab");
+    EXPECT_EQ(g.Dump()["focus"], second) << "Tab goes forwards again";
 }
 
 TEST(AppShellScenarioTest, TabWalksTheBoardsButtonsInReadingOrderAndEnterPressesTheOneInFocus) {
