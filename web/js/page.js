@@ -345,23 +345,51 @@ var MRPage = (function () {
   // off the canvas, Space scroll).
   var GAME_KEYS = { " ": 1, "Enter": 1, "Escape": 1, "Tab": 1 };
 
-  // Keys go to the game by their web names; the browser keeps its own shortcuts. Typing in a box of
-  // the page's own (the paste box of a save) is the box's.
-  function sendKey(down, e) {
-    if (!backend || typeof e.key !== "string" || !e.key) return;
-    var t = e.target;
-    if (t && t.closest && t.closest("input, textarea, button, [role=dialog]")) return;
-    if (GAME_KEYS[e.key] && !e.ctrlKey && !e.metaKey && !e.altKey && e.cancelable) e.preventDefault();
-    if (down && e.repeat) return;
-    var n = lengthBytesUTF8(e.key) + 1;
+  // Where a browser gives no name for a key the game acts on (WebKitGTK reports Shift+Tab as
+  // "Unidentified"), its physical key says which it is.
+  var KEYS_BY_CODE = { "Tab": "Tab", "Escape": "Escape", "Enter": "Enter", "NumpadEnter": "Enter", "Space": " ",
+    "ShiftLeft": "Shift", "ShiftRight": "Shift" };
+
+  function keyName(e) {
+    var key = typeof e.key === "string" ? e.key : "";
+    if ((!key || key === "Unidentified") && typeof e.code === "string" && KEYS_BY_CODE[e.code]) return KEYS_BY_CODE[e.code];
+    return key === "Unidentified" ? "" : key;
+  }
+
+  // Whether the game was last told that Shift is down.
+  var shiftDown = false;
+
+  function postKey(down, name) {
+    if (name === "Shift") shiftDown = down;
+    var n = lengthBytesUTF8(name) + 1;
     var p = _malloc(n);
     if (!p) return;
     try {
-      stringToUTF8(e.key, p, n);
+      stringToUTF8(name, p, n);
       Module["_mr_web_key"](backend, down ? 1 : 0, p);
     } finally {
       _free(p);
     }
+  }
+
+  // Keys go to the game by their web names; the browser keeps its own shortcuts. Typing in a box of
+  // the page's own (the paste box of a save) is the box's.
+  function sendKey(down, e) {
+    var name = keyName(e);
+    if (!backend || !name) return;
+    var t = e.target;
+    if (t && t.closest && t.closest("input, textarea, button, [role=dialog]")) return;
+    if (GAME_KEYS[name] && !e.ctrlKey && !e.metaKey && !e.altKey && e.cancelable) e.preventDefault();
+    if (down && e.repeat) return;
+    // Shift as the key itself reports it: a Shift pressed or let go where the page did not see
+    // it (another window) is set right before the key it changes.
+    if (name !== "Shift" && typeof e.shiftKey === "boolean" && e.shiftKey !== shiftDown) postKey(e.shiftKey, "Shift");
+    postKey(down, name);
+  }
+
+  // Keys let go while the page is not in focus never reach it: none is held any more.
+  function forgetKeys() {
+    if (backend && shiftDown) postKey(false, "Shift");
   }
 
   // Another tab plays now: save (unless that tab is already writing), then stop the game here.
@@ -429,6 +457,7 @@ var MRPage = (function () {
     window.addEventListener("pageshow", function () { if (document.visibilityState === "visible") setForeground(true); });
     window.addEventListener("keydown", function (e) { sendKey(true, e); });
     window.addEventListener("keyup", function (e) { sendKey(false, e); });
+    window.addEventListener("blur", forgetKeys);
   }
 
   function dump() {

@@ -8,7 +8,7 @@ import { cp, mkdtemp, readFile, rm, stat, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, hideAndShow, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain" };
@@ -289,6 +289,67 @@ test("with a keyboard and mouse: Space turns the runner, Escape pauses the run a
     await page.keyboard.press(" ");
     await nextFrames(page, 2);
     assert.equal((await dump(page)).runners[0].turns, 2);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("keys a browser names oddly or never lets go of: Shift+Tab as \"Unidentified\", a Shift released in another window; Escape resumes a pause and collects the end card", async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false });
+  try {
+    const { page, errors } = await openSeeded(context, { ...SEED, QIM_GAME_LEVEL: "6" });
+    await leaveStartScreen(page);
+    const focus = async () => { await nextFrames(page, 2); return (await dump(page)).focus; };
+    // Keys as WebKitGTK reports them, sent where a real key goes.
+    const send = (events) => page.evaluate((list) => {
+      for (const [type, init] of list) document.body.dispatchEvent(new KeyboardEvent(type, { bubbles: true, cancelable: true, ...init }));
+    }, events);
+    await page.keyboard.press("Tab");
+    const first = await focus();
+    await page.keyboard.press("Tab");
+    const second = await focus();
+    assert.notEqual(first, second);
+    const shift = { key: "Shift", code: "ShiftLeft", shiftKey: true };
+    const shiftTab = { key: "Unidentified", code: "Tab", shiftKey: true };
+    await send([["keydown", shift], ["keydown", shiftTab], ["keyup", shiftTab]]);
+    assert.equal(await focus(), first, "Shift+Tab named by its key's code goes back");
+
+    // Shift still down when the window loses focus, let go in another one: Tab goes forwards again.
+    await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    const stats = await page.evaluate(() => window.mergeroll.inputStats());
+    assert.deepEqual([stats.key, stats.keyType], ["Shift", 1], "the page let Shift go when it lost focus");
+    await page.keyboard.press("Tab");
+    assert.equal(await focus(), second, "Tab goes forwards");
+
+    // Escape on the pause screen resumes: the count runs, then the run moves again.
+    await tapWidget(page, "ButtonPlayEndless");
+    await page.waitForFunction(() => window.mergeroll.dump().score >= 4);  // the run's fade-in is over
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("PausePanel"));
+    await nextFrames(page, 20);  // the screen has popped in
+    await page.keyboard.press("Escape");
+    await nextFrames(page, 40);
+    await screenshot(page, "app-resume-count");
+    let d = await dump(page);
+    assert.equal(d.timeScale, 0, "the count holds the run");
+    await page.waitForFunction(() => { const x = window.mergeroll.dump(); return !x.dialogs.includes("PausePanel") && x.timeScale === 1; },
+      null, { timeout: 6000 });
+
+    // Away and back mid-run: the run waits on the pause screen.
+    await hideAndShow(page);
+    await nextFrames(page, 3);
+    d = await dump(page);
+    assert.ok(d.dialogs.includes("PausePanel"), JSON.stringify(d.dialogs));
+    assert.equal(d.timeScale, 0);
+
+    // The end card: Escape takes the reward home.
+    await tapWidget(page, "ButtonLeaveRun");
+    await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("EndPanel"));
+    await nextFrames(page, 40);  // the card has popped in
+    const gems = (await dump(page)).gems;
+    await page.keyboard.press("Escape");
+    await page.waitForFunction((g) => window.mergeroll.dump().gems > g, gems, { timeout: 3000 });
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
