@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "game/GameManager.h"
+#include "game/SoundManager.h"
 #include "runner/CameraController.h"
 #include "runner/PlayerController.h"
-#include "game/SoundManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"

@@ -232,7 +232,8 @@ void PlayerController::FinishHop() {
 }
 
 void PlayerController::PassStepToChild() {
-    if (auto* child = As<PlayerController>(followChild); child && !isDie) child->RepeatStep(step_.to - step_.from);
+    if (auto* child = As<PlayerController>(followChild); child && !isDie)
+        child->RepeatStep(step_.to - step_.from);
 }
 
 void PlayerController::FinishRoll() {

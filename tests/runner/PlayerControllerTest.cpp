@@ -424,7 +424,9 @@ TEST(PlayerControllerTest, AChainOfEitherKindTreadsOnlyWhereItsLeadTrodAndTakesO
     using Cell = std::pair<long, long>;
     auto cell = [](const Vec3& v) { return Cell{std::lround(v.x), std::lround(v.z)}; };
     // Where a runner's latest step goes; where it stands before its first.
-    auto bound = [](const PlayerController& r) { return r.StepDuration() > 0 ? r.StepTarget() : r.WorldPosition(); };
+    auto bound = [](const PlayerController& r) {
+        return r.StepDuration() > 0 ? r.StepTarget() : r.WorldPosition();
+    };
     for (const Chain& c : chains) {
         SCOPED_TRACE(std::string(c.lead) + " leads " + c.followers[0] + ", " + c.followers[1]);
         Plain f(GameMode::Level, 9, c.lead);
@@ -450,8 +452,7 @@ TEST(PlayerControllerTest, AChainOfEitherKindTreadsOnlyWhereItsLeadTrodAndTakesO
             for (size_t i = 0; i < chain.size(); ++i)
                 if (const Vec3 to = bound(*chain[i]); !trod.count(cell(to))) {
                     ADD_FAILURE() << "follower " << i << " steps onto (" << to.x << ", " << to.z
-                                  << "), where its lead never went, at frame "
-                                  << frame;
+                                  << "), where its lead never went, at frame " << frame;
                     strayed = true;
                 }
         }

@@ -407,7 +407,8 @@ TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
                     if (!w || !w->Visible()) continue;
                     const ui::Rect box = w->ScreenRect();
                     for (const ui::Vec2& at : seen)
-                        EXPECT_FALSE(box.Contains(at)) << w->name << " covers (" << at.x << ", " << at.y << ")";
+                        EXPECT_FALSE(box.Contains(at))
+                            << w->name << " covers (" << at.x << ", " << at.y << ")";
                     walk(*w);
                 }
             };
