@@ -128,7 +128,9 @@ void PausePanel::BtnUnPause() {
     frame_->SetActive(false);
     dimAlpha = 0;
     unPauseLable->SetActive(true);
-    unPauseLable->SetScreenPosition(CountCentre(RunnerView(), unPauseLable->size));
+    // Placed on the screen's design box, the panel's own rectangle, whatever its pop-in scale.
+    const ui::Vec2 at = CountCentre(RunnerView(), unPauseLable->size);
+    unPauseLable->At(at.x - size.x / 2, at.y - size.y / 2);
     unPauseLable->SetText("3");
     int next = 3;
     // Game time is stopped: the count runs on the real clock.

@@ -14,7 +14,8 @@ class Panel;
 }  // namespace ui
 
 // Play with a keyboard (a desktop browser): Space or Enter taps the run's field, as a finger on it
-// would; Escape closes the dialog on top through its own close button, or pauses a run that can be
+// would; Escape presses the way out of the dialog on top (its close button, or the button the
+// panel names: resume on the pause screen, collect on the end card), or pauses a run that can be
 // paused; Tab and Shift+Tab move a focus ring over the buttons of the screen or dialog on top, in
 // reading order, and Enter presses the one in focus. Every key acts through the same paths as a
 // finger: a press on the field, a button's own click.

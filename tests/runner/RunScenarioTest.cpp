@@ -393,6 +393,10 @@ TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
         ASSERT_TRUE(pause.Counting());
         EXPECT_TRUE(pause.unPauseLable->Visible());
         EXPECT_EQ(pause.dim ? pause.dimAlpha : 0, 0) << "the field is not darkened during the count";
+        const ui::Rect count = pause.unPauseLable->ScreenRect();
+        EXPECT_TRUE(count.x >= 0 && count.y >= 0 && count.x + count.w <= gfx::Canvas::WIDTH &&
+                    count.y + count.h <= gfx::Canvas::HEIGHT)
+            << "the count is on the screen";
         // The runner and the middle of every tile its next four steps can reach.
         std::vector<ui::Vec2> seen{drawn(p.WorldPosition())};
         const Vec3 from = p.Moving() ? p.StepTarget() : p.WorldPosition();
