@@ -396,7 +396,7 @@ var MRPage = (function () {
   function handOver(save) {
     MRInput.cancelActive();
     MRAudio.setSuspended(true);
-    if (game && save) Module["_mr_web_set_foreground"](game, 0);
+    if (backend && save) Module["_mr_web_set_foreground"](backend, 0);
     if (game) Module["pauseMainLoop"]();
   }
 

@@ -55,14 +55,18 @@ test("a second tab says the game is open elsewhere, stays off the save, and take
     assert.equal(await b.page.evaluate(() => window.saveWrites), 0, "the waiting tab writes nothing");
     assert.equal(await stored(a.page), before);
 
+    // Income earned since the last purchase's save is only in the first tab's memory until it hands over.
+    await a.page.waitForFunction((k) => window.mergeroll.dump().coins > Number(JSON.parse(localStorage.getItem(k)).QIM_PLAYER_COIN),
+      SAVE, { timeout: 30000 });
     await b.page.click("#mergeroll-elsewhere button");
     await waitForFrames(b.page, 2);
     await a.page.waitForSelector("#mergeroll-elsewhere", { timeout: 5000 });
     assert.match(await a.page.textContent("#mergeroll-elsewhere"), /now played in another tab/);
+    const handed = await dump(a.page);
     await leaveStartScreen(b.page);
     const taken = await dump(b.page);
     assert.deepEqual(units(taken), units(played), "the second tab plays on the board the first one saved");
-    assert.ok(taken.coins >= played.coins - 1000, `coins carried over (${played.coins} -> ${taken.coins})`);
+    assert.ok(taken.coins >= handed.coins, `the first tab saved its last coins as it handed over (${handed.coins} -> ${taken.coins})`);
 
     // The first tab has stopped: no frames, and leaving and coming back saves nothing.
     const frames = await a.page.evaluate(() => window.mergeroll.frames());
