@@ -218,22 +218,36 @@ export function smokeSuite(name, label) {
 
     play("Copy save puts the whole save on the clipboard", async (page) => {
       await openSettings({ QIM_PLAYER_COIN: "4321" });
+      const copied = async (how) => {
+        const d = await waitForDump(page, () => ["copied", "copyFailed"].includes((window.mergeroll.dump().saveDialog || {}).mode));
+        assert.equal(d.saveDialog.mode, "copied", `${how}: the clipboard took the save`);
+        // What is on the clipboard, read inside the next tap (the only moment an engine lets a page read it).
+        await page.evaluate(() => {
+          window.readBack = null;
+          document.addEventListener("pointerup", () => {
+            navigator.clipboard.readText().then((t) => { window.readBack = t; }, (e) => { window.readBack = "refused: " + e; });
+          }, { once: true, capture: true });
+        });
+        await page.waitForFunction(() => window.mergeroll.widgetRect("ButtonCloseSaveDialog"), null, { timeout: 5000 }); // it pops in
+        await tapWidget(page, "ButtonCloseSaveDialog");
+        const text = await page.waitForFunction(() => window.readBack, null, { timeout: 5000 });
+        assert.match(text, /^mergeroll-save:1:[A-Za-z0-9_-]+:[0-9a-f]{8}$/, how);
+        const values = JSON.parse(Buffer.from(text.split(":")[2], "base64url").toString("utf8"));
+        assert.ok(Number(values.QIM_PLAYER_COIN) >= 4321, `${how}: the copy holds the coins (${values.QIM_PLAYER_COIN})`);
+        await waitForDump(page, () => !(window.mergeroll.dump().dialogs || []).includes("SaveTransferDialog"), undefined, 5000);
+      };
       await tapWidget(page, "ButtonCopySave");
-      const d = await waitForDump(page, () => ["copied", "copyFailed"].includes((window.mergeroll.dump().saveDialog || {}).mode));
-      assert.equal(d.saveDialog.mode, "copied", "the clipboard took the save");
       await shot(page, "save-copied");
-      // What is on the clipboard, read inside the next tap (the only moment an engine lets a page read it).
-      await page.evaluate(() => {
-        window.readBack = null;
-        document.addEventListener("pointerup", () => {
-          navigator.clipboard.readText().then((t) => { window.readBack = t; }, (e) => { window.readBack = "refused: " + e; });
-        }, { once: true, capture: true });
-      });
-      await tapWidget(page, "ButtonCloseSaveDialog");
-      const copied = await page.waitForFunction(() => window.readBack, null, { timeout: 5000 });
-      assert.match(copied, /^mergeroll-save:1:[A-Za-z0-9_-]+:[0-9a-f]{8}$/);
-      const values = JSON.parse(Buffer.from(copied.split(":")[2], "base64url").toString("utf8"));
-      assert.ok(Number(values.QIM_PLAYER_COIN) >= 4321, `the copy holds the coins (${values.QIM_PLAYER_COIN})`);
+      await copied("a tap");
+
+      // The keyboard's way: Tab to the button, Enter.
+      for (let i = 0; i < 20 && (await dump(page)).focus !== "ButtonCopySave"; i++) {
+        await page.key("Tab");
+        await nextFrames(page, 2);
+      }
+      assert.equal((await dump(page)).focus, "ButtonCopySave", "Tab reaches the copy button");
+      await page.key("Enter");
+      await copied("Enter");
       assert.deepEqual(await pageErrors(page), []);
     });
 
