@@ -11,6 +11,8 @@
 #include "app/GameApp.h"
 #include "gfx/Art.h"
 #include "platform/web/WebBackend.h"
+#include "services/KeyboardControl.h"
+#include "ui/Button.h"
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
@@ -56,6 +58,20 @@ EMSCRIPTEN_KEEPALIVE int mr_web_tap_target(WebGame* g, const char* name, float* 
     out[2] = t->w;
     out[3] = t->h;
     return 1;
+}
+
+// Whether the player's gesture under way will press a button whose click writes the clipboard: a
+// release at (x, y) in logical pixels (kind 0) or a key pressing the button in focus (kind 1). The
+// page asks from inside the gesture, the one moment a browser allows a clipboard write, and keeps
+// the write open for the click, which comes with the next frame.
+EMSCRIPTEN_KEEPALIVE int mr_web_gesture_writes_clipboard(WebGame* g, int kind, float x, float y) {
+    if (!g || !g->app) return 0;
+    auto& ctx = g->app->Context();
+    if (!ctx.ui) return 0;
+    if (kind == 0) return ctx.ui->ClipboardButtonAt({x, y}) ? 1 : 0;
+    const auto* keys = mr::As<const mr::KeyboardControl>(ctx.ui->Find("KeyboardControl"));
+    const mr::ui::Button* focused = keys ? keys->Focused() : nullptr;
+    return focused && focused->writesClipboard && focused->interactable ? 1 : 0;
 }
 
 // Shows the screen or dialog called NAME as its own Show does, whatever covers its button: the

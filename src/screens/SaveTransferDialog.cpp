@@ -15,6 +15,20 @@ constexpr float CARD_W = 620, CARD_H = 760;
 constexpr gfx::Color BODY = gfx::Color::Hex(0x4A2C8A);
 // The two buttons of a row stand this far left and right of the centre; a lone one in the middle.
 constexpr float BUTTON_X = 150, BUTTON_Y = CARD_H / 2 - 95;
+
+// A text from the save quoted back to the player (an unknown key): what names it, at most
+// QUOTE_MAX characters and then an ellipsis, cut between characters. A pasted save can hold a
+// key of any length, and the dialog is no place to show one whole.
+constexpr size_t QUOTE_MAX = 40;
+std::string Quote(const std::string& text) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A character starts at every byte that does not continue one.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == QUOTE_MAX) return text.substr(0, i) + "\u2026";
+    }
+    return text;
+}
 }  // namespace
 
 SaveTransferDialog::SaveTransferDialog(GameContext& ctx) : ui::Panel(ctx, "SaveTransferDialog"), ctx_(ctx) {
@@ -123,7 +137,7 @@ void SaveTransferDialog::Offer(const std::string& text) {
         checked_.clear();
         std::string why = ctx_.loc.Get(SaveTransfer::ProblemKey(checked.problem));
         if (!checked.badKey.empty())
-            why = ctx_.loc.Format(SaveTransfer::ProblemKey(checked.problem), {checked.badKey});
+            why = ctx_.loc.Format(SaveTransfer::ProblemKey(checked.problem), {Quote(checked.badKey)});
         Open("refused", "LABEL_Save_Refused_Title", why + "\n" + ctx_.loc.Get("LABEL_Save_Nothing_Changed"));
         return;
     }

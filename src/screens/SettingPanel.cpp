@@ -137,8 +137,9 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
 
     // The save: copied out and brought back through its own dialog.
     saveDialog_ = Add<SaveTransferDialog>(ctx);
-    auto saveButton = [&](const char* handler, std::function<void()> onClick, float x, const char* key) {
-        in.In(*rowWidgets[SAVE_ROW])
+    auto saveButton = [&](const char* handler, std::function<void()> onClick, float x,
+                          const char* key) -> ui::Button& {
+        return in.In(*rowWidgets[SAVE_ROW])
             .AddButton(handler, std::move(onClick),
                        {.at = {x, 0}, .size = {SAVE_BUTTON_W, 76}, .anchor = RIGHT_END},
                        {.face = "btn_blue",
@@ -147,7 +148,8 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
                         .clickSound = SoundManager::BUTTON_CLICK});
     };
     saveButton(
-        "ButtonCopySave", [this] { saveDialog_->ButtonCopySave(); }, COPY_X, "LABEL_Setting_CopySave");
+        "ButtonCopySave", [this] { saveDialog_->ButtonCopySave(); }, COPY_X, "LABEL_Setting_CopySave")
+        .writesClipboard = true;
     saveButton(
         "ButtonLoadSave", [this] { saveDialog_->ButtonLoadSave(); }, LOAD_X, "LABEL_Setting_LoadSave");
     in.In(*rowWidgets[INSTALL_ROW])
@@ -176,13 +178,27 @@ void SettingPanel::LayOut() {
     supportRow->SetActive(tools_.HasSupport());
     installRow->SetActive(shell && shell->InstallOffered());
     rows_[SAVE_ROW]->SetActive(shell != nullptr);
-    // Whether the browser may clear the save, when it says.
-    const SaveProtection protection = shell ? shell->Protection() : SaveProtection::Unsupported;
-    const bool known = protection == SaveProtection::Protected || protection == SaveProtection::NotProtected;
+    // Whether the browser may clear the save, once it has answered. A browser that cannot promise
+    // to keep it is the likeliest to clear it: the line says so too, and names the copy that
+    // keeps the progress (only where there is a shell to copy it with).
+    const SaveProtection protection = shell ? shell->Protection() : SaveProtection::Unknown;
+    const char* line = nullptr;
+    switch (protection) {
+        case SaveProtection::Protected:
+            line = "LABEL_Setting_Protected";
+            break;
+        case SaveProtection::NotProtected:
+            line = "LABEL_Setting_NotProtected";
+            break;
+        case SaveProtection::Unsupported:
+            line = "LABEL_Setting_Unsupported";
+            break;
+        case SaveProtection::Unknown:
+            break;
+    }
+    const bool known = line != nullptr;
     protection_->SetActive(known);
-    if (known)
-        protection_->SetKey(protection == SaveProtection::Protected ? "LABEL_Setting_Protected"
-                                                                    : "LABEL_Setting_NotProtected");
+    if (known) protection_->SetKey(line);
     int shown = 0;
     for (ui::Widget* row : rows_) shown += row->ActiveSelf();
     const float status = known ? STATUS_H : 0;

@@ -24,6 +24,10 @@ class Button : public Widget {
     std::string face;                 // sprite drawn as the button's background; empty for none
     std::string clickSound;           // sound effect name played on click; empty for none
     std::function<void()> onClicked;  // the screen's handler
+    // Its click writes the clipboard, which a browser allows only inside the player's own gesture
+    // while the click itself comes a frame later: the page asks for the clipboard as the finger
+    // lifts or the key goes down, and the click fills it (UiRoot::ClipboardButtonAt).
+    bool writesClipboard = false;
 
     // Acts as if clicked (tutorial hands, keyboard shortcuts); nothing when not interactable.
     void Click();

@@ -1,10 +1,29 @@
 #include "ui/Label.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/SceneContext.h"
 
 namespace mr::ui {
+
+namespace {
+// Marks that never start a line (closing quotes and brackets, stops, commas, an ellipsis) and
+// marks that never end one (opening quotes and brackets): each goes with the character beside it.
+constexpr std::string_view CLOSING_MARKS[] = {"\u201d", "\u2019", "\u3002", "\uff0c", "\u3001", "\uff1a",
+                                              "\uff1b", "\uff01", "\uff1f", "\uff09", "\u300d", "\u300f",
+                                              "\u300b", "\u2026", ".",      ",",      ":",      ";",
+                                              "!",      "?",      ")"};
+constexpr std::string_view OPENING_MARKS[] = {"\u201c", "\u2018", "\uff08", "\u300c", "\u300e", "\u300a"};
+
+// The length of the mark of `marks` that `text` has at `at`, or 0.
+template <size_t N>
+size_t MarkAt(const std::string& text, size_t at, const std::string_view (&marks)[N]) {
+    for (std::string_view m : marks)
+        if (text.compare(at, m.size(), m) == 0) return m.size();
+    return 0;
+}
+}  // namespace
 
 Label::Label(SceneContext& ctx, std::string name) : Widget(ctx, std::move(name)) {
     size = {300, 60};
@@ -40,8 +59,9 @@ std::vector<std::string> Label::Lines() const {
     if (!wrap) return {text_};
     std::vector<std::string> lines;
     std::string line;
-    // Latin words stay whole; every CJK character may start a new line.
-    auto tokenEnd = [this](size_t i) {
+    // Latin words stay whole; every CJK character may start a new line, except a closing mark,
+    // and none ends on an opening one.
+    auto rawEnd = [this](size_t i) {
         const auto c = static_cast<unsigned char>(text_[i]);
         if (c >= 0x80) return i + (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2);
         if (c == ' ' || c == '\n') return i + 1;
@@ -49,6 +69,16 @@ std::vector<std::string> Label::Lines() const {
         while (j < text_.size() && static_cast<unsigned char>(text_[j]) < 0x80 && text_[j] != ' ' &&
                text_[j] != '\n')
             ++j;
+        return j;
+    };
+    auto tokenEnd = [&](size_t i) {
+        size_t j = rawEnd(i);
+        while (j < text_.size() && MarkAt(text_, i, OPENING_MARKS) == j - i && text_[j] != ' ' &&
+               text_[j] != '\n') {
+            i = j;
+            j = rawEnd(j);
+        }
+        for (size_t m; j < text_.size() && (m = MarkAt(text_, j, CLOSING_MARKS)) > 0;) j += m;
         return j;
     };
     for (size_t i = 0; i < text_.size();) {
@@ -65,6 +95,21 @@ std::vector<std::string> Label::Lines() const {
             lines.push_back(line);
             line.clear();
             if (token == " ") continue;
+        }
+        if (line.empty() && token.size() > 1 && gfx::Canvas::MeasureText(token, fontSize, bold) > size.x) {
+            // A word wider than a whole line (a quoted key, an address) is broken between characters.
+            for (size_t k = 0; k < token.size();) {
+                size_t n = 1;
+                while (k + n < token.size() && (static_cast<unsigned char>(token[k + n]) & 0xC0) == 0x80) ++n;
+                const std::string ch = token.substr(k, n);
+                k += n;
+                if (!line.empty() && gfx::Canvas::MeasureText(line + ch, fontSize, bold) > size.x) {
+                    lines.push_back(line);
+                    line.clear();
+                }
+                line += ch;
+            }
+            continue;
         }
         line += token;
     }

@@ -344,6 +344,11 @@ Widget* UiRoot::HitTarget(Vec2 p) const {
     return nullptr;
 }
 
+bool UiRoot::ClipboardButtonAt(Vec2 p) const {
+    const auto* b = As<Button>(HitTarget(p));
+    return b && b->writesClipboard && b->interactable;
+}
+
 namespace {
 ScrollView* ScrollViewAround(Widget* w) {
     for (Node* n = w; n; n = n->Parent())

@@ -94,6 +94,9 @@ class UiRoot : public Node {
 
     // Topmost widget taking presses at a screen point, or null.
     Widget* HitTarget(Vec2 screen) const;
+    // Whether a release at a screen point lands on a button whose click writes the clipboard
+    // (Button::writesClipboard), so the page can ask for the clipboard inside the gesture.
+    bool ClipboardButtonAt(Vec2 screen) const;
     // Every visible widget in drawing order (bottom first).
     std::vector<Widget*> DrawOrder() const;
     // The widget holding the pointer, if any.

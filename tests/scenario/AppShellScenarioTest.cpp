@@ -10,6 +10,7 @@
 #include "game/GameManager.h"
 #include "runner/PausePanel.h"
 #include "support/GameSession.h"
+#include "ui/Label.h"
 #include "ui/UiRoot.h"
 #include "ui/Widget.h"
 
@@ -93,16 +94,41 @@ TEST(AppShellScenarioTest, TheSettingsSayWhetherTheSaveIsProtectedAndOfferInstal
     EXPECT_FALSE(g.Shows("ButtonInstall"));
     EXPECT_TRUE(g.Shows("ButtonCopySave"));
     EXPECT_TRUE(g.Shows("ButtonLoadSave"));
-    auto protection = [&g] {
-        auto* label = As<const ui::Widget>(g.Ctx().Ui().Find("protection"));
-        return label && label->Visible();
+    // The line under the rows: what the browser answered, nothing while it has not.
+    auto protection = [&g]() -> std::string {
+        auto* label = As<const ui::Label>(g.Ctx().Ui().Find("protection"));
+        return label && label->Visible() ? label->Key() : "";
     };
-    EXPECT_TRUE(protection());
+    const struct {
+        SaveProtection answer;
+        const char* line;
+    } answers[] = {{SaveProtection::NotProtected, "LABEL_Setting_NotProtected"},
+                   {SaveProtection::Protected, "LABEL_Setting_Protected"},
+                   // A browser that cannot promise to keep the save (WebKit) is the likeliest to clear it.
+                   {SaveProtection::Unsupported, "LABEL_Setting_Unsupported"},
+                   {SaveProtection::Unknown, ""}};
+    for (const auto& a : answers) {
+        g.device.shell.protection = a.answer;
+        g.Do("wait 0.1");
+        EXPECT_EQ(protection(), a.line) << static_cast<int>(a.answer);
+    }
+    auto* label = As<ui::Label>(g.Ctx().Ui().Find("protection"));
+    ASSERT_NE(label, nullptr);
+    for (const char* line :
+         {"LABEL_Setting_Protected", "LABEL_Setting_NotProtected", "LABEL_Setting_Unsupported"})
+        for (const char* language : {"en", "zh"}) {
+            g.Ctx().loc.SetLanguage(language);
+            label->SetKey(line);
+            EXPECT_LE(label->Lines().size() * label->fontSize * label->lineSpacing, label->size.y)
+                << line << " in " << language << " fits its place";
+            if (std::string(line) == "LABEL_Setting_Protected") continue;
+            EXPECT_NE(label->Text().find(g.Ctx().loc.Get("LABEL_Setting_CopySave")), std::string::npos)
+                << line << " in " << language << " names the button that keeps a copy";
+        }
+    g.Ctx().loc.SetLanguage("en");
     g.device.shell.installOffered = true;
-    g.device.shell.protection = SaveProtection::Unsupported;
     g.Do("wait 0.1");
     EXPECT_TRUE(g.Shows("ButtonInstall"));
-    EXPECT_FALSE(protection()) << "nothing to say where the device does not tell";
     g.Do("tap ButtonInstall");
     EXPECT_EQ(g.device.shell.installs, 1);
 }

@@ -224,6 +224,31 @@ TEST(SaveTransferScenarioTest, LoadSaveRefusesABadPasteWithItsReasonAndChangesNo
     EXPECT_FALSE(g.DialogOpen("SaveTransferDialog"));
 }
 
+TEST(SaveTransferScenarioTest, ARefusalQuotesAnUnknownKeyShortenedToAFewWords) {
+    const std::string longKey(130000, 'K');
+    std::string wideKey;
+    for (int i = 0; i < 45; ++i) wideKey += "\u91d1";  // three bytes each
+    const struct {
+        std::string key;
+        std::string quoted;  // as the refusal shows it
+    } cases[] = {{"QIM_NOT_A_KEY", "(QIM_NOT_A_KEY)"},
+                 {std::string(40, 'Q'), "(" + std::string(40, 'Q') + ")"},
+                 {longKey, "(" + std::string(40, 'K') + "\u2026)"},
+                 {wideKey, "(" + wideKey.substr(0, 40 * 3) + "\u2026)"}};
+    Settings g;
+    g.Open();
+    for (const auto& c : cases) {
+        g.device.shell.nextPaste = SaveTransfer::Export(PrefMap{{c.key, "1"}});
+        g.Do("tap ButtonLoadSave");
+        ASSERT_EQ(g.Dialog().Refusal(), "bad-entry");
+        const auto* body = As<const ui::Label>(g.Dialog().Find("body"));
+        ASSERT_NE(body, nullptr);
+        EXPECT_NE(body->Text().find(c.quoted), std::string::npos) << body->Text().substr(0, 200);
+        EXPECT_LT(body->Text().size(), 200u);
+        g.Do("tap ButtonCloseSaveDialog");
+    }
+}
+
 }  // namespace
 }  // namespace mr
 

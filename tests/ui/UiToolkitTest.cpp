@@ -328,6 +328,57 @@ TEST_F(UiLabelTest, WrapsAtItsWidthKeepingWordsWhole) {
     EXPECT_EQ(Draw().DrawnTexts(), (std::vector<std::string>{"merge two units", "of one level"}));
 }
 
+TEST_F(UiLabelTest, AClosingMarkNeverStartsALineNorAnOpeningOneEndsIt) {
+    auto* label = root->Add<ui::Label>(ctx, "tip");
+    label->wrap = true;
+    label->fontSize = 20;
+    struct Case {
+        std::string text;
+        std::string fits;  // the label is just wide enough for this
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"keep a copy with \u201cCopy save\u201d.",
+         "keep a copy with \u201cCopy save",
+         {"keep a copy with \u201cCopy", "save\u201d."}},
+        {"keep a copy with \u201cCopy save\u201d.",
+         "keep a copy with \u201c",
+         {"keep a copy with", "\u201cCopy save\u201d."}},
+        {"\u8bf7\u4e0d\u65f6\u7528\u201c\u590d\u5236\u5b58\u6863\u201d\u7559\u4e00\u4efd\u3002",
+         "\u8bf7\u4e0d\u65f6\u7528\u201c\u590d\u5236\u5b58\u6863",
+         {"\u8bf7\u4e0d\u65f6\u7528\u201c\u590d\u5236\u5b58", "\u6863\u201d\u7559\u4e00\u4efd\u3002"}},
+        {"\u8bf7\u4e0d\u65f6\u7528\u201c\u590d\u5236\u5b58\u6863\u201d\u7559\u4e00\u4efd\u3002",
+         "\u8bf7\u4e0d\u65f6\u7528\u201c",
+         {}},
+        // A word wider than the label is broken between characters rather than drawn past its edge.
+        {"entry (QIM_ABCDEFGHIJKLMNOPQRSTUVWXYZ) here", "QIM_ABCDEFGH", {}},
+    };
+    for (const Case& c : cases) {
+        label->size = {gfx::Canvas::MeasureText(c.fits, 20) + 0.5f, 200};
+        label->SetText(c.text);
+        const auto lines = label->Lines();
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines) << c.text << " at the width of " << c.fits;
+            continue;
+        }
+        // Narrow: many lines, none starting on a closing mark or ending on an opening one.
+        EXPECT_GT(lines.size(), 2u);
+        std::string joined;
+        for (const auto& l : lines) {
+            EXPECT_LE(gfx::Canvas::MeasureText(l, 20), label->size.x) << l;
+            EXPECT_NE(l.rfind("\u201d", 0), 0u) << l;
+            EXPECT_NE(l.rfind(" ", 0), 0u) << l;
+            EXPECT_NE(l.rfind("\u3002", 0), 0u) << l;
+            EXPECT_FALSE(l.size() >= 3 && l.compare(l.size() - 3, 3, "\u201c") == 0) << l;
+            joined += l;
+        }
+        std::string unspaced = c.text;  // a line's end eats the space it broke at
+        unspaced.erase(std::remove(unspaced.begin(), unspaced.end(), ' '), unspaced.end());
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        EXPECT_EQ(joined, unspaced);
+    }
+}
+
 TEST_F(UiLabelTest, ADestroyedLabelNoLongerListens) {
     auto* label = root->Add<ui::Label>(ctx, "l");
     label->SetKey("BYE");

@@ -64,15 +64,29 @@ var MRCanvas = (function () {
     return s;
   }
 
+  // Bytes handed to one String.fromCharCode call at most: an engine caps a call's argument count
+  // (Chromium throws past about 110,000), and one throw here would end the frame loop.
+  var CHARS_PER_CALL = 8192;
+
+  // One character per byte.
+  function bytesToChars(u8, a, b) {
+    if (b - a <= CHARS_PER_CALL) return String.fromCharCode.apply(null, u8.subarray(a, b));
+    var parts = [];
+    for (var i = a; i < b; i += CHARS_PER_CALL) {
+      parts.push(String.fromCharCode.apply(null, u8.subarray(i, Math.min(b, i + CHARS_PER_CALL))));
+    }
+    return parts.join("");
+  }
+
   function text(u8, base, off, len) {
     var a = base + off, b = a + len;
     // Most labels are ASCII digits and words: skip the decoder for them.
     var ascii = true;
     for (var i = a; i < b; i++) if (u8[i] > 127) { ascii = false; break; }
-    if (ascii) return String.fromCharCode.apply(null, u8.subarray(a, b));
+    if (ascii) return bytesToChars(u8, a, b);
     if (decoder) return decoder.decode(u8.subarray(a, b));
     try {
-      return decodeURIComponent(escape(String.fromCharCode.apply(null, u8.subarray(a, b))));
+      return decodeURIComponent(escape(bytesToChars(u8, a, b)));
     } catch (e) {
       return "?";
     }

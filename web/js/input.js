@@ -7,6 +7,7 @@ var MRInput = (function () {
   var queue = []; // [type, x, y]
   var active = null; // pointerId of the pressed primary pointer
   var gestureListeners = [];
+  var releaseListeners = []; // fn(x, y) in logical pixels, inside the release's own handler
   var presses = 0;
   var lastPos = { clientX: 0, clientY: 0 }; // where the pressed pointer was last seen
 
@@ -44,6 +45,10 @@ var MRInput = (function () {
     active = null;
     push(UP, e);
     e.preventDefault();
+    if (releaseListeners.length) {
+      var p = MRCanvas.toLogical(e.clientX, e.clientY);
+      for (var i = 0; i < releaseListeners.length; i++) releaseListeners[i](p[0], p[1]);
+    }
   }
   function onCancel(e) {
     if (e.pointerId !== active) return;
@@ -89,6 +94,9 @@ var MRInput = (function () {
     drain: drain,
     cancelActive: cancelActive,
     onGesture: function (fn) { gestureListeners.push(fn); },
+    // Told of each release of the primary pointer while the browser still counts it as the
+    // player's gesture (the game itself hears of it only in the next frame).
+    onRelease: function (fn) { releaseListeners.push(fn); },
     pending: function () { return queue.length; },
     presses: function () { return presses; }
   };

@@ -441,6 +441,10 @@ var MRPage = (function () {
     Module["_mr_web_set_screen"](backend, left, top, right, bottom, inset[0] * k, inset[1] * k);
   }
 
+  function gestureWritesClipboard(kind, x, y) {
+    return game !== 0 && Module["_mr_web_gesture_writes_clipboard"](game, kind, x, y) !== 0;
+  }
+
   function init() {
     var canvas = Module["canvas"] || document.getElementById("canvas");
     MRCanvas.init(canvas);
@@ -456,6 +460,11 @@ var MRPage = (function () {
     });
     window.addEventListener("pageshow", function () { if (document.visibilityState === "visible") setForeground(true); });
     window.addEventListener("keydown", function (e) { sendKey(true, e); });
+    // The copy button's click needs the clipboard opened inside the gesture that makes it.
+    MRInput.onRelease(function (x, y) { if (gestureWritesClipboard(0, x, y)) MRShell.expectCopy(); });
+    window.addEventListener("keydown", function (e) {
+      if ((e.key === "Enter" || e.key === " ") && !e.repeat && gestureWritesClipboard(1, 0, 0)) MRShell.expectCopy();
+    });
     window.addEventListener("keyup", function (e) { sendKey(false, e); });
     window.addEventListener("blur", forgetKeys);
   }

@@ -34,15 +34,61 @@ var MRShell = (function () {
 
   // ---- the clipboard and files ----------------------------------------------------------------
 
-  function copyText(text) {
-    var done = function (ok) { if (owner) Module["_mr_web_shell_copied"](owner, ok ? 1 : 0); };
+  // A clipboard write asked for inside the player's gesture and filled in later. Some browsers
+  // (WebKit) allow a write only inside the gesture's own event handler, while the game acts on a
+  // tap in its next frame: the page opens the write as the finger lifts on the copy button and the
+  // game's copy fills it. A write the game does not fill within a few frames is dropped.
+  var pendingCopy = null; // { fill(text), drop(), written: promise of true/false, framesLeft }
+  var COPY_WAIT_FRAMES = 3;
+
+  function expectCopy() {
+    if (pendingCopy) pendingCopy.drop();
+    pendingCopy = null;
+    if (typeof ClipboardItem === "undefined" || !navigator.clipboard || !navigator.clipboard.write) return;
+    var fill, drop;
+    var blob = new Promise(function (resolve, reject) {
+      fill = function (text) { resolve(new Blob([text], { type: "text/plain" })); };
+      drop = function () { reject(new Error("nothing to copy")); };
+    });
+    blob.catch(function () { /* a dropped write is no error */ });
+    var written;
+    try {
+      written = navigator.clipboard.write([new ClipboardItem({ "text/plain": blob })])
+        .then(function () { return true; }, function () { return false; });
+    } catch (e) {
+      return; // the copy then tries the plain way
+    }
+    pendingCopy = { fill: fill, drop: drop, written: written, framesLeft: COPY_WAIT_FRAMES };
+  }
+
+  // Called for every frame the page shows.
+  function frameShown() {
+    if (pendingCopy && --pendingCopy.framesLeft < 0) {
+      pendingCopy.drop();
+      pendingCopy = null;
+    }
+  }
+
+  function writeText(text) {
     try {
       if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(text).then(function () { done(true); }, function () { done(false); });
-        return;
+        return navigator.clipboard.writeText(text).then(function () { return true; }, function () { return false; });
       }
-    } catch (e) { /* answered below */ }
-    done(false);
+    } catch (e) { /* refused below */ }
+    return Promise.resolve(false);
+  }
+
+  function copyText(text) {
+    var done = function (ok) { if (owner) Module["_mr_web_shell_copied"](owner, ok ? 1 : 0); };
+    var open = pendingCopy;
+    pendingCopy = null;
+    if (!open) {
+      writeText(text).then(done);
+      return;
+    }
+    open.fill(text);
+    // A browser that took the write open but then refused it may still take the plain one.
+    open.written.then(function (ok) { return ok || writeText(text); }).then(done);
   }
 
   function downloadText(text, name) {
@@ -129,13 +175,17 @@ var MRShell = (function () {
 
   // ---- keeping the save from clean-up ------------------------------------------------------------
 
+  // A browser that cannot be asked (no navigator.storage.persist: WebKit) makes no promise, unless
+  // it says the save is already kept.
   function readProtection() {
-    if (!navigator.storage || !navigator.storage.persisted) {
+    var storage = navigator.storage;
+    if (!storage || !storage.persisted) {
       protection = PROTECTION.unsupported;
       return;
     }
-    navigator.storage.persisted().then(function (p) {
-      protection = p ? PROTECTION.protected : PROTECTION.notProtected;
+    var canAsk = typeof storage.persist === "function";
+    storage.persisted().then(function (p) {
+      protection = p ? PROTECTION.protected : (canAsk ? PROTECTION.notProtected : PROTECTION.unsupported);
     }, function () { protection = PROTECTION.unsupported; });
   }
 
@@ -211,6 +261,8 @@ var MRShell = (function () {
   return {
     attach: function (o) { owner = o; },
     copyText: copyText,
+    expectCopy: expectCopy,
+    frameShown: frameShown,
     downloadText: downloadText,
     askForText: askForText,
     boxOpen: function () { return box !== null; },

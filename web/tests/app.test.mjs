@@ -7,8 +7,9 @@ import { createServer } from "node:http";
 import { cp, mkdtemp, readFile, rm, stat, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
+import { crc32 } from "node:zlib";
 import { chromium } from "playwright-core";
-import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, hideAndShow, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, hideAndShow, launch, leaveStartScreen, nextFrames, placePoint, screenTexts, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain" };
@@ -160,6 +161,38 @@ test("a copied save survives cleared storage: a tampered copy is refused and cha
     assert.deepEqual(b.errors, []);
   } finally {
     for (const c of contexts) await c.close();
+  }
+});
+
+test("a pasted save of one unknown key 130,000 characters long is refused with the key cut short, and the game draws on", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  try {
+    const key = "QIM_" + "X".repeat(130000 - 4);
+    const body = "mergeroll-save:1:" + Buffer.from(JSON.stringify({ [key]: "1" })).toString("base64url");
+    const text = body + ":" + crc32(body).toString(16).padStart(8, "0");
+    const { page, errors } = await openSeeded(context, SEED);
+    await openSettings(page);
+    const before = await stored(page);
+    await tapWidget(page, "ButtonLoadSave");
+    await page.waitForSelector("#mergeroll-save-text");
+    await page.fill("#mergeroll-save-text", text);
+    await page.click("#mergeroll-save-check");
+    await page.waitForFunction(() => (window.mergeroll.dump().saveDialog || {}).mode === "refused");
+    assert.equal((await dump(page)).saveDialog.refusal, "bad-entry", "checksum-valid, refused for its entry");
+    // The refusal is on screen, the key cut short (and broken over lines as it would not fit one),
+    // and the frames go on.
+    const shown = (await screenTexts(page)).join("");
+    assert.ok(shown.includes("QIM_" + "X".repeat(36) + "\u2026"), shown.slice(-400));
+    assert.ok(!shown.includes("X".repeat(37)), "the key is not shown whole");
+    await nextFrames(page, 30);
+    await screenshot(page, "app-save-refused-long-key");
+    await tapWidget(page, "ButtonCloseSaveDialog");
+    await page.waitForFunction(() => !window.mergeroll.dump().dialogs.includes("SaveTransferDialog"));
+    await nextFrames(page, 10);
+    assert.equal(await stored(page), before, "the stored save is untouched");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
   }
 });
 
@@ -388,6 +421,47 @@ test("the browser is asked to keep the save once the player has merged, not befo
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
+  }
+});
+
+test("where the browser cannot promise to keep the save, the settings say so and point at Copy save", async () => {
+  const cases = [
+    // WebKit's way: no navigator.storage at all.
+    { what: "no storage manager", says: /does not promise to keep your save/, stub: () => { delete Navigator.prototype.storage; } },
+    { what: "a storage manager that cannot be asked", says: /does not promise to keep your save/,
+      stub: () => {
+        navigator.storage.persisted = () => Promise.resolve(false);
+        delete StorageManager.prototype.persist;
+      } },
+    // Asked after the first merge, and refused.
+    { what: "keeping refused", says: /may clear your save/, merge: true,
+      stub: () => {
+        window.persistAsked = 0;
+        navigator.storage.persisted = () => Promise.resolve(false);
+        navigator.storage.persist = () => { window.persistAsked++; return Promise.resolve(false); };
+      } },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    try {
+      await context.addInitScript(c.stub);
+      const { page, errors } = await openSeeded(context, { QIM_PLAYER_COIN: "1000", QIM_UNLOCK_PLANE_LEVEL: "3",
+        QIM_LIST_PLANES: JSON.stringify({ listPlanes: [{ level: 1, parkingIndex: 0 }, { level: 1, parkingIndex: 1 }], listBoxes: [] }) });
+      if (c.merge) {
+        await leaveStartScreen(page);
+        const at = async (i) => { const p = placePoint(i, 4); return cssPoint(page, p.x, p.y); };
+        await touchDrag(page, await at(1), await at(0));
+        await page.waitForFunction(() => window.persistAsked > 0, null, { timeout: 5000 });
+      }
+      await openSettings(page);
+      const said = (await screenTexts(page)).join(" ");
+      assert.match(said, c.says, `${c.what}: ${said}`);
+      assert.ok(said.includes("\"Copy save\""), `${c.what}: names the copy (${said})`);
+      if (c.what === "no storage manager") await screenshot(page, "app-settings-save-not-kept");
+      assert.deepEqual(errors, [], c.what);
+    } finally {
+      await context.close();
+    }
   }
 });
 

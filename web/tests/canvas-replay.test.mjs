@@ -55,7 +55,7 @@ function bitmapClass(bitmaps) {
   };
 }
 
-function loadReplayer(viewport, dpr) {
+function loadReplayer(viewport, dpr, { textDecoder = true } = {}) {
   const rec = recordingContext();
   const bitmaps = [];
   const canvas = { width: 0, height: 0, style: {}, getContext: () => rec.ctx,
@@ -64,7 +64,7 @@ function loadReplayer(viewport, dpr) {
   const sandbox = {
     window: { innerWidth: viewport[0], innerHeight: viewport[1], devicePixelRatio: dpr },
     console: { warn: (w) => warnings.push(w), info() {}, log() {} },
-    TextDecoder, Map, Math, String, OffscreenCanvas: bitmapClass(bitmaps),
+    TextDecoder: textDecoder ? TextDecoder : undefined, Map, Math, String, OffscreenCanvas: bitmapClass(bitmaps),
     HEAPF32: new Float32Array(1024), HEAPU8: new Uint8Array(4096),
   };
   vm.createContext(sandbox);
@@ -276,4 +276,41 @@ test("a list replayed into another context keeps its pictures to itself, at one 
   replay([codes.PictureDraw, 2]);
   assert.equal(R.pictures().kept, 1);
   assert.equal(calls.find((c) => c[0] === "drawImage")[1], bitmaps[0]);
+});
+
+test("a label longer than one call's arguments is drawn whole, and the frames go on", () => {
+  // A pasted save can put a text of any length on screen; an engine refuses a call with more than
+  // about 110,000 arguments, and a throw in the replayer would end the game's frame loop.
+  const cases = [
+    { what: "ASCII", label: "k".repeat(150000) + "!", textDecoder: true },
+    { what: "ASCII, kept in a picture", label: "x".repeat(200000), textDecoder: true, picture: true },
+    { what: "UTF-8 without a TextDecoder", label: "金".repeat(50000) + "a".repeat(100000), textDecoder: false },
+  ];
+  for (const c of cases) {
+    const { R, heap, calls, bitmaps } = loadReplayer([360, 640], 1, { textDecoder: c.textDecoder });
+    const codes = opCodes();
+    const bytes = new TextEncoder().encode(c.label);
+    heap.HEAPU8 = new Uint8Array(bytes.length + 64);
+    heap.HEAPU8.set(bytes, 32);
+    const label = [codes.Text, 0, bytes.length, 10, 20, 30, 1, 0, 0];
+    const cmds = c.picture ? [codes.PictureBegin, 7, 0, 0, 100, 40, ...label, codes.PictureEnd, codes.PictureDraw, 7] : label;
+    heap.HEAPF32.set(cmds, 0);
+    R.replay(0, cmds.length, 32, bytes.length);
+    // The next frame: a kept picture is only shown again.
+    const next = c.picture ? [codes.PictureDraw, 7] : cmds;
+    heap.HEAPF32.set(next, 0);
+    R.replay(0, next.length, 32, bytes.length);
+    if (c.picture) {
+      assert.equal(R.pictures().kept, 1, `${c.what}: the picture is kept`);
+      const drawn = bitmaps[0].rec.calls.filter((k) => k[0] === "fillText");
+      assert.equal(drawn.length, 1, `${c.what}: rendered once`);
+      assert.equal(drawn[0][1], c.label, `${c.what}: the whole text`);
+      assert.equal(calls.filter((k) => k[0] === "drawImage").length, 2, `${c.what}: shown in both frames`);
+    } else {
+      const drawn = calls.filter((k) => k[0] === "fillText");
+      assert.equal(drawn.length, 2, `${c.what}: drawn in both frames`);
+      assert.equal(drawn[0][1], c.label, `${c.what}: the whole text`);
+    }
+    assert.equal(R.frames(), 2, `${c.what}: both frames replayed`);
+  }
 });

@@ -12,6 +12,7 @@ EM_JS(int, mr_js_present,
       (const float* cmd, int cmdCount, const char* text, int textLen, float* input, int inputCap), {
           MRCanvas.replay(cmd >> 2, cmdCount, text, textLen);
           MRPage.frameShown();
+          MRShell.frameShown();
           MRAudio.pump();
           return MRInput.drain(input >> 2, inputCap);
       });

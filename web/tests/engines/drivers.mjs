@@ -3,7 +3,7 @@
 // its own WebDriver BiDi port by puppeteer-core; Debian ships no geckodriver). Each is wrapped in
 // the same small page object, shaped like the part of Playwright's page the tests use:
 // evaluate(fn, arg), waitForFunction(fn, arg, { timeout }), goto, reload, screenshot, plus the
-// engine's own finger: tap / press / moveTo / release in CSS pixels.
+// engine's own finger: tap / press / moveTo / release in CSS pixels, and key(name) for one key.
 import { spawn, execFileSync } from "node:child_process";
 import { existsSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
 import { writeFile } from "node:fs/promises";
@@ -173,7 +173,16 @@ class WebKitPage extends EnginePage {
   async release() {
     await this.pointer([{ type: "pointerUp", button: 0 }]);
   }
+
+  // One press of a key by its web name ("Tab", "Enter").
+  key(name) {
+    const value = WEBDRIVER_KEYS[name] || name;
+    return this.cmd("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value }, { type: "keyUp", value }] }] });
+  }
 }
+
+// The WebDriver code points of the keys the tests press.
+const WEBDRIVER_KEYS = { Tab: "\uE004", Enter: "\uE007", Escape: "\uE00C" };
 
 async function startWebKit({ width, height }) {
   const driver = which([process.env.MR_WEBKITWEBDRIVER || "WebKitWebDriver"]);
@@ -266,6 +275,8 @@ class FirefoxPage extends EnginePage {
   async release() {
     await this.page.touchscreen.touchEnd();
   }
+
+  key(name) { return this.page.keyboard.press(name); }
 }
 
 async function startFirefox({ width, height }) {

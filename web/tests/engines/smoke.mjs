@@ -7,7 +7,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
-import { TUTORIALS_DONE, canvasStats, cssPoint, dump, hideAndShow, nextFrames, placePoint, serve, shotDir, siteDir, waitForFrames } from "../harness.mjs";
+import { TUTORIALS_DONE, canvasStats, cssPoint, dump, hideAndShow, nextFrames, placePoint, screenTexts, serve, shotDir, siteDir, waitForFrames } from "../harness.mjs";
 import { startEngine } from "./drivers.mjs";
 
 // Runs in the page before the game: records every page error, unhandled rejection and
@@ -193,6 +193,61 @@ export function smokeSuite(name, label) {
       await tapWidget(page, "ButtonReplay");
       d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes("MergePanel"));
       assert.equal(d.state, "Prepare");
+      assert.deepEqual(await pageErrors(page), []);
+    });
+
+    async function openSettings(values) {
+      const page = await open(values);
+      if (!isOpen(await dump(page), "StartPanel")) throw new Error("the game did not open on its title screen");
+      await tapWidget(page, "ButtonSetting");
+      await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes("SettingPanel"), undefined, 5000);
+      return page;
+    }
+
+    play("the settings say whether the browser may clear the save, and point at Copy save", async (page) => {
+      await openSettings({});
+      // An engine without a way to keep the save (WebKit has no navigator.storage) says so; one that
+      // has it says what it answered. Either way the player is told where a copy comes from.
+      const keeps = await page.evaluate(() => !!(navigator.storage && navigator.storage.persist));
+      const said = (await screenTexts(page)).join(" ");
+      assert.match(said, keeps ? /may clear your save/ : /does not promise to keep your save/, said);
+      assert.ok(said.includes('"Copy save"'), said);
+      await shot(page, "settings");
+      assert.deepEqual(await pageErrors(page), []);
+    });
+
+    play("Copy save puts the whole save on the clipboard", async (page) => {
+      await openSettings({ QIM_PLAYER_COIN: "4321" });
+      const copied = async (how) => {
+        const d = await waitForDump(page, () => ["copied", "copyFailed"].includes((window.mergeroll.dump().saveDialog || {}).mode));
+        assert.equal(d.saveDialog.mode, "copied", `${how}: the clipboard took the save`);
+        // What is on the clipboard, read inside the next tap (the only moment an engine lets a page read it).
+        await page.evaluate(() => {
+          window.readBack = null;
+          document.addEventListener("pointerup", () => {
+            navigator.clipboard.readText().then((t) => { window.readBack = t; }, (e) => { window.readBack = "refused: " + e; });
+          }, { once: true, capture: true });
+        });
+        await page.waitForFunction(() => window.mergeroll.widgetRect("ButtonCloseSaveDialog"), null, { timeout: 5000 }); // it pops in
+        await tapWidget(page, "ButtonCloseSaveDialog");
+        const text = await page.waitForFunction(() => window.readBack, null, { timeout: 5000 });
+        assert.match(text, /^mergeroll-save:1:[A-Za-z0-9_-]+:[0-9a-f]{8}$/, how);
+        const values = JSON.parse(Buffer.from(text.split(":")[2], "base64url").toString("utf8"));
+        assert.ok(Number(values.QIM_PLAYER_COIN) >= 4321, `${how}: the copy holds the coins (${values.QIM_PLAYER_COIN})`);
+        await waitForDump(page, () => !(window.mergeroll.dump().dialogs || []).includes("SaveTransferDialog"), undefined, 5000);
+      };
+      await tapWidget(page, "ButtonCopySave");
+      await shot(page, "save-copied");
+      await copied("a tap");
+
+      // The keyboard's way: Tab to the button, Enter.
+      for (let i = 0; i < 20 && (await dump(page)).focus !== "ButtonCopySave"; i++) {
+        await page.key("Tab");
+        await nextFrames(page, 2);
+      }
+      assert.equal((await dump(page)).focus, "ButtonCopySave", "Tab reaches the copy button");
+      await page.key("Enter");
+      await copied("Enter");
       assert.deepEqual(await pageErrors(page), []);
     });
 
