@@ -260,9 +260,10 @@ TEST(MergeScreenScenarioTest, ALockedModeRefusesWithTheToastOfWhatOpensIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tap) + " at level " + std::to_string(c.gameLevel) + " in " + c.language);
-        testing::GameSession s({.seedValues = {{LevelDataManager::KEY_GAME_LEVEL, std::to_string(c.gameLevel)}},
-                                .language = c.language,
-                                .warmup = 0.1});
+        testing::GameSession s(
+            {.seedValues = {{LevelDataManager::KEY_GAME_LEVEL, std::to_string(c.gameLevel)}},
+             .language = c.language,
+             .warmup = 0.1});
         s.Do(std::string("tap ") + c.tap);
         EXPECT_EQ(s.device.audio.CountOf("buttonWrong"), 1);
         EXPECT_EQ(s.Dump()["toast"], c.key);

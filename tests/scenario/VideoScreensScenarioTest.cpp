@@ -59,10 +59,10 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
     struct Case {
         const char* name;
         PrefMap save;
-        std::function<void(VideoGame&)> reach;  // to the screen, its video ready to ask for
-        const char* video;                      // the button that asks for it
-        const char* leave;                      // a way out of the screen
-        const char* screen;                     // the screen (dialog stack name) that stays
+        std::function<void(VideoGame&)> reach;      // to the screen, its video ready to ask for
+        const char* video;                          // the button that asks for it
+        const char* leave;                          // a way out of the screen
+        const char* screen;                         // the screen (dialog stack name) that stays
         std::function<bool(VideoGame&, int)> paid;  // the reward arrived (given the gems before)
     } cases[] = {
         {"skills",

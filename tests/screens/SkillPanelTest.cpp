@@ -202,7 +202,8 @@ TEST(SkillPanelTest, AVideoThatEndsAfterAGemUpgradeTookTheLastLevelOrPointPaysNo
         EXPECT_EQ(s.Levels().SkillSpeedLevel(), c.speedAfter);
         EXPECT_EQ(s.Levels().SkillFillLevel(), c.fillAfter);
         EXPECT_EQ(s.Levels().SkillCoinLevel(), c.coinAfter);
-        EXPECT_EQ(s.Get(LevelDataManager::KEY_SKILL_SPEED_LEVEL), std::to_string(c.speedAfter)) << "as stored";
+        EXPECT_EQ(s.Get(LevelDataManager::KEY_SKILL_SPEED_LEVEL), std::to_string(c.speedAfter))
+            << "as stored";
         EXPECT_EQ(s.Get(LevelDataManager::KEY_SKILL_POINT), std::to_string(c.pointsAfter)) << "as stored";
         EXPECT_EQ(s.P().skillUpgradeNumLabel->Text(), "Skill points: " + std::to_string(c.pointsAfter));
     }
