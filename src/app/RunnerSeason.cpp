@@ -77,8 +77,10 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     const double start = app.GetEngine().Time().gameTime;
     if (const GameManager* gm = ctx.gameManager)
         if (const auto* p = As<const PlayerController>(gm->mPlayerController)) run.kind = p->animationType;
-    while (!Open(app, "EndPanel")) {
-        if (app.GetEngine().Time().gameTime - start > maxGameSeconds) {
+    // Frames as well as game time: a run frozen for good (time scale 0) is stuck too.
+    const int64_t maxFrames = static_cast<int64_t>(maxGameSeconds * 60 * 2);
+    for (int64_t frame = 0; !Open(app, "EndPanel"); ++frame) {
+        if (app.GetEngine().Time().gameTime - start > maxGameSeconds || frame > maxFrames) {
             run.stuck = true;
             break;
         }

@@ -122,11 +122,13 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     const GameManager& gm = ctx.Game();
     out["state"] = GameStateName(gm.GetGameState());
     out["mode"] = GameModeName(gm.currentGameMode);
-    // The last rewarded video: the code asked for and how it ended (null before the first result).
+    // The last rewarded video: the code asked for, how it ended (null before the first result)
+    // and whether it is still playing.
     const auto& ads = ctx.process.Get<SdkStatics>();
     out["video"] = {
         {"type", ads.showAdsType},
-        {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)}};
+        {"result", ads.lastResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(ads.lastResult)},
+        {"waiting", ctx.sdk && ctx.sdk->Waiting().has_value()}};
     out["score"] = ctx.Score().Score();
     DumpRun(ctx, out);
     DumpMergeBoard(ctx, out);

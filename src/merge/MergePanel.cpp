@@ -97,8 +97,8 @@ void MergePanel::SetPlayNumLabels(const std::string& endless, const std::string&
     onPlayNumLabelsChanged.Invoke();
 }
 
-void MergePanel::ShowToast(const std::string& key) {
-    toast_->ShowKey(key);
+void MergePanel::ShowToast(const std::string& key, ui::Label::Replacements replace) {
+    toast_->ShowKey(key, std::move(replace));
     // It rises from over the buy button to just below the board's tray, whatever the board's
     // size: never over the bottom row's units and their badges.
     const float half = toast_->size.y / 2;

@@ -5,6 +5,7 @@
 #include "engine/Event.h"
 #include "game/GameScreens.h"
 #include "merge/MergeHooks.h"
+#include "ui/Label.h"
 #include "ui/Panel.h"
 
 namespace mr {
@@ -72,7 +73,7 @@ class MergePanel : public ui::Panel, public IMergePanel {
     void SetPlayNumLabels(const std::string& endless, const std::string& battle) override;
     std::string endlessPlayNumText, battlePlayNumText;
     // The screen's one short message by localisation key (buttons and dialogs alike).
-    void ShowToast(const std::string& key);
+    void ShowToast(const std::string& key, ui::Label::Replacements replace = {});
     // Screen y of the bottom of the tray drawn around the places.
     float TrayBottom() const;
 

@@ -422,9 +422,17 @@ void EndPanel::BannerAnimFinish() {
     sound_.PlaySound("banner", false);
 }
 
+bool EndPanel::HoldForVideo() {
+    // The double reward's video is still playing: the card waits for it, or its payout would
+    // find the card gone.
+    if (!ctx_.Sdk().Awaits(AdType::EndDoubleReward)) return false;
+    sound_.PlaySound("buttonWrong");
+    return true;
+}
+
 void EndPanel::ButtonReplay() {
     // One reload per card.
-    if (leaving_) return;
+    if (leaving_ || HoldForVideo()) return;
     leaving_ = true;
     Hide();
     game_.RestartGame();
@@ -497,13 +505,13 @@ void EndPanel::PlayAdsFailure() {
 }
 
 void EndPanel::ButtonGacha() {
-    if (!game_.prizePanel) return;
+    if (!game_.prizePanel || HoldForVideo()) return;
     Hide();
     game_.prizePanel->Show();
 }
 
 void EndPanel::ButtonGift() {
-    if (!game_.giftPanel) return;
+    if (!game_.giftPanel || HoldForVideo()) return;
     Hide();
     game_.giftPanel->Show();
 }

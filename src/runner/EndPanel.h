@@ -132,6 +132,9 @@ class EndPanel : public ui::Panel, public IEndPanel {
     void Update(float dt) override;
 
   private:
+    // While the double reward's video plays the card cannot be left: true (with `buttonWrong`)
+    // when a way out is refused for that.
+    bool HoldForVideo();
     void ShowBattleRank();
     void RefreshBattleRank(bool anim);
     // Gems, coins (outside Battle) or boxes (Battle), `times` over.

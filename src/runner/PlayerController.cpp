@@ -144,8 +144,6 @@ void PlayerController::Start() {
     if (!ctx_.Tutorials().IsGameTutorialEnd()) {
         rollingDirection = dir::back;
         movingDirection = dir::forward;
-        // The run that teaches the turns goes on with the tap hand once its lessons are over.
-        tutorialRun_ = !isFollower && !isAI;
     }
     tapDirection = rollingDirection;
     // Every new runner sets the item invincibility from the player's chosen character.
@@ -399,15 +397,16 @@ void PlayerController::OnAnimationEnd() {
     }
     if (!isAI && !isInInvincibleMode && gm->currentGameMode == GameMode::Level &&
         ctx_.levelData.GameLevel() == 1) {
-        // The first run's tutorial stops: the hands of the game tutorial at fixed step ends, and
-        // once it is over the tap hand wherever a turn is due.
+        // The first level's help: the hands of the game tutorial at fixed step ends of the first
+        // run, and once it is over, in every run until the level is won, the tap hand wherever a
+        // turn is due.
         TutorialManager& tm = ctx_.Tutorials();
         if (!tm.IsGameTutorialEnd()) {
             if (IsTutorialStop(stepEndCount)) {
                 tm.ShowGameTutorialHand();
                 tutorialPause = true;
             }
-        } else if (tutorialRun_) {
+        } else {
             tutorialPause = PlayerTutorialAI();
         }
         if (tutorialPause) LightTileBelow();
@@ -458,7 +457,7 @@ bool PlayerController::IsTutorialStop(int stepEnds) {
 
 bool PlayerController::PlayerTutorialAI() {
     if (!IsRoll()) {
-        // A hopper is turned for the player at every step end of the first run.
+        // A hopper is turned for the player at every step end of a first-level run.
         movingDirection = OtherMoving(movingDirection);
         return false;
     }

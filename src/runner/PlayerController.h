@@ -178,7 +178,6 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     int64_t stepFrame_ = -1;  // the frame the step in progress started in
     Vec3 hopFrom_, hopTo_;
     TimerId countdown_ = 0;
-    bool tutorialRun_ = false;  // the lead runner of the run that had the game tutorial
 };
 
 }  // namespace mr

@@ -112,6 +112,12 @@ void RevivePanel::BtnRevive() {
 }
 
 void RevivePanel::BtnSkip() {
+    // The revive's video is still playing: the offer waits for its answer. (One that could not
+    // be shown never answers; the skip is then the way out.)
+    if (ctx_.Sdk().Awaits(AdType::Revive)) {
+        ctx_.Sound().PlaySound("buttonWrong");
+        return;
+    }
     isReviving = false;
     Hide();
     game_.GameOver();

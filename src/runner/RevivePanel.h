@@ -15,8 +15,9 @@ class UiTween;
 }  // namespace ui
 
 // The second chance of a run: when the player's last runner dies in Level or Endless, a revive for
-// a rewarded video, under a five-second count. The count holds while the video plays; when it runs
-// out, or the player skips, the run ends. Registers as the game manager's `revivePanel`.
+// a rewarded video, under a five-second count. The count holds while the video plays, and the skip
+// waits for it too; when the count runs out, or the player skips, the run ends. Registers as the
+// game manager's `revivePanel`.
 class RevivePanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
@@ -37,7 +38,7 @@ class RevivePanel : public ui::Panel, public IScreen {
     void Hide() override;
     // Asks for the revive video.
     void BtnRevive();
-    // No revive: the run ends.
+    // No revive: the run ends (refused with `buttonWrong` while the revive's video plays).
     void BtnSkip();
     // The video's results.
     void ReviveOK();

@@ -7,6 +7,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
 #include "runner/TrapController.h"
+#include "screens/TutorialManager.h"
 
 namespace mr {
 
@@ -84,8 +85,13 @@ bool RunnerBot::TapNow() {
     GameManager* gm = ctx_.gameManager;
     auto* runner = gm ? As<PlayerController>(gm->mPlayerController) : nullptr;
     auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
-    if (!runner || !ground || runner->isDie || !runner->Moving() || runner->touchDisable) return false;
+    if (!runner || !ground || runner->isDie || runner->touchDisable) return false;
     if (gm->GetGameState() != GameState::Playing) return false;
+    // A hand that stopped the runner waits for the player's tap, as long as it takes: give it.
+    if (const TutorialManager* tm = ctx_.tutorialManager;
+        runner->tutorialPause && tm && tm->IsShowTutorial() && tm->IsCanTouch())
+        return true;
+    if (!runner->Moving()) return false;
     // One decision per step, taken as the step begins.
     const Vec3 target = Rounded(runner->StepTarget());
     if (!NewStep(*runner, target)) return false;

@@ -28,7 +28,8 @@ class RunnerBot {
 
     RunnerBot(GameContext& ctx, Options options);
 
-    // Once per step of the player's lead runner: true when the next step should turn.
+    // Once per step of the player's lead runner: true when the next step should turn, and also
+    // while a tutorial hand holds the runner for a tap.
     bool TapNow();
     // The same choice for a runner that takes no taps (the rival): turns it directly.
     void Steer(PlayerController& runner);

@@ -121,8 +121,14 @@ void LuckyRollerPanel::RefreshGems() {
     gemLabel->SetText(MergeDataManager::GetPriceFormat(ctx_.mergeData.PlayerGem()));
 }
 
+bool LuckyRollerPanel::Busy() const {
+    // A spin bought by video is on its way until the video reports back: the screen waits for it,
+    // or the spin would be drawn on a wheel nobody looks at, and paid to no one.
+    return luckyRoller->IsRolling() || ctx_.Sdk().Awaits(AdType::LuckyRoller);
+}
+
 void LuckyRollerPanel::CloseGachaPanel() {
-    if (luckyRoller->IsRolling()) {
+    if (Busy()) {
         PlaySound("buttonWrong");
         return;
     }
@@ -131,7 +137,7 @@ void LuckyRollerPanel::CloseGachaPanel() {
 }
 
 void LuckyRollerPanel::ButtonGachaByGem() {
-    if (ctx_.mergeData.PlayerGem() < SPIN_GEMS || luckyRoller->IsRolling()) {
+    if (ctx_.mergeData.PlayerGem() < SPIN_GEMS || Busy()) {
         PlaySound("buttonWrong");
         return;
     }
@@ -141,7 +147,7 @@ void LuckyRollerPanel::ButtonGachaByGem() {
 }
 
 void LuckyRollerPanel::ButtonGachaByAds() {
-    if (luckyRoller->IsRolling()) {
+    if (Busy()) {
         PlaySound("buttonWrong");
         return;
     }

@@ -18,9 +18,9 @@ class Label;
 }
 
 // The lucky roller screen: the wheel, a spin for 30 gems or for a rewarded video, and the payout
-// of the sector it stops on. It cannot be closed, nor a spin started, while the wheel rolls. The
-// game manager holds it as `luckyRollerPanel`; it is opened from the board's wheel button and
-// returns to the board.
+// of the sector it stops on. It cannot be closed, nor a spin started, while the wheel rolls or
+// the video of a spin plays. The game manager holds it as `luckyRollerPanel`; it is opened from
+// the board's wheel button and returns to the board.
 class LuckyRollerPanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
@@ -59,6 +59,8 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
     void OnActiveChanged(bool active) override;
 
   private:
+    // A spin is rolling or its video is still playing: no other spin starts and the screen stays.
+    bool Busy() const;
     // The wheel's face in the player's language.
     void ApplyFace();
     void RefreshGems();

@@ -7,6 +7,7 @@
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
 #include "game/GameManager.h"
+#include "game/SoundManager.h"
 #include "merge/MergeManager.h"
 #include "screens/ProgressionEffects.h"
 #include "services/SDKManager.h"
@@ -124,6 +125,11 @@ void SkillPanel::Hide() {
 }
 
 void SkillPanel::ButtonClose() {
+    // An upgrade's video still playing: the screen waits for its reward.
+    if (ctx_.Sdk().Awaits(AdType::Skill)) {
+        ctx_.Sound().PlaySound("buttonWrong");
+        return;
+    }
     Hide();
     if (IMergePanel* board = ctx_.Game().mergePanel) board->Show();
 }
@@ -212,18 +218,33 @@ void SkillPanel::ButtonCoinUpgradeByAds() {
 
 void SkillPanel::PlayAdsSuccess() {
     LevelDataManager& ld = ctx_.levelData;
-    ld.SetSkillPoint(ld.SkillPoint() - 1);
+    // What held when the video was asked for may not hold now: a gem upgrade bought meanwhile can
+    // have taken the last point or the last level. Then the video pays nothing.
+    int level = 0, maxLevel = INT_MAX;
+    void (LevelDataManager::*set)(int) = nullptr;
     switch (adsType) {
         case kSpeed:
-            ld.SetSkillSpeedLevel(ld.SkillSpeedLevel() + 1);
+            level = ld.SkillSpeedLevel();
+            maxLevel = LevelDataManager::SKILL_SPEED_MAX_NUM;
+            set = &LevelDataManager::SetSkillSpeedLevel;
             break;
         case kFill:
-            ld.SetSkillFillLevel(ld.SkillFillLevel() + 1);
+            level = ld.SkillFillLevel();
+            maxLevel = LevelDataManager::SKILL_FILL_MAX_NUM;
+            set = &LevelDataManager::SetSkillFillLevel;
             break;
         default:
-            ld.SetSkillCoinLevel(ld.SkillCoinLevel() + 1);
+            level = ld.SkillCoinLevel();
+            set = &LevelDataManager::SetSkillCoinLevel;
             break;
     }
+    if (ld.SkillPoint() <= 0 || level >= maxLevel) {
+        ctx_.log.Info("SkillPanel: the upgrade's video came back with no point or level left to spend");
+        UpdateUI();
+        return;
+    }
+    ld.SetSkillPoint(ld.SkillPoint() - 1);
+    (ld.*set)(level + 1);
     UpdateUI();
 }
 

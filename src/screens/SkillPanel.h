@@ -54,6 +54,7 @@ class SkillPanel : public ui::Panel, public IScreen {
 
     void Show() override;
     void Hide() override;
+    // Back to the board, unless an upgrade's video still plays (then `buttonWrong`).
     void ButtonClose();
     // Every label, price and button face from the stored values.
     void UpdateUI();
@@ -63,7 +64,8 @@ class SkillPanel : public ui::Panel, public IScreen {
     void ButtonSpeedUpgradeByAds();
     void ButtonFillUpgradeByAds();
     void ButtonCoinUpgradeByAds();
-    // The video asked for by one of the video buttons was watched.
+    // The video asked for by one of the video buttons was watched: the upgrade is made if a point
+    // and a level are still there to spend.
     void PlayAdsSuccess();
 
   private:

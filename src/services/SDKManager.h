@@ -118,6 +118,12 @@ class SDKManager : public Node {
     uint64_t LastRequestSerial() const { return lastRequestSerial_; }
     // The request whose result is being delivered, during the handler's call; none otherwise.
     const std::optional<VideoRequest>& Answering() const { return answering_; }
+    // The request whose video is playing and has not reported back yet; none otherwise.
+    const std::optional<VideoRequest>& Waiting() const { return waiting_; }
+    // A video asked for with this code is still playing. Every screen that offers a video keeps
+    // to one rule: while the video it asked for plays, its ways out play `buttonWrong` and leave
+    // it open, so the reward always arrives at the screen that offered it.
+    bool Awaits(AdType type) const { return waiting_ && waiting_->type == static_cast<int>(type); }
 
     // Sends one analytics event.
     void GameEvent(const std::string& eventKey);

@@ -1,6 +1,7 @@
 #include "ui/Toast.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/SceneContext.h"
 #include "ui/UiRoot.h"
@@ -24,8 +25,8 @@ Toast::Toast(SceneContext& ctx, std::string name) : Label(ctx, std::move(name)) 
     SetActive(false);
 }
 
-void Toast::ShowKey(const std::string& key) {
-    SetKey(key);
+void Toast::ShowKey(const std::string& key, Replacements replace) {
+    SetKey(key, std::move(replace));
     SetActive(true);
     if (!homeSet_) {
         home_ = localPosition;

@@ -15,8 +15,8 @@ class Toast : public Label {
   public:
     Toast(SceneContext& ctx, std::string name = "toastTip");
 
-    // Sets the text, shows the toast and restarts both tweens.
-    void ShowKey(const std::string& key);
+    // Sets the text (with its "XXX"-style replacements), shows the toast and restarts both tweens.
+    void ShowKey(const std::string& key, Replacements replace = {});
     // Hides it (the tweens' end).
     void End();
 

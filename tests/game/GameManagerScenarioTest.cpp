@@ -111,7 +111,7 @@ TEST(GameManagerScenario, VideoResultsFollowTheDriversAdCommand) {
     g.Run("ad fail");
     sdk.PlayVideoAd(AdType::EndDoubleReward);
     g.Run("wait 1");
-    EXPECT_EQ(g.Dump()["video"], (nlohmann::json{{"type", 3}, {"result", "fail"}}));
+    EXPECT_EQ(g.Dump()["video"], (nlohmann::json{{"type", 3}, {"result", "fail"}, {"waiting", false}}));
     sdk.PlayVideoAd(AdType::AirDrop);
     g.Run("wait 1");
     EXPECT_EQ(calls, std::vector<std::string>{"no double"}) << "a failed air-drop video changes nothing";

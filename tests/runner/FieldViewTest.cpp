@@ -153,7 +153,8 @@ TEST(FieldViewTest, TheDrawListRunsBackToFront) {
 }
 
 TEST(FieldViewTest, ADeathShowsOnScreen) {
-    Look l("001", 1);
+    // Past the first level, where the tap hand would hold it at the edge.
+    Look l("001", 2);
     l.Do("tap ButtonPlayGameLevel");
     // Untouched, it rolls off the field.
     for (int i = 0; i < 60 * 10 && !l.Player().isDie; ++i) l.Do("wait 0.0166667");

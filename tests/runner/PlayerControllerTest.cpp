@@ -112,7 +112,8 @@ TEST(PlayerControllerTest, AHopperHopsAtItsClipsPaceInEveryMode) {
 TEST(PlayerControllerTest, TapsTurnOnlyTheNextStepARollerOnceAHopperBackAndForth) {
     for (const char* character : {"001", "006"}) {
         for (int taps : {1, 2, 3}) {
-            Plain f(GameMode::Level, 1, character);
+            // Past the first level, where the game turns a hopper at every step end itself.
+            Plain f(GameMode::Level, 2, character);
             PlayerController& p = f.Player();
             const Vec3 now = p.StepMove(), next = p.NextMove();
             for (int i = 0; i < taps; ++i) p.Touch();

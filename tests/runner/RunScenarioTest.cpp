@@ -215,7 +215,8 @@ TEST(RunScenarioTest, ATapTurnsTheNextStepOnceAndNeverTheStepInProgress) {
 }
 
 TEST(RunScenarioTest, AnUntouchedRunnerRollsOffTheEdgeOfTheFieldAndTheLevelIsLost) {
-    RunGame r;
+    // Past the first level, where the tap hand would hold it at the edge.
+    RunGame r(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "2"}});
     r.Do("tap ButtonPlayGameLevel");
     // Straight on, it meets the edge of the band within six steps (or a few more after a bounce).
     ASSERT_TRUE(r.WaitFor([&] { return r.Player().isDie; }, 12));
@@ -233,7 +234,7 @@ TEST(RunScenarioTest, AnUntouchedRunnerRollsOffTheEdgeOfTheFieldAndTheLevelIsLos
     EXPECT_TRUE(r.Open("EndPanel")) << "the card half a second after the fall";
     EXPECT_FALSE(r.End().Success());
     EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Level_Fail");
-    EXPECT_EQ(r.Dump()["gameLevel"], 1) << "a lost level stays to be played";
+    EXPECT_EQ(r.Dump()["gameLevel"], 2) << "a lost level stays to be played";
     r.Do("tap ButtonGetRewardToReplay");
     r.Do("wait 1.5");
     EXPECT_TRUE(r.Open("MergePanel"));

@@ -44,6 +44,20 @@ TEST(RunnerSeasonTest, BotRunsInEveryThemeAndKindEndAndReturnToTheBoard) {
     EXPECT_GT(ends.size(), 2u) << "finishes, falls and traps";
 }
 
+TEST(RunnerSeasonTest, ABotAtTheFirstLevelGivesTheTapHandItsTapAndPlaysOn) {
+    // A bot that looks one step ahead and errs now and then meets the tap hand at the first level;
+    // like a player, it taps, and the run goes on to its end.
+    SeasonPlan plan;
+    plan.mode = GameMode::Level;
+    plan.level = 1;
+    plan.character = "001";
+    plan.seed = 1;
+    const SeasonRun run = PlaySeasonRun(plan, {0.2, 1, 1, 0}, 120);
+    EXPECT_FALSE(run.stuck);
+    EXPECT_TRUE(run.backOnBoard);
+    EXPECT_GT(run.score, 0);
+}
+
 TEST(RunnerSeasonTest, BattleRunsRaceTheRivalToAnEndAndReturnToTheBoard) {
     for (int i = 0; i < 6; ++i) {
         SeasonPlan plan;

@@ -416,11 +416,12 @@ TEST(DialogScenarioTest, ASecondVideoRequestBeforeTheFirstOutcomeTakesTheReward)
     g.Do("drag 0 1");
     g.Do("wait 0.5");
     ASSERT_TRUE(g.Open("tipNewPlane"));
-    // The speed-up dialog over it asks for its video (code 2) and is closed at once; then the
-    // new-unit video (code 7) is asked for while the first is still playing.
+    // The speed-up dialog over it asks for its video (code 2) and is taken away by the game at
+    // once; then the new-unit video (code 7) is asked for while the first is still playing.
     g.OpenBy([&](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
     g.Do("tap ButtonSpeedUpByAds");
-    g.Do("tap HideSpeedUpPanel");
+    g.Dialogs().SpeedUp().Hide();
+    g.Do("wait 0.1");
     g.Do("tap ButtonNewPlaneAds");
     g.WatchVideo();
     EXPECT_EQ(g.Events("AdsNewPlaneAddgemSuccess"), 1);
@@ -962,6 +963,7 @@ TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
         const char* name;
         std::vector<std::pair<std::string, std::string>> save;
         std::function<void(Game&)> open;
+        std::function<DialogFrame&(BoardDialogs&)> dialog;
         const char *video, *close, *paidEvent;
     } cases[] = {
         {"catalogue video row (1)",
@@ -972,24 +974,28 @@ TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
              g.Dialogs().Catalogue().SetScrollOffset(0);
              g.Do("wait 0.1");
          },
+         [](BoardDialogs& d) -> DialogFrame& { return d.Catalogue(); },
          "PlaneItem_5",
          "ButtonCloseShopPanel",
          "AdsMergeCharSuccess"},
         {"speed-up (2)",
          {},
          [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowSpeedUpPanel(); }); },
+         [](BoardDialogs& d) -> DialogFrame& { return d.SpeedUp(); },
          "ButtonSpeedUpByAds",
          "HideSpeedUpPanel",
          "AdsSpeedupSuccess"},
         {"ticket (5)",
          {},
          [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowAdsGetTicketPanel(true); }); },
+         [](BoardDialogs& d) -> DialogFrame& { return d.Ticket(); },
          "ButtonAdsToGetTicket",
          "HideAdsGetTicketPanel",
          "AdsGetTicketSuccess"},
         {"auto-merge (10)",
          {},
          [](Game& g) { g.OpenBy([](BoardDialogs& d) { d.ShowAotoMergePanel(); }); },
+         [](BoardDialogs& d) -> DialogFrame& { return d.AutoMerge(); },
          "ButtonAotoMergeByAds",
          "HideAotoMergePanel",
          "AdsAotoMergeSuccess"},
@@ -999,11 +1005,13 @@ TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
         Game g;
         if (!c.save.empty()) g.Setup(c.save);
         const int64_t speedUp = g.Data().COIN_SPEED_UP, autoMerge = g.Data().PLANE_AUTO_MERGE;
+        DialogFrame& dialog = c.dialog(g.Dialogs());
 
-        // Asked for, then the dialog is closed before the video ends.
+        // Asked for, then the dialog is hidden by the game (not by its buttons, which wait for
+        // the video) before the video ends.
         c.open(g);
         g.Do(std::string("tap ") + c.video);
-        g.Do(std::string("tap ") + c.close);
+        dialog.Hide();
         g.WatchVideo();
         EXPECT_EQ(g.Ctx().process.Get<SdkStatics>().lastResult, "success");
         EXPECT_EQ(g.Events(c.paidEvent), 0) << "the dialog that asked is closed";
@@ -1013,7 +1021,7 @@ TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
         // Asked for in one opening, answered in the next.
         c.open(g);
         g.Do(std::string("tap ") + c.video);
-        g.Do(std::string("tap ") + c.close);
+        dialog.Hide();
         c.open(g);
         g.WatchVideo();
         EXPECT_EQ(g.Events(c.paidEvent), 0) << "a later opening did not ask";

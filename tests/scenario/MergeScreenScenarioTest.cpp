@@ -28,6 +28,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/SDKManager.h"
 #include "support/GameSession.h"
+#include "ui/Label.h"
 
 namespace mr {
 namespace {
@@ -242,6 +243,35 @@ TEST(MergeScreenScenarioTest, ModeButtonsUnlockPastTheirLevelsAndRefuseWhileLock
             EXPECT_EQ(s.Levels().TodayBattlePlayNum(), 5);
         }
         EXPECT_EQ(s.Sounds("buttonWrong"), !c.endless + !c.battle) << c.gameLevel;
+    }
+}
+
+TEST(MergeScreenScenarioTest, ALockedModeRefusesWithTheToastOfWhatOpensIt) {
+    struct Case {
+        int gameLevel;
+        const char* language;
+        const char *tap, *key, *text;
+    } cases[] = {
+        {1, "en", "ButtonPlayEndless", "LABEL_Toast_Endless_Locked", "Pass level 4 to unlock Endless"},
+        {4, "en", "ButtonPlayEndless", "LABEL_Toast_Endless_Locked", "Pass level 4 to unlock Endless"},
+        {2, "en", "ButtonPlayBattle", "LABEL_Toast_Battle_Locked", "Pass level 2 to unlock Battle"},
+        {1, "zh", "ButtonPlayEndless", "LABEL_Toast_Endless_Locked", "通过第4关解锁无尽模式"},
+        {1, "zh", "ButtonPlayBattle", "LABEL_Toast_Battle_Locked", "通过第2关解锁对战"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tap) + " at level " + std::to_string(c.gameLevel) + " in " + c.language);
+        testing::GameSession s(
+            {.seedValues = {{LevelDataManager::KEY_GAME_LEVEL, std::to_string(c.gameLevel)}},
+             .language = c.language,
+             .warmup = 0.1});
+        s.Do(std::string("tap ") + c.tap);
+        EXPECT_EQ(s.device.audio.CountOf("buttonWrong"), 1);
+        EXPECT_EQ(s.Dump()["toast"], c.key);
+        const auto* toast = As<ui::Label>(MergeScreenOf(s.Ctx())->Find("toastTip"));
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(toast->Visible());
+        EXPECT_EQ(toast->Text(), c.text);
+        EXPECT_EQ(s.Dump()["state"], "Prepare") << "no run starts";
     }
 }
 

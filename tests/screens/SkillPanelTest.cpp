@@ -175,5 +175,39 @@ TEST(SkillPanelTest, AFailedOrMissingVideoChangesNothing) {
     }
 }
 
+TEST(SkillPanelTest, AVideoThatEndsAfterAGemUpgradeTookTheLastLevelOrPointPaysNothing) {
+    // The video is asked for while the upgrade can be made; before it ends, gems buy the same
+    // skill's last level or the last point. When it ends there is nothing left for it to buy.
+    struct Case {
+        const char *video, *gem;
+        int points, speed, fill, coin;  // before
+        int pointsAfter, speedAfter, fillAfter, coinAfter;
+    } cases[] = {
+        {"ButtonSpeedUpgradeByAds", "ButtonSpeedUpgradeByGem", 2, 49, 1, 1, 1, 50, 1, 1},
+        {"ButtonFillUpgradeByAds", "ButtonFillUpgradeByGem", 2, 1, 19, 1, 1, 1, 20, 1},
+        {"ButtonCoinUpgradeByAds", "ButtonCoinUpgradeByGem", 1, 1, 1, 3, 0, 1, 1, 4},
+        {"ButtonSpeedUpgradeByAds", "ButtonCoinUpgradeByGem", 1, 3, 1, 3, 0, 3, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.video) + " then " + c.gem);
+        SkillScreen s(Player(c.points, 500, c.speed, c.fill, c.coin));
+        s.Do("ad success");
+        s.Do(std::string("tap ") + c.video);
+        ASSERT_TRUE(s.Dump()["video"]["waiting"]);
+        s.Do(std::string("tap ") + c.gem);
+        // However long the video plays.
+        for (int i = 0; i < 240 && s.Dump()["video"]["waiting"]; ++i) s.Do("wait 0.25");
+        ASSERT_EQ(s.Dump()["video"]["result"], "success");
+        EXPECT_EQ(s.Levels().SkillPoint(), c.pointsAfter);
+        EXPECT_EQ(s.Levels().SkillSpeedLevel(), c.speedAfter);
+        EXPECT_EQ(s.Levels().SkillFillLevel(), c.fillAfter);
+        EXPECT_EQ(s.Levels().SkillCoinLevel(), c.coinAfter);
+        EXPECT_EQ(s.Get(LevelDataManager::KEY_SKILL_SPEED_LEVEL), std::to_string(c.speedAfter))
+            << "as stored";
+        EXPECT_EQ(s.Get(LevelDataManager::KEY_SKILL_POINT), std::to_string(c.pointsAfter)) << "as stored";
+        EXPECT_EQ(s.P().skillUpgradeNumLabel->Text(), "Skill points: " + std::to_string(c.pointsAfter));
+    }
+}
+
 }  // namespace
 }  // namespace mr

@@ -169,8 +169,9 @@ TEST(TutorialScenarioTest, ProgressBeyondTheLastStepShowsNothingAndAHideWithoutA
     p.Do("tap ButtonPlayGameLevel");
     EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 7);
     EXPECT_EQ(p.Events("TutorialStartRound"), 0);
+    // No lesson comes up; only the first level's tap hand may, where a turn is due.
     for (int i = 0; i < 30; ++i) {
-        EXPECT_TRUE(p.Hands().empty());
+        for (const std::string& hand : p.Hands()) EXPECT_EQ(hand, "TutorialHandTap");
         p.Do("wait 0.1");
     }
     EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 9);
@@ -300,17 +301,56 @@ TEST(TutorialScenarioTest, OnceItsLessonsAreOverTheFirstRunHoldsForATapWhereATur
     EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 4) << "the tap hand stores nothing";
 }
 
-TEST(TutorialScenarioTest, ALaterRunAtTheFirstLevelHasNoHands) {
-    // Through the lessons in an earlier run (the stored progress says so): this run is the
-    // player's own.
-    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}, {Tm::KEY_TUTORIAL_GAME_STEP, "4"}});
+TEST(TutorialScenarioTest, EveryLaterRunAtTheFirstLevelHoldsForATapWhereATurnIsDue) {
+    // Through the lessons in an earlier run (the stored progress says so): a player who has not
+    // won the first level yet gets the tap hand in each run of it, however often they play it.
+    PrefMap save;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}, {Tm::KEY_TUTORIAL_GAME_STEP, "4"}}, &save);
+        p.Do("wait 0.2");
+        p.Do("tap ButtonPlayGameLevel");
+        // Untouched, the runner soon faces the field's edge: the tap hand holds it there.
+        ASSERT_TRUE(p.WaitForHand());
+        EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandTap"});
+        EXPECT_EQ(p.TimeScale(), 0);
+        const auto at = p.Runner();
+        p.Do("wait 1");
+        EXPECT_EQ(p.Runner(), at) << "it waits as long as the player does";
+        p.Do("touch");
+        EXPECT_TRUE(p.Hands().empty());
+        EXPECT_EQ(p.TimeScale(), 1);
+        p.Do("wait 0.5");
+        EXPECT_TRUE(p.Runner()["alive"]);
+        EXPECT_NE(p.Runner(), at) << "it goes on, turned";
+        EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_GAME_STEP), 4) << "the tap hand stores nothing";
+        // The run ends as a lost one does, and the next one starts from the board.
+        p.Do("reload");
+    }
+}
+
+TEST(TutorialScenarioTest, AtTheFirstLevelAHopperIsTurnedAtEveryStepEndAndNoHandComesUp) {
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"},
+                        {Tm::KEY_TUTORIAL_GAME_STEP, "4"},
+                        {"QIM_CURRENT_CHARACTER", "006"}});
     p.Do("wait 0.2");
     p.Do("tap ButtonPlayGameLevel");
-    for (int i = 0; i < 100 && p.Dump()["state"] == "Playing"; ++i) {
+    ASSERT_EQ(p.Runner()["kind"], "JUMP");
+    // Each step goes the other way from the one before it.
+    std::vector<std::pair<int, int>> cells;
+    for (int i = 0; i < 400 && cells.size() < 6 && p.Dump()["state"] == "Playing"; ++i) {
         EXPECT_TRUE(p.Hands().empty());
-        p.Do("wait 0.1");
+        const auto r = p.Runner();
+        const std::pair<int, int> cell{r["x"].get<int>(), r["z"].get<int>()};
+        if (r["alive"] && (cells.empty() || cells.back() != cell)) cells.push_back(cell);
+        p.Do("wait 0.0166667");
     }
-    EXPECT_FALSE(p.Runner()["alive"]) << "untouched, it rolled off the field";
+    ASSERT_GE(cells.size(), 4u);
+    for (size_t i = 2; i < cells.size(); ++i) {
+        const bool wentX = cells[i].first != cells[i - 1].first;
+        const bool cameX = cells[i - 1].first != cells[i - 2].first;
+        EXPECT_NE(wentX, cameX) << "step " << i;
+    }
 }
 
 // ---------------------------------------------------------------- mode hints

@@ -1,6 +1,7 @@
 // What a player sees on a phone in both languages, at 360 × 640 and 412 × 915: coin pops of a full
 // board in the short format and on screen, the short message clear of the board, the level-up and
-// new-world cards, and settings switches that show their state. Each is captured for a look.
+// new-world cards, the message of a locked mode, and settings switches that show their state. Each
+// is captured for a look.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
@@ -63,6 +64,25 @@ for (const viewport of sizes) {
         assert.equal((await dump(page)).toast, "LABEL_Toast_Full");
         await nextFrames(page, 20);
         await screenshot(page, `layout-board-full-${tag}`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    test(`${tag}: a locked mode says what opens it`, async () => {
+      const { context, page, errors } = await openOn(viewport, language, {});
+      try {
+        await leaveStartScreen(page);
+        await waitForWidget(page, "ButtonPlayBattle");
+        await tapWidget(page, "ButtonPlayBattle");
+        assert.equal((await dump(page)).toast, "LABEL_Toast_Battle_Locked");
+        const text = language === "zh" ? "通过第2关解锁对战" : "Pass level 2 to unlock Battle";
+        let texts = [];
+        for (let i = 0; i < 20 && !texts.includes(text); i++) texts = await screenTexts(page);
+        assert.ok(texts.includes(text), `the message is drawn (${JSON.stringify(texts)})`);
+        assert.equal((await dump(page)).state, "Prepare", "no run starts");
+        await screenshot(page, `layout-locked-mode-${tag}`);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();

@@ -163,12 +163,13 @@ async function settledEndCard(page) {
 
 test("zh 360x640: the Level HUD and the lost Level's card, whose won title fits the same box", async () => {
   const zh = await zhTexts();
-  const { context, page, errors } = await openZh();
+  // Level 2: at the first level the tap hand would hold the runner at the edge.
+  const { context, page, errors } = await openZh({ QIM_GAME_LEVEL: "2" });
   try {
     await toBoard(page);
     await tapWidget(page, "ButtonPlayGameLevel");
     await nextFrames(page, 20);
-    await check(page, "hud-level", [zh.LABEL_Run_Level.replace("XXX", "1")]);
+    await check(page, "hud-level", [zh.LABEL_Run_Level.replace("XXX", "2")]);
     await settledEndCard(page);
     const card = await check(page, "end-level-lost", [zh.LABEL_Level_Fail, zh.LABEL_Run_Collect]);
     // The won card differs only in its title: measured in the lost title's font and box.

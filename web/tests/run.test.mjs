@@ -37,11 +37,12 @@ async function diagonalPixels(page) {
 }
 
 test('a Level run from the board: a tap turns the runner, the field scrolls, a fall ends it, Collect goes back', async () => {
-    const {context, page, errors} = await session.openBoard();
+    // Level 2: at the first level the tap hand would hold the runner at the edge.
+    const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '2'});
     try {
         let d = await dump(page);
         assert.equal(d.state, 'Prepare');
-        assert.equal(d.gameLevel, 1);
+        assert.equal(d.gameLevel, 2);
         const loads = d.sceneLoads;
 
         await tapWidget(page, 'ButtonPlayGameLevel');
@@ -51,7 +52,7 @@ test('a Level run from the board: a tap turns the runner, the field scrolls, a f
         assert.ok(isOpen(d, 'GamePanel') && !isOpen(d, 'MergePanel'), JSON.stringify(d.dialogs));
         assert.equal(d.runners[0].kind, 'ROLL', 'character 001 rolls');
         const texts = await screenTexts(page);
-        assert.ok(texts.includes('Level 1'), `the HUD names the level (${JSON.stringify(texts)})`);
+        assert.ok(texts.includes('Level 2'), `the HUD names the level (${JSON.stringify(texts)})`);
         const stats = await canvasStats(page);
         assert.ok(stats.colours > 12, `the field is drawn behind the HUD (${stats.colours} colours)`);
         const before = await diagonalPixels(page);
@@ -79,7 +80,7 @@ test('a Level run from the board: a tap turns the runner, the field scrolls, a f
         assert.equal(d.state, 'GameOver');
         assert.equal(d.runners[0].alive, false);
         assert.equal(d.runners[0].death, 'fall');
-        assert.equal(d.gameLevel, 1, 'a lost level stays to be played');
+        assert.equal(d.gameLevel, 2, 'a lost level stays to be played');
         await nextFrames(page, 30);  // the card pops in
         const endTexts = await screenTexts(page);
         assert.ok(endTexts.includes('Level failed'), JSON.stringify(endTexts));
@@ -91,7 +92,7 @@ test('a Level run from the board: a tap turns the runner, the field scrolls, a f
             page, (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes('MergePanel'),
             loads);
         assert.equal(d.state, 'Prepare');
-        assert.equal(d.gameLevel, 1);
+        assert.equal(d.gameLevel, 2);
         assert.ok(!isOpen(d, 'EndPanel'));
         assert.deepEqual(errors, []);
     } finally {

@@ -33,7 +33,7 @@ test("a sponsor break closed early pays nothing; one watched to the end pays the
     await tapWidget(page, "CloseSponsorBreak");
     await breakUp(page, false);
     let d = await dump(page);
-    assert.deepEqual(d.video, { type: 2, result: "fail" });
+    assert.deepEqual(d.video, { type: 2, result: "fail", waiting: false });
     // The game runs again.
     await page.waitForFunction((t) => window.mergeroll.dump().gameTime > t, frozen, { timeout: 5000 });
 
@@ -47,7 +47,7 @@ test("a sponsor break closed early pays nothing; one watched to the end pays the
     await tapWidget(page, "CloseSponsorBreak");
     await breakUp(page, false);
     d = await dump(page);
-    assert.deepEqual(d.video, { type: 2, result: "success" });
+    assert.deepEqual(d.video, { type: 2, result: "success", waiting: false });
     assert.equal(d.timeScale, 1);
     assert.deepEqual(errors, []);
   } finally {

@@ -57,10 +57,26 @@ ui::Button& DialogFrame::AddPlainButton(const ui::UiBuild& in, const std::string
                          .clickSound = "button"});
 }
 
+std::function<void()> DialogFrame::UnlessVideoPlays(std::function<void()> leave) {
+    return [this, leave = std::move(leave)] {
+        if (HoldForVideo()) return;
+        leave();
+    };
+}
+
+bool DialogFrame::HoldForVideo() const {
+    // The dialog pays only while it is open, so it stays open while its video plays.
+    const auto& waiting = ctx_.Sdk().Waiting();
+    if (!IsShown() || !waiting || waiting->serial <= openedAfterRequest_) return false;
+    if (std::find(videoTypes_.begin(), videoTypes_.end(), waiting->type) == videoTypes_.end()) return false;
+    PlaySound("buttonWrong");
+    return true;
+}
+
 ui::Button& DialogFrame::AddCloseCross(const std::string& handler, std::function<void()> onClick) {
     ui::Button& b = AddPlainButton(OnCard(), handler, "btn_red", "",
                                    {.at = {-14, 14}, .size = {84, 84}, .anchor = {1, 0}, .pivot = {1, 0}},
-                                   std::move(onClick));
+                                   UnlessVideoPlays(std::move(onClick)));
     ui::UiBuild(b).AddSprite("icon", "icon_close", {.size = {48, 48}});
     return b;
 }
@@ -93,7 +109,8 @@ ui::Button& DialogFrame::AddPriceButton(const ui::UiBuild& in, const std::string
 ui::Button& DialogFrame::AddQuietButton(const ui::UiBuild& in, const std::string& handler,
                                         const std::string& captionKey, ui::Vec2 at, ui::Vec2 size,
                                         std::function<void()> onClick) {
-    ui::Button& b = AddPlainButton(in, handler, "", captionKey, {.at = at, .size = size}, std::move(onClick));
+    ui::Button& b = AddPlainButton(in, handler, "", captionKey, {.at = at, .size = size},
+                                   UnlessVideoPlays(std::move(onClick)));
     b.Caption()->fontSize = 28;
     b.Caption()->color = gfx::Color::Hex(0x7A6A9A);
     b.Caption()->outlineWidth = 0;
@@ -101,6 +118,7 @@ ui::Button& DialogFrame::AddQuietButton(const ui::UiBuild& in, const std::string
 }
 
 void DialogFrame::PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure) {
+    videoTypes_.push_back(static_cast<int>(type));
     videoRewards_.push_back(
         std::make_unique<VideoReward>(*this, type, std::move(onSuccess), std::move(onFailure)));
 }

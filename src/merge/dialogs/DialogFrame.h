@@ -82,7 +82,8 @@ class DialogFrame : public ui::Panel {
     ui::UiBuild OnCard() const { return ui::UiBuild(*card_); }
     ui::Widget& CardWidget() const { return *card_; }
 
-    // The close cross at the card's top right corner.
+    // The close cross at the card's top right corner. It, and the quiet button below, do nothing
+    // but play `buttonWrong` while a video this opening asked for still plays (HoldForVideo).
     ui::Button& AddCloseCross(const std::string& handler, std::function<void()> onClick);
     // A video button: the caption beside the video icon.
     ui::Button& AddVideoButton(const ui::UiBuild& in, const std::string& handler,
@@ -108,6 +109,11 @@ class DialogFrame : public ui::Panel {
     void PayOnVideo(AdType type, std::function<void()> onSuccess, std::function<void()> onFailure = {});
     // Asks the facade for a video of `type` and sends the analytics event of the request.
     void PlayVideoAd(AdType type, const std::string& eventKey) const;
+    // A video this opening asked for (of a type it pays for) still plays: the way out that asks
+    // is refused with `buttonWrong` and true is returned, so that the reward finds the dialog open.
+    bool HoldForVideo() const;
+    // `leave`, unless HoldForVideo() refuses it.
+    std::function<void()> UnlessVideoPlays(std::function<void()> leave);
     void PlaySound(const std::string& name) const;
     void GameEvent(const std::string& key) const;
 
@@ -134,6 +140,7 @@ class DialogFrame : public ui::Panel {
     // The facade's latest request when this opening began: later ones are this opening's.
     uint64_t openedAfterRequest_ = 0;
     std::vector<std::unique_ptr<VideoReward>> videoRewards_;
+    std::vector<int> videoTypes_;  // the codes this dialog pays for
 };
 
 }  // namespace mr

@@ -7,8 +7,9 @@ namespace mr {
 
 // The gift pop-up of the run-end screen: a closed present that opens for a rewarded video (type
 // code 13) into 10 to 29 gems. The run-end screen adds it among its children and opens it with
-// Show(); it can be closed at any time, with or without the reward. It is no board dialog: it
-// does not pause the board, and closing it gives the level panel back at once.
+// Show(); it can be closed at any time, with or without the reward, except while the video it
+// asked for plays (DialogFrame::HoldForVideo). It is no board dialog: it does not pause the
+// board, and closing it gives the level panel back at once.
 class NewReward : public DialogFrame {
   public:
     // Gems of an opened present: drawn from MIN_GEMS up to MAX_GEMS, both included.

@@ -119,9 +119,13 @@ void ModeButtons::StartMode(GameMode mode) {
     const bool endless = mode == GameMode::Endless;
     LevelDataManager& ld = ctx_.levelData;
     SoundManager& sound = ctx_.Sound();
-    // A play is only taken when a run can really begin.
+    // A play is only taken when a run can really begin. A locked mode says what opens it.
     if (!(endless ? EndlessUnlocked() : BattleUnlocked())) {
         sound.PlaySound("buttonWrong");
+        const int level =
+            endless ? LevelDataManager::ENDLESS_UNLOCK_LEVEL_NUM : LevelDataManager::BATTLE_UNLOCK_LEVEL_NUM;
+        board_.ShowToast(endless ? "LABEL_Toast_Endless_Locked" : "LABEL_Toast_Battle_Locked",
+                         {{"XXX", std::to_string(level)}});
         return;
     }
     SDKManager& sdk = ctx_.Sdk();

@@ -173,7 +173,8 @@ export function smokeSuite(name, label) {
     });
 
     play("a Level run starts from the board, runs and ends on its card", async (page) => {
-      await open({});
+      // Level 2: at the first level the tap hand would hold the runner at the edge.
+      await open({ QIM_GAME_LEVEL: "2" });
       await toBoard(page);
       await tapWidget(page, "ButtonPlayGameLevel");
       let d = await dump(page);
