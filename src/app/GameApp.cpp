@@ -102,10 +102,7 @@ void GameApp::ReloadNow() {
 void GameApp::DropWhatNoGameWrites() {
     // A value longer than its key ever holds came from an edit (or an import of an older build);
     // kept, it would be read, copied and written with every save for good.
-    PrefMap values = prefs_.Values();
-    const auto removed = TrimToSaveLimits(values);
-    if (removed.empty()) return;
-    for (const SaveLimitBreach& b : removed) {
+    for (const SaveLimitBreach& b : SaveLimitBreaches(prefs_.Values())) {
         log_.Warn("stored " + b.key + ": " + b.why + "; not read, and not saved again");
         prefs_.DeleteKey(b.key);
     }

@@ -174,46 +174,26 @@ std::vector<SaveKeyGroup> SaveKeyGroups() {
     return groups;
 }
 
-std::optional<SaveLimitBreach> FirstSaveLimitBreach(const PrefMap& values) {
+std::vector<SaveLimitBreach> SaveLimitBreaches(const PrefMap& values) {
+    std::vector<SaveLimitBreach> out;
     std::vector<size_t> entries(NAMED.size());
     for (const auto& [key, value] : values) {
         const auto rule = SaveKeyRuleOf(key);
         if (!rule) continue;
-        if (value.size() > rule->maxChars)
-            return SaveLimitBreach{key, std::to_string(value.size()) + " characters, beyond the " +
-                                            std::to_string(rule->maxChars) + " the game writes there"};
-        if (const GroupRule* g = GroupOf(key)) {
+        if (value.size() > rule->maxChars) {
+            out.push_back({key, std::to_string(value.size()) + " characters, beyond the " +
+                                    std::to_string(rule->maxChars) + " the game writes there",
+                           ""});
+        } else if (const GroupRule* g = GroupOf(key)) {
             const size_t i = static_cast<size_t>(g - NAMED.data());
             if (++entries[i] > g->maxEntries)
-                return SaveLimitBreach{std::string(g->rule.key) + "*",
-                                       "more than the " + std::to_string(g->maxEntries) + " entries the game keeps"};
+                out.push_back({key,
+                               "one more of " + std::string(g->rule.key) + "* than the " +
+                                   std::to_string(g->maxEntries) + " the game keeps",
+                               g->rule.key});
         }
     }
-    return std::nullopt;
-}
-
-std::vector<SaveLimitBreach> TrimToSaveLimits(PrefMap& values) {
-    std::vector<SaveLimitBreach> removed;
-    std::vector<size_t> entries(NAMED.size());
-    for (auto it = values.begin(); it != values.end();) {
-        const auto rule = SaveKeyRuleOf(it->first);
-        std::string why;
-        if (rule && it->second.size() > rule->maxChars) {
-            why = std::to_string(it->second.size()) + " characters, beyond the " +
-                  std::to_string(rule->maxChars) + " the game writes there";
-        } else if (const GroupRule* g = rule ? GroupOf(it->first) : nullptr) {
-            const size_t i = static_cast<size_t>(g - NAMED.data());
-            if (++entries[i] > g->maxEntries)
-                why = "more than the " + std::to_string(g->maxEntries) + " entries of its kind the game keeps";
-        }
-        if (why.empty()) {
-            ++it;
-            continue;
-        }
-        removed.push_back({it->first, why});
-        it = values.erase(it);
-    }
-    return removed;
+    return out;
 }
 
 bool SaveValueFits(SaveValueKind kind, const std::string& value) {

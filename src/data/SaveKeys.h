@@ -47,16 +47,14 @@ std::vector<SaveKeyGroup> SaveKeyGroups();
 // room to spare. The paste box and the file picker cut a text there.
 constexpr size_t MAX_SAVE_TEXT_CHARS = 512 * 1024;
 
-// The first value beyond the table's limits: too long for its key, or one entry too many of a
-// group (key is then the group's prefix and "*").
+// Every value beyond the table's limits, in key order: too long for its key, or an entry of a group
+// past the count the game keeps (the first ones by key order stay within it).
 struct SaveLimitBreach {
     std::string key;
     std::string why;
+    std::string group;  // the group's prefix when the breach is one entry too many, else empty
 };
-std::optional<SaveLimitBreach> FirstSaveLimitBreach(const PrefMap& values);
-// Drops every value beyond the table's limits (a group's entries past its count, in key order)
-// and says why for each. Keys the table does not know are left as they are.
-std::vector<SaveLimitBreach> TrimToSaveLimits(PrefMap& values);
+std::vector<SaveLimitBreach> SaveLimitBreaches(const PrefMap& values);
 
 // True when `value` reads as `kind` (a text is always readable).
 bool SaveValueFits(SaveValueKind kind, const std::string& value);

@@ -143,9 +143,10 @@ SaveTransfer::Checked SaveTransfer::Check(const std::string& raw) {
             return out;
         }
     }
-    if (const auto breach = FirstSaveLimitBreach(*values)) {
+    if (const auto breaches = SaveLimitBreaches(*values); !breaches.empty()) {
         refuse(Problem::OverLimit);
-        out.badKey = breach->key;
+        const SaveLimitBreach& b = breaches.front();
+        out.badKey = b.group.empty() ? b.key : b.group + "*";
         return out;
     }
     // What only the build or this device writes stays this device's own.
