@@ -190,7 +190,8 @@ void RestoreStacked(benchmark::State& state) {
         b.app->Tick(FRAME_SECONDS);
         b.app->Prefs().SetString(mr::BoardUnits::KEY_LIST_PLANES, text);
         for (int i = 1; i <= mr::BoardUnits::SET_ASIDE_SLOTS; ++i)
-            b.app->Prefs().DeleteKey(std::string(mr::BoardUnits::KEY_SET_ASIDE) + (i == 1 ? "" : "_" + std::to_string(i)));
+            b.app->Prefs().DeleteKey(std::string(mr::BoardUnits::KEY_SET_ASIDE) +
+                                     (i == 1 ? "" : "_" + std::to_string(i)));
         state.ResumeTiming();
         benchmark::DoNotOptimize(b.Board().Units().LoadGame());
     }
@@ -215,6 +216,10 @@ BENCHMARK(BM_MergeBoardRestoreStacked)
 void BM_MergeBoardRestoreBeyondAnyBoard(benchmark::State& state) {
     RestoreStacked(state);
 }
-BENCHMARK(BM_MergeBoardRestoreBeyondAnyBoard)->Arg(2000)->Arg(8000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeBoardRestoreBeyondAnyBoard)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

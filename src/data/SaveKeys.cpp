@@ -164,7 +164,8 @@ std::vector<std::string> SaveKeyNames() {
     std::vector<std::string> keys;
     for (const KeyRule& r : EXACT) keys.push_back(r.key);
     for (const KeyRule& r : INDEXED)
-        for (int i = 0; i < MergeDataManager::UnlockPlaneMaxLevel; ++i) keys.push_back(r.key + std::to_string(i));
+        for (int i = 0; i < MergeDataManager::UnlockPlaneMaxLevel; ++i)
+            keys.push_back(r.key + std::to_string(i));
     return keys;
 }
 
@@ -181,8 +182,9 @@ std::vector<SaveLimitBreach> SaveLimitBreaches(const PrefMap& values) {
         const auto rule = SaveKeyRuleOf(key);
         if (!rule) continue;
         if (value.size() > rule->maxChars) {
-            out.push_back({key, std::to_string(value.size()) + " characters, beyond the " +
-                                    std::to_string(rule->maxChars) + " the game writes there",
+            out.push_back({key,
+                           std::to_string(value.size()) + " characters, beyond the " +
+                               std::to_string(rule->maxChars) + " the game writes there",
                            ""});
         } else if (const GroupRule* g = GroupOf(key)) {
             const size_t i = static_cast<size_t>(g - NAMED.data());

@@ -28,13 +28,13 @@ class SaveTransfer {
     // Why a text was refused (each has a localisation key: ProblemKey).
     enum class Problem {
         None,
-        Empty,     // nothing was given
-        NotASave,  // not this format at all
-        Newer,     // made by a newer version of the game
-        Damaged,   // the checksum does not match: changed or cut short on its way
-        BadEntry,  // a key this version does not store, or a value it cannot read as its key's kind
-        TooLarge,  // longer than any save the game writes (MAX_SAVE_TEXT_CHARS); not read at all
-        OverLimit, // a value longer than its key ever holds, or more entries of a kind than the game keeps
+        Empty,      // nothing was given
+        NotASave,   // not this format at all
+        Newer,      // made by a newer version of the game
+        Damaged,    // the checksum does not match: changed or cut short on its way
+        BadEntry,   // a key this version does not store, or a value it cannot read as its key's kind
+        TooLarge,   // longer than any save the game writes (MAX_SAVE_TEXT_CHARS); not read at all
+        OverLimit,  // a value longer than its key ever holds, or more entries of a kind than the game keeps
     };
 
     struct Checked {

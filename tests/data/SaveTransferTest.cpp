@@ -246,8 +246,10 @@ TEST(SaveTransferTest, KeysOnlyTheBuildWritesAreNotTakenFromAnImport) {
     const auto result = SaveTransfer::Check(SaveTransfer::Export(save));
     ASSERT_TRUE(result.Ok());
     EXPECT_EQ(result.values, PlayedSave()) << "the rest of the save is taken";
-    EXPECT_EQ(result.notTaken, (std::vector<std::string>{"QIM_NEW_GAME_URL_KELTRIM", "QIM_NEW_GAME_URL_VARNOLY"}));
-    for (const char* key : {"QIM_NEW_GAME_URL_VARNOLY", "QIM_NEW_GAME_URL_OSQUEN", "QIM_NEW_GAME_URL_KELTRIM"})
+    EXPECT_EQ(result.notTaken,
+              (std::vector<std::string>{"QIM_NEW_GAME_URL_KELTRIM", "QIM_NEW_GAME_URL_VARNOLY"}));
+    for (const char* key :
+         {"QIM_NEW_GAME_URL_VARNOLY", "QIM_NEW_GAME_URL_OSQUEN", "QIM_NEW_GAME_URL_KELTRIM"})
         EXPECT_FALSE(SaveKeyRuleOf(key)->fromImport) << key;
     EXPECT_TRUE(SaveKeyRuleOf("QIM_PLAYER_COIN")->fromImport);
 }

@@ -43,7 +43,8 @@ TEST_F(MergeBoardTest, RestoreSkipsFarIndexesAndUnknownBoxKindsAndKeepsTheFirstO
     EXPECT_TRUE(Place(0)->IsEmpty()) << "a box of type 7 is skipped";
     EXPECT_EQ(Place(1)->childAnchor->ChildCount(), 1) << "a place holds one unit";
     EXPECT_EQ(LevelAt(1), 2) << "the first record of index 1 stands";
-    EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE).find(R"({"level":3,"parkingIndex":1})") != std::string::npos, true)
+    EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE).find(R"({"level":3,"parkingIndex":1})") != std::string::npos,
+              true)
         << "the second is kept with the whole text";
     ASSERT_TRUE(Place(2)->GetBox());
     EXPECT_EQ(Place(2)->GetBox()->giftBoxType, GiftBoxType::BattleBox);
@@ -116,7 +117,8 @@ TEST_F(MergeBoardTest, UnrestorableBoardIsSetAsideAndWhatCanBeReadIsRestored) {
 // either, where it would go along with every save for good.
 TEST_F(MergeBoardTest, ABoardTextLongerThanAnyBoardIsNeitherReadNorKept) {
     std::string text = R"({"listPlanes":[)";
-    for (int i = 0; i < 2000; ++i) text += std::string(i ? "," : "") + R"({"level":3,"parkingIndex":)" + std::to_string(i % 4) + "}";
+    for (int i = 0; i < 2000; ++i)
+        text += std::string(i ? "," : "") + R"({"level":3,"parkingIndex":)" + std::to_string(i % 4) + "}";
     text += R"(],"listBoxes":[]})";
     ASSERT_GT(text.size(), SaveKeyRuleOf(BoardUnits::KEY_LIST_PLANES)->maxChars);
     Build(text);

@@ -151,7 +151,8 @@ TEST(SaveTransferScenarioTest, AnImportBeyondTheKeysLimitsIsRefusedAndPromotionL
     EXPECT_FALSE(g.app->Prefs().HasKey("QIM_NEW_GAME_URL_OSQUEN")) << "the planted link is not taken";
     EXPECT_EQ(g.app->Prefs().GetString("QIM_NEW_GAME_URL_VARNOLY"), "https://example.org/ours")
         << "the device keeps its own";
-    EXPECT_EQ(g.app->Prefs().GetString("GameServiceAchievements").rfind("1,100", 0), 0u) << "the rest is taken";
+    EXPECT_EQ(g.app->Prefs().GetString("GameServiceAchievements").rfind("1,100", 0), 0u)
+        << "the rest is taken";
 }
 
 // A store holding a value longer than its key ever holds (an edit, or an import of a build without

@@ -97,8 +97,8 @@ bool BoardUnits::LoadGame() {
             problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: no place " +
                                std::to_string(index) + " on this board");
         else if (!place->IsEmpty()) {
-            problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: place " + std::to_string(index) +
-                               " already holds a unit or box");
+            problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: place " +
+                               std::to_string(index) + " already holds a unit or box");
             return nullptr;
         }
         return place;
