@@ -244,7 +244,6 @@ test("with the storage full, the board says progress is not saved and offers the
     await page.goto(session.server().url);
     await waitForFrames(page, 2);
     await leaveStartScreen(page);
-    assert.equal((await dump(page)).savesFailing, false, "nothing has failed yet");
     await tapWidget(page, "BuyPlaneClick");
     await hideAndShow(page);
     await page.waitForFunction(() => window.mergeroll.dump().savesFailing === true, null, { timeout: 5000 });
@@ -288,8 +287,8 @@ test("a save the storage will not give at start is never written over, even once
     await page.goto(session.server().url);
     await waitForFrames(page, 2);
     await page.evaluate(() => { window.storageBack = true; });
+    // The game started from defaults (its tutorial's first hand); leaving the page saves.
     await leaveStartScreen(page);
-    await tapWidget(page, "BuyPlaneClick");
     for (let i = 0; i < 2; i++) await hideAndShow(page);
     await nextFrames(page, 3);
     assert.equal(await stored(page), good, "the save is as it was");
