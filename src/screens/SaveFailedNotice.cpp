@@ -19,8 +19,8 @@ constexpr float BOARD_GAP = 145;
 }  // namespace
 
 SaveFailedNotice::SaveFailedNotice(GameContext& ctx) : ui::Widget(ctx, "SaveFailedNotice"), ctx_(ctx) {
-    depth = 60;  // over the board; it never shows while anything else is open
-    ui::UiBuild::Place(*this, {.at = {360, 275}, .size = {640, 88}, .anchor = {0, 0}});
+    // Over the board (placing sets the depth); it never shows while anything else is open.
+    ui::UiBuild::Place(*this, {.at = {360, 275}, .size = {640, 88}, .anchor = {0, 0}, .depth = 60});
     button_ = &ui::UiBuild(*this).AddButton("ButtonSaveFailedCopy", [this] { ButtonSaveFailedCopy(); },
                                             {.size = {640, 88}},
                                             {.face = "btn_red",

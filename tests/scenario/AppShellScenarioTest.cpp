@@ -48,6 +48,15 @@ TEST(AppShellScenarioTest, WhileSavesFailTheBoardSaysSoAndOffersTheCopyUntilASav
     EXPECT_TRUE(g.Dump()["savesFailing"]);
     EXPECT_TRUE(g.Shows("ButtonSaveFailedCopy"));
     EXPECT_FALSE(g.Shows("ButtonUpdate")) << "an update now would lose the purchase";
+    // Drawn over the board, as it takes the tap there.
+    const auto order = g.Ctx().Ui().DrawOrder();
+    const auto at = [&](const char* name) {
+        return std::find_if(order.begin(), order.end(),
+                            [&](const ui::Widget* w) { return w->name == name; }) -
+               order.begin();
+    };
+    EXPECT_GT(at("ButtonSaveFailedCopy"), at("mergeBackdrop"));
+    EXPECT_GT(at("ButtonSaveFailedCopy"), at("placeAnchor"));
     const std::string storedCoins = g.Get("QIM_PLAYER_COIN");
     g.Do("tap BuyPlaneClick");
     g.Do("wait 5");
