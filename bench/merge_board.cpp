@@ -157,13 +157,14 @@ BENCHMARK(BM_MergeBoardSave)->Unit(benchmark::kMicrosecond);
 
 void BM_MergeBoardLoad(benchmark::State& state) {
     BusyBoard b(false);
-    b.Board().Units().SaveGame();
     for (auto _ : state) {
         state.PauseTiming();
-        // An empty board to restore into, as at a scene load.
+        // An empty board to restore into, as at a scene load (the frame may save the emptied
+        // board, so the full one is stored again after it).
         for (mr::ParkingPlace* p : b.Board().Context().Places())
             for (const auto& c : p->childAnchor->Children()) c->Destroy();
         b.app->Tick(FRAME_SECONDS);
+        b.app->Prefs().SetString(mr::BoardUnits::KEY_LIST_PLANES, FullBoard());
         state.ResumeTiming();
         benchmark::DoNotOptimize(b.Board().Units().LoadGame());
     }

@@ -96,7 +96,7 @@ bool BoardUnits::LoadGame() {
         if (!place)
             problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: no place " +
                                std::to_string(index) + " on this board");
-        else if (!place->IsEmpty()) {
+        else if (place->GetPlane() || place->GetBox()) {
             problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: place " +
                                std::to_string(index) + " already holds a unit or box");
             return nullptr;
