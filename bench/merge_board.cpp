@@ -1,7 +1,8 @@
 // The merge board at its busiest: all 12 places hold units (12 different levels, so auto-merge
 // searches every second and finds nothing), every unit's income tick runs, the free-box and
 // air-drop timers run, the 2× and 5× boosts and auto-merge count down and the air drop crosses the
-// board. Measured: one whole game frame with drawing on, one board save and one board restore; and
+// board. Measured: one whole game frame with drawing on, one board save and one board restore
+// (also of stored boards with many records on the same places, against their count); and
 // the same frame with every effect of the board running at once: the units breathing, one of them
 // dragged over its shadow, coins and gems in flight from every place, floating figures, a
 // top-level merge burst on every place and the board shaking.
@@ -156,18 +157,70 @@ BENCHMARK(BM_MergeBoardSave)->Unit(benchmark::kMicrosecond);
 
 void BM_MergeBoardLoad(benchmark::State& state) {
     BusyBoard b(false);
-    b.Board().Units().SaveGame();
     for (auto _ : state) {
         state.PauseTiming();
-        // An empty board to restore into, as at a scene load.
+        // An empty board to restore into, as at a scene load (the frame may save the emptied
+        // board, so the full one is stored again after it).
         for (mr::ParkingPlace* p : b.Board().Context().Places())
             for (const auto& c : p->childAnchor->Children()) c->Destroy();
         b.app->Tick(FRAME_SECONDS);
+        b.app->Prefs().SetString(mr::BoardUnits::KEY_LIST_PLANES, FullBoard());
         state.ResumeTiming();
         benchmark::DoNotOptimize(b.Board().Units().LoadGame());
     }
     state.counters["units"] = 12 - b.Board().Units().GetEmptyPlaceNum();
 }
 BENCHMARK(BM_MergeBoardLoad)->Unit(benchmark::kMicrosecond);
+
+// A stored board of `records` units, several on each of the 12 places (an edited or damaged save):
+// the first on a place stands, the rest are reported and the text goes aside.
+std::string StackedBoard(int records) {
+    mr::SaveObject board;
+    for (int i = 0; i < records; ++i) board.listPlanes.push_back({i % 35 + 1, i % 12});
+    return mr::BoardToJson(board);
+}
+
+void RestoreStacked(benchmark::State& state) {
+    BusyBoard b(false);
+    const int records = static_cast<int>(state.range(0));
+    const std::string text = StackedBoard(records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (mr::ParkingPlace* p : b.Board().Context().Places())
+            for (const auto& c : p->childAnchor->Children()) c->Destroy();
+        b.app->Tick(FRAME_SECONDS);
+        b.app->Prefs().SetString(mr::BoardUnits::KEY_LIST_PLANES, text);
+        for (int i = 1; i <= mr::BoardUnits::SET_ASIDE_SLOTS; ++i)
+            b.app->Prefs().DeleteKey(std::string(mr::BoardUnits::KEY_SET_ASIDE) +
+                                     (i == 1 ? "" : "_" + std::to_string(i)));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(b.Board().Units().LoadGame());
+    }
+    state.SetComplexityN(records);
+    state.counters["units"] = 12 - b.Board().Units().GetEmptyPlaceNum();
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// Restore time against the number of stored records, up to the longest board text the game reads
+// (384 records): linear, and whatever the records, at most 12 units are made.
+void BM_MergeBoardRestoreStacked(benchmark::State& state) {
+    RestoreStacked(state);
+}
+BENCHMARK(BM_MergeBoardRestoreStacked)
+    ->RangeMultiplier(2)
+    ->Range(12, 384)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
+// Texts longer than any board (2,000 to 20,000 records): refused before they are parsed, so the
+// time stays that of a short board.
+void BM_MergeBoardRestoreBeyondAnyBoard(benchmark::State& state) {
+    RestoreStacked(state);
+}
+BENCHMARK(BM_MergeBoardRestoreBeyondAnyBoard)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -151,6 +151,7 @@ void Driver::AddCoreCommands() {
             const SaveTransfer::Summary s = SaveTransfer::Summarize(checked.values, app_.Log());
             const bool written = app_.ReplaceSaveNow(checked.values);
             line["import"] = written ? "ok" : "not-written";
+            if (!checked.notTaken.empty()) line["notTaken"] = checked.notTaken;
             line["playerLevel"] = s.playerLevel;
             line["coins"] = s.coins;
             line["highestUnit"] = s.highestUnit;

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "data/SaveKeys.h"
+
 namespace mr {
 
 namespace {
@@ -24,6 +26,7 @@ GameApp::GameApp(Options o)
                      : static_cast<uint64_t>(platform_.deviceClock ? platform_.deviceClock->NowMs() : 1)),
       loc_(log_),
       draw_(o.draw) {
+    DropWhatNoGameWrites();
     loc_.LoadBuiltIn();
     ctx_ = std::make_unique<GameContext>(engine_, log_, prefs_, random_, loc_, platform_, process_,
                                          mergeData_, levelData_);
@@ -96,9 +99,27 @@ void GameApp::ReloadNow() {
     BuildScene();
 }
 
+void GameApp::DropWhatNoGameWrites() {
+    // A value longer than its key ever holds came from an edit (or an import of an older build);
+    // kept, it would be read, copied and written with every save for good.
+    for (const SaveLimitBreach& b : SaveLimitBreaches(prefs_.Values())) {
+        log_.Warn("stored " + b.key + ": " + b.why + "; not read, and not saved again");
+        prefs_.DeleteKey(b.key);
+    }
+}
+
 bool GameApp::ReplaceSaveNow(PrefMap values) {
     // Written first: if the device refuses, nothing else has changed.
     PrefMap old = prefs_.Values();
+    // What only the build or this device writes is never taken from elsewhere.
+    for (auto it = values.begin(); it != values.end();) {
+        const auto rule = SaveKeyRuleOf(it->first);
+        it = rule && !rule->fromImport ? values.erase(it) : std::next(it);
+    }
+    for (const auto& [key, value] : old) {
+        const auto rule = SaveKeyRuleOf(key);
+        if (rule && !rule->fromImport) values[key] = value;
+    }
     prefs_.ReplaceAll(std::move(values));
     if (!prefs_.Flush()) {
         prefs_.ReplaceAll(std::move(old));

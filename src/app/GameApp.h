@@ -69,6 +69,8 @@ class GameApp {
     nlohmann::json Dump();
 
   private:
+    // Values beyond the save's key table's limits, dropped from the store at start (logged).
+    void DropWhatNoGameWrites();
     void BuildScene();
     void TearDownScene();
 

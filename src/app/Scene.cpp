@@ -23,6 +23,7 @@
 #include "runner/RunDump.h"
 #include "screens/LeaderboardPanel.h"
 #include "screens/ProgressionScreens.h"
+#include "screens/SaveFailedNotice.h"
 #include "screens/SaveTransferDialog.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
@@ -101,6 +102,7 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<LeaderboardPanel>(ctx, social);
     // The app around the game: the waiting update's prompt, the save kept from clean-up, keys.
     uiRoot.Add<UpdatePrompt>(ctx);
+    uiRoot.Add<SaveFailedNotice>(ctx);
     root.Add<SaveKeeper>(ctx);
     uiRoot.Add<KeyboardControl>(ctx);
 }
@@ -144,6 +146,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         out["saveDialog"] = d.Visible() ? nlohmann::json({{"mode", d.Mode()}, {"refusal", d.Refusal()}})
                                         : nlohmann::json(nullptr);
     }
+    out["savesFailing"] = ctx.prefs.Failing();
     out["focus"] = focused ? nlohmann::json(focused->handler) : nlohmann::json(nullptr);
     out["toast"] = uiRoot.LastToast() ? nlohmann::json(*uiRoot.LastToast()) : nlohmann::json(nullptr);
 }

@@ -98,15 +98,17 @@ std::string SaveTransfer::Export(const PrefMap& values) {
 
 SaveTransfer::Checked SaveTransfer::Check(const std::string& raw) {
     Checked out;
-    std::string text;
-    text.reserve(raw.size());
-    for (char c : raw)
-        if (!std::isspace(static_cast<unsigned char>(c))) text += c;
     auto refuse = [&out](Problem p) {
         out.problem = p;
         out.values.clear();
         return out;
     };
+    // Before anything is copied or decoded: no save the game writes comes near this.
+    if (raw.size() > MAX_SAVE_TEXT_CHARS) return refuse(Problem::TooLarge);
+    std::string text;
+    text.reserve(raw.size());
+    for (char c : raw)
+        if (!std::isspace(static_cast<unsigned char>(c))) text += c;
     if (text.empty()) return refuse(Problem::Empty);
     const std::string prefix = Prefix();
     if (text.compare(0, prefix.size(), prefix) != 0) return refuse(Problem::NotASave);
@@ -141,6 +143,21 @@ SaveTransfer::Checked SaveTransfer::Check(const std::string& raw) {
             return out;
         }
     }
+    if (const auto breaches = SaveLimitBreaches(*values); !breaches.empty()) {
+        refuse(Problem::OverLimit);
+        const SaveLimitBreach& b = breaches.front();
+        out.badKey = b.group.empty() ? b.key : b.group + "*";
+        return out;
+    }
+    // What only the build or this device writes stays this device's own.
+    for (auto it = values->begin(); it != values->end();) {
+        if (SaveKeyRuleOf(it->first)->fromImport) {
+            ++it;
+            continue;
+        }
+        out.notTaken.push_back(it->first);
+        it = values->erase(it);
+    }
     out.values = std::move(*values);
     return out;
 }
@@ -168,6 +185,10 @@ const char* SaveTransfer::ProblemKey(Problem p) {
             return "LABEL_Save_Refused_Damaged";
         case Problem::BadEntry:
             return "LABEL_Save_Refused_BadEntry";
+        case Problem::TooLarge:
+            return "LABEL_Save_Refused_TooLarge";
+        case Problem::OverLimit:
+            return "LABEL_Save_Refused_OverLimit";
     }
     return "";
 }
@@ -186,6 +207,10 @@ const char* SaveTransfer::ProblemName(Problem p) {
             return "damaged";
         case Problem::BadEntry:
             return "bad-entry";
+        case Problem::TooLarge:
+            return "too-large";
+        case Problem::OverLimit:
+            return "over-limit";
     }
     return "";
 }

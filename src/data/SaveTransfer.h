@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -27,17 +28,21 @@ class SaveTransfer {
     // Why a text was refused (each has a localisation key: ProblemKey).
     enum class Problem {
         None,
-        Empty,     // nothing was given
-        NotASave,  // not this format at all
-        Newer,     // made by a newer version of the game
-        Damaged,   // the checksum does not match: changed or cut short on its way
-        BadEntry,  // a key this version does not store, or a value it cannot read as its key's kind
+        Empty,      // nothing was given
+        NotASave,   // not this format at all
+        Newer,      // made by a newer version of the game
+        Damaged,    // the checksum does not match: changed or cut short on its way
+        BadEntry,   // a key this version does not store, or a value it cannot read as its key's kind
+        TooLarge,   // longer than any save the game writes (MAX_SAVE_TEXT_CHARS); not read at all
+        OverLimit,  // a value longer than its key ever holds, or more entries of a kind than the game keeps
     };
 
     struct Checked {
         Problem problem = Problem::None;
         PrefMap values;      // the save, when there is no problem
-        std::string badKey;  // the entry refused, for Problem::BadEntry
+        std::string badKey;  // the entry refused, for Problem::BadEntry and Problem::OverLimit
+        // Keys of the text that only the build or the game itself writes: left out of `values`.
+        std::vector<std::string> notTaken;
         bool Ok() const { return problem == Problem::None; }
     };
 

@@ -17,7 +17,17 @@ bool Localization::LoadLanguage(const std::string& code, const std::string& json
 }
 
 void Localization::LoadBuiltIn() {
-    for (const auto& [code, json] : BuiltInLanguageTables()) LoadLanguage(code, json);
+    // Read once per process: the built-in texts never change, and a process may start the game
+    // thousands of times (the test suite, the bots).
+    static const auto BUILT_IN = [this] {
+        Localization reader(log_);
+        for (const auto& [code, json] : BuiltInLanguageTables()) reader.LoadLanguage(code, json);
+        return reader.tables_;
+    }();
+    for (const auto& [code, table] : BUILT_IN) {
+        auto& mine = tables_[code];
+        for (const auto& [key, text] : table) mine[key] = text;
+    }
 }
 
 const std::string& Localization::Get(const std::string& key) const {

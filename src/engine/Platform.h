@@ -113,6 +113,8 @@ class AppShell {
     // The words of the box a save is pasted into, in the player's language.
     struct AskTexts {
         std::string title, hint, chooseFile, check, cancel;
+        // The longest text taken, in bytes: the paste box and the file are cut there (0: no cut).
+        size_t maxChars = 0;
     };
     // Asks the player for a text, pasted or read from a file: got(text) once, or got(nullopt)
     // when they close the box. The game checks what it gets; the shell keeps nothing of it.

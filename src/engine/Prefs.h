@@ -108,6 +108,8 @@ class PrefStore {
     // flush tries again.
     bool Flush();
     bool Dirty() const { return dirty_; }
+    // The last flush failed and none has gone through since: what changed since is not kept.
+    bool Failing() const { return failing_; }
     const PrefMap& Values() const { return values_; }
     PrefBackend& Backend() { return *backend_; }
     Logger& Log() const { return log_; }

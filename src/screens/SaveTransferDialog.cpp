@@ -1,6 +1,7 @@
 #include "screens/SaveTransferDialog.h"
 
 #include "data/MergeDataManager.h"
+#include "data/SaveKeys.h"
 #include "game/GameContext.h"
 #include "game/SoundManager.h"
 #include "ui/Button.h"
@@ -124,7 +125,10 @@ void SaveTransferDialog::ButtonLoadSave() {
     if (!ctx_.platform.shell) return;
     AppShell::AskTexts texts{ctx_.loc.Get("LABEL_Save_Ask_Title"), ctx_.loc.Get("LABEL_Save_Ask_Hint"),
                              ctx_.loc.Get("LABEL_Save_Ask_File"), ctx_.loc.Get("LABEL_Save_Ask_Check"),
-                             ctx_.loc.Get("LABEL_Save_Cancel")};
+                             ctx_.loc.Get("LABEL_Save_Cancel"),
+                             // One past the longest save: a longer text is still told apart, and
+                             // refused as too long rather than read cut short.
+                             MAX_SAVE_TEXT_CHARS + 1};
     ctx_.platform.shell->AskForText(texts, [this](std::optional<std::string> text) {
         if (text) Offer(*text);
     });

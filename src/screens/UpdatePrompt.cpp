@@ -30,6 +30,8 @@ UpdatePrompt::UpdatePrompt(GameContext& ctx) : ui::Widget(ctx, "UpdatePrompt"), 
 bool UpdatePrompt::Wanted() const {
     const AppShell* shell = ctx_.platform.shell;
     if (!shell || updating_ || !shell->UpdateReady()) return false;
+    // The new build starts from what is stored: while saves fail it would lose what was played.
+    if (ctx_.prefs.Failing()) return false;
     if (!ctx_.gameManager || ctx_.gameManager->GetGameState() != GameState::Prepare) return false;
     const auto open = ctx_.Ui().OpenDialogs();
     return open.size() == 1 && open.back() == "MergePanel";

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/SaveKeys.h"
 
@@ -178,6 +180,78 @@ TEST(SaveTransferTest, KeysAreKnownByNameOrByPrefixAndLevelIndex) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveKeyKind(c.key), c.kind) << c.key;
+}
+
+std::string Imported(const PrefMap& values) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : values) j[k] = v;
+    return WithChecksum("mergeroll-save:1:" + Base64Url(j.dump()));
+}
+
+// Every key has a limit of its kind; a save holding more than the game ever writes is refused with
+// the key that holds it, and a text far longer than any save is not even decoded.
+TEST(SaveTransferTest, AValueOrACountBeyondWhatPlayReachesIsRefusedWithItsKey) {
+    PrefMap leaderboards = PlayedSave();
+    for (int i = 0; i < 10000; ++i) leaderboards["GameServiceBoard_b" + std::to_string(i)] = "[]";
+    struct Case {
+        const char* what;
+        std::string text;
+        Problem problem;
+        std::string badKey;
+    };
+    const Case cases[] = {
+        {"a board of 8,000 units", Imported({{"QIM_LIST_PLANES", std::string(8000 * 36, ' ') + "{}"}}),
+         Problem::OverLimit, "QIM_LIST_PLANES"},
+        {"a set-aside board as long", Imported({{"QIM_LIST_PLANES_UNREADABLE_3", std::string(20000, 'x')}}),
+         Problem::OverLimit, "QIM_LIST_PLANES_UNREADABLE_3"},
+        {"a language name of a megabyte", Imported({{"QIM_LANGUAGE", std::string(1 << 20, 'e')}}),
+         Problem::TooLarge, ""},
+        {"a gift date of 100 characters", Imported({{"LastFreeGiftDate", std::string(100, '1')}}),
+         Problem::OverLimit, "LastFreeGiftDate"},
+        {"10,000 leaderboards", Imported(leaderboards), Problem::OverLimit, "GameServiceBoard_*"},
+        {"4 MB of anything", std::string(4 << 20, 'm'), Problem::TooLarge, ""},
+    };
+    for (const Case& c : cases) {
+        const auto result = SaveTransfer::Check(c.text);
+        EXPECT_EQ(result.problem, c.problem) << c.what << ": " << SaveTransfer::ProblemName(result.problem);
+        EXPECT_EQ(result.badKey, c.badKey) << c.what;
+        EXPECT_TRUE(result.values.empty()) << c.what;
+        EXPECT_STRNE(SaveTransfer::ProblemKey(result.problem), "") << c.what;
+    }
+
+    // A save with every key of the table at its limit (and every group full) is still taken: the
+    // limits leave room for all the game writes, and the whole text stays within the cap.
+    PrefMap full;
+    for (const std::string& key : SaveKeyNames()) {
+        const auto rule = SaveKeyRuleOf(key);
+        ASSERT_TRUE(rule) << key;
+        if (rule->fromImport)
+            full[key] = rule->kind == SaveValueKind::Text ? std::string(rule->maxChars, 'x') : "-2147483648";
+    }
+    for (const SaveKeyGroup& g : SaveKeyGroups())
+        for (size_t i = 0; i < g.maxEntries; ++i)
+            full[g.prefix + std::to_string(i)] = std::string(SaveKeyRuleOf(g.prefix + "0")->maxChars, 'x');
+    const std::string text = SaveTransfer::Export(full);
+    EXPECT_LE(text.size(), MAX_SAVE_TEXT_CHARS);
+    const auto result = SaveTransfer::Check(text);
+    EXPECT_TRUE(result.Ok()) << SaveTransfer::ProblemName(result.problem) << " " << result.badKey;
+    EXPECT_EQ(result.values, full);
+}
+
+// The sibling games' promotion links come with the build: a shared save cannot plant one.
+TEST(SaveTransferTest, KeysOnlyTheBuildWritesAreNotTakenFromAnImport) {
+    PrefMap save = PlayedSave();
+    save["QIM_NEW_GAME_URL_VARNOLY"] = "https://example.com/not-ours";
+    save["QIM_NEW_GAME_URL_KELTRIM"] = "https://example.com/nor-this";
+    const auto result = SaveTransfer::Check(SaveTransfer::Export(save));
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(result.values, PlayedSave()) << "the rest of the save is taken";
+    EXPECT_EQ(result.notTaken,
+              (std::vector<std::string>{"QIM_NEW_GAME_URL_KELTRIM", "QIM_NEW_GAME_URL_VARNOLY"}));
+    for (const char* key :
+         {"QIM_NEW_GAME_URL_VARNOLY", "QIM_NEW_GAME_URL_OSQUEN", "QIM_NEW_GAME_URL_KELTRIM"})
+        EXPECT_FALSE(SaveKeyRuleOf(key)->fromImport) << key;
+    EXPECT_TRUE(SaveKeyRuleOf("QIM_PLAYER_COIN")->fromImport);
 }
 
 TEST(SaveTransferTest, TheSummaryReadsFiguresThroughTheStoresChecks) {

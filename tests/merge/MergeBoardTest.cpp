@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "data/SaveKeys.h"
 #include "gfx/Canvas.h"
 #include "merge/MergeParticle.h"
 #include "ui/Label.h"
@@ -34,14 +35,17 @@ TEST_F(MergeBoardTest, FreshInstallShowsOneLevelOneUnitAndStartingBalances) {
     EXPECT_TRUE(mm->Units().loadData);
 }
 
-TEST_F(MergeBoardTest, RestoreSkipsFarIndexesAndUnknownBoxKindsAndStacksSharedIndexes) {
+TEST_F(MergeBoardTest, RestoreSkipsFarIndexesAndUnknownBoxKindsAndKeepsTheFirstOfSharedIndexes) {
     Build(
         R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":5,"parkingIndex":4},{"level":3,"parkingIndex":1}],)"
         R"("listBoxes":[{"planeLevel":1,"boxType":7,"parkingIndex":0},{"planeLevel":2,"boxType":3,"parkingIndex":2}]})");
     EXPECT_TRUE(mm->Units().loadData);
     EXPECT_TRUE(Place(0)->IsEmpty()) << "a box of type 7 is skipped";
-    EXPECT_EQ(Place(1)->childAnchor->ChildCount(), 2) << "both records of index 1 spawn";
-    EXPECT_EQ(LevelAt(1), 2) << "only the first child is the occupant";
+    EXPECT_EQ(Place(1)->childAnchor->ChildCount(), 1) << "a place holds one unit";
+    EXPECT_EQ(LevelAt(1), 2) << "the first record of index 1 stands";
+    EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE).find(R"({"level":3,"parkingIndex":1})") != std::string::npos,
+              true)
+        << "the second is kept with the whole text";
     ASSERT_TRUE(Place(2)->GetBox());
     EXPECT_EQ(Place(2)->GetBox()->giftBoxType, GiftBoxType::BattleBox);
     EXPECT_EQ(Place(2)->GetBox()->planeIndex, 2);
@@ -81,6 +85,13 @@ TEST_F(MergeBoardTest, UnrestorableBoardIsSetAsideAndWhatCanBeReadIsRestored) {
          R"({"listPlanes":[],"listBoxes":[]})"},
         {R"({"listPlanes":"many","listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":3}]})",
          R"({"listPlanes":[],"listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":3}]})"},
+        // Records sharing a place: the first stands, the rest are in the text kept aside.
+        {R"({"listPlanes":[{"level":3,"parkingIndex":0},{"level":5,"parkingIndex":0},{"level":7,"parkingIndex":0}],)"
+         R"("listBoxes":[{"planeLevel":2,"boxType":0,"parkingIndex":0}]})",
+         R"({"listPlanes":[{"level":3,"parkingIndex":0}],"listBoxes":[]})"},
+        {R"({"listPlanes":[{"level":3,"parkingIndex":1}],"listBoxes":[{"planeLevel":2,"boxType":1,"parkingIndex":1},)"
+         R"({"planeLevel":4,"boxType":0,"parkingIndex":2}]})",
+         R"({"listPlanes":[{"level":3,"parkingIndex":1}],"listBoxes":[{"planeLevel":4,"boxType":0,"parkingIndex":2}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,6 +103,7 @@ TEST_F(MergeBoardTest, UnrestorableBoardIsSetAsideAndWhatCanBeReadIsRestored) {
         Build(c.text);
         EXPECT_TRUE(mm->Units().loadData);
         EXPECT_EQ(BoardNow(), c.savedAfter) << "what could be read is on the board";
+        for (ParkingPlace* p : panel->places) EXPECT_LE(p->childAnchor->ChildCount(), 1);
         EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), c.text) << "the stored text is kept whole";
         EXPECT_TRUE(t.log.Contains(std::string("kept under ") + BoardUnits::KEY_SET_ASIDE));
         t.ctx->scene.onApplicationPause.Invoke(true);  // leaving the app saves
@@ -99,6 +111,21 @@ TEST_F(MergeBoardTest, UnrestorableBoardIsSetAsideAndWhatCanBeReadIsRestored) {
         EXPECT_EQ(t.Saved(BoardUnits::KEY_SET_ASIDE), c.text) << "no save touches the text set aside";
         t.ctx->scene.onApplicationPause.Invoke(false);
     }
+}
+
+// A text longer than any board the game writes (12 places) is not read at all, and not kept aside
+// either, where it would go along with every save for good.
+TEST_F(MergeBoardTest, ABoardTextLongerThanAnyBoardIsNeitherReadNorKept) {
+    std::string text = R"({"listPlanes":[)";
+    for (int i = 0; i < 2000; ++i)
+        text += std::string(i ? "," : "") + R"({"level":3,"parkingIndex":)" + std::to_string(i % 4) + "}";
+    text += R"(],"listBoxes":[]})";
+    ASSERT_GT(text.size(), SaveKeyRuleOf(BoardUnits::KEY_LIST_PLANES)->maxChars);
+    Build(text);
+    EXPECT_TRUE(mm->Units().loadData);
+    EXPECT_EQ(BoardNow(), R"({"listPlanes":[],"listBoxes":[]})");
+    EXPECT_FALSE(t.prefs->HasKey(BoardUnits::KEY_SET_ASIDE));
+    EXPECT_TRUE(t.log.Contains("longer than any board"));
 }
 
 TEST_F(MergeBoardTest, SetAsideTextsTakeTheirOwnSlotsAndAReadableBoardSetsNothingAside) {

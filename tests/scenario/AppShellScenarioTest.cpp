@@ -7,6 +7,8 @@
 #include <string>
 
 #include "data/LevelDataManager.h"
+#include "data/MergeDataManager.h"
+#include "data/SaveTransfer.h"
 #include "game/GameManager.h"
 #include "runner/PausePanel.h"
 #include "support/GameSession.h"
@@ -30,6 +32,66 @@ struct Shell : testing::GameSession {
     }
     int Turns() { return Dump()["runners"][0]["turns"]; }
 };
+
+// With the device's storage full every save fails: the board says so for as long as it lasts, offers
+// the copy of the save (which holds what the failed saves did not keep), and the update prompt waits,
+// since the new build would start from what is stored. The first save that goes through clears it.
+TEST(AppShellScenarioTest, WhileSavesFailTheBoardSaysSoAndOffersTheCopyUntilASaveGoesThrough) {
+    Shell g(PrefMap{{"QIM_PLAYER_COIN", "100000"}});
+    g.device.shell.updateReady = true;
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Shows("ButtonUpdate"));
+    EXPECT_FALSE(g.Shows("ButtonSaveFailedCopy"));
+    EXPECT_FALSE(g.Dump()["savesFailing"]);
+
+    g.disk->failWrites = true;
+    g.Do("tap BuyPlaneClick");
+    g.Do("wait 1.5");
+    EXPECT_TRUE(g.Dump()["savesFailing"]);
+    EXPECT_TRUE(g.Shows("ButtonSaveFailedCopy"));
+    EXPECT_FALSE(g.Shows("ButtonUpdate")) << "an update now would lose the purchase";
+    // Drawn over the board, as it takes the tap there.
+    const auto order = g.Ctx().Ui().DrawOrder();
+    const auto at = [&](const char* name) {
+        return std::find_if(order.begin(), order.end(),
+                            [&](const ui::Widget* w) { return w->name == name; }) -
+               order.begin();
+    };
+    EXPECT_GT(at("ButtonSaveFailedCopy"), at("mergeBackdrop"));
+    EXPECT_GT(at("ButtonSaveFailedCopy"), at("placeAnchor"));
+    const std::string storedCoins = g.Get("QIM_PLAYER_COIN");
+    g.Do("tap BuyPlaneClick");
+    g.Do("wait 5");
+    EXPECT_TRUE(g.Shows("ButtonSaveFailedCopy")) << "it lasts while saves fail";
+
+    // Over a screen it stays away, as the prompt does; back on the board it is there again.
+    g.Ctx().Game().settingPanel->Show();
+    g.Do("wait 0.5");
+    EXPECT_FALSE(g.Shows("ButtonSaveFailedCopy"));
+    g.Key("Escape");
+    g.Do("wait 0.5");
+    ASSERT_TRUE(g.Shows("ButtonSaveFailedCopy"));
+
+    g.Do("tap ButtonSaveFailedCopy");
+    EXPECT_TRUE(g.DialogOpen("SettingPanel"));
+    EXPECT_EQ(g.Dump()["saveDialog"]["mode"], "copied");
+    const auto copied = SaveTransfer::Check(g.device.shell.clipboard);
+    ASSERT_TRUE(copied.Ok());
+    EXPECT_EQ(copied.values.at("QIM_PLAYER_COIN"), std::to_string(g.app->MergeData().PlayerCoin()))
+        << "the copy holds what the failed saves did not keep";
+    EXPECT_NE(copied.values.at("QIM_PLAYER_COIN"), storedCoins);
+    g.Do("tap ButtonCloseSaveDialog");
+    g.Key("Escape");
+    g.Do("wait 0.5");
+
+    g.disk->failWrites = false;
+    g.Do("tap BuyPlaneClick");
+    g.Do("wait 1.5");
+    EXPECT_FALSE(g.Dump()["savesFailing"]);
+    EXPECT_FALSE(g.Shows("ButtonSaveFailedCopy"));
+    EXPECT_TRUE(g.Shows("ButtonUpdate"));
+    EXPECT_EQ(g.Get("QIM_PLAYER_COIN"), std::to_string(g.app->MergeData().PlayerCoin()));
+}
 
 TEST(AppShellScenarioTest, TheUpdatePromptShowsOnTheBoardOnlyAndSavesBeforeUpdating) {
     Shell g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});

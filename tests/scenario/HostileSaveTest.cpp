@@ -1,4 +1,4 @@
-// Every stored key holding each of a list of hostile texts: the game still starts, plays a minute,
+// Every stored key holding each of a list of hostile texts: the game still starts, plays a while,
 // saves, and the damage stays in that one key.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/MergeDataManager.h"
+#include "data/SaveKeys.h"
+#include "runner/EndPanel.h"
 #include "support/GameSession.h"
 
 namespace mr {
@@ -39,56 +41,11 @@ const std::vector<Hostile>& HostileTexts() {
     return texts;
 }
 
-// Every key the game stores or reads.
+// Every key of the save's key table, and a key of each of its groups under the name the game gives
+// it (the leaderboard of Endless scores).
 std::vector<std::string> StoredKeys() {
-    std::vector<std::string> keys = {
-        "QIM_PLAYER_COIN",
-        "QIM_PLAYER_GEM",
-        "QIM_PLAYER_EXP",
-        "QIM_PLAYER_LEVEL",
-        "QIM_NUMPLACE",
-        "QIM_UNLOCK_PLANE_LEVEL",
-        "QIM_CURR_PLANE",
-        "QIM_PASS_LEVEL_POINT",
-        "QIM_GAME_LEVEL",
-        "QIM_SKILL_POINT",
-        "QIM_SKILL_SPEED_LEVEL",
-        "QIM_SKILL_FILL_LEVEL",
-        "QIM_SKILL_COIN_LEVEL",
-        "ENDLESS_PLAY_NUM",
-        "BATTLE_PLAY_NUM",
-        "BATTLE_PLAY_LEVEL",
-        "BATTLE_PLAY_LEVEL_STAR",
-        "BATTLE_STAR_NUM",
-        "QIM_CURRENT_CHARACTER",
-        "QIM_VIBRATION",
-        "QIM_BATTERY_SAVE",
-        "QIM_DOWNLOAD_VARNOLY",
-        "QIM_DOWNLOAD_OSQUEN",
-        "QIM_DOWNLOAD_KELTRIM",
-        "QIM_CHARACTER_DATA",
-        "CharacterAds",
-        "GameTheme",
-        "GetDailyGiftDay",
-        "TotalSpinsCount",
-        "LastFreeSpinDate",
-        "MutePreference",
-        "MusicPreference",
-        "HIGHSCORE",
-        "QIM_RUN_GOLD_COIN",
-        "QIM_LIST_PLANES",
-        "LastFreeGiftDate",
-        "TotalGiftsCount",
-        "QIM_LANGUAGE",
-        "QIM_NEW_GAME_URL_VARNOLY",
-        "QIM_NEW_GAME_URL_OSQUEN",
-        "QIM_NEW_GAME_URL_KELTRIM",
-    };
-    for (int i = 0; i < MergeDataManager::UnlockPlaneMaxLevel; ++i) {
-        keys.push_back(MergeDataManager::PriceCoinKey(i));
-        keys.push_back(MergeDataManager::PriceCoinCountKey(i));
-        keys.push_back(MergeDataManager::PriceGemKey(i));
-    }
+    std::vector<std::string> keys = SaveKeyNames();
+    for (const SaveKeyGroup& g : SaveKeyGroups()) keys.push_back(g.prefix + EndPanel::ENDLESS_LEADERBOARD);
     return keys;
 }
 
@@ -141,21 +98,25 @@ const PrefMap& MidGameSave() {
     return save;
 }
 
+constexpr double SCENE_SECONDS = 3.2;
+
 struct Outcome {
     PrefMap saved;
     int64_t coinsAtQuit = 0;
     size_t logBytes = 0;
 };
 
-// Starts the game on `save`, plays a minute (with a scene reload in it, as a run's end does) and
-// leaves.
-Outcome PlayAMinute(PrefMap save) {
+// Starts the game on `save`, plays a few seconds (with a scene reload in it, as a run's end does) and
+// leaves. Every unit earns in each scene (first after 1 to 3 s), the board saves at most once a second,
+// and everything a stored value drives is read at the start of a scene: a longer play shows nothing
+// more.
+Outcome PlayAWhile(PrefMap save) {
     Outcome o;
     {
         testing::GameSession g({.save = &save, .seed = 8});
-        g.Do("wait 20");
+        g.Do("wait " + std::to_string(SCENE_SECONDS));
         g.Do("reload");
-        g.Do("wait 40");
+        g.Do("wait " + std::to_string(SCENE_SECONDS));
         const auto d = g.Dump();
         EXPECT_EQ(d["state"], "Prepare") << "back on the board";
         EXPECT_EQ(d["dialogs"].front(), "MergePanel");
@@ -170,16 +131,18 @@ Outcome PlayAMinute(PrefMap save) {
 // Keys whose stored value another key's value drives by design.
 const std::multimap<std::string, std::string> DRIVES = {
     // An unreadable gift time restarts the gift timer, which counts one more gift; the unit of that
-    // box earns in the minute.
+    // box earns in the play.
     {"LastFreeGiftDate", "TotalGiftsCount"},
     {"LastFreeGiftDate", "QIM_PLAYER_COIN"},
+    // ... and that gift lands on the board as a box.
+    {"LastFreeGiftDate", "QIM_LIST_PLANES"},
     // An unreadable day of the last daily reset counts as a new day, which restores today's plays.
     {"GetDailyGiftDay", "ENDLESS_PLAY_NUM"},
     {"GetDailyGiftDay", "BATTLE_PLAY_NUM"},
     // A board text that does not restore whole is kept aside under its own key, and so is a board
     // whose units stand on places a damaged place count leaves out.
     {"QIM_LIST_PLANES", "QIM_LIST_PLANES_UNREADABLE"},
-    // The units that did not restore earn nothing in the minute.
+    // The units that did not restore earn nothing in the play.
     {"QIM_LIST_PLANES", "QIM_PLAYER_COIN"},
     {"QIM_NUMPLACE", "QIM_LIST_PLANES_UNREADABLE"},
 };
@@ -195,7 +158,7 @@ const KnownFault KNOWN_BOARD_FAULTS[] = {
     {"QIM_NUMPLACE", "QIM_LIST_PLANES",
      "a place count that reads as the default 4 drops the units stored on the places past it, and the "
      "next save loses them"},
-    {"QIM_NUMPLACE", "QIM_PLAYER_COIN", "the same: the lost units earn nothing in the minute"},
+    {"QIM_NUMPLACE", "QIM_PLAYER_COIN", "the same: the lost units earn nothing in the play"},
 };
 
 bool IsKnownFault(const std::string& key, const std::string& damages) {
@@ -228,7 +191,7 @@ struct HostileSaveTest : ::testing::TestWithParam<size_t> {};
 TEST_P(HostileSaveTest, EveryKeyTakesItAndTheRestOfTheSaveIsUntouched) {
     const Hostile& hostile = HostileTexts()[GetParam()];
     const PrefMap& base = MidGameSave();
-    static const Outcome baseline = PlayAMinute(base);
+    static const Outcome baseline = PlayAWhile(base);
     ASSERT_EQ(baseline.saved.at("QIM_PLAYER_COIN"), std::to_string(baseline.coinsAtQuit));
     std::set<std::pair<std::string, std::string>> knownSeen;
 
@@ -236,7 +199,7 @@ TEST_P(HostileSaveTest, EveryKeyTakesItAndTheRestOfTheSaveIsUntouched) {
         SCOPED_TRACE(key + " = " + QuoteForLog(hostile.text));
         PrefMap save = base;
         save[key] = hostile.text;
-        const Outcome o = PlayAMinute(save);
+        const Outcome o = PlayAWhile(save);
 
         const auto coins = o.saved.find("QIM_PLAYER_COIN");
         const bool saved = coins != o.saved.end() && coins->second == std::to_string(o.coinsAtQuit);
@@ -244,7 +207,7 @@ TEST_P(HostileSaveTest, EveryKeyTakesItAndTheRestOfTheSaveIsUntouched) {
             knownSeen.insert({key, "saving"});
             EXPECT_FALSE(saved) << "fixed? remove it from KNOWN_BOARD_FAULTS";
         } else {
-            EXPECT_TRUE(saved) << "the minute's coins were not saved (" << o.coinsAtQuit << " at the end)";
+            EXPECT_TRUE(saved) << "the coins earned were not saved (" << o.coinsAtQuit << " at the end)";
         }
 
         std::set<std::string> keys;

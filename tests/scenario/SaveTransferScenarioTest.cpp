@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "data/MergeDataManager.h"
+#include "data/SaveKeys.h"
 #include "data/SaveTransfer.h"
 #include "game/GameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -124,6 +125,64 @@ TEST(SaveTransferScenarioTest, ImportingStartsAfreshAsANewStartOfTheAppWould) {
     ASSERT_EQ(ImportInto(g, text)["import"], "ok");
     EXPECT_EQ(g.app->MergeData().COIN_SPEED_UP, 0);
     EXPECT_EQ(g.Dump()["language"], "zh") << "the save's language, as on a new start";
+}
+
+// A save that holds more than the game ever writes is refused with the key that holds it, and the
+// sibling games' links of the device stay the device's own whatever a save brought back holds.
+TEST(SaveTransferScenarioTest, AnImportBeyondTheKeysLimitsIsRefusedAndPromotionLinksStayTheDevices) {
+    GameSession donor;
+    Play(donor);
+    donor.Do("set GameServiceAchievements " + std::string(100000, '7'));
+    const std::string tooLong = ExportOf(donor);
+    donor.Do("set GameServiceAchievements 1,100");
+    donor.Do("set QIM_NEW_GAME_URL_OSQUEN https://example.com/planted");
+    const std::string planted = ExportOf(donor);
+
+    GameSession g;
+    g.Do("set QIM_NEW_GAME_URL_VARNOLY https://example.org/ours");
+    auto result = ImportInto(g, tooLong);
+    EXPECT_EQ(result["import"], "refused");
+    EXPECT_EQ(result["reason"], "over-limit");
+    EXPECT_EQ(result["key"], "GameServiceAchievements");
+
+    result = ImportInto(g, planted);
+    ASSERT_EQ(result["import"], "ok");
+    EXPECT_EQ(result["notTaken"], nlohmann::json::array({"QIM_NEW_GAME_URL_OSQUEN"}));
+    EXPECT_FALSE(g.app->Prefs().HasKey("QIM_NEW_GAME_URL_OSQUEN")) << "the planted link is not taken";
+    EXPECT_EQ(g.app->Prefs().GetString("QIM_NEW_GAME_URL_VARNOLY"), "https://example.org/ours")
+        << "the device keeps its own";
+    EXPECT_EQ(g.app->Prefs().GetString("GameServiceAchievements").rfind("1,100", 0), 0u)
+        << "the rest is taken";
+}
+
+// A store holding a value longer than its key ever holds (an edit, or an import of a build without
+// the limits) drops it at start, says so, and never writes it again; the rest reads as it was.
+TEST(SaveTransferScenarioTest, AStoredValueBeyondItsKeysLimitIsDroppedAtStartWithAWarning) {
+    PrefMap save;
+    {
+        GameSession g({.save = &save});
+        Play(g);
+        g.app->Quit();
+    }
+    const std::string coins = save.at("QIM_PLAYER_COIN");
+    // The game's own leaderboards come first in key order, and the first ones stay.
+    ASSERT_TRUE(save.count("GameServiceBoard_mergeroll.level"));
+    for (int i = 0; i < 40; ++i) save["GameServiceBoard_x" + std::to_string(i)] = "[]";
+    save["QIM_LIST_PLANES_UNREADABLE"] = std::string(3 << 20, '{');
+    save["Counter"] = std::string(100000, '1');  // not the game's: left as it is
+    GameSession g({.save = &save});
+    EXPECT_TRUE(g.app->Log().Contains("stored QIM_LIST_PLANES_UNREADABLE: 3145728 characters"));
+    EXPECT_TRUE(g.app->Log().Contains("GameServiceBoard_* than the"));
+    g.app->Quit();
+    EXPECT_FALSE(save.count("QIM_LIST_PLANES_UNREADABLE"));
+    std::string boards;
+    size_t count = 0;
+    for (const auto& [k, v] : save)
+        if (k.rfind("GameServiceBoard_", 0) == 0) boards += k + " ", ++count;
+    EXPECT_EQ(count, SaveKeyGroups().front().maxEntries) << boards;
+    EXPECT_TRUE(save.count("GameServiceBoard_mergeroll.level"));
+    EXPECT_EQ(save.at("Counter").size(), 100000u);
+    EXPECT_EQ(save.at("QIM_PLAYER_COIN"), coins);
 }
 
 // The settings' dialog, on the headless shell.
@@ -247,6 +306,18 @@ TEST(SaveTransferScenarioTest, ARefusalQuotesAnUnknownKeyShortenedToAFewWords) {
         EXPECT_LT(body->Text().size(), 200u);
         g.Do("tap ButtonCloseSaveDialog");
     }
+}
+
+TEST(SaveTransferScenarioTest, LoadSaveRefusesAPasteLongerThanAnySaveAndSaysWhy) {
+    Settings g;
+    g.device.shell.nextPaste = std::string(MAX_SAVE_TEXT_CHARS + 1, 'A');
+    g.Open();
+    g.Do("tap ButtonLoadSave");
+    EXPECT_EQ(g.Dialog().Mode(), "refused");
+    EXPECT_EQ(g.Dialog().Refusal(), "too-large");
+    const auto* body = As<const ui::Label>(g.Dialog().Find("body"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->Text().find("far longer than any Merge Roll save"), std::string::npos) << body->Text();
 }
 
 }  // namespace

@@ -26,9 +26,11 @@ class MapSave : public PrefBackend {
         return *store_;
     }
     bool Save(const PrefMap& values, Logger&) override {
+        if (failWrites) return false;
         *store_ = values;
         return true;
     }
+    bool failWrites = false;  // the device refuses every write (its storage is full)
 
   private:
     PrefMap* store_;
@@ -70,7 +72,9 @@ class GameSession {
         if (!o.tutorials)
             for (auto& [key, value] : TutorialsDone()) o.save->try_emplace(key, value);
         GameApp::Options opts;
-        opts.prefs = std::make_unique<MapSave>(o.save);
+        auto backend = std::make_unique<MapSave>(o.save);
+        disk = backend.get();
+        opts.prefs = std::move(backend);
         opts.platform = device.Services();
         opts.platform.platformKind = o.platformKind;
         opts.platform.systemLanguage = o.language;
@@ -86,6 +90,7 @@ class GameSession {
         driver.reset();
         app.reset();
     }
+    MapSave* disk = nullptr;  // the session's save, owned by the app's store
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 

@@ -120,7 +120,10 @@ var MRShell = (function () {
     return b;
   }
 
-  function askForText(title, hint, chooseFile, check, cancel) {
+  // maxChars: the longest text the game takes (0: any); the paste box and the file are cut there, so a
+  // pasted or chosen text of megabytes never reaches the game whole.
+  function askForText(title, hint, chooseFile, check, cancel, maxChars) {
+    var cap = maxChars > 0 ? maxChars : Infinity;
     if (box) closeBox(null);
     box = document.createElement("div");
     box.id = "mergeroll-load-save";
@@ -141,6 +144,7 @@ var MRShell = (function () {
     area.rows = 5;
     area.spellcheck = false;
     area.setAttribute("autocomplete", "off");
+    if (cap !== Infinity) area.maxLength = cap;
     area.style.cssText = "width:100%;box-sizing:border-box;font:13px monospace;border-radius:8px;padding:8px;" +
       "user-select:text;-webkit-user-select:text";
     var file = document.createElement("input");
@@ -156,9 +160,9 @@ var MRShell = (function () {
       var f = file.files && file.files[0];
       if (!f) return;
       // A save is one short line; anything far larger is not one and is not read whole.
-      f.slice(0, 4 * 1024 * 1024).text().then(function (t) { closeBox(t); }, function () { closeBox(""); });
+      f.slice(0, cap).text().then(function (t) { closeBox(t); }, function () { closeBox(""); });
     });
-    ok.addEventListener("click", function () { closeBox(area.value); });
+    ok.addEventListener("click", function () { closeBox(area.value.slice(0, cap)); });
     no.addEventListener("click", function () { closeBox(null); });
     box.addEventListener("keydown", function (e) { if (e.key === "Escape") closeBox(null); });
     card.appendChild(h);

@@ -2,7 +2,7 @@
 // minute of play asks nothing of any other site.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { cssPoint, dump, hideAndShow, leaveStartScreen, nextFrames, placePoint, screenshot, tapAt, tapWidget, touchDrag, TUTORIALS_DONE, useGame, waitForFrames } from "./harness.mjs";
+import { cssPoint, dump, hideAndShow, leaveStartScreen, nextFrames, placePoint, screenshot, screenTexts, tapAt, tapWidget, touchDrag, TUTORIALS_DONE, useGame, waitForFrames, waitForWidget } from "./harness.mjs";
 
 // Service workers' own requests are reported too (the page registers one on this origin).
 process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = "1";
@@ -231,6 +231,73 @@ test("with the storage full, a readable save keeps its last good state, the refu
     const now = JSON.parse(await stored(page));
     assert.ok(now.QIM_LIST_PLANES && JSON.parse(now.QIM_LIST_PLANES).listPlanes.length === 2, "the bought unit is saved");
     assert.equal(now["mergeroll.test.marker"], "good");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("with the storage full, the board says progress is not saved and offers the copy, until a save goes through", async () => {
+  const context = await session.browser().newContext(PHONE);
+  try {
+    const { page, errors, clear } = await originPage(context);
+    const good = JSON.stringify({ ...TUTORIALS_DONE, QIM_PLAYER_COIN: "5000" });
+    await page.evaluate(([k, v]) => localStorage.setItem(k, v), [SAVE, good]);
+    await page.evaluate(fillStorage);
+    clear();
+    await page.goto(session.server().url);
+    await waitForFrames(page, 2);
+    await leaveStartScreen(page);
+    await tapWidget(page, "BuyPlaneClick");
+    await hideAndShow(page);
+    await page.waitForFunction(() => window.mergeroll.dump().savesFailing === true, null, { timeout: 5000 });
+    await waitForWidget(page, "ButtonSaveFailedCopy");
+    assert.ok((await screenTexts(page)).some((t) => /Progress not saved/.test(t)), "the notice is drawn");
+    await screenshot(page, "saves-failing-notice");
+    await tapWidget(page, "ButtonSaveFailedCopy");
+    await page.waitForFunction(() => (window.mergeroll.dump().saveDialog || {}).mode !== undefined, null, { timeout: 5000 });
+    const d = await dump(page);
+    assert.ok(["copied", "copyFailed"].includes(d.saveDialog.mode), JSON.stringify(d.saveDialog));
+    assert.ok(d.dialogs.includes("SettingPanel"), "the copy is made from the settings");
+    assert.equal(await stored(page), good, "nothing was written meanwhile");
+
+    await page.evaluate(emptyFiller);
+    await hideAndShow(page);
+    await page.waitForFunction(() => window.mergeroll.dump().savesFailing === false, null, { timeout: 5000 });
+    assert.equal(JSON.parse(JSON.parse(await stored(page)).QIM_LIST_PLANES).listPlanes.length, 2, "the purchase is saved");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a save the storage will not give at start is never written over, even once the storage answers again", async () => {
+  const context = await session.browser().newContext(PHONE);
+  try {
+    // The save's key cannot be read while the page starts (a storage that fails for a moment);
+    // writes go through all along.
+    await context.addInitScript((key) => {
+      const real = Storage.prototype.getItem;
+      window.storageBack = false;
+      Storage.prototype.getItem = function (k) {
+        if (this === window.localStorage && k === key && !window.storageBack) throw new DOMException("busy", "UnknownError");
+        return real.call(this, k);
+      };
+    }, SAVE);
+    const { page, errors, warnings, clear } = await originPage(context);
+    const good = JSON.stringify({ ...TUTORIALS_DONE, QIM_PLAYER_COIN: "987654", QIM_PLAYER_LEVEL: "9" });
+    await page.evaluate(([k, v]) => { window.storageBack = true; localStorage.setItem(k, v); }, [SAVE, good]);
+    clear();
+    await page.goto(session.server().url);
+    await waitForFrames(page, 2);
+    await page.evaluate(() => { window.storageBack = true; });
+    // The game started from defaults (its tutorial's first hand); leaving the page saves.
+    await leaveStartScreen(page);
+    for (let i = 0; i < 2; i++) await hideAndShow(page);
+    await nextFrames(page, 3);
+    assert.equal(await stored(page), good, "the save is as it was");
+    assert.ok(warnings.some((w) => /left untouched/.test(w)), JSON.stringify(warnings));
+    assert.equal((await dump(page)).savesFailing, true, "the board says progress is not saved");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -1,6 +1,7 @@
 #include "merge/board/BoardUnits.h"
 
 #include "data/MergeDataManager.h"
+#include "data/SaveKeys.h"
 #include "game/GameContext.h"
 #include "merge/GiftBox.h"
 #include "merge/MergePlane.h"
@@ -79,14 +80,27 @@ std::string BoardUnits::SetAsideBoardText(const std::string& text) {
 
 bool BoardUnits::LoadGame() {
     const std::string text = ctx_.prefs.GetString(KEY_LIST_PLANES, DEFAULT_BOARD_JSON);
-    BoardReading reading = ReadBoardJson(text);
+    // A board holds at most a record per place: a text far past that length is not read at all.
+    const size_t maxChars = SaveKeyRuleOf(KEY_LIST_PLANES)->maxChars;
+    const bool tooLong = text.size() > maxChars;
+    BoardReading reading = tooLong ? BoardReading{} : ReadBoardJson(text);
     std::vector<std::string>& problems = reading.problems;
+    if (tooLong)
+        problems.push_back(std::to_string(text.size()) + " characters, longer than any board (" +
+                           std::to_string(maxChars) + ")");
     const MergeBoardScreen& screen = board_.Screen();
+    // Of several records on one place the first stands; the others are reported, so the text goes
+    // aside with them (a place holds one unit or box, and a second one would never be seen or saved).
     auto placeFor = [&](int index, const char* what, size_t i) -> ParkingPlace* {
         ParkingPlace* place = index >= 0 ? screen.GetPlace(index) : nullptr;
         if (!place)
             problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: no place " +
                                std::to_string(index) + " on this board");
+        else if (place->GetPlane() || place->GetBox()) {
+            problems.push_back(std::string(what) + "[" + std::to_string(i) + "]: place " +
+                               std::to_string(index) + " already holds a unit or box");
+            return nullptr;
+        }
         return place;
     };
     for (size_t i = 0; i < reading.board.listPlanes.size(); ++i) {
@@ -134,6 +148,11 @@ bool BoardUnits::LoadGame() {
     if (problems.size() > 1) why += " and " + std::to_string(problems.size() - 1) + " more";
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         ctx_.log.Warn("board save is empty; starting from an empty board");
+        return false;
+    }
+    if (tooLong) {
+        // Kept aside it would be copied with every save for good; nothing the game wrote is in it.
+        ctx_.log.Warn("board save not restored (" + why + "); it is not kept");
         return false;
     }
     const std::string key = SetAsideBoardText(text);

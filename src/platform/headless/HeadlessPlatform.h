@@ -118,7 +118,10 @@ class RecordingAppShell : public AppShell {
     void AskForText(const AskTexts& texts, std::function<void(std::optional<std::string>)> got) override {
         ++asks;
         lastAsk = texts;
-        got(nextPaste);
+        if (nextPaste && texts.maxChars && nextPaste->size() > texts.maxChars)
+            got(nextPaste->substr(0, texts.maxChars));
+        else
+            got(nextPaste);
     }
     SaveProtection Protection() const override { return protection; }
     void AskToProtect() override {

@@ -60,7 +60,12 @@ std::optional<PrefMap> LocalStoragePrefBackend::Load(Logger& log) {
     char* raw = nullptr;
     const int status = mr_js_storage_get(key_.c_str(), &raw);
     if (status == UNAVAILABLE) {
-        log.Warn("Preferences: browser storage is unavailable; progress will not be kept");
+        // A save may well be there, out of reach for now: should storage come back later in the
+        // session, a write would put defaults over it.
+        KeepSaveUntouched();
+        log.Warn(
+            "Preferences: browser storage is unavailable; progress will not be kept, and whatever "
+            "it holds is left untouched");
         return std::nullopt;
     }
     if (status == ABSENT || !raw) return std::nullopt;

@@ -7,9 +7,11 @@ EM_JS(void, mr_js_shell_copy, (const char* text), { MRShell.copyText(UTF8ToStrin
 EM_JS(void, mr_js_shell_download, (const char* text, const char* name),
       { MRShell.downloadText(UTF8ToString(text), UTF8ToString(name)); });
 EM_JS(void, mr_js_shell_ask,
-      (const char* title, const char* hint, const char* chooseFile, const char* check, const char* cancel), {
+      (const char* title, const char* hint, const char* chooseFile, const char* check, const char* cancel,
+       double maxChars),
+      {
           MRShell.askForText(UTF8ToString(title), UTF8ToString(hint), UTF8ToString(chooseFile),
-                             UTF8ToString(check), UTF8ToString(cancel));
+                             UTF8ToString(check), UTF8ToString(cancel), maxChars);
       });
 EM_JS(int, mr_js_shell_protection, (), { return MRShell.protection(); });
 EM_JS(void, mr_js_shell_protect, (), { MRShell.askToProtect(); });
@@ -35,7 +37,8 @@ void WebAppShell::DownloadText(const std::string& text, const std::string& fileN
 
 void WebAppShell::AskForText(const AskTexts& t, std::function<void(std::optional<std::string>)> got) {
     textDone_ = std::move(got);
-    mr_js_shell_ask(t.title.c_str(), t.hint.c_str(), t.chooseFile.c_str(), t.check.c_str(), t.cancel.c_str());
+    mr_js_shell_ask(t.title.c_str(), t.hint.c_str(), t.chooseFile.c_str(), t.check.c_str(), t.cancel.c_str(),
+                    static_cast<double>(t.maxChars));
 }
 
 SaveProtection WebAppShell::Protection() const {
