@@ -96,8 +96,12 @@ TEST_F(DestroyOrderTest, NodesMarkedTogetherAreFreedOnceWhateverTheOrder) {
         {"a parent before its child", {"row", "row/obstacle"}, {"other"}},
         {"a parent before its grandchild", {"row", "row/obstacle/spike"}, {"other"}},
         {"a grandchild, the parent, the child", {"row/obstacle/spike", "row", "row/obstacle"}, {"other"}},
-        {"a child, then its own child, the row kept", {"row/obstacle", "row/obstacle/spike"}, {"row", "row/tile", "other"}},
-        {"all of them, parents first", {"row", "row/obstacle", "row/obstacle/spike", "row/tile", "other"}, {}},
+        {"a child, then its own child, the row kept",
+         {"row/obstacle", "row/obstacle/spike"},
+         {"row", "row/tile", "other"}},
+        {"all of them, parents first",
+         {"row", "row/obstacle", "row/obstacle/spike", "row/tile", "other"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -219,7 +219,8 @@ TEST(BattleFieldTest, ARunnerWhoseBodyLeavesTheFieldIsForgottenByBothSidesAndIts
         {"the player's first follower", false, [](GameManager& gm) { return gm.followers[0]; }},
         {"the player's last follower", false, [](GameManager& gm) { return gm.followers[1]; }},
         {"the rival's follower", false, [](GameManager& gm) { return gm.otherfollowers[0]; }},
-        {"the follower that took the dead lead's place", true, [](GameManager& gm) { return gm.mPlayerController; }},
+        {"the follower that took the dead lead's place", true,
+         [](GameManager& gm) { return gm.mPlayerController; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +231,8 @@ TEST(BattleFieldTest, ARunnerWhoseBodyLeavesTheFieldIsForgottenByBothSidesAndIts
         f.Seconds(0.3);  // the chains move up behind their leads
         std::vector<IRunner*> all;
         for (IRunner* r : {f.gm->mPlayerController, f.gm->otherPlayerController}) all.push_back(r);
-        for (auto* side : {&f.gm->followers, &f.gm->otherfollowers}) all.insert(all.end(), side->begin(), side->end());
+        for (auto* side : {&f.gm->followers, &f.gm->otherfollowers})
+            all.insert(all.end(), side->begin(), side->end());
         if (c.leadDiedFirst) {
             f.Player().Die(false);
             ASSERT_EQ(f.gm->mPlayerController, all[2]);
