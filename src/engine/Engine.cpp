@@ -94,16 +94,21 @@ void Engine::Tick(double dtIn) {
 }
 
 void Engine::FlushDestroys() {
+    const auto underDestroyed = [](const Node* n) {
+        for (const Node* p = n->Parent(); p; p = p->Parent())
+            if (p->IsDestroying()) return true;
+        return false;
+    };
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
+        // A parent destroyed in the same batch takes its children with it. All of the batch is
+        // sorted out before anything is freed: a parent marked before its child frees the child.
+        std::erase_if(batch, underDestroyed);
         for (Node* n : batch) {
-            // A parent destroyed in the same batch takes its children with it.
-            bool underDestroyed = false;
-            for (Node* p = n->Parent(); p; p = p->Parent())
-                if (p->IsDestroying()) underDestroyed = true;
-            if (underDestroyed) continue;
             n->Teardown();
+            // What the subtree's OnDestroy marked inside it is freed with it, not in a later batch.
+            std::erase_if(pendingDestroy_, [n](const Node* q) { return n->IsAncestorOf(q); });
             if (Node* parent = n->Parent()) {
                 auto& sib = parent->children_;
                 auto it = std::find_if(sib.begin(), sib.end(), [n](auto& p) { return p.get() == n; });

@@ -169,7 +169,7 @@ void GameManager::ShowGameOver() {
             success = true;
             break;
         case GameMode::Battle:
-            success = otherPlayerController && otherPlayerController->isDie;
+            success = otherPlayerController ? otherPlayerController->isDie : otherPlayerLeftDead_;
             break;
         case GameMode::Level:
             success = false;
@@ -238,9 +238,23 @@ IRunner* GameManager::SpawnRunner(const std::string& id, const Vec3& pos) {
     std::unique_ptr<IRunner> made = it->second();
     if (!made) return nullptr;
     IRunner* runner = made.get();
+    // Through the context: the runner may outlive this game manager in a scene's teardown.
+    runner->onLeave = [&ctx = ctx_](const IRunner& r) {
+        if (ctx.gameManager) ctx.gameManager->ForgetRunner(r);
+    };
     ctx_.engine.Root().Adopt(std::move(made));
     runner->SetWorldPosition(pos);
     return runner;
+}
+
+void GameManager::ForgetRunner(const IRunner& runner) {
+    if (mPlayerController == &runner) mPlayerController = nullptr;
+    if (otherPlayerController == &runner) {
+        otherPlayerController = nullptr;
+        otherPlayerLeftDead_ = runner.isDie;
+    }
+    for (auto* chain : {&followers, &otherfollowers})
+        std::erase_if(*chain, [&runner](const IRunner* f) { return f == &runner; });
 }
 
 void GameManager::InitPlayer() {
@@ -270,6 +284,7 @@ void GameManager::AddPlayer(const Vec3& pos) {
 
 void GameManager::AddPlayAI() {
     otherfollowers.clear();
+    otherPlayerLeftDead_ = false;
     otherPlayerController = SpawnRunner(CurrentAICharacterIndex, OPPONENT_START);
     if (otherPlayerController) otherPlayerController->SetPlayerAI(true);
 }

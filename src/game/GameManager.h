@@ -83,6 +83,8 @@ class GameManager : public Node {
     void ConnectOtherPlayer();
     // Appends a follower of character `helperIndex` to the player's or the opponent's chain.
     void AddPlayFollower(const std::string& helperIndex, bool isAI);
+    // A runner left the scene: neither side's lead nor chain keeps it.
+    void ForgetRunner(const IRunner& runner);
 
     // --- services
     GameState GetGameState() const { return gameState_; }
@@ -205,6 +207,8 @@ class GameManager : public Node {
     DailyTimers daily_;
     HandheldHaptics haptics_;
     GameState gameState_ = GameState::Prepare;
+    // The rival's dead lead runner left the scene before the end screen asked whether it died.
+    bool otherPlayerLeftDead_ = false;
     // The runners' deaths reach the game manager while it is active.
     Connection diedConnection_;
 };

@@ -57,6 +57,18 @@ class IRunner : public Node {
         playerMark = nullptr;
     }
 
+    // A runner can leave the scene while the run goes on (a later fall through the same hole takes
+    // whatever lies below, bodies too): the runners next to it in its chain and whoever set
+    // `onLeave` (the game manager, which keeps the lead runners and the chains) stop pointing at
+    // it here. A runner class that overrides OnDestroy calls this one.
+    void OnDestroy() override {
+        if (followParent && followParent->followChild == this) followParent->followChild = nullptr;
+        if (followChild && followChild->followParent == this) followChild->followParent = nullptr;
+        followParent = followChild = nullptr;
+        if (onLeave) onLeave(*this);
+    }
+    std::function<void(const IRunner&)> onLeave;
+
     Node* playerMark = nullptr;       // the Battle marker, when this runner carries it
     bool isAI = false;                // the opponent's side
     bool isDie = false;               // this runner has died

@@ -188,6 +188,10 @@ void PlayerController::Die(bool isThorns) {
     IRunner* lead = side.front();
     if (gm->currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
     lead->isFollower = false;
+    // Both ends of the link go: a dead runner leads no chain, and each end of a link may leave the
+    // scene first, so neither may be left pointing at the other.
+    if (IRunner* front = lead->followParent; front && front->followChild == lead)
+        front->followChild = nullptr;
     lead->followParent = nullptr;
     lead->tag = "Player";
     if (isAI) lead->isAI = true;

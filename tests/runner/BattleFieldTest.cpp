@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "runner/Pickups.h"
+#include "runner/RunDump.h"
 #include "runner/RunFixture.h"
 #include "runner/RunnerBot.h"
 
@@ -199,6 +203,78 @@ TEST(BattleFieldTest, TheRivalTakesAHelperIntoItsOwnChainWhichTrailsItAndTakesOv
     EXPECT_TRUE(f.gm->otherfollowers.empty());
     EXPECT_EQ(f.gm->GetGameState(), GameState::Playing) << "the race goes on";
     EXPECT_EQ(f.died, 0);
+}
+
+// A runner's body can leave the field while the race goes on: a runner falling through a hole
+// takes whatever lies below it, another runner's dead body too. Nothing may point at it after.
+TEST(BattleFieldTest, ARunnerWhoseBodyLeavesTheFieldIsForgottenByBothSidesAndItsChain) {
+    struct Case {
+        const char* what;
+        bool leadDiedFirst;  // the player's lead died and its first follower took over
+        std::function<IRunner*(GameManager&)> pick;
+    };
+    const Case cases[] = {
+        {"the player's lead", false, [](GameManager& gm) { return gm.mPlayerController; }},
+        {"the rival's lead", false, [](GameManager& gm) { return gm.otherPlayerController; }},
+        {"the player's first follower", false, [](GameManager& gm) { return gm.followers[0]; }},
+        {"the player's last follower", false, [](GameManager& gm) { return gm.followers[1]; }},
+        {"the rival's follower", false, [](GameManager& gm) { return gm.otherfollowers[0]; }},
+        {"the follower that took the dead lead's place", true,
+         [](GameManager& gm) { return gm.mPlayerController; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenBattle f;
+        f.gm->AddPlayFollower("002", false);
+        f.gm->AddPlayFollower("004", false);
+        f.gm->AddPlayFollower("002", true);
+        f.Seconds(0.3);  // the chains move up behind their leads
+        std::vector<IRunner*> all;
+        for (IRunner* r : {f.gm->mPlayerController, f.gm->otherPlayerController}) all.push_back(r);
+        for (auto* side : {&f.gm->followers, &f.gm->otherfollowers})
+            all.insert(all.end(), side->begin(), side->end());
+        if (c.leadDiedFirst) {
+            f.Player().Die(false);
+            ASSERT_EQ(f.gm->mPlayerController, all[2]);
+        }
+        IRunner* gone = c.pick(*f.gm);
+        ASSERT_NE(gone, nullptr);
+        std::vector<IRunner*> others = all;
+        std::erase(others, gone);
+        const size_t runners = f.gm->followers.size() + f.gm->otherfollowers.size() + 2;
+
+        gone->Destroy();
+        f.Frame();
+        EXPECT_NE(f.gm->mPlayerController, gone);
+        EXPECT_NE(f.gm->otherPlayerController, gone);
+        for (auto* side : {&f.gm->followers, &f.gm->otherfollowers})
+            EXPECT_EQ(std::count(side->begin(), side->end(), gone), 0);
+        size_t left = f.gm->followers.size() + f.gm->otherfollowers.size();
+        for (IRunner* r : {f.gm->mPlayerController, f.gm->otherPlayerController}) left += r != nullptr;
+        EXPECT_EQ(left, runners - 1) << "only that runner is forgotten";
+        for (IRunner* r : others) {
+            EXPECT_NE(r->followParent, gone);
+            EXPECT_NE(r->followChild, gone);
+        }
+        // The race and its record go on without it.
+        nlohmann::json dump;
+        for (int i = 0; i < 30; ++i) {
+            f.Frame();
+            DumpRun(*f.t.ctx, dump);
+        }
+    }
+}
+
+TEST(BattleFieldTest, TheRivalsDeadBodyTakenByALaterFallStillCountsAsTheRivalsDeath) {
+    OpenBattle f;
+    PlayerController& rival = f.Rival();
+    rival.Die(false);  // its last runner: the race is over
+    ASSERT_EQ(f.died, 1);
+    rival.Destroy();  // what a runner falling through the same hole does to it
+    f.Seconds(GameManager::GAME_OVER_END_DELAY + 0.1);
+    EXPECT_EQ(f.gm->otherPlayerController, nullptr);
+    EXPECT_EQ(f.screens.Count("end.Win"), 1);
+    EXPECT_EQ(f.screens.Count("end.Loss"), 0);
 }
 
 }  // namespace

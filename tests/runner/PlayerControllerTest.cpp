@@ -393,6 +393,7 @@ TEST(PlayerControllerTest, AFollowerTakesTheLeadTurnsAndStepsOnAtOnceExceptAfter
         EXPECT_EQ(f.gm->mPlayerController, first);
         EXPECT_FALSE(first->isFollower);
         EXPECT_EQ(first->followParent, nullptr);
+        EXPECT_EQ(lead.followChild, nullptr) << "a dead runner leads no chain";
         EXPECT_EQ(first->tag, "Player");
         EXPECT_EQ(f.gm->followers.size(), 1u);
         EXPECT_EQ(f.gm->GetGameState(), GameState::Playing) << "the run goes on";

@@ -210,5 +210,33 @@ TEST(RunHudTest, TheOpponentsCharacterIsDrawnUpToTwoLevelsAboveTheBoard) {
     EXPECT_GT(rivals.size(), 1u);
 }
 
+// A lead runner's body can leave the field before the run ends (a runner falling through the same
+// hole takes it): its energy bar empties instead of reading a runner that is gone.
+TEST(RunHudTest, ABattleBarEmptiesWhenItsRunnersBodyLeavesTheField) {
+    for (bool player : {true, false}) {
+        SCOPED_TRACE(player ? "player" : "rival");
+        HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+        g.Do("tap ButtonPlayBattle");
+        GameManager& gm = g.Gm();
+        GamePanel& hud = g.Hud();
+        // The search finds the rival and counts down.
+        for (int i = 0; i < 100 && (hud.Connecting() || gm.GetGameState() != GameState::Playing); ++i)
+            g.Do("wait 0.1");
+        ASSERT_EQ(gm.GetGameState(), GameState::Playing);
+        IRunner*& lead = player ? gm.mPlayerController : gm.otherPlayerController;
+        auto* runner = As<PlayerController>(lead);
+        ASSERT_NE(runner, nullptr);
+        ui::ProgressBar& bar = player ? *hud.playerBattleProgress : *hud.otherplayerBattleProgress;
+        runner->theNumGetEnergyInBattle = 2;
+        g.Do("wait 0.05");
+        EXPECT_FLOAT_EQ(bar.value, 2 / LevelDataManager::theMaxGetEnergyInBattle);
+        runner->Destroy();
+        g.Do("wait 0.05");
+        EXPECT_EQ(lead, nullptr);
+        EXPECT_FLOAT_EQ(bar.value, 0);
+        EXPECT_FALSE((player ? hud.playerBattleFullTag : hud.otherPlayerBattleFullTag)->Visible());
+    }
+}
+
 }  // namespace
 }  // namespace mr
