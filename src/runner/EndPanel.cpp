@@ -327,7 +327,9 @@ void EndPanel::Show(bool success) {
     gemLabel->SetText(std::to_string(rewardGem));
     // A tenth of a second of board income per point, in single precision as the board reckons it.
     const float income = static_cast<float>(ctx_.Merge().Income().GetCurrentRewardBySecond());
-    rewardCoin = static_cast<int64_t>(static_cast<float>(scores_.Score()) * 0.1f * income);
+    const int64_t base = static_cast<int64_t>(static_cast<float>(scores_.Score()) * 0.1f * income);
+    rewardCoin = LevelDataManager::ApplyCoinPercent(
+        base, LevelDataManager::CoinRewardPercent(ctx_.levelData.SkillCoinLevel()));
     coinLabel->SetText(MergeDataManager::GetPriceFormat(rewardCoin));
     for (auto& t : tweens_) t->Restart();
 

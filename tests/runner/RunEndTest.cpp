@@ -161,6 +161,29 @@ TEST(RunEndTest, CollectPaysTheCoinsOfTheScoreAndTheGemsAndTheBoardHasThemAfterT
     EXPECT_EQ(d["gems"], gems + 2);
 }
 
+TEST(RunEndTest, TheCoinSkillSetsTheShareOfTheScoresCoinsTheCardPays) {
+    struct Case {
+        int coinLevel;
+        int64_t reward;  // 250 points x 0.1 x 30 coins a second = 750 at 100 %
+        const char* shown;
+    } cases[] = {{1, 750, "750"}, {51, 1125, "1.12k"}, {1001, 8250, "8.25k"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("coin level " + std::to_string(c.coinLevel));
+        EndGame g(WithBoard({{LevelDataManager::KEY_GAME_LEVEL, "6"},
+                             {LevelDataManager::KEY_SKILL_COIN_LEVEL, std::to_string(c.coinLevel)}}));
+        g.Start("ButtonPlayEndless");
+        g.Scores().AddScore(250);
+        g.Lose();
+        EXPECT_EQ(g.End().rewardCoin, c.reward);
+        EXPECT_EQ(g.End().coinLabel->Text(), c.shown);
+        const int64_t coins = g.Coins();
+        g.Do("tap ButtonGetRewardToReplay");
+        const int64_t paid = g.Coins() - coins;
+        EXPECT_GE(paid, c.reward);
+        EXPECT_LT(paid, c.reward + 200) << "only the board's own income ticks on top";
+    }
+}
+
 TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {
     EndGame g(WithBoard());
     g.Start("ButtonPlayGameLevel");
