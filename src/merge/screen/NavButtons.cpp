@@ -92,6 +92,10 @@ NavButtons::NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialog
     rankButton_ = &AddNavButton("ButtonLeaderboard", "icon_leaderboard", "LABEL_Button_Rank", 660,
                                 &NavButtons::ButtonLeaderboard);
     rankLock_ = &AddLock(*rankButton_);
+    settingButton_ = &ui::UiBuild(*this).AddButton(
+        "ButtonSetting", [this] { ButtonSetting(); },
+        OnScreen({SETTINGS_X, SETTINGS_Y}, {SETTINGS_SIZE, SETTINGS_SIZE}), Face("btn_blue"));
+    ui::UiBuild(*settingButton_).AddSprite("icon", "icon_settings", {.size = {54, 54}});
     skillIconTweener_ = AttentionTween(*skillButton_);
     buttonLuckyTweener_ = AttentionTween(*gachaButton_);
 
@@ -250,6 +254,12 @@ void NavButtons::ButtonSpeed2X() {
 void NavButtons::ButtonAutoMerge() {
     PlaySound("button");
     dialogs_.ShowAotoMergePanel();
+}
+
+void NavButtons::ButtonSetting() {
+    // Over the board, which stays up beneath it: closing comes straight back here.
+    PlaySound("button");
+    ctx_.Game().SettingScreen().ShowOver();
 }
 
 }  // namespace mr
