@@ -57,6 +57,7 @@ constexpr std::array EXACT = {
     KeyRule{"QIM_CHARACTER_DATA", TEXT},
     KeyRule{"QIM_CURRENT_CHARACTER", TEXT},
     KeyRule{"CharacterAds", TEXT},
+    KeyRule{"QIM_HEROES_SEEN", INT},
     KeyRule{"GameTheme", TEXT},
     KeyRule{"GetDailyGiftDay", TEXT},
     KeyRule{"LastFreeSpinDate", TEXT},

@@ -61,6 +61,8 @@ class NavButtons : public ui::Widget {
         bool characterLocked, skillLocked, gachaLocked, rankLocked;
         bool luckyDot, luckyPulsing;  // a paid spin is affordable
         bool skillPulsing;            // skill points wait
+        bool skillDot;                // a point and the gems for one upgrade are there
+        bool heroDot;                 // a character unlocked since the character screen was last open
         std::string autoMergeSprite;  // the auto-merge button's word art (by language)
     };
     View Shown() const;
@@ -79,6 +81,8 @@ class NavButtons : public ui::Widget {
     ui::Button& AddNavButton(const std::string& handler, const std::string& icon,
                              const std::string& captionKey, float x, void (NavButtons::*onClick)());
     ui::Widget& AddLock(ui::Button& button);
+    // The red dot in a button's top left corner that says something can be done there.
+    ui::Widget& AddDot(ui::Button& button, const std::string& name);
     ui::Label& AddBoostTime(ui::Button& button, const std::string& name);
     // Shows the navigation buttons' locks for screens that are not built.
     void UpdateNavLocks();
@@ -104,6 +108,8 @@ class NavButtons : public ui::Widget {
     ui::Sprite* currentPlaneMesh_ = nullptr;
     ui::Sprite* aotoMergeSprite_ = nullptr;
     ui::Widget* dotSprite_ = nullptr;
+    ui::Widget* skillDot_ = nullptr;
+    ui::Widget* heroDot_ = nullptr;
     ui::Label* speedUpButtonTimeLabel_ = nullptr;
     ui::Label* aotoMergeButtonTimeLabel_ = nullptr;
     ui::Widget* characterLock_ = nullptr;
