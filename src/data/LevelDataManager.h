@@ -201,7 +201,8 @@ class LevelDataManager {
     // Share of a run's coin reward paid at coin level `coin`, in percent (the coin skill has no top).
     static int64_t CoinRewardPercent(int coin) {
         return static_cast<int64_t>(SKILL_COIN_TIME_LEVEL_INIT) +
-               static_cast<int64_t>(SKILL_COIN_TIME_LEVEL_RATE) * (static_cast<int64_t>(std::max(coin, 1)) - 1);
+               static_cast<int64_t>(SKILL_COIN_TIME_LEVEL_RATE) *
+                   (static_cast<int64_t>(std::max(coin, 1)) - 1);
     }
     // `reward` coins at `percent` percent, saturating; exactly `reward` at 100.
     static int64_t ApplyCoinPercent(int64_t reward, int64_t percent);

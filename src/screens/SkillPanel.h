@@ -47,7 +47,8 @@ class SkillPanel : public ui::Panel, public IScreen {
     int speedGem = 0, fillGem = 0, coinGem = 0;  // gem prices of the last refresh
     int adsType = kSpeed;                        // the skill of the video asked for last
 
-    // Gem price of the next upgrade from each level (the run store's rules, which the board's badge reads too).
+    // Gem price of the next upgrade from each level (the run store's rules, which the board's badge reads
+    // too).
     static int SpeedGemPrice(int level) { return LevelDataManager::SpeedGemPrice(level); }
     static int FillGemPrice(int level) { return LevelDataManager::FillGemPrice(level); }
     static int CoinGemPrice(int level) { return LevelDataManager::CoinGemPrice(level); }

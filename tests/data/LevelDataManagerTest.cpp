@@ -160,7 +160,8 @@ TEST(LevelDataManagerTest, TheSkillsFirstLevelsAreTheBaseGameAndEachLevelAddsASt
     EXPECT_EQ(LevelDataManager::EnergyPerChip(0), 1) << "below the first level reads as the first";
     EXPECT_EQ(LevelDataManager::CoinRewardPercent(1), 100);
     EXPECT_EQ(LevelDataManager::CoinRewardPercent(2), 101);
-    EXPECT_EQ(LevelDataManager::CoinRewardPercent(INT_MAX), 100 + int64_t{INT_MAX} - 1) << "no wrap at the top";
+    EXPECT_EQ(LevelDataManager::CoinRewardPercent(INT_MAX), 100 + int64_t{INT_MAX} - 1)
+        << "no wrap at the top";
     EXPECT_FLOAT_EQ(LevelDataManager::PowerTime(1, 1), 2.0f);
     EXPECT_FLOAT_EQ(LevelDataManager::PowerTime(3, 2), 2.3f);
 }
@@ -169,10 +170,12 @@ TEST(LevelDataManagerTest, ACoinShareIsExactAtAHundredPercentAndSaturatesAtTheTo
     constexpr int64_t TOP = INT64_MAX;
     struct Case {
         int64_t reward, percent, paid;
-    } cases[] = {{0, 150, 0},          {750, 100, 750},         {750, 150, 1125},   {99, 101, 99},
-                 {TOP, 100, TOP},      {TOP - 7, 100, TOP - 7}, {TOP / 2, 300, TOP}, {123456789, 1001, 1235802457}};
+    } cases[] = {
+        {0, 150, 0},     {750, 100, 750},         {750, 150, 1125},    {99, 101, 99},
+        {TOP, 100, TOP}, {TOP - 7, 100, TOP - 7}, {TOP / 2, 300, TOP}, {123456789, 1001, 1235802457}};
     for (const Case& c : cases)
-        EXPECT_EQ(LevelDataManager::ApplyCoinPercent(c.reward, c.percent), c.paid) << c.reward << " at " << c.percent;
+        EXPECT_EQ(LevelDataManager::ApplyCoinPercent(c.reward, c.percent), c.paid)
+            << c.reward << " at " << c.percent;
 }
 
 TEST_F(LevelDataTest, StoredFiguresPlayCannotReachReadAsTheDefaultWithOneLogLine) {

@@ -31,8 +31,9 @@ struct SkilledRun : RunFixture {
     bool TakeChip() {
         PlayerController& p = Player();
         const Vec3 cell = p.StepTarget() + p.NextMove();
-        auto* chip = As<GoldController>(ground->PutOnTile(TileThing::EnergyChip, static_cast<int>(std::lround(cell.x)),
-                                                          static_cast<int>(std::lround(cell.z))));
+        auto* chip =
+            As<GoldController>(ground->PutOnTile(TileThing::EnergyChip, static_cast<int>(std::lround(cell.x)),
+                                                 static_cast<int>(std::lround(cell.z))));
         return chip && Until([&] { return chip->collected; }, 2);
     }
 };
@@ -43,8 +44,8 @@ TEST(SkillEffectTest, ThePowerTimeIsTheCharactersWithTheSpeedSkillsStepsOnTop) {
         int speed;
         float seconds;
     } cases[] = {
-        {"001", 1, 2.0f},  {"001", 25, 4.4f}, {"001", 50, 6.9f},
-        {"005", 1, 2.4f},  {"005", 11, 3.4f}, {"035", 50, 10.3f},
+        {"001", 1, 2.0f}, {"001", 25, 4.4f}, {"001", 50, 6.9f},
+        {"005", 1, 2.4f}, {"005", 11, 3.4f}, {"035", 50, 10.3f},
     };
     for (const Case& c : cases) {
         SkilledRun f(c.speed, 1, c.character);

@@ -91,7 +91,8 @@ TEST(BadgeScenarioTest, HeroesShowADotFromAnUnlockUntilTheCharacterScreenIsOpene
         for (int i = 0; i < 4 && b.Dump()["dialogs"].back() != "MergePanel"; ++i) {
             const auto buttons = b.Dump()["buttons"];
             for (const char* close : {"ButtonCloseNewLevelTip", "ButtonCloseNewThemeTip"})
-                if (std::find(buttons.begin(), buttons.end(), close) != buttons.end()) b.Do(std::string("tap ") + close);
+                if (std::find(buttons.begin(), buttons.end(), close) != buttons.end())
+                    b.Do(std::string("tap ") + close);
             b.Do("wait 0.5");
         }
         ASSERT_EQ(b.Dump()["dialogs"].back(), "MergePanel");
@@ -107,7 +108,8 @@ TEST(BadgeScenarioTest, HeroesShowADotFromAnUnlockUntilTheCharacterScreenIsOpene
     }
     Board again(&save);
     EXPECT_EQ(again.Badges()["heroes"], false) << "and stays seen in the next launch";
-    EXPECT_EQ(SaveKeyKind(GameManager::HEROES_SEEN_KEY), SaveValueKind::Int) << "a key a copied save may hold";
+    EXPECT_EQ(SaveKeyKind(GameManager::HEROES_SEEN_KEY), SaveValueKind::Int)
+        << "a key a copied save may hold";
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST(SettingsAtHandScenarioTest, TheBoardsSettingsButtonKeepsClearOfTheBuyButton
     ASSERT_NE(controls, nullptr);
     int checked = 0;
     std::function<void(Node&)> walk = [&](Node& n) {
-        if (auto* w = As<ui::Widget>(&n); w && w->Visible() && w != &static_cast<ui::Widget&>(controls->Top())) {
+        if (auto* w = As<ui::Widget>(&n);
+            w && w->Visible() && w != &static_cast<ui::Widget&>(controls->Top())) {
             const ui::Rect r = w->ScreenRect();
             if (r.w > 0 && r.h > 0 && r.w < 700) {
                 EXPECT_FALSE(Overlap(gear, r)) << "top bar's " << w->name;
