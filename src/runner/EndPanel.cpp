@@ -4,6 +4,7 @@
 
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
+#include "data/SaturatingMath.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
@@ -437,7 +438,7 @@ void EndPanel::Pay(int times) {
     balances.UpdateGem(rewardGem * times);
     if (game_.currentGameMode != GameMode::Battle) {
         const int64_t before = ctx_.mergeData.PlayerCoin();
-        balances.UpdateCoin(rewardCoin * times);
+        balances.UpdateCoin(SatMul(rewardCoin, times));  // a large bonus may sit near the top
         PlayCoinBurst(ctx_.mergeData.PlayerCoin() - before, times > 1 ? DOUBLE_BURST_COINS : BURST_COINS);
     } else if (rewardGift >= 1) {
         ctx_.mergeData.DROP_BATTLE_GIFTBOX += rewardGift * times;

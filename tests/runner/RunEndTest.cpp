@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -182,6 +184,24 @@ TEST(RunEndTest, TheCoinSkillSetsTheShareOfTheScoresCoinsTheCardPays) {
         EXPECT_GE(paid, c.reward);
         EXPECT_LT(paid, c.reward + 200) << "only the board's own income ticks on top";
     }
+}
+
+TEST(RunEndTest, AHugeCoinBonusDoubledByTheVideoFillsTheWalletToTheTopInsteadOfWrapping) {
+    // Four units of the last level earn over a trillion coins a second; the coin skill at its
+    // stored top takes the reward past the 64-bit range, where it stops.
+    EndGame g({{"QIM_LIST_PLANES", BoardOf({{35, 0}, {35, 1}, {35, 2}, {35, 3}})},
+               {"QIM_UNLOCK_PLANE_LEVEL", "35"},
+               {LevelDataManager::KEY_SKILL_COIN_LEVEL, std::to_string(INT_MAX)}});
+    g.Start("ButtonPlayGameLevel");
+    g.Scores().SetScore(1000);
+    g.Gm().gameCoin = 11;
+    g.Lose();
+    EXPECT_EQ(g.End().rewardCoin, INT64_MAX);
+    ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
+    g.Do("ad success");
+    g.Do("tap ButtonAdsToReplay");
+    g.Do("wait 1");
+    EXPECT_EQ(g.Coins(), INT64_MAX) << "the wallet stops at the top";
 }
 
 TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {
