@@ -4,6 +4,7 @@
 #include <climits>
 #include <limits>
 
+#include "data/SaturatingMath.h"
 #include "data/StoredRange.h"
 
 namespace mr {
@@ -110,6 +111,18 @@ int LevelDataManager::LevelTargetLength(int level) {
 int LevelDataManager::BattleTargetLength(int stars) {
     const int n = static_cast<int>(BATTLE_TARGET_LENGTH.size());
     return BATTLE_TARGET_LENGTH[std::clamp(stars, 1, n) - 1];
+}
+
+int64_t LevelDataManager::ApplyCoinPercent(int64_t reward, int64_t percent) {
+    // Whole hundreds and the rest apart, so a large reward neither overflows nor loses its last digits.
+    return SatAdd(SatMul(reward / 100, percent), SatMul(reward % 100, percent) / 100);
+}
+
+bool LevelDataManager::CanUpgradeSkillWithGems(int64_t gems) const {
+    if (SkillPoint() <= 0) return false;
+    const int s = SkillSpeedLevel(), f = SkillFillLevel(), c = SkillCoinLevel();
+    return (s < SKILL_SPEED_MAX_NUM && gems >= SpeedGemPrice(s)) ||
+           (f < SKILL_FILL_MAX_NUM && gems >= FillGemPrice(f)) || gems >= CoinGemPrice(c);
 }
 
 int LevelDataManager::SkillPointByLevel(int unitLevel) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Log.h"
@@ -185,6 +187,32 @@ class LevelDataManager {
     static int FillSkillValue(int k) { return SKILL_FILL_TIME_LEVEL_INIT + SKILL_FILL_TIME_LEVEL_RATE * k; }
     // Coin bonus of the coin skill in percent.
     static int CoinSkillBonus(int k) { return SKILL_COIN_TIME_LEVEL_INIT + SKILL_COIN_TIME_LEVEL_RATE * k; }
+
+    // --- What the skills give a run, and what the skill screen says they give. A skill's first
+    // level is the game's base (the chosen character's power time, one energy per chip, the plain
+    // coin reward); each level above it adds one step.
+    // Seconds of item invincibility for character number `character` (1-based) at speed level `speed`.
+    static float PowerTime(int character, int speed) {
+        const int steps = (std::max(character, 1) - 1) + (std::max(speed, 1) - 1);
+        return SKILL_SPEED_TIME_LEVEL_INIT + static_cast<float>(steps) * SKILL_SPEED_TIME_LEVEL_RATE;
+    }
+    // Energy one chip gives the player's runner at fill level `fill`.
+    static int EnergyPerChip(int fill) { return FillSkillValue(std::max(fill, 1) - 1); }
+    // Share of a run's coin reward paid at coin level `coin`, in percent (the coin skill has no top).
+    static int64_t CoinRewardPercent(int coin) {
+        return static_cast<int64_t>(SKILL_COIN_TIME_LEVEL_INIT) +
+               static_cast<int64_t>(SKILL_COIN_TIME_LEVEL_RATE) *
+                   (static_cast<int64_t>(std::max(coin, 1)) - 1);
+    }
+    // `reward` coins at `percent` percent, saturating; exactly `reward` at 100.
+    static int64_t ApplyCoinPercent(int64_t reward, int64_t percent);
+
+    // Gem price of the next upgrade from each skill level.
+    static int SpeedGemPrice(int level) { return level + 5; }
+    static int FillGemPrice(int level) { return level < 10 ? level : level / 5 + 8; }
+    static int CoinGemPrice(int level) { return level + 5; }
+    // A skill point is there and `gems` pay for one skill that is below its maximum.
+    bool CanUpgradeSkillWithGems(int64_t gems) const;
 
   private:
     // The stored integer inside lo..hi, else `def` (logged once).

@@ -71,6 +71,7 @@ constexpr std::array EXACT = {
     KeyRule{"QIM_CHARACTER_DATA", TEXT, TABLE_CHARS},
     KeyRule{"QIM_CURRENT_CHARACTER", TEXT, SHORT_TEXT_CHARS},
     KeyRule{"CharacterAds", TEXT, TABLE_CHARS},
+    KeyRule{"QIM_HEROES_SEEN", INT, NUMBER_CHARS},
     KeyRule{"GameTheme", TEXT, TABLE_CHARS},
     KeyRule{"GetDailyGiftDay", TEXT, SHORT_TEXT_CHARS},
     KeyRule{"LastFreeSpinDate", TEXT, SHORT_TEXT_CHARS},

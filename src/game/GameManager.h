@@ -33,6 +33,8 @@ class GameManager : public Node {
     static constexpr const char* CURRENT_CHARACTER_KEY = "QIM_CURRENT_CHARACTER";
     static constexpr const char* CHARACTER_DATA_KEY = "QIM_CHARACTER_DATA";
     static constexpr const char* CHARACTER_ADS_KEY = "CharacterAds";
+    // How many unlocked characters the character screen has shown; the board marks the rest as news.
+    static constexpr const char* HEROES_SEEN_KEY = "QIM_HEROES_SEEN";
     static constexpr const char* THEME_DATA_KEY = "GameTheme";
     static constexpr const char* DOWNLOAD_VARNOLY = "QIM_DOWNLOAD_VARNOLY";
     static constexpr const char* DOWNLOAD_KELTRIM = "QIM_DOWNLOAD_KELTRIM";
@@ -131,6 +133,11 @@ class GameManager : public Node {
     void UnLockCharacterById(const std::string& id);
     bool IsUnLockById(const std::string& id) const;
     int GetUnlockCharacterNum() const;
+    // Unlocked characters the character screen has shown (the first is given, not news), and
+    // whether one unlocked since waits to be seen.
+    int HeroesSeen() const;
+    void SetHeroesSeen(int n);
+    bool HasUnseenHero() const { return GetUnlockCharacterNum() > HeroesSeen(); }
     void AddCharacterAdsNumById(const std::string& id);
     int GetCharacterAdsNumById(const std::string& id) const;
     E_WorldTheme GetWorldThemeByCharID(const std::string& charID) const;

@@ -1,6 +1,9 @@
 // The game manager's stored switches and its character, ads and theme tables.
 #include "game/GameManager.h"
 
+#include "data/MergeDataManager.h"
+#include "data/StoredRange.h"
+
 namespace mr {
 
 void GameManager::HandheldVibrate(int light) {
@@ -103,6 +106,16 @@ void GameManager::UnLockCharacterById(const std::string& id) {
 
 bool GameManager::IsUnLockById(const std::string& id) const {
     return characterData.Get(id) == "True";
+}
+
+int GameManager::HeroesSeen() const {
+    return static_cast<int>(InStoredRange(ctx_.log, HEROES_SEEN_KEY, ctx_.prefs.GetInt(HEROES_SEEN_KEY, 1), 0,
+                                          static_cast<int64_t>(MergeDataManager::UnlockPlaneMaxLevel), 1));
+}
+
+void GameManager::SetHeroesSeen(int n) {
+    ctx_.prefs.SetInt(HEROES_SEEN_KEY, n);
+    ctx_.prefs.Flush();
 }
 
 int GameManager::GetUnlockCharacterNum() const {

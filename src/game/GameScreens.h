@@ -29,6 +29,9 @@ class IScreen {
     virtual ~IScreen() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // Opens over the screen that is up, which stays as it is underneath; closing goes back to it.
+    // A screen that always takes the place of what is up just shows.
+    virtual void ShowOver() { Show(); }
     virtual void* CastTo(CastKey key) = 0;
 };
 inline void* IScreen::CastTo(CastKey key) {

@@ -4,6 +4,7 @@
 
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
+#include "data/SaturatingMath.h"
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
@@ -327,7 +328,9 @@ void EndPanel::Show(bool success) {
     gemLabel->SetText(std::to_string(rewardGem));
     // A tenth of a second of board income per point, in single precision as the board reckons it.
     const float income = static_cast<float>(ctx_.Merge().Income().GetCurrentRewardBySecond());
-    rewardCoin = static_cast<int64_t>(static_cast<float>(scores_.Score()) * 0.1f * income);
+    const int64_t base = static_cast<int64_t>(static_cast<float>(scores_.Score()) * 0.1f * income);
+    rewardCoin = LevelDataManager::ApplyCoinPercent(
+        base, LevelDataManager::CoinRewardPercent(ctx_.levelData.SkillCoinLevel()));
     coinLabel->SetText(MergeDataManager::GetPriceFormat(rewardCoin));
     for (auto& t : tweens_) t->Restart();
 
@@ -443,7 +446,7 @@ void EndPanel::Pay(int times) {
     balances.UpdateGem(rewardGem * times);
     if (game_.currentGameMode != GameMode::Battle) {
         const int64_t before = ctx_.mergeData.PlayerCoin();
-        balances.UpdateCoin(rewardCoin * times);
+        balances.UpdateCoin(SatMul(rewardCoin, times));  // a large bonus may sit near the top
         PlayCoinBurst(ctx_.mergeData.PlayerCoin() - before, times > 1 ? DOUBLE_BURST_COINS : BURST_COINS);
     } else if (rewardGift >= 1) {
         ctx_.mergeData.DROP_BATTLE_GIFTBOX += rewardGift * times;

@@ -25,7 +25,7 @@ PausePanel::PausePanel(GameContext& ctx, GameManager& game)
     openTween = true;
     escapeHandler = "BtnUnPause";
     const ui::UiBuild b(*this);
-    auto& frame = b.AddSprite("frame", "panel_frame", {.size = {560, 560}});
+    auto& frame = b.AddSprite("frame", "panel_frame", {.size = {560, 680}});
     frame_ = &frame;
     const ui::UiBuild card = b.In(frame);
     card.AddKeyLabel("title", "LABEL_Run_Paused", {.at = {0, 70}, .size = {440, 80}, .anchor = {0.5f, 0}},
@@ -37,10 +37,11 @@ PausePanel::PausePanel(GameContext& ctx, GameManager& game)
         const char* captionKey;
         float y;
     };
-    unPauseButton = &card.AddGroup("unPauseButton", {.size = {560, 560}});
+    unPauseButton = &card.AddGroup("unPauseButton", {.size = {560, 680}});
     const Choice choices[] = {
-        {"BtnUnPause", &PausePanel::BtnUnPause, "btn_green", "LABEL_Run_Resume", 210},
-        {"ButtonLeaveRun", &PausePanel::ButtonLeaveRun, "btn_red", "LABEL_Run_Leave", 360}};
+        {"BtnUnPause", &PausePanel::BtnUnPause, "btn_green", "LABEL_Run_Resume", 200},
+        {"ButtonSetting", &PausePanel::ButtonSetting, "btn_blue", "LABEL_Setting_Title", 340},
+        {"ButtonLeaveRun", &PausePanel::ButtonLeaveRun, "btn_red", "LABEL_Run_Leave", 480}};
     for (const Choice& c : choices)
         b.In(*unPauseButton)
             .AddButton(c.handler, [this, fn = c.onClick] { (this->*fn)(); },
@@ -147,6 +148,11 @@ void PausePanel::BtnUnPause() {
                           return std::nullopt;
                       }),
                       ClockKind::Real);
+}
+
+void PausePanel::ButtonSetting() {
+    // The count has not begun (the button is on the card), so game time stays stopped throughout.
+    game_.SettingScreen().ShowOver();
 }
 
 void PausePanel::ButtonLeaveRun() {

@@ -58,6 +58,8 @@ class PausePanel : public ui::Panel, public IScreen {
     bool Counting() const { return countTimer_ != 0; }
     // Ends the run here.
     void ButtonLeaveRun();
+    // Opens the settings over the card; the run stays paused under them.
+    void ButtonSetting();
 
     void OnDestroy() override;
 

@@ -146,11 +146,9 @@ void PlayerController::Start() {
         movingDirection = dir::forward;
     }
     tapDirection = rollingDirection;
-    // Every new runner sets the item invincibility from the player's chosen character.
+    // Every new runner sets the item invincibility from the player's chosen character and speed skill.
     const int number = std::atoi(gm.CurrentCharacterIndex().c_str());
-    const float invincible =
-        LevelDataManager::SKILL_SPEED_TIME_LEVEL_INIT +
-        static_cast<float>(std::max(number, 1) - 1) * LevelDataManager::SKILL_SPEED_TIME_LEVEL_RATE;
+    const float invincible = LevelDataManager::PowerTime(number, ctx_.levelData.SkillSpeedLevel());
     if (GroundManager* g = Ground()) g->invincibleTime = invincible;
     theTimeToCount = invincible;
     lastPosition = WorldPosition();

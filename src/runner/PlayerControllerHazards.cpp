@@ -246,9 +246,11 @@ void PlayerController::StartCountDownTimeInBattle() {
 
 void PlayerController::AddEnergyShip() {
     if (isInInvincibleMode) return;
-    theNumGetEnergyInBattle += 1;
-    GameManager* gm = &ctx_.Game();
     constexpr float FULL = LevelDataManager::theMaxGetEnergyInBattle;
+    // The fill skill is the player's: the rival's chips give one each. A bar holds no more than full.
+    const int chip = isAI ? 1 : LevelDataManager::EnergyPerChip(ctx_.levelData.SkillFillLevel());
+    theNumGetEnergyInBattle = std::min(theNumGetEnergyInBattle + static_cast<float>(chip), FULL);
+    GameManager* gm = &ctx_.Game();
     if (gm->currentGameMode == GameMode::Battle) {
         // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.
         for (IRunner* r : {gm->mPlayerController, gm->otherPlayerController})

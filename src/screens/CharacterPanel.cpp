@@ -157,6 +157,9 @@ Character* CharacterPanel::Selected() const {
 void CharacterPanel::Show() {
     ui::Panel::Show();
     ctx_.Merge().Balances().ShowLevelPanel(false);
+    // Every unlocked character is on the carousel now: the board's dot for new ones goes.
+    GameManager& gm = ctx_.Game();
+    if (gm.HasUnseenHero()) gm.SetHeroesSeen(gm.GetUnlockCharacterNum());
 }
 
 void CharacterPanel::Hide() {

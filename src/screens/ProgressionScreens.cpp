@@ -36,8 +36,12 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
     if (!gm) return;
     out["character"] = gm->CurrentCharacterIndex();
     if (MergePanel* board = ctx.mergeManager ? MergeScreenOf(ctx) : nullptr)
-        if (auto* controls = As<MergeScreenControls>(board->Find("MergeScreenControls")))
-            out["boardCharacter"] = controls->Nav().Shown().character;
+        if (auto* controls = As<MergeScreenControls>(board->Find("MergeScreenControls"))) {
+            const NavButtons::View nav = controls->Nav().Shown();
+            out["boardCharacter"] = nav.character;
+            // The board's dots: where something can be done now.
+            out["badges"] = {{"heroes", nav.heroDot}, {"skills", nav.skillDot}, {"lucky", nav.luckyDot}};
+        }
     if (ctx.coinManager) out["purse"] = ctx.coinManager->Coins();
     const LevelDataManager& ld = ctx.levelData;
     out["skills"] = {{"points", ld.SkillPoint()},

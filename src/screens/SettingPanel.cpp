@@ -36,7 +36,7 @@ constexpr ui::Vec2 RIGHT_END{1, 0.5f};
 
 SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound, AppToolManager& tools)
     : ui::Panel(ctx, "SettingPanel"), ctx_(ctx), game_(game), sound_(sound), tools_(tools) {
-    depth = 200;  // over the title screen it is opened from
+    depth = 200;  // over the title screen, the board and the pause screen it is opened from
     dim = true;
     openTween = true;
 
@@ -243,6 +243,13 @@ void SettingPanel::OnDestroy() {
 }
 
 void SettingPanel::Show() {
+    returnToBoard_ = true;
+    ui::Panel::Show();
+    ShowSwitches();
+}
+
+void SettingPanel::ShowOver() {
+    returnToBoard_ = false;
     ui::Panel::Show();
     ShowSwitches();
 }
@@ -259,7 +266,8 @@ void SettingPanel::ShowSwitches() {
 
 void SettingPanel::Hide() {
     ui::Panel::Hide();
-    game_.MergeScreen().Show();
+    // What it was opened over is still up underneath; from the title screen it leads to the board.
+    if (returnToBoard_) game_.MergeScreen().Show();
 }
 
 void SettingPanel::ButtonClose() {

@@ -22,7 +22,8 @@ class Toast;
 // the browser may clear the save, installing the game where the device offers it, and, when the build names a
 // support address, a button that writes to support. Every switch is stored at once. The reminder switch is
 // the one place the game asks for the device's permission to notify. Registers as the game manager's
-// `settingPanel`; closing it shows the merge screen.
+// `settingPanel`. Opened from the title screen (Show), closing it shows the merge screen; opened over
+// the board or a paused run (ShowOver), it draws on top of them and closing leaves them as they were.
 class SettingPanel : public ui::Panel, public IScreen {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
@@ -45,8 +46,11 @@ class SettingPanel : public ui::Panel, public IScreen {
     ui::Widget* installRow = nullptr;     // shown while the device offers installing the game
 
     void Show() override;
+    void ShowOver() override;
     void Hide() override;
     void ButtonClose();
+    // Closing goes back to the screen it was opened over (false: it leads to the board).
+    bool OpenedOver() const { return !returnToBoard_; }
     void ButtonSound();
     void ButtonVibration();
     void ButtonBattery();
@@ -80,6 +84,7 @@ class SettingPanel : public ui::Panel, public IScreen {
     ui::Label* protection_ = nullptr;
     SaveTransferDialog* saveDialog_ = nullptr;
     bool shownInstall_ = false;
+    bool returnToBoard_ = true;
     SaveProtection shownProtection_ = SaveProtection::Unknown;
 };
 

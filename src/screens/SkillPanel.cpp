@@ -1,6 +1,7 @@
 #include "screens/SkillPanel.h"
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "data/LevelDataManager.h"
@@ -145,8 +146,10 @@ void SkillPanel::UpdateUI() {
     };
 
     speedSkillLevel->SetText("Lv." + std::to_string(s));
+    // What a run gives: the chosen character's power time with this level's steps on top.
+    const int character = std::atoi(ctx_.Game().CurrentCharacterIndex().c_str());
     speedSkillDetail->SetText(ctx_.loc.Get("SkillUpgrade_Speed_Content") + " " +
-                              ShortFloat(LevelDataManager::SpeedSkillTime(s)) + "s");
+                              ShortFloat(LevelDataManager::PowerTime(character, s)) + "s");
     speedGem = SpeedGemPrice(s);
     speedSkillUpgradGem->SetText(std::to_string(speedGem));
     faces(speedSkillGemButtonbg, speedSkillAdsButtonbg,
@@ -154,7 +157,7 @@ void SkillPanel::UpdateUI() {
 
     fillSkillLevel->SetText("Lv." + std::to_string(f));
     fillSkillDetail->SetText(ctx_.loc.Get("SkillUpgrade_Fill_Content") + " " +
-                             std::to_string(LevelDataManager::FillSkillValue(f)));
+                             std::to_string(LevelDataManager::EnergyPerChip(f)));
     fillGem = FillGemPrice(f);
     fillSkillUpgradGem->SetText(std::to_string(fillGem));
     faces(fillSkillGemButtonbg, fillSkillAdsButtonbg,
@@ -162,7 +165,7 @@ void SkillPanel::UpdateUI() {
 
     coinSkillLevel->SetText("Lv." + std::to_string(c));
     coinSkillDetail->SetText(ctx_.loc.Get("SkillUpgrade_Coin_Content") + " " +
-                             std::to_string(LevelDataManager::CoinSkillBonus(c)) + "%");
+                             std::to_string(LevelDataManager::CoinRewardPercent(c)) + "%");
     coinGem = CoinGemPrice(c);
     coinSkillUpgradGem->SetText(std::to_string(coinGem));
     faces(coinSkillGemButtonbg, coinSkillAdsButtonbg, points <= 0);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "data/LevelDataManager.h"
 #include "game/GameScreens.h"
 #include "screens/AdReward.h"
 #include "ui/Panel.h"
@@ -9,7 +10,6 @@
 namespace mr {
 
 struct GameContext;
-class LevelDataManager;
 
 namespace ui {
 class Button;
@@ -47,10 +47,11 @@ class SkillPanel : public ui::Panel, public IScreen {
     int speedGem = 0, fillGem = 0, coinGem = 0;  // gem prices of the last refresh
     int adsType = kSpeed;                        // the skill of the video asked for last
 
-    // Gem price of the next upgrade from each level.
-    static int SpeedGemPrice(int level) { return level + 5; }
-    static int FillGemPrice(int level) { return level < 10 ? level : level / 5 + 8; }
-    static int CoinGemPrice(int level) { return level + 5; }
+    // Gem price of the next upgrade from each level (the run store's rules, which the board's badge reads
+    // too).
+    static int SpeedGemPrice(int level) { return LevelDataManager::SpeedGemPrice(level); }
+    static int FillGemPrice(int level) { return LevelDataManager::FillGemPrice(level); }
+    static int CoinGemPrice(int level) { return LevelDataManager::CoinGemPrice(level); }
 
     void Show() override;
     void Hide() override;

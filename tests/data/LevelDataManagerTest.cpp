@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -150,6 +152,30 @@ TEST_F(LevelDataTest, SkillPointsAndRankNames) {
     EXPECT_FLOAT_EQ(LevelDataManager::SpeedSkillTime(10), 3.0f);
     EXPECT_EQ(LevelDataManager::FillSkillValue(3), 4);
     EXPECT_EQ(LevelDataManager::CoinSkillBonus(34), 134);
+}
+
+TEST(LevelDataManagerTest, TheSkillsFirstLevelsAreTheBaseGameAndEachLevelAddsAStep) {
+    EXPECT_EQ(LevelDataManager::EnergyPerChip(1), 1);
+    EXPECT_EQ(LevelDataManager::EnergyPerChip(7), 7);
+    EXPECT_EQ(LevelDataManager::EnergyPerChip(0), 1) << "below the first level reads as the first";
+    EXPECT_EQ(LevelDataManager::CoinRewardPercent(1), 100);
+    EXPECT_EQ(LevelDataManager::CoinRewardPercent(2), 101);
+    EXPECT_EQ(LevelDataManager::CoinRewardPercent(INT_MAX), 100 + int64_t{INT_MAX} - 1)
+        << "no wrap at the top";
+    EXPECT_FLOAT_EQ(LevelDataManager::PowerTime(1, 1), 2.0f);
+    EXPECT_FLOAT_EQ(LevelDataManager::PowerTime(3, 2), 2.3f);
+}
+
+TEST(LevelDataManagerTest, ACoinShareIsExactAtAHundredPercentAndSaturatesAtTheTop) {
+    constexpr int64_t TOP = INT64_MAX;
+    struct Case {
+        int64_t reward, percent, paid;
+    } cases[] = {
+        {0, 150, 0},     {750, 100, 750},         {750, 150, 1125},    {99, 101, 99},
+        {TOP, 100, TOP}, {TOP - 7, 100, TOP - 7}, {TOP / 2, 300, TOP}, {123456789, 1001, 1235802457}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelDataManager::ApplyCoinPercent(c.reward, c.percent), c.paid)
+            << c.reward << " at " << c.percent;
 }
 
 TEST_F(LevelDataTest, StoredFiguresPlayCannotReachReadAsTheDefaultWithOneLogLine) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -159,6 +161,47 @@ TEST(RunEndTest, CollectPaysTheCoinsOfTheScoreAndTheGemsAndTheBoardHasThemAfterT
     EXPECT_TRUE(g.Open("MergePanel"));
     EXPECT_GE(static_cast<int64_t>(d["coins"]), coins + 750) << "the coins are on the board after the reload";
     EXPECT_EQ(d["gems"], gems + 2);
+}
+
+TEST(RunEndTest, TheCoinSkillSetsTheShareOfTheScoresCoinsTheCardPays) {
+    struct Case {
+        int coinLevel;
+        int64_t reward;  // 250 points x 0.1 x 30 coins a second = 750 at 100 %
+        const char* shown;
+    } cases[] = {{1, 750, "750"}, {51, 1125, "1.12k"}, {1001, 8250, "8.25k"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("coin level " + std::to_string(c.coinLevel));
+        EndGame g(WithBoard({{LevelDataManager::KEY_GAME_LEVEL, "6"},
+                             {LevelDataManager::KEY_SKILL_COIN_LEVEL, std::to_string(c.coinLevel)}}));
+        g.Start("ButtonPlayEndless");
+        g.Scores().AddScore(250);
+        g.Lose();
+        EXPECT_EQ(g.End().rewardCoin, c.reward);
+        EXPECT_EQ(g.End().coinLabel->Text(), c.shown);
+        const int64_t coins = g.Coins();
+        g.Do("tap ButtonGetRewardToReplay");
+        const int64_t paid = g.Coins() - coins;
+        EXPECT_GE(paid, c.reward);
+        EXPECT_LT(paid, c.reward + 200) << "only the board's own income ticks on top";
+    }
+}
+
+TEST(RunEndTest, AHugeCoinBonusDoubledByTheVideoFillsTheWalletToTheTopInsteadOfWrapping) {
+    // Four units of the last level earn over a trillion coins a second; the coin skill at its
+    // stored top takes the reward past the 64-bit range, where it stops.
+    EndGame g({{"QIM_LIST_PLANES", BoardOf({{35, 0}, {35, 1}, {35, 2}, {35, 3}})},
+               {"QIM_UNLOCK_PLANE_LEVEL", "35"},
+               {LevelDataManager::KEY_SKILL_COIN_LEVEL, std::to_string(INT_MAX)}});
+    g.Start("ButtonPlayGameLevel");
+    g.Scores().SetScore(1000);
+    g.Gm().gameCoin = 11;
+    g.Lose();
+    EXPECT_EQ(g.End().rewardCoin, INT64_MAX);
+    ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
+    g.Do("ad success");
+    g.Do("tap ButtonAdsToReplay");
+    g.Do("wait 1");
+    EXPECT_EQ(g.Coins(), INT64_MAX) << "the wallet stops at the top";
 }
 
 TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {

@@ -39,13 +39,13 @@ TEST(SkillPanelTest, OpensFromTheBoardWithTheStoredLevelsValuesAndPrices) {
     EXPECT_FALSE(s.Ctx().mergeManager->Labels().levelpanelVisible);
     EXPECT_EQ(p.skillUpgradeNumLabel->Text(), "Skill points: 3");
     EXPECT_EQ(p.speedSkillLevel->Text(), "Lv.4");
-    EXPECT_EQ(p.speedSkillDetail->Text(), "Power time 2.4s");
+    EXPECT_EQ(p.speedSkillDetail->Text(), "Power time 2.3s") << "character 001's 2 s and three steps";
     EXPECT_EQ(p.speedSkillUpgradGem->Text(), "9");
     EXPECT_EQ(p.fillSkillLevel->Text(), "Lv.12");
-    EXPECT_EQ(p.fillSkillDetail->Text(), "Energy per pick-up 13");
+    EXPECT_EQ(p.fillSkillDetail->Text(), "Energy per pick-up 12");
     EXPECT_EQ(p.fillSkillUpgradGem->Text(), "10");
     EXPECT_EQ(p.coinSkillLevel->Text(), "Lv.7");
-    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 107%");
+    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 106%");
     EXPECT_EQ(p.coinSkillUpgradGem->Text(), "12");
     for (ui::Button* b : {p.speedSkillGemButtonbg, p.fillSkillGemButtonbg, p.coinSkillGemButtonbg})
         EXPECT_EQ(b->face, SkillPanel::GEM_FACE) << b->handler;
@@ -54,6 +54,24 @@ TEST(SkillPanelTest, OpensFromTheBoardWithTheStoredLevelsValuesAndPrices) {
     s.Do("tap ButtonClose");
     EXPECT_TRUE(s.DialogOpen("MergePanel"));
     EXPECT_TRUE(s.Ctx().mergeManager->Labels().levelpanelVisible);
+}
+
+TEST(SkillPanelTest, TheValuesShownAreWhatARunGivesAtTheFirstLevelTheBaseGame) {
+    struct Case {
+        const char* character;
+        int speed, fill, coin;
+        const char *power, *energy, *bonus;
+    } cases[] = {{"001", 1, 1, 1, "Power time 2s", "Energy per pick-up 1", "Coin bonus 100%"},
+                 {"005", 1, 1, 1, "Power time 2.4s", "Energy per pick-up 1", "Coin bonus 100%"},
+                 {"005", 50, 20, 301, "Power time 7.3s", "Energy per pick-up 20", "Coin bonus 400%"}};
+    for (const Case& c : cases) {
+        PrefMap seed = Player(0, 0, c.speed, c.fill, c.coin);
+        seed["QIM_CURRENT_CHARACTER"] = c.character;
+        SkillScreen s(seed);
+        EXPECT_EQ(s.P().speedSkillDetail->Text(), c.power);
+        EXPECT_EQ(s.P().fillSkillDetail->Text(), c.energy);
+        EXPECT_EQ(s.P().coinSkillDetail->Text(), c.bonus);
+    }
 }
 
 TEST(SkillPanelTest, AGemUpgradePaysThePriceAndAPointForOneLevel) {
@@ -136,7 +154,7 @@ TEST(SkillPanelTest, SpeedFiftyAndFillTwentyGrayOutWhileTheCoinSkillKeepsRising)
     s.Do("tap ButtonCoinUpgradeByGem");
     EXPECT_EQ(s.Levels().SkillCoinLevel(), 301);
     EXPECT_EQ(s.Gems(), 1000 - 305);
-    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 401%");
+    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 400%");
 }
 
 TEST(SkillPanelTest, AVideoUpgradeTakesAPointAndNoGems) {

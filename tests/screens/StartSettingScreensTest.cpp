@@ -242,7 +242,7 @@ TEST(TapCommandTest, UnknownOrHiddenNamesAreErrors) {
     PrefMap save;
     Launch game(&save);
     EXPECT_NE(game.Fails("tap NoSuchButton").find("no button or widget"), std::string::npos);
-    EXPECT_NE(game.Fails("tap ButtonSetting").find("hidden"), std::string::npos);
+    EXPECT_NE(game.Fails("tap BtnUnPause").find("hidden"), std::string::npos);
     EXPECT_NE(game.Fails("tap").find("takes one"), std::string::npos);
     EXPECT_NE(game.Fails("tap A B").find("takes one"), std::string::npos);
 

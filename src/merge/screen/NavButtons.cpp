@@ -64,7 +64,6 @@ NavButtons::NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialog
     size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};
     const ui::Layout picture{.at = {0, -12}, .size = {70, 70}};
-    const float corner = NAV_BUTTON_SIZE / 2;
 
     characterButton_ =
         &AddNavButton("ButtonCharacter", "", "LABEL_Button_Character", 60, &NavButtons::ButtonCharacter);
@@ -76,9 +75,9 @@ NavButtons::NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialog
     gachaButton_ =
         &AddNavButton("ButtonGacha", "icon_wheel", "LABEL_Button_Gacha", 300, &NavButtons::ButtonGacha);
     gachaLock_ = &AddLock(*gachaButton_);
-    dotSprite_ = &ui::UiBuild(*gachaButton_)
-                      .AddSprite("dotSprite", "dot",
-                                 {.at = {-corner + 14, -corner + 12}, .size = {28, 28}, .depth = 3});
+    dotSprite_ = &AddDot(*gachaButton_, "dotSprite");
+    skillDot_ = &AddDot(*skillButton_, "skillDot");
+    heroDot_ = &AddDot(*characterButton_, "heroDot");
     speedUpButton_ = &AddNavButton("ButtonSpeed2X", "icon_speedup", "LABEL_Button_SpeedUp", 420,
                                    &NavButtons::ButtonSpeed2X);
     speedUpButton_->face = "btn_yellow";
@@ -92,6 +91,10 @@ NavButtons::NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialog
     rankButton_ = &AddNavButton("ButtonLeaderboard", "icon_leaderboard", "LABEL_Button_Rank", 660,
                                 &NavButtons::ButtonLeaderboard);
     rankLock_ = &AddLock(*rankButton_);
+    settingButton_ = &ui::UiBuild(*this).AddButton(
+        "ButtonSetting", [this] { ButtonSetting(); },
+        OnScreen({SETTINGS_X, SETTINGS_Y}, {SETTINGS_SIZE, SETTINGS_SIZE}), Face("btn_blue"));
+    ui::UiBuild(*settingButton_).AddSprite("icon", "icon_settings", {.size = {54, 54}});
     skillIconTweener_ = AttentionTween(*skillButton_);
     buttonLuckyTweener_ = AttentionTween(*gachaButton_);
 
@@ -101,7 +104,10 @@ NavButtons::NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialog
         UpdateNavLocks();
     });
     Listen(ctx.Merge().Balances().onGemChanged, [this](int) { UpdateIndicators(); });
-    Listen(dialogs.onCurrentPlaneChanged, [this] { UpdateCurrentPlane(); });
+    Listen(dialogs.onCurrentPlaneChanged, [this] {
+        UpdateCurrentPlane();
+        UpdateIndicators();  // a new unit level has unlocked its character
+    });
     Listen(dialogs.NewUnit().onSkillPointChanged, [this] { UpdateIndicators(); });
     Listen(dialogs.SpeedUp().onTimeChanged,
            [this] { ShowBoostTime(dialogs_.SpeedUp(), *speedUpButton_, *speedUpButtonTimeLabel_); });
@@ -121,6 +127,12 @@ ui::Button& NavButtons::AddNavButton(const std::string& handler, const std::stri
     on.AddKeyLabel("caption", captionKey, {.at = {0, 34}, .size = {NAV_BUTTON_SIZE - 8, 28}, .depth = 2},
                    HudText(21));
     return b;
+}
+
+ui::Widget& NavButtons::AddDot(ui::Button& button, const std::string& name) {
+    const float corner = NAV_BUTTON_SIZE / 2;
+    return ui::UiBuild(button).AddSprite(name, "dot",
+                                         {.at = {-corner + 14, -corner + 12}, .size = {28, 28}, .depth = 3});
 }
 
 ui::Widget& NavButtons::AddLock(ui::Button& button) {
@@ -173,6 +185,8 @@ NavButtons::View NavButtons::Shown() const {
             .luckyDot = dotSprite_->Visible(),
             .luckyPulsing = buttonLuckyTweener_->Playing(),
             .skillPulsing = skillIconTweener_->Playing(),
+            .skillDot = skillDot_->Visible(),
+            .heroDot = heroDot_->Visible(),
             .autoMergeSprite = aotoMergeSprite_->spriteName};
 }
 
@@ -182,6 +196,9 @@ void NavButtons::UpdateIndicators() {
     // without the pulsing.
     const bool motion = ctx_.IdleMotion();
     dotSprite_->SetActive(spin);
+    // The same kind of dot where a skill can be bought for gems now, and where a new character waits.
+    skillDot_->SetActive(ctx_.levelData.CanUpgradeSkillWithGems(ctx_.mergeData.PlayerGem()));
+    heroDot_->SetActive(ctx_.Game().HasUnseenHero());
     SetRunning(*buttonLuckyTweener_, spin && motion);
     aotoMergeSprite_->spriteName = ctx_.loc.IsChinese() ? "hecheng_cn" : "hecheng_en";
     SetRunning(*skillIconTweener_, motion && ctx_.levelData.SkillPoint() > 0);
@@ -250,6 +267,12 @@ void NavButtons::ButtonSpeed2X() {
 void NavButtons::ButtonAutoMerge() {
     PlaySound("button");
     dialogs_.ShowAotoMergePanel();
+}
+
+void NavButtons::ButtonSetting() {
+    // Over the board, which stays up beneath it: closing comes straight back here.
+    PlaySound("button");
+    ctx_.Game().SettingScreen().ShowOver();
 }
 
 }  // namespace mr

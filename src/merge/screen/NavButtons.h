@@ -21,7 +21,8 @@ class UiTween;
 
 // The row of navigation and boost buttons under the top bar: characters (showing the current
 // character), skills, the lucky roller, the 2x speed-up, auto-merge and the leaderboard. A running
-// boost's remaining time takes the place of its button's caption.
+// boost's remaining time takes the place of its button's caption. Under the row's right end a
+// small settings button opens the settings over the board.
 //
 // Screens that are not part of the build yet (characters, skills, lucky roller, the platform
 // leaderboard) keep their buttons visible with a lock badge; a tap on them only plays buttonWrong
@@ -35,6 +36,9 @@ class NavButtons : public ui::Widget {
     static constexpr int GACHA_SPIN_GEMS = 30;
     // y of the row's centre (screen pixels), and the side of a button; six share the row.
     static constexpr float NAV_ROW_Y = 166, NAV_BUTTON_SIZE = 104;
+    // The settings button's centre and side: in the corner between the row and the board's tray,
+    // clear of the update prompt's band in the middle.
+    static constexpr float SETTINGS_X = 672, SETTINGS_Y = 272, SETTINGS_SIZE = 76;
 
     NavButtons(GameContext& ctx, MergePanel& board, BoardDialogs& dialogs);
     ~NavButtons() override;
@@ -46,6 +50,7 @@ class NavButtons : public ui::Widget {
     void ButtonLeaderboard();
     void ButtonSpeed2X();
     void ButtonAutoMerge();
+    void ButtonSetting();
 
     // The current character's picture on the character button.
     void UpdateCurrentPlane();
@@ -56,6 +61,8 @@ class NavButtons : public ui::Widget {
         bool characterLocked, skillLocked, gachaLocked, rankLocked;
         bool luckyDot, luckyPulsing;  // a paid spin is affordable
         bool skillPulsing;            // skill points wait
+        bool skillDot;                // a point and the gems for one upgrade are there
+        bool heroDot;                 // a character unlocked since the character screen was last open
         std::string autoMergeSprite;  // the auto-merge button's word art (by language)
     };
     View Shown() const;
@@ -74,6 +81,8 @@ class NavButtons : public ui::Widget {
     ui::Button& AddNavButton(const std::string& handler, const std::string& icon,
                              const std::string& captionKey, float x, void (NavButtons::*onClick)());
     ui::Widget& AddLock(ui::Button& button);
+    // The red dot in a button's top left corner that says something can be done there.
+    ui::Widget& AddDot(ui::Button& button, const std::string& name);
     ui::Label& AddBoostTime(ui::Button& button, const std::string& name);
     // Shows the navigation buttons' locks for screens that are not built.
     void UpdateNavLocks();
@@ -95,9 +104,12 @@ class NavButtons : public ui::Widget {
     ui::Button* rankButton_ = nullptr;
     ui::Button* speedUpButton_ = nullptr;
     ui::Button* aotoMergeButton_ = nullptr;
+    ui::Button* settingButton_ = nullptr;
     ui::Sprite* currentPlaneMesh_ = nullptr;
     ui::Sprite* aotoMergeSprite_ = nullptr;
     ui::Widget* dotSprite_ = nullptr;
+    ui::Widget* skillDot_ = nullptr;
+    ui::Widget* heroDot_ = nullptr;
     ui::Label* speedUpButtonTimeLabel_ = nullptr;
     ui::Label* aotoMergeButtonTimeLabel_ = nullptr;
     ui::Widget* characterLock_ = nullptr;
