@@ -1,7 +1,5 @@
 #include "screens/SettingPanel.h"
 
-#include <algorithm>
-
 #include "game/GameContext.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
@@ -36,7 +34,7 @@ constexpr ui::Vec2 RIGHT_END{1, 0.5f};
 
 SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound, AppToolManager& tools)
     : ui::Panel(ctx, "SettingPanel"), ctx_(ctx), game_(game), sound_(sound), tools_(tools) {
-    depth = 200;  // over the title screen, the board and the pause screen it is opened from
+    depth = DEPTH;
     dim = true;
     openTween = true;
 
@@ -244,12 +242,15 @@ void SettingPanel::OnDestroy() {
 
 void SettingPanel::Show() {
     returnToBoard_ = true;
+    depth = DEPTH;
     ui::Panel::Show();
     ShowSwitches();
 }
 
 void SettingPanel::ShowOver() {
     returnToBoard_ = false;
+    // The pause screen it may be opened from stands over the loading picture.
+    StandOverTop(DEPTH);
     ui::Panel::Show();
     ShowSwitches();
 }

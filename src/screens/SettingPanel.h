@@ -45,6 +45,8 @@ class SettingPanel : public ui::Panel, public IScreen {
     ui::Widget* supportRow = nullptr;     // shown when the build has a support address
     ui::Widget* installRow = nullptr;     // shown while the device offers installing the game
 
+    static constexpr int DEPTH = 200;  // over the title screen and the board
+
     void Show() override;
     void ShowOver() override;
     void Hide() override;

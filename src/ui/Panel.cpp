@@ -1,5 +1,7 @@
 #include "ui/Panel.h"
 
+#include <algorithm>
+
 #include "engine/SceneContext.h"
 #include "gfx/Art.h"
 #include "ui/UiRoot.h"
@@ -15,6 +17,12 @@ Panel::Panel(SceneContext& ctx, std::string name, bool dialog)
 }
 
 Panel::~Panel() = default;
+
+void Panel::StandOverTop(int baseDepth) {
+    const Panel* top = scene_.ui ? scene_.ui->Top() : nullptr;
+    if (top == this) return;  // shown again while on top: it stays where it is
+    depth = top ? std::max(baseDepth, top->depth + 1) : baseDepth;
+}
 
 void Panel::Show() {
     SetActive(true);

@@ -31,6 +31,9 @@ class Panel : public Widget {
     virtual void Show();
     virtual void Hide();
     bool IsShown() const { return ActiveSelf(); }
+    // Sets the depth for a panel opened from whatever is on top now: over it, and never below
+    // `baseDepth` (a screen that stops the clock is drawn high, and what it opens must stay over it).
+    void StandOverTop(int baseDepth);
     // Order among panels shown so far (later shows are on top at equal depth); kept by the UI
     // root's panel stack.
     uint64_t ShowSerial() const { return showSerial_; }

@@ -200,6 +200,7 @@ TEST(RunEndTest, AHugeCoinBonusDoubledByTheVideoFillsTheWalletToTheTopInsteadOfW
     ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
     g.Do("ad success");
     g.Do("tap ButtonAdsToReplay");
+    g.FinishBreak();
     g.Do("wait 1");
     EXPECT_EQ(g.Coins(), INT64_MAX) << "the wallet stops at the top";
 }

@@ -96,15 +96,6 @@ struct Game : testing::GameSession {
         open(Dialogs());
         Do("wait 0.3");
     }
-    // What the game does while a video plays, under the sponsor break that covers the screen (no
-    // finger reaches a dialog then): runs a shown button's handler as its click would.
-    void PressUnderBreak(const std::string& handler) {
-        ASSERT_TRUE(BreakOpen()) << handler;
-        auto* b = As<ui::Button>(Ctx().Ui().Find(handler));
-        ASSERT_TRUE(b && b->Visible()) << handler;
-        b->Click();
-        Do("wait 0.05");
-    }
     // The rewarded video's result arrives a moment after the request.
     void WatchVideo() {
         FinishBreak();

@@ -84,6 +84,13 @@ TEST(SettingsAtHandScenarioTest, FromThePauseScreenTheRunStaysPausedUnderTheSett
     EXPECT_EQ(d["language"], "zh");
     EXPECT_EQ(d["timeScale"], 0) << "still paused under the settings";
     EXPECT_EQ(d["score"], score);
+    // The save's own dialog opens over the settings there too, and goes back to them.
+    g.Do("tap ButtonCopySave");
+    g.Do("wait 0.5");
+    ASSERT_EQ(g.Dump()["dialogs"].back(), "SaveTransferDialog") << g.Dump()["dialogs"];
+    g.Do("tap ButtonCloseSaveDialog");
+    g.Do("wait 0.5");
+    ASSERT_EQ(g.Dump()["dialogs"].back(), "SettingPanel") << g.Dump()["dialogs"];
     g.Do("tap ButtonClose");
     g.Do("wait 0.5");
     d = g.Dump();

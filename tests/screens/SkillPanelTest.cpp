@@ -213,7 +213,9 @@ TEST(SkillPanelTest, AVideoThatEndsAfterAGemUpgradeTookTheLastLevelOrPointPaysNo
         s.Do("ad success");
         s.Do(std::string("tap ") + c.video);
         ASSERT_TRUE(s.Dump()["video"]["waiting"]);
-        s.Do(std::string("tap ") + c.gem);
+        // No finger reaches the screen under the break; a video answered by a back-end that draws
+        // nothing of its own would leave it open to one.
+        s.PressUnderBreak(c.gem);
         // However long the video plays.
         for (int i = 0; i < 240 && s.Dump()["video"]["waiting"]; ++i) s.Do("wait 0.25");
         ASSERT_EQ(s.Dump()["video"]["result"], "success");

@@ -16,6 +16,8 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/SDKManager.h"
 #include "services/SponsorBreakOverlay.h"
+#include "ui/Button.h"
+#include "ui/UiRoot.h"
 
 namespace mr::testing {
 
@@ -129,6 +131,15 @@ class GameSession {
     bool BreakOpen() {
         SponsorBreakOverlay* b = Ctx().sdk ? Ctx().sdk->SponsorBreak() : nullptr;
         return b && b->Open();
+    }
+    // What the game does while a video plays, under the sponsor break that covers the screen (no
+    // finger reaches a screen then): runs a shown button's handler as its click would.
+    void PressUnderBreak(const std::string& handler) {
+        ASSERT_TRUE(BreakOpen()) << handler;
+        auto* b = As<ui::Button>(Ctx().Ui().Find(handler));
+        ASSERT_TRUE(b && b->Visible()) << handler;
+        b->Click();
+        Do("wait 0.05");
     }
     // Lets the break on screen run its course: the simulated viewer answers it as `ad` says (to
     // the end of its countdown, or at once). Fails when it is still up well after its countdown.
