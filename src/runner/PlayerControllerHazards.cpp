@@ -98,15 +98,48 @@ void PlayerController::TrapLanding(TrapController& trap) {
 
 void PlayerController::FallIntoHole() {
     Die(false);
-    if (isDie) deathCause = DeathCause::Fall;
+    if (isDie) {
+        deathCause = DeathCause::Fall;
+        fellOffEdge = GroundManager::IsVectorOutGround(WorldPosition());
+    }
     PlaySound("falling", 1, false);
     // Nothing below (a sunk moving trap) may stop the fall.
     if (Engine* engine = GetEngine()) {
         const RayHit hit = engine->GetPhysics().Raycast(WorldPosition(), dir::down, 10, false);
-        if (hit && hit.collider->owner) hit.collider->owner->Destroy();
+        if (hit && hit.collider->owner) {
+            if (const auto* trap = As<TrapController>(hit.collider->owner);
+                isDie && trap && trap->trapType == TrapType::MOVING_TRAP)
+                fellIntoSunkTrap = true;
+            hit.collider->owner->Destroy();
+        }
     }
     localScale -= Vec3{0.1f, 0.1f, 0.1f};
     Fall();
+}
+
+RunEndCause PlayerController::DeathReason() const {
+    RunEndCause c;
+    if (!isDie) return c;
+    switch (deathCause) {
+        case DeathCause::Fall:
+            if (fellIntoSunkTrap) {
+                c.kind = RunEndCause::Kind::Trap;
+                c.trap = static_cast<int>(TrapType::MOVING_TRAP);
+            } else {
+                c.kind = fellOffEdge ? RunEndCause::Kind::Edge : RunEndCause::Kind::Hole;
+            }
+            break;
+        case DeathCause::Trap:
+            c.kind = RunEndCause::Kind::Trap;
+            c.trap = static_cast<int>(deathTrap);
+            break;
+        case DeathCause::Thorn:
+            c.kind = RunEndCause::Kind::Thorns;
+            break;
+        case DeathCause::None:
+            break;
+    }
+    return c;
 }
 
 void PlayerController::Fall() {

@@ -113,6 +113,16 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     add(gm->mPlayerController, "player");
     add(gm->otherPlayerController, "rival");
     out["runners"] = std::move(runners);
+    // Why the run ended, as the end card says it (null while it goes on).
+    if (gm->endCause.kind != RunEndCause::Kind::None || gm->GetGameState() == GameState::GameOver) {
+        const RunEndCause& c = gm->endCause;
+        nlohmann::json j = {{"cause", RunEndKindName(c.kind)}, {"side", c.rival ? "rival" : "player"}};
+        if (c.kind == RunEndCause::Kind::Trap) j["trap"] = TrapTypeName(static_cast<TrapType>(c.trap));
+        if (c.kind == RunEndCause::Kind::Finish) j["followers"] = c.followers;
+        out["endCause"] = std::move(j);
+    } else {
+        out["endCause"] = nullptr;
+    }
 
     // Where a runner's body is drawn, in the screen's logical pixels.
     const CameraController* camera = CameraController::Find(ctx.engine);
