@@ -15,6 +15,7 @@
 #include "runner/PayoutCoinBurst.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/RunnerLook.h"
 #include "runner/TrapController.h"
 #include "ui/Label.h"
 
@@ -107,6 +108,8 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
             j["kind"] = AnimationTypeName(pc->animationType);
             j["turns"] = pc->turns;
             if (pc->isDie) j["death"] = DeathCauseName(pc->deathCause);
+            // The Battle rival of the player's own character wears its tint.
+            if (pc->theChild.tint == RIVAL_TWIN_TINT) j["rivalTint"] = true;
         }
         runners.push_back(std::move(j));
     };
