@@ -25,9 +25,9 @@ struct RunnerEvents {
 struct RunEndCause {
     enum class Kind { None, Finish, Edge, Hole, Trap, Thorns };
     Kind kind = Kind::None;
-    int trap = -1;         // the TrapType's code, for Kind::Trap
-    bool rival = false;    // the Battle rival's side ended the run
-    int followers = 0;     // Kind::Finish: the followers the finisher brought
+    int trap = -1;       // the TrapType's code, for Kind::Trap
+    bool rival = false;  // the Battle rival's side ended the run
+    int followers = 0;   // Kind::Finish: the followers the finisher brought
 };
 inline const char* RunEndKindName(RunEndCause::Kind k) {
     switch (k) {

@@ -107,13 +107,17 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     battleScoresObj = &card.AddGroup("battleScoresObj", Line(385, 150));
     {
         const ui::UiBuild row = b.In(*battleScoresObj);
-        playerScoreIcon = &row.AddSprite("playerScoreIcon", CharSprite("001"), {.at = {-215, -20}, .size = {96, 96}});
+        playerScoreIcon =
+            &row.AddSprite("playerScoreIcon", CharSprite("001"), {.at = {-215, -20}, .size = {96, 96}});
         row.AddKeyLabel("playerScoreName", "LABEL_Run_Battle_You", {.at = {-215, 50}, .size = {150, 40}},
                         Body(28, 0x6A5A8A));
-        playerScoreLabel = &row.AddLabel("playerScoreLabel", {.at = {-85, 0}, .size = {150, 90}}, Body(72, 0x4A2C8A));
+        playerScoreLabel =
+            &row.AddLabel("playerScoreLabel", {.at = {-85, 0}, .size = {150, 90}}, Body(72, 0x4A2C8A));
         row.AddLabel("vs", {.size = {70, 50}}, Body(32, 0xFF7043)).SetText("VS");
-        rivalScoreLabel = &row.AddLabel("rivalScoreLabel", {.at = {85, 0}, .size = {150, 90}}, Body(72, 0xB5451B));
-        rivalScoreIcon = &row.AddSprite("rivalScoreIcon", CharSprite("000"), {.at = {215, -20}, .size = {96, 96}});
+        rivalScoreLabel =
+            &row.AddLabel("rivalScoreLabel", {.at = {85, 0}, .size = {150, 90}}, Body(72, 0xB5451B));
+        rivalScoreIcon =
+            &row.AddSprite("rivalScoreIcon", CharSprite("000"), {.at = {215, -20}, .size = {96, 96}});
         row.AddKeyLabel("rivalScoreName", "LABEL_Run_Battle_Rival", {.at = {215, 50}, .size = {150, 40}},
                         Body(28, 0x6A5A8A));
     }
@@ -401,7 +405,8 @@ std::string EndPanel::CauseKey(const RunEndCause& cause) {
         case Kind::Thorns:
             return "LABEL_End_Thorns";
         case Kind::Trap:
-            if (cause.trap < 0 || cause.trap > static_cast<int>(TrapType::TNTGROUND_TRAP)) return "LABEL_End_Trap";
+            if (cause.trap < 0 || cause.trap > static_cast<int>(TrapType::TNTGROUND_TRAP))
+                return "LABEL_End_Trap";
             return std::string("LABEL_End_Trap_") + TrapTypeName(static_cast<TrapType>(cause.trap));
         case Kind::None:
             break;

@@ -163,8 +163,8 @@ class EndPanel : public ui::Panel, public IEndPanel {
     bool shownOnce_ = false;  // the run's result was shown (and applied) already
     bool leaving_ = false;    // the reload is on its way
     bool sharing_ = false;
-    int64_t pendingCoins_ = 0;          // paid coins still flying to the wallet
-    ui::Widget* coinIcon_ = nullptr;    // where the burst starts
+    int64_t pendingCoins_ = 0;        // paid coins still flying to the wallet
+    ui::Widget* coinIcon_ = nullptr;  // where the burst starts
     ui::Label* scoreTitle_ = nullptr;
     ui::Widget* walletIcon_ = nullptr;  // where it ends
     std::unique_ptr<ui::UiTween> walletTween_;

@@ -29,7 +29,7 @@ namespace mr {
 namespace {
 
 constexpr const char* FRAME = "wait 0.0166667";
-constexpr uint64_t kTwinSeed = 7, kOtherSeed = 1;
+constexpr uint64_t TWIN_SEED = 7, OTHER_SEED = 1;
 
 struct ResultGame : testing::GameSession {
     explicit ResultGame(PrefMap values = {}, uint64_t seed = 11)
@@ -48,11 +48,13 @@ struct ResultGame : testing::GameSession {
     // Puts `thing` on the tile runner `r` steps onto after the step in progress.
     Node* PutAhead(PlayerController& r, TileThing thing, TrapType trap = TrapType::DEFAULT_TRAP) {
         const Vec3 cell = r.StepTarget() + r.NextMove();
-        return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)), static_cast<int>(std::lround(cell.z)),
-                                  trap);
+        return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
+                                  static_cast<int>(std::lround(cell.z)), trap);
     }
     // Frames until the Battle's count lets the runners go.
-    bool UntilBattleGoes() { return WaitFor([&] { return Gm().GetGameState() == GameState::Playing; }, 7); }
+    bool UntilBattleGoes() {
+        return WaitFor([&] { return Gm().GetGameState() == GameState::Playing; }, 7);
+    }
 };
 
 bool Same(const gfx::Color& a, const gfx::Color& b) {
@@ -134,7 +136,8 @@ TEST(RunResultScenarioTest, EveryDeathNamesItsCauseOnTheEndCard) {
          "LABEL_End_Trap_MOVING_TRAP"},
         {"spike trap", TileThing::Trap, TrapType::THORNS_TRAP, 50, "trap", "THORNS_TRAP",
          "LABEL_End_Trap_THORNS_TRAP"},
-        {"water", TileThing::Trap, TrapType::WATER_TRAP, 0, "trap", "WATER_TRAP", "LABEL_End_Trap_WATER_TRAP"},
+        {"water", TileThing::Trap, TrapType::WATER_TRAP, 0, "trap", "WATER_TRAP",
+         "LABEL_End_Trap_WATER_TRAP"},
         {"fire", TileThing::Trap, TrapType::FIRE_TRAP, 0, "trap", "FIRE_TRAP", "LABEL_End_Trap_FIRE_TRAP"},
         {"neon", TileThing::Trap, TrapType::NEONLIGHT_TRAP, 0, "trap", "NEONLIGHT_TRAP",
          "LABEL_End_Trap_NEONLIGHT_TRAP"},
@@ -157,7 +160,8 @@ TEST(RunResultScenarioTest, EveryDeathNamesItsCauseOnTheEndCard) {
         PlayerController& p = g.Player();
         Node* put = g.PutAhead(p, c.thing, c.trap);
         ASSERT_NE(put, nullptr);
-        if (auto* trap = As<TrapController>(put); trap && c.thornSpeed > 0) trap->thornMovingSpeed = c.thornSpeed;
+        if (auto* trap = As<TrapController>(put); trap && c.thornSpeed > 0)
+            trap->thornMovingSpeed = c.thornSpeed;
         EXPECT_TRUE(g.Dump()["endCause"].is_null()) << "nothing is said while the run goes on";
         ASSERT_TRUE(g.WaitFor([&] { return p.isDie; }, 2));
         ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 1));
@@ -316,7 +320,7 @@ TEST(RunResultScenarioTest, ARivalOfThePlayersOwnCharacterIsTintedInTheHudOnTheF
     struct Case {
         uint64_t seed;
         bool twin;
-    } cases[] = {{kTwinSeed, true}, {kOtherSeed, false}};
+    } cases[] = {{TWIN_SEED, true}, {OTHER_SEED, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         ResultGame g(BattleRank(2), c.seed);
