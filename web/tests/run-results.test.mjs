@@ -90,6 +90,12 @@ for (const lang of LANGS) {
     try {
       await tapWidget(page, "ButtonPlayBattle");
       await page.waitForFunction(() => window.mergeroll.dump().state === "Playing", null, { timeout: 10000 });
+      // The race: a rival of the player's own character runs tinted, on the field and in its row.
+      await nextFrames(page, 20);
+      const racing = await dump(page);
+      const twin = racing.runners.length > 1 && racing.runners[1].rivalTint === true;
+      assert.ok(!racing.runners[0].rivalTint, "the player's runner is never tinted");
+      await screenshot(page, `results-${lang.code}-360-battle-racing${twin ? "-twin" : ""}`);
       // Untouched, the player's runner rolls off the edge within a few steps (unless the rival
       // goes out first): either way the card must say who won and why.
       const d = await waitForCard(page);
