@@ -182,6 +182,24 @@ TEST(RunResultScenarioTest, EveryDeathNamesItsCauseOnTheEndCard) {
     }
 }
 
+TEST(RunResultScenarioTest, ARunEndedFromTheReviveOfferNamesTheDeathItWasOfferedFor) {
+    // Skipped, or let run out: the card names the fall the offer came after.
+    for (const char* way : {"skip", "timeout"}) {
+        SCOPED_TRACE(way);
+        ResultGame g(AtLevel(6));
+        g.Do("tap ButtonPlayEndless");
+        g.UntilRunnersGo();
+        g.Do(FRAME);
+        g.Ctx().scoreManager->SetScore(130);  // past the score a revive needs
+        ASSERT_NE(g.PutAhead(g.Player(), TileThing::Hidden), nullptr);
+        ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("RevivePanel"); }, 2));
+        if (std::string(way) == "skip") g.Do("tap BtnSkip");
+        ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 8));
+        EXPECT_EQ(g.Dump()["endCause"]["cause"], "hole");
+        EXPECT_EQ(g.End().causeLabel->Key(), "LABEL_End_Hole");
+    }
+}
+
 TEST(RunResultScenarioTest, TheEdgeOfTheFieldIsNamedAsSuch) {
     ResultGame g;
     g.Do("tap ButtonPlayGameLevel");
@@ -196,10 +214,15 @@ TEST(RunResultScenarioTest, AFinishSaysHowManyFollowersCameAlong) {
     RunnerBot pilot{g.Ctx(), {0, 6, 1}};
     g.Do("tap ButtonPlayGameLevel");
     g.UntilRunnersGo();
+    g.Do("wait 0.4");
+    // Two helpers join, as two picked up on the field would.
+    g.Gm().AddPlayFollower("002", false);
+    g.Gm().AddPlayFollower("003", false);
     for (int i = 0; i < 30 * 60 && !g.Gm().levelSuccess; ++i) g.Do(pilot.TapNow() ? "touch" : FRAME);
     ASSERT_TRUE(g.Gm().levelSuccess);
     ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 2.2));
     const int followers = static_cast<int>(g.Gm().followers.size());
+    EXPECT_GE(followers, 2) << "followers never die on the field (the pilot may pick up more)";
     const nlohmann::json cause = g.Dump()["endCause"];
     EXPECT_EQ(cause["cause"], "finish");
     EXPECT_EQ(cause["followers"], followers);
