@@ -29,6 +29,8 @@ namespace mr {
 namespace {
 constexpr float CARD_W = 640, CARD_H = 1060;
 constexpr float STAR_STEP = 80;
+// The cause line runs nearly the card's inner width: a named trap of the rival's is a long line.
+constexpr float CAUSE_W = CARD_W - 50;
 
 // A line of the card, centred, `y` pixels below its top.
 ui::Layout Line(float y, float h, float w = CARD_W - 100) {
@@ -122,7 +124,7 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
                         Body(28, 0x6A5A8A));
     }
     starChangeLabel = &card.AddLabel("starChangeLabel", Line(282, 44), Body(32, 0x2E9E3A));
-    causeLabel = &card.AddLabel("causeLabel", Line(150, 44), Body(32, 0x6A5A8A));
+    causeLabel = &card.AddLabel("causeLabel", Line(150, 44, CAUSE_W), Body(30, 0x6A5A8A));
 
     scoreTitle_ = &card.AddKeyLabel("scoreTitle", "LABEL_Run_Score", Line(400, 44), Body(34, 0x6A5A8A));
     scoreLabel = &card.AddLabel("scoreLabel", Line(472, 100), Body(96, 0x4A2C8A));
@@ -421,7 +423,7 @@ void EndPanel::ShowCause() {
     if (key.empty()) return;
     // Under the header, above the character; in Battle under both sides' scores.
     const bool battle = game_.currentGameMode == GameMode::Battle;
-    ui::UiBuild::Place(*causeLabel, Line(battle ? 520 : 150, 44));
+    ui::UiBuild::Place(*causeLabel, Line(battle ? 520 : 150, 44, CAUSE_W));
     const bool rivalOut = cause.rival && cause.kind != RunEndCause::Kind::Finish;
     if (rivalOut)
         causeLabel->SetKey("LABEL_End_RivalOut", {{"XXX", ctx_.loc.Get(key)}});

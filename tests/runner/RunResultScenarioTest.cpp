@@ -13,6 +13,7 @@
 #include "data/LevelDataManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
+#include "gfx/Canvas.h"
 #include "runner/EndPanel.h"
 #include "runner/FieldObjects.h"
 #include "runner/GamePanel.h"
@@ -243,7 +244,7 @@ TEST(RunResultScenarioTest, AFinishSaysHowManyFollowersCameAlong) {
     }
 }
 
-TEST(RunResultScenarioTest, EveryCauseHasAChineseTextOfItsOwn) {
+TEST(RunResultScenarioTest, EveryCauseHasATextOfItsOwnInBothLanguagesThatFitsTheCard) {
     ResultGame g;
     std::vector<RunEndCause> causes;
     using Kind = RunEndCause::Kind;
@@ -262,6 +263,35 @@ TEST(RunResultScenarioTest, EveryCauseHasAChineseTextOfItsOwn) {
         EXPECT_NE(zh, en) << key;
     }
     EXPECT_EQ(EndPanel::CauseKey({}), "") << "a run left from the pause says nothing";
+
+    // Every cause, also as the rival's, fits the card's line unsqueezed in both languages; so do
+    // the Battle's titles and star changes.
+    const EndPanel& end = g.End();
+    const ui::Label& line = *end.causeLabel;
+    for (const char* lang : {"en", "zh"}) {
+        g.Ctx().loc.SetLanguage(lang);
+        const Localization& loc = g.Ctx().loc;
+        for (const RunEndCause& c : causes) {
+            const std::string text = loc.Get(EndPanel::CauseKey(c));
+            std::string rival = loc.Get("LABEL_End_RivalOut");
+            rival.replace(rival.find("XXX"), 3, text);
+            // A rival's finish is said in its own words, never as "rival out".
+            for (const std::string& shown : {text, c.kind == RunEndCause::Kind::Finish ? text : rival})
+                EXPECT_LE(gfx::Canvas::MeasureText(shown, line.fontSize, line.bold), line.size.x)
+                    << lang << ": " << shown;
+        }
+        for (const char* key : {"LABEL_Run_Battle_Win", "LABEL_Run_Battle_Lose"})
+            EXPECT_LE(gfx::Canvas::MeasureText(loc.Get(key), end.battleResultLabel->fontSize,
+                                               end.battleResultLabel->bold),
+                      end.battleResultLabel->size.x)
+                << lang << ": " << key;
+        for (const char* key : {"LABEL_Run_Star_Up", "LABEL_Run_Star_Down", "LABEL_Run_Star_Kept"})
+            EXPECT_LE(gfx::Canvas::MeasureText(loc.Get(key), end.starChangeLabel->fontSize,
+                                               end.starChangeLabel->bold),
+                      end.starChangeLabel->size.x)
+                << lang << ": " << key;
+    }
+    g.Ctx().loc.SetLanguage("en");
 }
 
 // ---------------------------------------------------------------- Battle
