@@ -124,6 +124,10 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     const GameManager& gm = ctx.Game();
     out["state"] = GameStateName(gm.GetGameState());
     out["mode"] = GameModeName(gm.currentGameMode);
+    // The loading picture over the game, and a run's runners waiting for the field to show.
+    const auto* fade = As<const BlackFade>(ctx.engine.FindByName("BlackFade"));
+    out["fadeCovering"] = fade && fade->Covering();
+    out["runnersHeld"] = gm.RunnersHeld();
     // The last rewarded video: the code asked for, how it ended (null before the first result)
     // and whether it is still playing.
     const auto& ads = ctx.process.Get<SdkStatics>();

@@ -37,7 +37,7 @@ void GameManager::OnActiveChanged(bool active) {
         diedConnection_.Disconnect();
     } else if (!diedConnection_.Connected()) {
         diedConnection_ =
-            ctx_.process.Get<RunnerEvents>().PlayerDied.Connect([this](IRunner*) { GameOver(); });
+            ctx_.process.Get<RunnerEvents>().PlayerDied.Connect([this](IRunner* who) { GameOver(who); });
     }
 }
 
@@ -114,6 +114,7 @@ void GameManager::StartGame() {
     isReviveShow = false;
     levelSuccess = false;
     levelCameraStop = false;
+    endCause = {};
     if (IBlackFade* fade = BlackFade()) fade->Fade();
     // The HUD resets the helper count when it shows; done here as well so the count is right
     // whatever the HUD does.
@@ -123,11 +124,27 @@ void GameManager::StartGame() {
         Statics().IsConnectOtherPlayer = true;
         Hud().StartConnect();
     } else {
+        // The run is on at once, but its runner waits until the player can see the field.
         GameStartPlay();
+        runnersHeld_ = true;
+        readyLeft_ = readyBeat;
+        UpdateReadyHold(0);
     }
 }
 
+void GameManager::Update(float dt) {
+    UpdateReadyHold(dt);
+}
+
+void GameManager::UpdateReadyHold(float dt) {
+    if (!runnersHeld_) return;
+    if (IBlackFade* fade = BlackFade(); fade && fade->Covering()) return;
+    readyLeft_ -= dt;
+    if (readyLeft_ <= 1e-6) runnersHeld_ = false;
+}
+
 void GameManager::GameStartPlay() {
+    runnersHeld_ = false;
     SetGameState(GameState::Playing);
     Statics().IsConnectOtherPlayer = false;
 }
@@ -139,6 +156,10 @@ void GameManager::GameSuccess(bool success) {
         return;
     }
     levelSuccess = true;
+    endCause = {};
+    endCause.kind = RunEndCause::Kind::Finish;
+    endCause.rival = !success;
+    endCause.followers = static_cast<int>(success ? followers.size() : otherfollowers.size());
     ctx_.levelData.SetGameLevel(ctx_.levelData.GameLevel() + 1);
     Statics().GameCount += 1;
     StopMusic();
@@ -149,12 +170,16 @@ void GameManager::GameSuccess(bool success) {
     });
 }
 
-void GameManager::GameOver() {
+void GameManager::GameOver(IRunner* who) {
     // Both sides dying, or a death after a crossing, must not end the run a second time.
     if (gameState_ == GameState::GameOver || levelSuccess) {
         ctx_.log.Info("GameManager: second end of the run ignored");
         return;
     }
+    // A revive offer that runs out ends the run on the player's death it was offered for.
+    if (!who) who = mPlayerController;
+    endCause = who ? who->DeathReason() : RunEndCause{};
+    endCause.rival = who && who->isAI;
     Statics().GameCount += 1;
     SetGameState(GameState::GameOver);
     StopMusic();

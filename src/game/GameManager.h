@@ -44,6 +44,11 @@ class GameManager : public Node {
     static constexpr double GAME_OVER_END_DELAY = 0.5;
     static constexpr double RESTART_DELAY = 0.2;
     static constexpr double REVIVE_COUNT_DOWN_DELAY = 0.1;
+    // Game-clock seconds a Level or Endless runner stands on the fully shown field before its
+    // first step: time to see where it stands and which way it faces before the first tap is due
+    // (a first step is 0.25 to 0.3 s, so a straight start can meet the edge a second later). As
+    // long as one beat of the Battle countdown, the game's own "ready" rhythm.
+    static constexpr double READY_BEAT = 0.6;
 
     // Creation: the single instance, 60 frames a second without vertical sync, the ad facade set
     // up, the fade object made when `blackFadeTemplate` is given and none exists.
@@ -56,10 +61,15 @@ class GameManager : public Node {
     void StartGame();
     // Lets the runners go: state Playing.
     void GameStartPlay();
+    // A Level or Endless run is Playing but its runners still stand: the loading picture covers
+    // the field, or the ready beat after it runs. Taps change nothing until they go.
+    bool RunnersHeld() const { return runnersHeld_; }
+    // The ready beat of this game manager (READY_BEAT; a bare one in a test may run without).
+    double readyBeat = READY_BEAT;
     // A runner crossed the finish line; success when it was the player's.
     void GameSuccess(bool success);
-    // The run is lost or over.
-    void GameOver();
+    // The run is lost or over; `who` is the runner whose death ended it (none: the player's).
+    void GameOver(IRunner* who = nullptr);
     // Hides the HUD and shows the end screen.
     void ShowGameOver();
     // Shows the revive offer while Playing.
@@ -164,6 +174,7 @@ class GameManager : public Node {
     IRunner* otherPlayerController = nullptr;
     int gameCoin = 0, gameGem = 0;                    // collected in this run
     bool levelSuccess = false;                        // a runner crossed the finish line
+    RunEndCause endCause;                             // why the run ended, once it has
     bool levelCameraStop = false;                     // the player's runner entered the camera-stop zone
     std::vector<IRunner*> followers, otherfollowers;  // element 0 runs right behind the lead
 
@@ -189,6 +200,7 @@ class GameManager : public Node {
     OptionalScreen<IScreen> characterPanel, prizePanel, giftPanel, luckyRollerPanel, skillPanel, revivePanel;
 
     void Start() override;
+    void Update(float dt) override;
     void OnActiveChanged(bool active) override;
 
   private:
@@ -200,6 +212,10 @@ class GameManager : public Node {
     // Every required slot is filled: the scene's screens registered before its first frame.
     void CheckScreens() const;
     void InitGame();
+    // Counts the ready beat once nothing covers the field; lets the runners go at its end.
+    void UpdateReadyHold(float dt);
+    bool runnersHeld_ = false;
+    double readyLeft_ = 0;
     // The fade, found by its name as every user finds it; a game manager made without the fade's
     // template (one tested on its own) has none.
     IBlackFade* BlackFade() const;

@@ -68,6 +68,8 @@ class IBlackFade {
     virtual void ShowLoading() = 0;
     // Fades the loading picture out.
     virtual void Fade() = 0;
+    // The loading picture still lies over the game (showing, or not yet faded out).
+    virtual bool Covering() const = 0;
     virtual void* CastTo(CastKey key) = 0;
 };
 inline void* IBlackFade::CastTo(CastKey key) {

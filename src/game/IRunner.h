@@ -20,6 +20,33 @@ struct RunnerEvents {
     Event<IRunner*> PlayerDied;
 };
 
+// Why a side's run ended, as the end card tells it: where the runner's hazard code decided the
+// death, or the finish line.
+struct RunEndCause {
+    enum class Kind { None, Finish, Edge, Hole, Trap, Thorns };
+    Kind kind = Kind::None;
+    int trap = -1;       // the TrapType's code, for Kind::Trap
+    bool rival = false;  // the Battle rival's side ended the run
+    int followers = 0;   // Kind::Finish: the followers the finisher brought
+};
+inline const char* RunEndKindName(RunEndCause::Kind k) {
+    switch (k) {
+        case RunEndCause::Kind::Finish:
+            return "finish";
+        case RunEndCause::Kind::Edge:
+            return "edge";
+        case RunEndCause::Kind::Hole:
+            return "hole";
+        case RunEndCause::Kind::Trap:
+            return "trap";
+        case RunEndCause::Kind::Thorns:
+            return "thorns";
+        case RunEndCause::Kind::None:
+            break;
+    }
+    return "none";
+}
+
 // What the game manager needs of a runner (a lead runner or a follower). The runner behaviour
 // proper implements it; HeadlessRunner is the minimal one that lets a run start, win and lose.
 class IRunner : public Node {
@@ -41,6 +68,8 @@ class IRunner : public Node {
     virtual void AddFollowerEffect() = 0;
     // Where a follower of this runner appears (world position).
     virtual Vec3 FollowChildSpwanPos() const = 0;
+    // What killed this runner (Kind::None while it lives, or when the runner cannot tell).
+    virtual RunEndCause DeathReason() const { return {}; }
 
     // The Battle marker over the player's lead runner; never on the rival's side.
     void SetPlayerMark() {

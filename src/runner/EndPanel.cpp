@@ -13,7 +13,9 @@
 #include "merge/board/BoardIncome.h"
 #include "merge/board/PlayerBalances.h"
 #include "merge/dialogs/NewReward.h"
+#include "runner/FieldTypes.h"
 #include "runner/PayoutCoinBurst.h"
+#include "runner/RunnerLook.h"
 #include "screens/LevelStar.h"
 #include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
@@ -28,6 +30,8 @@ namespace mr {
 namespace {
 constexpr float CARD_W = 640, CARD_H = 1060;
 constexpr float STAR_STEP = 80;
+// The cause line runs nearly the card's inner width: a named trap of the rival's is a long line.
+constexpr float CAUSE_W = CARD_W - 50;
 
 // A line of the card, centred, `y` pixels below its top.
 ui::Layout Line(float y, float h, float w = CARD_W - 100) {
@@ -84,9 +88,12 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
         .AddKeyLabel("endlessTitle", "LABEL_Run_Endless_Over", {.size = {CARD_W - 100, 90}}, Title(54));
     battleTipObj = &card.AddGroup("battleTipObj", Top(0, 240));
     const ui::UiBuild battle = b.In(*battleTipObj);
-    gameBattleLabel = &battle.AddLabel("gameBattleLabel", Line(40, 90), Title(50));
-    leveStarAnchor = &battle.AddGroup("leveStarAnchor", Line(150, 90));
-    leveStarNumAnchor = &battle.AddGroup("leveStarNumAnchor", Line(150, 90, 300));
+    // Who won leads the header; the rank and its stars, with the star this Battle gave or took,
+    // follow below it.
+    battleResultLabel = &battle.AddLabel("battleResultLabel", Line(40, 90), Title(54));
+    gameBattleLabel = &battle.AddLabel("gameBattleLabel", Line(142, 60), Title(40));
+    leveStarAnchor = &battle.AddGroup("leveStarAnchor", Line(215, 90));
+    leveStarNumAnchor = &battle.AddGroup("leveStarNumAnchor", Line(215, 90, 300));
     const ui::UiBuild starNum = b.In(*leveStarNumAnchor);
     starNum.AddSprite("star", "star_on", {.at = {-60, 0}, .size = {90, 90}});
     gameBattleStarLabel =
@@ -99,7 +106,28 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     modeMeshFail = &b.In(*failMesh).AddSprite("modeMeshFail", CharSprite("001"), {.size = {170, 170}});
     modeMeshFail->grey = true;
 
-    card.AddKeyLabel("scoreTitle", "LABEL_Run_Score", Line(400, 44), Body(34, 0x6A5A8A));
+    // Battle: both sides' characters and scores, the player's on the left.
+    battleScoresObj = &card.AddGroup("battleScoresObj", Line(385, 150));
+    {
+        const ui::UiBuild row = b.In(*battleScoresObj);
+        playerScoreIcon =
+            &row.AddSprite("playerScoreIcon", CharSprite("001"), {.at = {-215, -20}, .size = {96, 96}});
+        row.AddKeyLabel("playerScoreName", "LABEL_Run_Battle_You", {.at = {-215, 50}, .size = {150, 40}},
+                        Body(28, 0x6A5A8A));
+        playerScoreLabel =
+            &row.AddLabel("playerScoreLabel", {.at = {-85, 0}, .size = {150, 90}}, Body(72, 0x4A2C8A));
+        row.AddLabel("vs", {.size = {70, 50}}, Body(32, 0xFF7043)).SetText("VS");
+        rivalScoreLabel =
+            &row.AddLabel("rivalScoreLabel", {.at = {85, 0}, .size = {150, 90}}, Body(72, 0xB5451B));
+        rivalScoreIcon =
+            &row.AddSprite("rivalScoreIcon", CharSprite("000"), {.at = {215, -20}, .size = {96, 96}});
+        row.AddKeyLabel("rivalScoreName", "LABEL_Run_Battle_Rival", {.at = {215, 50}, .size = {150, 40}},
+                        Body(28, 0x6A5A8A));
+    }
+    starChangeLabel = &card.AddLabel("starChangeLabel", Line(282, 44), Body(32, 0x2E9E3A));
+    causeLabel = &card.AddLabel("causeLabel", Line(150, 44, CAUSE_W), Body(30, 0x6A5A8A));
+
+    scoreTitle_ = &card.AddKeyLabel("scoreTitle", "LABEL_Run_Score", Line(400, 44), Body(34, 0x6A5A8A));
     scoreLabel = &card.AddLabel("scoreLabel", Line(472, 100), Body(96, 0x4A2C8A));
     highscoreLabel = &card.AddLabel("highscoreLabel", Line(545, 46), Body(36, 0xC77800));
     newBestLabel = &card.AddKeyLabel("newBestLabel", "LABEL_Run_NewBest", Line(592, 44), Body(32, 0x2E9E3A));
@@ -296,6 +324,8 @@ void EndPanel::Show(bool success) {
             break;
         case GameMode::Battle: {
             ShowBattleRank();
+            battleResultLabel->SetKey(success ? "LABEL_Run_Battle_Win" : "LABEL_Run_Battle_Lose");
+            const int starsBefore = ld.PlayerBattleStarNum();
             if (success) {
                 if (!again) ld.AddPlayerStar(1);
                 rewardGift = 1;
@@ -306,6 +336,7 @@ void EndPanel::Show(bool success) {
                 rewardGem = 2;
                 rewardGift = 0;
             }
+            if (!again) starChange_ = ld.PlayerBattleStarNum() - starsBefore;
             successMesh->SetActive(success);
             failMesh->SetActive(!success);
             giftLabel->SetText(std::to_string(rewardGift) + " x");
@@ -322,6 +353,8 @@ void EndPanel::Show(bool success) {
         showTimers_.push_back(DelayActoin(NEW_REWARD_DELAY, [this] { newReward->Show(); }));
 
     scoreLabel->SetText(std::to_string(scores_.Score()));
+    ShowBattleScores();
+    ShowCause();
     const bool doubleLayout = game_.gameCoin >= DOUBLE_LAYOUT_COINS;
     addCoinAnchor->SetActive(!doubleLayout);
     doubleCoinAnchor->SetActive(doubleLayout);
@@ -361,6 +394,76 @@ void EndPanel::ButtonShareRun() {
 
 void EndPanel::Update(float) {
     if (IsShown()) ShowWallet();
+}
+
+std::string EndPanel::CauseKey(const RunEndCause& cause) {
+    using Kind = RunEndCause::Kind;
+    switch (cause.kind) {
+        case Kind::Finish:
+            if (cause.rival) return "LABEL_End_RivalFinish";
+            if (cause.followers == 0) return "LABEL_End_Finish_Alone";
+            return cause.followers == 1 ? "LABEL_End_Finish_One" : "LABEL_End_Finish_Many";
+        case Kind::Edge:
+            return "LABEL_End_Edge";
+        case Kind::Hole:
+            return "LABEL_End_Hole";
+        case Kind::Thorns:
+            return "LABEL_End_Thorns";
+        case Kind::Trap:
+            if (cause.trap < 0 || cause.trap > static_cast<int>(TrapType::TNTGROUND_TRAP))
+                return "LABEL_End_Trap";
+            return std::string("LABEL_End_Trap_") + TrapTypeName(static_cast<TrapType>(cause.trap));
+        case Kind::None:
+            break;
+    }
+    return {};
+}
+
+void EndPanel::ShowCause() {
+    const RunEndCause& cause = game_.endCause;
+    const std::string key = CauseKey(cause);
+    causeLabel->SetActive(!key.empty());
+    if (key.empty()) return;
+    // Under the header, above the character; in Battle under both sides' scores.
+    const bool battle = game_.currentGameMode == GameMode::Battle;
+    ui::UiBuild::Place(*causeLabel, Line(battle ? 520 : 150, 44, CAUSE_W));
+    const bool rivalOut = cause.rival && cause.kind != RunEndCause::Kind::Finish;
+    if (rivalOut)
+        causeLabel->SetKey("LABEL_End_RivalOut", {{"XXX", ctx_.loc.Get(key)}});
+    else
+        causeLabel->SetKey(key, {{"XXX", std::to_string(cause.followers)}});
+    // A finish or a rival knocked out reads as good news, a fall or a trap as the lesson.
+    const bool good = cause.kind == RunEndCause::Kind::Finish ? !cause.rival : rivalOut;
+    causeLabel->color = gfx::Color::Hex(good ? 0x2E9E3A : 0xC0392B);
+}
+
+void EndPanel::ShowBattleScores() {
+    const bool battle = game_.currentGameMode == GameMode::Battle;
+    battleScoresObj->SetActive(battle);
+    starChangeLabel->SetActive(battle);
+    // Both scores stand in for the single score, and the two characters for the big one.
+    scoreTitle_->SetActive(!battle);
+    scoreLabel->SetActive(!battle);
+    modeMesh->SetActive(!battle);
+    modeMeshFail->SetActive(!battle);
+    if (!battle) return;
+    const std::string& mine = game_.CurrentCharacterIndex();
+    const std::string& theirs = game_.CurrentAICharacterIndex;
+    playerScoreIcon->spriteName = CharSprite(mine);
+    rivalScoreIcon->spriteName = CharSprite(theirs);
+    rivalScoreIcon->tint = theirs == mine ? gfx::Color::Hex(RIVAL_TWIN_TINT) : gfx::Color{255, 255, 255, 255};
+    playerScoreLabel->SetText(std::to_string(scores_.Score()));
+    rivalScoreLabel->SetText(std::to_string(scores_.AIScore()));
+    if (starChange_ > 0) {
+        starChangeLabel->SetKey("LABEL_Run_Star_Up");
+        starChangeLabel->color = gfx::Color::Hex(0x2E9E3A);
+    } else if (starChange_ < 0) {
+        starChangeLabel->SetKey("LABEL_Run_Star_Down");
+        starChangeLabel->color = gfx::Color::Hex(0xC0392B);
+    } else {
+        starChangeLabel->SetKey("LABEL_Run_Star_Kept");
+        starChangeLabel->color = gfx::Color::Hex(0x6A5A8A);
+    }
 }
 
 void EndPanel::ShowBattleRank() {

@@ -8,6 +8,7 @@
 #include "engine/Platform.h"
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
+#include "game/IRunner.h"
 #include "ui/Panel.h"
 
 namespace mr {
@@ -77,6 +78,14 @@ class EndPanel : public ui::Panel, public IEndPanel {
     ui::Widget *levelTipObj = nullptr, *endlessTipObj = nullptr, *battleTipObj = nullptr;
     ui::Widget *successMesh = nullptr, *failMesh = nullptr;
     ui::Widget* newBestLabel = nullptr;  // shown with a new Endless best
+    // Why the run ended: the fall, the trap by name, the thorns, or the finish with its followers.
+    ui::Label* causeLabel = nullptr;
+    // Battle: who won, the star the result gave or took, and both sides' scores.
+    ui::Label* battleResultLabel = nullptr;
+    ui::Label* starChangeLabel = nullptr;
+    ui::Widget* battleScoresObj = nullptr;
+    ui::Sprite *playerScoreIcon = nullptr, *rivalScoreIcon = nullptr;
+    ui::Label *playerScoreLabel = nullptr, *rivalScoreLabel = nullptr;
     // The board's coin balance in the screen's top right, where the board shows it: a coin payout
     // flies into it (bigCoinParticle) and the figure counts up as the coins land.
     ui::Widget* coinCounter = nullptr;
@@ -127,6 +136,10 @@ class EndPanel : public ui::Panel, public IEndPanel {
     int StarRowSize() const { return static_cast<int>(levelStars.size()); }
     // The star row for a rank: 3 below rank 7, 4 up to rank 10, then 5.
     static int StarsForRank(int rank);
+    // The stars the Battle shown last gave (1), took (-1) or left (0).
+    int StarChange() const { return starChange_; }
+    // The text key of why a run ended (empty: nothing to say, as for a run left from the pause).
+    static std::string CauseKey(const RunEndCause& cause);
 
     void OnDestroy() override;
     void Update(float dt) override;
@@ -136,6 +149,8 @@ class EndPanel : public ui::Panel, public IEndPanel {
     // when a way out is refused for that.
     bool HoldForVideo();
     void ShowBattleRank();
+    void ShowCause();
+    void ShowBattleScores();
     void RefreshBattleRank(bool anim);
     // Gems, coins (outside Battle) or boxes (Battle), `times` over.
     void Pay(int times);
@@ -147,11 +162,13 @@ class EndPanel : public ui::Panel, public IEndPanel {
     ScoreManager& scores_;
     SoundManager& sound_;
     bool success_ = false;
+    int starChange_ = 0;
     bool shownOnce_ = false;  // the run's result was shown (and applied) already
     bool leaving_ = false;    // the reload is on its way
     bool sharing_ = false;
-    int64_t pendingCoins_ = 0;          // paid coins still flying to the wallet
-    ui::Widget* coinIcon_ = nullptr;    // where the burst starts
+    int64_t pendingCoins_ = 0;        // paid coins still flying to the wallet
+    ui::Widget* coinIcon_ = nullptr;  // where the burst starts
+    ui::Label* scoreTitle_ = nullptr;
     ui::Widget* walletIcon_ = nullptr;  // where it ends
     std::unique_ptr<ui::UiTween> walletTween_;
     std::vector<TimerId> showTimers_;

@@ -14,6 +14,8 @@
 #include "merge/MergeManager.h"
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
+#include "runner/PlayerController.h"
+#include "runner/RunnerLook.h"
 #include "runner/RunnerRules.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -258,6 +260,7 @@ void GamePanel::Show() {
             playerScoreIcon->spriteName = CharSprite(game_.CurrentCharacterIndex());
             playerBattleScore->SetText("0");
             otherPlayerScoreIcon->spriteName = CharSprite("000");
+            otherPlayerScoreIcon->tint = gfx::Color{255, 255, 255, 255};
             otherPlayerBattleScore->SetText("0");
             break;
     }
@@ -328,6 +331,7 @@ void GamePanel::StartConnect() {
     battleAnchor->SetActive(true);
     playerIcon->spriteName = CharSprite(game_.CurrentCharacterIndex());
     otherPlayerIcon->spriteName = CharSprite("000");
+    otherPlayerIcon->tint = gfx::Color{255, 255, 255, 255};
     playerBattleLevel->SetKey(LevelDataManager::BattleLevelKey(ld.PlayerBattleLevel()));
     otherPlayerBattleLevel->SetText("???");
     isConnect = false;
@@ -371,6 +375,14 @@ void GamePanel::StartConnect() {
                     // The rival joins (and the player gets the Battle marker).
                     game_.ConnectOtherPlayer();
                     otherPlayerScoreIcon->spriteName = CharSprite(rival);
+                    if (rival == game_.CurrentCharacterIndex()) {
+                        // The same character on both sides: the rival's is tinted everywhere.
+                        const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);
+                        otherPlayerIcon->tint = twin;
+                        otherPlayerScoreIcon->tint = twin;
+                        if (auto* runner = As<PlayerController>(game_.otherPlayerController))
+                            runner->theChild.tint = RIVAL_TWIN_TINT;
+                    }
                     LevelDataManager& levels = ctx_.levelData;
                     playerBattleLevel->SetKey(LevelDataManager::BattleLevelKey(levels.PlayerBattleLevel()));
                     levels.OtherPlayerBattleLevel =

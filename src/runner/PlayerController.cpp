@@ -177,7 +177,7 @@ void PlayerController::Update(float dt) {
     if (effectAnchor && effectAnchor->ActiveSelf() != effectShown) effectAnchor->SetActive(effectShown);
     GameManager& gm = ctx_.Game();
     if (!isDie && !isFollower && !startRun && gm.GetGameState() == GameState::Playing &&
-        !gm.Statics().IsConnectOtherPlayer) {
+        !gm.Statics().IsConnectOtherPlayer && !gm.RunnersHeld()) {
         startRun = true;
         DirectStartRolling();
         LightTileBelow();
@@ -333,7 +333,8 @@ void PlayerController::MoveParentPlayer(const Vec3& jumpingDirection) {
 void PlayerController::Touch() {
     GameManager* gm = &ctx_.Game();
     if (isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
-    if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer) return;
+    if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer || gm->RunnersHeld())
+        return;
     TutorialManager* tm = &ctx_.Tutorials();
     if (tm->IsGameTutorialEnd()) {
         if (Tap()) ++turns;

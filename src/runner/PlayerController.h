@@ -32,6 +32,8 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
 
     PlayerController(GameContext& ctx, std::string characterId);
 
+    RunEndCause DeathReason() const override;
+
     const std::string characterId;
     const RunnerLook look;  // kind and colours of the character
 
@@ -57,6 +59,9 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     int turns = 0;                         // taps that turned it
     DeathCause deathCause = DeathCause::None;
     TrapType deathTrap = TrapType::DEFAULT_TRAP;  // the trap, when a trap killed it
+    // A fall: off the field's edge (true) or into a hole in it (a hidden tile, a sunk trap).
+    bool fellOffEdge = false;
+    bool fellIntoSunkTrap = false;  // the hole was a moving trap, sunk as the runner arrived
     bool falling = false;
 
     // What is drawn of the body.

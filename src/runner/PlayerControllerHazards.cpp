@@ -37,12 +37,13 @@ uint32_t MixRgb(uint32_t a, uint32_t b, float t) {
 // ---------------------------------------------------------------------------------------------
 // Hazards
 
+// Each death names its cause before Die: the end of the run (and its card) follows from inside
+// Die, and reads it there. A death Die refuses (after the finish) leaves no cause.
 void PlayerController::TrapLanding(TrapController& trap) {
+    deathCause = DeathCause::Trap;
+    deathTrap = trap.trapType;
     Die(false);
-    if (isDie) {
-        deathCause = DeathCause::Trap;
-        deathTrap = trap.trapType;
-    }
+    if (!isDie) deathCause = DeathCause::None;
     PlaySound("trap", 1, false);
     localScale -= Vec3{0.1f, 0.1f, 0.1f};
     trap.sprung = true;
@@ -97,16 +98,50 @@ void PlayerController::TrapLanding(TrapController& trap) {
 }
 
 void PlayerController::FallIntoHole() {
-    Die(false);
-    if (isDie) deathCause = DeathCause::Fall;
-    PlaySound("falling", 1, false);
-    // Nothing below (a sunk moving trap) may stop the fall.
+    // What lies below: nothing, or a sunk moving trap, which may not stop the fall.
+    Node* below = nullptr;
     if (Engine* engine = GetEngine()) {
         const RayHit hit = engine->GetPhysics().Raycast(WorldPosition(), dir::down, 10, false);
-        if (hit && hit.collider->owner) hit.collider->owner->Destroy();
+        if (hit && hit.collider->owner) below = hit.collider->owner;
     }
+    const auto* sunk = As<TrapController>(below);
+    deathCause = DeathCause::Fall;
+    fellOffEdge = GroundManager::IsVectorOutGround(WorldPosition());
+    fellIntoSunkTrap = sunk && sunk->trapType == TrapType::MOVING_TRAP;
+    Die(false);
+    if (!isDie) {
+        deathCause = DeathCause::None;
+        fellOffEdge = fellIntoSunkTrap = false;
+    }
+    PlaySound("falling", 1, false);
+    if (below) below->Destroy();
     localScale -= Vec3{0.1f, 0.1f, 0.1f};
     Fall();
+}
+
+RunEndCause PlayerController::DeathReason() const {
+    RunEndCause c;
+    if (!isDie) return c;
+    switch (deathCause) {
+        case DeathCause::Fall:
+            if (fellIntoSunkTrap) {
+                c.kind = RunEndCause::Kind::Trap;
+                c.trap = static_cast<int>(TrapType::MOVING_TRAP);
+            } else {
+                c.kind = fellOffEdge ? RunEndCause::Kind::Edge : RunEndCause::Kind::Hole;
+            }
+            break;
+        case DeathCause::Trap:
+            c.kind = RunEndCause::Kind::Trap;
+            c.trap = static_cast<int>(deathTrap);
+            break;
+        case DeathCause::Thorn:
+            c.kind = RunEndCause::Kind::Thorns;
+            break;
+        case DeathCause::None:
+            break;
+    }
+    return c;
 }
 
 void PlayerController::Fall() {
@@ -120,15 +155,17 @@ void PlayerController::ThornContact(Node& thorn) {
         theChild.tint = GUI_SHOU_COLOR;
         // Impaled on the thorn.
         SetWorldPosition(tp + Vec3{0, 0.75f, 0});
+        deathCause = DeathCause::Thorn;
         Die(true);
     } else {
         const float t = ctx_.random.Value();
         if (FieldEffect* e = Burst(EffectKind::DeathCube, tp + Vec3{0, 0.5f, 0}, 2.5f))
             e->colorA = MixRgb(deathParticleOtherColor, deathParticleColor, t);
+        deathCause = DeathCause::Thorn;
         Die(true);
         theChild.visible = false;
     }
-    if (isDie) deathCause = DeathCause::Thorn;
+    if (!isDie) deathCause = DeathCause::None;
     PlaySound("thornTrap", 1, false);
 }
 

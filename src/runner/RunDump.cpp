@@ -15,6 +15,7 @@
 #include "runner/PayoutCoinBurst.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/RunnerLook.h"
 #include "runner/TrapController.h"
 #include "ui/Label.h"
 
@@ -107,12 +108,24 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
             j["kind"] = AnimationTypeName(pc->animationType);
             j["turns"] = pc->turns;
             if (pc->isDie) j["death"] = DeathCauseName(pc->deathCause);
+            // The Battle rival of the player's own character wears its tint.
+            if (pc->theChild.tint == RIVAL_TWIN_TINT) j["rivalTint"] = true;
         }
         runners.push_back(std::move(j));
     };
     add(gm->mPlayerController, "player");
     add(gm->otherPlayerController, "rival");
     out["runners"] = std::move(runners);
+    // Why the run ended, as the end card says it (null while it goes on).
+    if (gm->endCause.kind != RunEndCause::Kind::None || gm->GetGameState() == GameState::GameOver) {
+        const RunEndCause& c = gm->endCause;
+        nlohmann::json j = {{"cause", RunEndKindName(c.kind)}, {"side", c.rival ? "rival" : "player"}};
+        if (c.kind == RunEndCause::Kind::Trap) j["trap"] = TrapTypeName(static_cast<TrapType>(c.trap));
+        if (c.kind == RunEndCause::Kind::Finish) j["followers"] = c.followers;
+        out["endCause"] = std::move(j);
+    } else {
+        out["endCause"] = nullptr;
+    }
 
     // Where a runner's body is drawn, in the screen's logical pixels.
     const CameraController* camera = CameraController::Find(ctx.engine);

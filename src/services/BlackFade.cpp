@@ -47,6 +47,10 @@ void BlackFade::Fade() {
     S().alphaTarget = 0;
 }
 
+bool BlackFade::Covering() const {
+    return spiteBg->ActiveSelf();
+}
+
 void BlackFade::Update(float dt) {
     BlackFadeStatics& s = S();
     if (s.fade) {

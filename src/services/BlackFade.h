@@ -43,6 +43,7 @@ class BlackFade : public ui::Panel, public IBlackFade {
     void ShowLoading() override;
     // Starts fading the picture out.
     void Fade() override;
+    bool Covering() const override;
 
     float Alpha() const { return S().Alpha; }
     float AlphaTarget() const { return S().alphaTarget; }

@@ -70,6 +70,7 @@ struct FakeFade : Node, IBlackFade {
     FakeFade() : Node("BlackFade") {}
     void ShowLoading() override { ++loadings; }
     void Fade() override { ++fades; }
+    bool Covering() const override { return false; }  // gone the moment it fades
     void* CastTo(CastKey key) override { return CastStep<Node, IBlackFade>(this, key); }
     int loadings = 0, fades = 0;
 };

@@ -23,6 +23,7 @@ struct LevelRun : testing::GameSession {
         : GameSession(
               {.seedValues = {{LevelDataManager::KEY_GAME_LEVEL, std::to_string(level)}}, .seed = 17}) {
         Do("tap ButtonPlayGameLevel");
+        UntilRunnersGo();
         Do("wait 0.05");
     }
     GameManager& Gm() { return *Ctx().gameManager; }

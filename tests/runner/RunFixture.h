@@ -69,6 +69,8 @@ struct RunFixture {
             ctx, DefaultPlayerCharacters([&ctx](const std::string& id) -> std::unique_ptr<IRunner> {
                 return std::make_unique<PlayerController>(ctx, id);
             }));
+        // These tests time steps from the run's start; the ready beat has tests of its own.
+        gm->readyBeat = 0;
         gm->startPanel = &start;
         gm->gamePanel = &hud;
         gm->endPanel = &end;

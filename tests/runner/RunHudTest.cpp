@@ -97,6 +97,7 @@ TEST(RunHudTest, HelpersPickedUpShowInTheHelperCount) {
 TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
     g.Do("tap ButtonPlayGameLevel");
+    g.UntilRunnersGo();
     g.Do("wait 0.05");
     GamePanel& hud = g.Hud();
     ASSERT_TRUE(hud.helperLabel->Visible());

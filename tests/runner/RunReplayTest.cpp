@@ -18,6 +18,8 @@ namespace {
 // as it goes.
 std::string Script() {
     std::string s = "set QIM_GAME_LEVEL 14\nset QIM_CURRENT_CHARACTER 027\ntap ButtonPlayEndless\n";
+    // The runner stands until the loading picture has gone and the ready beat is over.
+    s += "wait 1.1\n";
     for (int i = 0; i < 30; ++i)
         s += "wait " + std::string(i % 3 ? "0.45" : "0.7") + "\npress 360 1120\nrelease 360 1120\ndump\n";
     return s;
@@ -40,8 +42,8 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
 }
 
 TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
-    const auto a = testing::RunCli(Script(), "--seed 6 " + PastTutorials("a"), "a"),
-               b = testing::RunCli(Script(), "--seed 6 " + PastTutorials("b"), "b");
+    const auto a = testing::RunCli(Script(), "--seed 5 " + PastTutorials("a"), "a"),
+               b = testing::RunCli(Script(), "--seed 5 " + PastTutorials("b"), "b");
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(a.out, b.out);

@@ -118,6 +118,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_EQ(d["rows"], 26);
 
     // One point per step end: the score is the number of steps, x + z from the start tile.
+    r.UntilRunnersGo();
     r.Play(3);
     EXPECT_EQ(r.device.audio.music, SoundManager::ThemeMusicClip(r.Gm().currentTheme))
         << "the theme's track plays";
@@ -199,6 +200,7 @@ TEST(RunScenarioTest, ATapTurnsTheNextStepOnceAndNeverTheStepInProgress) {
     for (int taps : {1, 2}) {
         RunGame r;
         r.Do("tap ButtonPlayGameLevel");
+        r.UntilRunnersGo();
         r.Do("wait 0.05");
         PlayerController& p = r.Player();
         ASSERT_TRUE(p.Moving());

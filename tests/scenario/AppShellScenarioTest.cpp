@@ -198,6 +198,7 @@ TEST(AppShellScenarioTest, TheSettingsSayWhetherTheSaveIsProtectedAndOfferInstal
 TEST(AppShellScenarioTest, SpaceAndEnterTurnTheRunnerAndEscapePausesARunThatCanPause) {
     Shell g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
     g.Do("tap ButtonPlayEndless");
+    g.UntilRunnersGo();
     g.Do("wait 0.6");
     ASSERT_EQ(g.Dump()["state"], "Playing");
     EXPECT_EQ(g.Turns(), 0);

@@ -13,6 +13,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "game/GameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/SDKManager.h"
 #include "services/SponsorBreakOverlay.h"
@@ -108,6 +109,12 @@ class GameSession {
         std::string error;
         EXPECT_EQ(driver->Execute(line, error), Driver::Result::Error) << line;
         return error;
+    }
+    // Frames from a mode button's tap until the run's runners go: the field fully shown and the
+    // ready beat over.
+    void UntilRunnersGo() {
+        for (int i = 0; i < 240 && Ctx().gameManager && Ctx().gameManager->RunnersHeld(); ++i)
+            Do("wait 0.0166667");
     }
     nlohmann::json Dump() {
         out.str("");
