@@ -202,7 +202,8 @@ TEST(RunResultScenarioTest, ARunEndedFromTheReviveOfferNamesTheDeathItWasOffered
 }
 
 TEST(RunResultScenarioTest, TheEdgeOfTheFieldIsNamedAsSuch) {
-    ResultGame g;
+    // Past the first level, whose tap hand would hold an untouched runner at the edge.
+    ResultGame g(AtLevel(2));
     g.Do("tap ButtonPlayGameLevel");
     ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 14)) << "untouched, it rolls off";
     EXPECT_EQ(g.Dump()["endCause"]["cause"], "edge");

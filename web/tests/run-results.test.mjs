@@ -54,7 +54,8 @@ function causeText(t, cause) {
 for (const lang of LANGS) {
   test(`${lang.code} 360x640: the runner waits for the field, and a Level lost off the edge says so`, async () => {
     const t = await texts(lang.code);
-    const { context, page, errors } = await open(lang);
+    // Past the first level, whose tap hand would hold an untouched runner at the edge.
+    const { context, page, errors } = await open(lang, { QIM_GAME_LEVEL: "2" });
     try {
       await tapWidget(page, "ButtonPlayGameLevel");
       let d = await dump(page);
