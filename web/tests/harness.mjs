@@ -76,6 +76,11 @@ export async function launch() {
   });
 }
 
+// Options of a case that takes long on the game's own clocks (a played minute, a countdown of ten
+// seconds, a whole Battle): `test(name, slow, fn)`. The quick run (MR_QUICK=1, from
+// `scripts/test.sh --quick`) leaves such cases out; the full run has them all.
+export const slow = { skip: process.env.MR_QUICK === "1" ? "slow: left out of the quick run" : false };
+
 // The stored progress of a player who has been through every tutorial.
 export const TUTORIALS_DONE = { TutorialMergeStep: "3", TutorialGameStep: "4", TutorialEndless: "1", TutorialBattle: "1" };
 

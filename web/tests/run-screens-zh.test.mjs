@@ -8,7 +8,7 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { TUTORIALS_DONE, dump, nextFrames, openGame, repoRoot, screenshot, tapWidget, until, useGame, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, dump, nextFrames, openGame, repoRoot, screenshot, tapWidget, until, useGame, waitForWidget, slow } from "./harness.mjs";
 
 const session = useGame({ before, after });
 const VIEWPORT = { width: 360, height: 640 };
@@ -209,7 +209,7 @@ test("zh 360x640: the Endless HUD, the pause screen and its count, and the Endle
   }
 });
 
-test("zh 360x640: the Battle's opponent search, its HUD and its card", async () => {
+test("zh 360x640: the Battle's opponent search, its HUD and its card", slow, async () => {
   const zh = await zhTexts();
   const { context, page, errors } = await openZh({ QIM_GAME_LEVEL: "3" });
   try {

@@ -8,7 +8,7 @@ import {after, before, test} from 'node:test';
 import {mkdir, writeFile} from 'node:fs/promises';
 import nodePath from 'node:path';
 
-import {canvasStats, cssPoint, dump, nextFrames, screenshot, screenTexts, shotDir, tapAt, tapWidget, useGame} from './harness.mjs';
+import {canvasStats, cssPoint, dump, nextFrames, screenshot, screenTexts, shotDir, tapAt, tapWidget, useGame, slow} from './harness.mjs';
 
 const session = useGame({before, after});
 
@@ -162,7 +162,7 @@ test('an Endless run paused from the HUD resumes through 3-2-1, is left through 
     }
 });
 
-test('a Battle searches for its opponent, counts 3-2-1, races and ends on its card', async () => {
+test('a Battle searches for its opponent, counts 3-2-1, races and ends on its card', slow, async () => {
     const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '3'});
     try {
         await tapWidget(page, 'ButtonPlayBattle');

@@ -2,7 +2,7 @@
 // minute of play asks nothing of any other site.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { cssPoint, dump, hideAndShow, leaveStartScreen, nextFrames, placePoint, screenshot, tapAt, tapWidget, touchDrag, TUTORIALS_DONE, until, useGame, waitForFrames } from "./harness.mjs";
+import { cssPoint, dump, hideAndShow, leaveStartScreen, nextFrames, placePoint, screenshot, tapAt, tapWidget, touchDrag, TUTORIALS_DONE, until, useGame, waitForFrames, slow } from "./harness.mjs";
 
 // Service workers' own requests are reported too (the page registers one on this origin).
 process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = "1";
@@ -261,7 +261,7 @@ async function tryTap(page, name) {
   }
 }
 
-test("a minute of play asks nothing of any other origin", async () => {
+test("a minute of play asks nothing of any other origin", slow, async () => {
   const context = await session.browser().newContext(PHONE);
   const origin = new URL(session.server().url).origin;
   const requests = [];

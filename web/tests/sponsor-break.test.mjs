@@ -2,7 +2,7 @@
 // pays only when it has run to the end and stops the game's clock while it is up.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { dump, nextFrames, tapWidget, waitForWidget, screenTexts, screenshot, useGame } from "./harness.mjs";
+import { dump, nextFrames, tapWidget, waitForWidget, screenTexts, screenshot, useGame, slow } from "./harness.mjs";
 
 const session = useGame({ before, after });
 
@@ -18,7 +18,7 @@ async function requestSpeedUpVideo(page) {
   await waitForWidget(page, "CloseSponsorBreak");
 }
 
-test("a sponsor break closed early pays nothing; one watched to the end pays the speed-up", async () => {
+test("a sponsor break closed early pays nothing; one watched to the end pays the speed-up", slow, async () => {
   const { context, page, errors } = await session.open();
   try {
     await waitForWidget(page, "ButtonCharacter");
