@@ -37,35 +37,37 @@ cleanup() {
 trap cleanup EXIT
 
 jobs=${MR_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}
-t0=$SECONDS
+# Wall-clock seconds: each lane is a shell of its own, with its own $SECONDS.
+now() { date +%s; }
+t0=$(now)
 
 # Runs a stage, noting when it started and how long it took ($logs/times, one line a stage).
 stage() {
   local name=$1
   shift
-  local start=$SECONDS
+  local start
+  start=$(now)
   printf '== %s (at %dm%02ds)\n' "$name" $(((start - t0) / 60)) $(((start - t0) % 60))
-  "$@"
-  local took=$((SECONDS - start))
-  printf '%-58s %3dm%02ds  (from %dm%02ds)\n' "$name" $((took / 60)) $((took % 60)) $(((start - t0) / 60)) \
-    $(((start - t0) % 60)) >>"$logs/times"
+  local status=0
+  "$@" || status=$?
+  local took=$(($(now) - start))
+  printf '%-58s %3dm%02ds  (from %dm%02ds)%s\n' "$name" $((took / 60)) $((took % 60)) $(((start - t0) / 60)) \
+    $(((start - t0) % 60)) "$([ "$status" = 0 ] || echo "  FAILED")" >>"$logs/times"
+  return "$status"
 }
 
 stage "Format check" ./scripts/check-format.sh
 
 # --- The native lane -------------------------------------------------------------------------------
-native_build() {
-  cmake --preset ci >/dev/null
-  cmake --build build/ci -j "$jobs"
-}
+# (A stage's commands are joined by &&: a stage runs where errexit does not reach.)
+native_build() { cmake --preset ci >/dev/null && cmake --build build/ci -j "$jobs"; }
 native_tests() { ctest --preset ci -j "$jobs" | tee "$logs/native.txt"; }
 sanitize_build() {
   # What the sanitized run needs, and nothing else: the tests (with the driver they run) and the
   # fuzz targets, which link the same instrumented objects. A program the sanitized run plays is
   # named here too.
   local targets=(mergeroll_tests mergeroll-cli fuzz_board_save fuzz_pref_file fuzz_text_table fuzz_driver_script)
-  cmake --preset sanitize >/dev/null
-  cmake --build build/sanitize -j "$jobs" --target "${targets[@]}"
+  cmake --preset sanitize >/dev/null && cmake --build build/sanitize -j "$jobs" --target "${targets[@]}"
 }
 sanitize_tests() { ctest --preset sanitize -j "$jobs" | tee "$logs/sanitize.txt"; }
 native_lane() {
@@ -96,7 +98,7 @@ web_lane() {
 # The native lane runs in the foreground at a lower priority: the browser tests watch the game's
 # clocks and come first for the cores. The browser lane's output goes to a file, shown once it is
 # over.
-export -f stage native_build native_tests sanitize_build sanitize_tests native_lane web_lane
+export -f now stage native_build native_tests sanitize_build sanitize_tests native_lane web_lane
 export logs jobs t0 quick
 web_status=0
 if [ "${MR_SKIP_WEB:-0}" != 1 ]; then
@@ -126,7 +128,8 @@ fi
 lane_pids=()
 
 echo
-echo "Stage times (lanes run side by side; total $(((SECONDS - t0) / 60))m$(((SECONDS - t0) % 60))s):"
+total=$(($(now) - t0))
+echo "Stage times (the lanes run side by side; in all $((total / 60))m$((total % 60))s):"
 cat "$logs/times"
 if [ "$native_status" != 0 ] || [ "$web_status" != 0 ]; then
   echo "FAILED (native lane: exit $native_status, browser lane: exit $web_status)" >&2
