@@ -118,10 +118,13 @@ test("without Web Locks the tabs agree over their channel, and a tab that sees t
         // Nothing tells the tabs of each other, so both play until one sees the other's write: the
         // one that sees it stops and saves nothing more. (Two writes that cross stop both.)
         await waitForFrames(b.page, 2);
-        // Past the second between two saves of the same tab.
-        await nextFrames(b.page, 72);
-        await hideAndShow(b.page);
         const stopped = async (p) => (await p.locator("#mergeroll-elsewhere").count()) > 0;
+        // Past the second between two saves of the same tab, on the second tab's clock (72 frames),
+        // unless a tab has stopped before that.
+        const f0 = await b.page.evaluate(() => window.mergeroll.frames());
+        await until(b.page, async () => (await b.page.evaluate(() => window.mergeroll.frames())) >= f0 + 72 ||
+                                        (await stopped(a.page)) || (await stopped(b.page)), { every: 0 });
+        await hideAndShow(b.page);
         const deadline = Date.now() + 30000;
         while (!(await stopped(a.page)) && !(await stopped(b.page)) && Date.now() < deadline) await a.page.waitForTimeout(100);
         const quiet = [];
