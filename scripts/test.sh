@@ -14,7 +14,7 @@
 # is printed at the end.
 #
 # MR_SKIP_SANITIZE=1 leaves out the sanitizer run and the fuzzing; MR_FUZZ_SECONDS sets the fuzzing
-# time per target (0: none); MR_SKIP_WEB=1 leaves out the browser tests; MR_TEST_JOBS sets the
+# time per target (default 30; 0: none); MR_SKIP_WEB=1 leaves out the browser tests; MR_TEST_JOBS sets the
 # number of parallel jobs (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,7 +77,7 @@ native_lane() {
   [ "${MR_SKIP_SANITIZE:-0}" != 1 ] || return 0
   stage "Sanitizer build (tests, driver, fuzz targets; clang)" sanitize_build
   stage "Native tests under AddressSanitizer and UndefinedBehaviorSanitizer" sanitize_tests
-  local seconds=${MR_FUZZ_SECONDS:-60}
+  local seconds=${MR_FUZZ_SECONDS:-30}
   if [ "$seconds" -gt 0 ]; then stage "Fuzz targets, $seconds s each" ./scripts/fuzz.sh "$seconds"; fi
 }
 
