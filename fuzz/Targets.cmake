@@ -1,6 +1,6 @@
-# libFuzzer targets (clang only); configured through the "fuzz" preset and run by scripts/fuzz.sh.
+# libFuzzer targets (clang only); configured through the "sanitize" preset and run by scripts/fuzz.sh.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  message(FATAL_ERROR "the fuzz targets need clang's libFuzzer (configure with the fuzz preset)")
+  message(FATAL_ERROR "the fuzz targets need clang's libFuzzer (configure with the sanitize preset)")
 endif()
 
 foreach(target board_save pref_file text_table driver_script)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (preset "fuzz": clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60), all at once up to the number of
-# cores. The seed corpora in fuzz/corpus/ are copied to build/fuzz/corpus/, where the runs add what
-# they find, so the repository's seeds stay small; a crash lands in artifacts/fuzz/TARGET/ and makes
-# the script fail.
+# Builds the libFuzzer targets (in the "sanitize" preset's build, on the objects of the sanitized
+# tests: clang with AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for SECONDS
+# (default 60), all at once up to the number of cores. The seed corpora in fuzz/corpus/ are copied to
+# build/sanitize/fuzz/corpus/, where the runs add what they find, so the repository's seeds stay
+# small; a crash lands in artifacts/fuzz/TARGET/ and makes the script fail.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]    targets: board_save pref_file text_table driver_script
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +14,9 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(board_save pref_file text_table driver_script)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake --preset fuzz >/dev/null
+cmake --preset sanitize >/dev/null
 mkdir -p artifacts/fuzz
-if ! cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}" >artifacts/fuzz/build.txt 2>&1; then
+if ! cmake --build build/sanitize -j "$jobs" --target "${targets[@]/#/fuzz_}" >artifacts/fuzz/build.txt 2>&1; then
   cat artifacts/fuzz/build.txt
   exit 1
 fi
@@ -30,13 +30,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/.ci/u
 pids=()
 names=()
 for t in "${targets[@]}"; do
-  corpus=build/fuzz/corpus/$t
+  corpus=build/sanitize/fuzz/corpus/$t
   out=artifacts/fuzz/$t
   mkdir -p "$corpus" "$out"
   cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
   # Wait for a free core before starting the next target.
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
-  build/fuzz/fuzz/fuzz_"$t" "$corpus" -max_total_time="$seconds" -timeout="${timeout[$t]}" -rss_limit_mb=4096 \
+  build/sanitize/fuzz/fuzz_"$t" "$corpus" -max_total_time="$seconds" -timeout="${timeout[$t]}" -rss_limit_mb=4096 \
     -max_len=65536 -dict=fuzz/"${dict[$t]}".dict -artifact_prefix="$out"/ -print_final_stats=1 \
     >"$out"/log.txt 2>&1 &
   pids+=($!)

@@ -6,10 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/build-web.sh
+[ "${MR_WEB_BUILT:-0}" = 1 ] || ./scripts/build-web.sh
 if [ ! -d web/node_modules/puppeteer-core ] || [ ! -d web/node_modules/playwright-core ]; then
   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
 mkdir -p artifacts/screenshots
 cd web
-node --test --test-concurrency=1 tests/engines/
+node --test --test-concurrency="${MR_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" tests/engines/

@@ -225,7 +225,7 @@ test("a new build served while the old one runs waits for the board, never a run
     assert.equal((await dump(page)).state, "Playing");
     server.use(next);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await page.waitForFunction(() => MRShell.updateReady(), null, { timeout: 15000 });
+    await page.waitForFunction(() => MRShell.updateReady(), null, { timeout: 30000 });
     await nextFrames(page, 10);
     assert.equal(await page.evaluate(() => window.mergeroll.widgetRect("ButtonUpdate")), null, "no prompt during the run");
     assert.ok(!(await dump(page)).buttons.includes("ButtonUpdate"));
@@ -236,7 +236,7 @@ test("a new build served while the old one runs waits for the board, never a run
       await tapWidget(page, "BtnPause");
       await tapWidget(page, "ButtonLeaveRun");
     }
-    await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("EndPanel"), null, { timeout: 10000 });
+    await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("EndPanel"), null, { timeout: 30000 });
     for (let i = 0; i < 60; i++) {
       const d = await dump(page);
       if (isOpen(d, "MergePanel") && d.state === "Prepare" && d.dialogs.length === 1) break;
@@ -269,7 +269,7 @@ test("a new build served while the old one runs waits for the board, never a run
     const board = progress(boardDump);
 
     await tapWidget(page, "ButtonUpdate").catch(() => {}); // the page reloads under the tap
-    await page.waitForFunction(() => document.documentElement.innerHTML.includes("<!-- next build -->"), null, { timeout: 15000 });
+    await page.waitForFunction(() => document.documentElement.innerHTML.includes("<!-- next build -->"), null, { timeout: 30000 });
     await waitForFrames(page, 2);
     await leaveStartScreen(page);
     assert.deepEqual(progress(await dump(page)), board, "the save came through the update whole");

@@ -71,7 +71,7 @@ test("an interrupted context gets one resume at a time however often the player 
   const { context, page, errors } = await session.open({ beforeLoad: steerAudio });
   try {
     await touches(page, 1); // makes the context
-    await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 5000 });
+    await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 20000 });
     await page.evaluate(() => { window.calls.resume = 0; window.answer = "hold"; window.forcedState = "interrupted"; });
     await touches(page, 8);
     let calls = await page.evaluate(() => window.calls);
@@ -99,14 +99,14 @@ test("a page hidden (and shown) while a resume hangs ends in the state it was le
     const { context, page, errors } = await session.open({ beforeLoad: steerAudio });
     try {
       await touches(page, 1);
-      await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 5000 });
+      await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 20000 });
       // A touch during a call starts a resume that hangs; the call ends, then the page goes away.
       await page.evaluate(() => { window.answer = { resume: "hold", suspend: "real" }; window.forcedState = "interrupted"; });
       await touches(page, 1);
       await page.evaluate(() => { window.forcedState = null; });
       await hideAndShow(page, c.shown);
       await page.evaluate(() => { window.answer = "real"; window.release(); });
-      await page.waitForFunction((want) => window.mergeroll.audio().context === want, c.context, { timeout: 5000 })
+      await page.waitForFunction((want) => window.mergeroll.audio().context === want, c.context, { timeout: 20000 })
         .catch(() => {});
       await nextFrames(page, 10);
       const calls = await page.evaluate(() => window.calls);

@@ -14,7 +14,7 @@ const session = useGame({ before, after });
 const units = (d) => d.places.map((p) => (p && p.unit) || 0);
 
 // Waits until the board holds these unit levels (a merge finishes its short animation first).
-async function waitForUnits(page, expected, timeout = 5000) {
+async function waitForUnits(page, expected, timeout = 20000) {
   try {
     await page.waitForFunction((e) => {
       const d = window.mergeroll.dump();
@@ -48,7 +48,7 @@ test("two units bought with the buy button merge when one is dragged onto the ot
     d = await waitForUnits(page, [2, 1, 0, 0]);
     assert.deepEqual(units(d), [2, 1, 0, 0], "the dragged unit and its partner became one of level 2");
     assert.equal(d.unlockLevel, 2, "a new highest level");
-    await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("tipNewPlane"), null, { timeout: 5000 });
+    await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("tipNewPlane"), null, { timeout: 20000 });
     await screenshot(page, "board-merged");
     assert.deepEqual(errors, []);
   } finally {
@@ -72,7 +72,7 @@ test("the coin counter on screen follows the income ticks", async () => {
     assert.ok(before.texts.includes(String(before.coins)), `the counter shows ${before.coins} (${JSON.stringify(before.texts)})`);
     assert.ok(before.texts.includes("+4/s"), "the income per second is shown");
     // A unit pays every 5 s; wait for at least one tick.
-    await page.waitForFunction((c) => window.mergeroll.dump().coins > c, before.coins, { timeout: 12000 });
+    await page.waitForFunction((c) => window.mergeroll.dump().coins > c, before.coins, { timeout: 30000 });
     const after = await coinsOnScreen(page);
     assert.ok(after.coins > before.coins);
     assert.ok(after.texts.includes(String(after.coins)), `after a tick the counter shows ${after.coins}`);

@@ -13,7 +13,7 @@ const session = useGame({ before, after });
 
 const isOpen = (d, name) => (d.dialogs || []).includes(name);
 
-async function waitForDialog(page, name, open = true, timeout = 5000) {
+async function waitForDialog(page, name, open = true, timeout = 20000) {
     await page.waitForFunction(
         ([n, o]) => (window.mergeroll.dump().dialogs || []).includes(n) === o, [name, open], {timeout});
     // The dialog pops in; let its buttons settle before a finger goes there.
@@ -141,7 +141,7 @@ test('a unit bought from the catalogue lands on the board as a gift box', async 
         await page.waitForFunction(() => {
             const p = window.mergeroll.dump().places[1];
             return p && p.unit === 1;
-        }, null, {timeout: 8000});
+        }, null, {timeout: 20000});
         assert.deepEqual(errors, []);
     } finally {
         await context.close();

@@ -76,6 +76,11 @@ export async function launch() {
   });
 }
 
+// Options of a case that takes long on the game's own clocks (a played minute, a countdown of ten
+// seconds, a whole Battle): `test(name, slow, fn)`. The quick run (MR_QUICK=1, from
+// `scripts/test.sh --quick`) leaves such cases out; the full run has them all.
+export const slow = { skip: process.env.MR_QUICK === "1" ? "slow: left out of the quick run" : false };
+
 // The stored progress of a player who has been through every tutorial.
 export const TUTORIALS_DONE = { TutorialMergeStep: "3", TutorialGameStep: "4", TutorialEndless: "1", TutorialBattle: "1" };
 
@@ -117,13 +122,28 @@ export async function openGame(browser, url, options = {}) {
 }
 
 export async function waitForFrames(page, n = 1) {
-  await page.waitForFunction((k) => window.mergeroll && window.mergeroll.frames() >= k, n, { timeout: 15000 });
+  await page.waitForFunction((k) => window.mergeroll && window.mergeroll.frames() >= k, n, { timeout: 30000 });
 }
 
 // Waits until the game's frame counter has moved on by n (so queued input has been handled).
 export async function nextFrames(page, n = 3) {
   const start = await page.evaluate(() => window.mergeroll.frames());
-  await page.waitForFunction((k) => window.mergeroll.frames() >= k, start + n, { timeout: 10000 });
+  await page.waitForFunction((k) => window.mergeroll.frames() >= k, start + n, { timeout: 30000 });
+}
+
+// Asks `check` again every `every` game frames until it gives a value that is not false or null,
+// and returns it; throws once `timeout` ms have passed. The deadline is generous on purpose: on a
+// loaded machine a frame may take far longer than a phone's. With `every: 0` (a page where the game
+// does not run) it asks every 50 ms.
+export async function until(page, check, { timeout = 30000, every = 6, message = "the condition" } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const v = await check();
+    if (v !== false && v !== null && v !== undefined) return v;
+    if (Date.now() > deadline) throw new Error(`${message} did not hold within ${timeout} ms`);
+    if (every > 0) await nextFrames(page, every);
+    else await new Promise((res) => setTimeout(res, 50));
+  }
 }
 
 export async function dump(page) {
@@ -220,7 +240,7 @@ export async function screenTexts(page) {
 }
 
 // Waits until a widget or button is on screen (or gone, with present = false).
-export async function waitForWidget(page, name, present = true, timeout = 5000) {
+export async function waitForWidget(page, name, present = true, timeout = 20000) {
   await page.waitForFunction(([n, p]) => (window.mergeroll.widgetRect(n) !== null) === p, [name, present], { timeout });
 }
 
@@ -301,7 +321,7 @@ export async function leaveStartScreen(page) {
   const d = await dump(page);
   if ((d.dialogs || []).includes("StartPanel")) {
     await tapWidget(page, "ButtonCharacter");
-    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("StartPanel"), null, { timeout: 5000 });
+    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("StartPanel"), null, { timeout: 20000 });
   }
-  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("MergePanel"), null, { timeout: 5000 });
+  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("MergePanel"), null, { timeout: 20000 });
 }

@@ -59,7 +59,7 @@ test("412 x 915: no bar above or below the board or the run, and the rows keep t
     await screenshot(page, "juice-full-height-board-412x915");
 
     await tapWidget(page, "ButtonPlayGameLevel");
-    await page.waitForFunction(() => window.mergeroll.dump().state === "Playing", null, { timeout: 5000 });
+    await page.waitForFunction(() => window.mergeroll.dump().state === "Playing", null, { timeout: 20000 });
     await nextFrames(page, 20);
     for (const [where, band] of [["top", { x: 0, y: 0, w, h: 40 }], ["bottom", { x: 0, y: h - 40, w, h: 40 }]]) {
       const share = await unpaintedShare(page, band);
@@ -124,10 +124,10 @@ test("a sale's coins fly from the recycle spot to the coin counter, which pulses
     await page.waitForFunction((n) => {
       const j = window.mergeroll.dump().juice;
       return j.landed > n && j.flying.length === 0;
-    }, landedBefore, { timeout: 5000 });
+    }, landedBefore, { timeout: 20000 });
     const done = await dump(page);
     // Where the counter stands once its pulse has settled.
-    await page.waitForTimeout(400);
+    await nextFrames(page, 30);
     const coin = await page.evaluate(() => window.mergeroll.widgetRect("coinIcon"));
     const landing = await toCss(done.juice.lastLanding);
     assert.ok(Math.hypot(landing.x - coin.cx, landing.y - coin.cy) < 8,
@@ -139,17 +139,18 @@ test("a sale's coins fly from the recycle spot to the coin counter, which pulses
   }
 });
 
-// Pixels that changed between snapshots of the canvas taken `gap` ms apart, outside the given CSS
-// rectangles (the counters' figures may change: that is not motion).
-async function changesOutside(page, masks, snapshots = 12, gap = 180) {
-  return page.evaluate(async ([rects, count, ms]) => {
+// Pixels that changed between snapshots of the canvas taken `gap` game frames apart, outside the
+// given CSS rectangles (the counters' figures may change: that is not motion).
+async function changesOutside(page, masks, snapshots = 12, gap = 11) {
+  return page.evaluate(async ([rects, count, frames]) => {
     const c = document.getElementById("canvas");
     const g = c.getContext("2d");
     const k = c.width / c.getBoundingClientRect().width;
     const masked = (x, y) => rects.some((r) => r && x >= (r.x - 4) * k && x <= (r.x + r.width + 4) * k && y >= (r.y - 4) * k && y <= (r.y + r.height + 4) * k);
     let last = g.getImageData(0, 0, c.width, c.height).data, changed = 0;
     for (let s = 0; s < count; s++) {
-      await new Promise((res) => setTimeout(res, ms));
+      const until = window.mergeroll.frames() + frames;
+      while (window.mergeroll.frames() < until) await new Promise((res) => requestAnimationFrame(res));
       const now = g.getImageData(0, 0, c.width, c.height).data;
       for (let y = 0; y < c.height; y += 3) {
         for (let x = 0; x < c.width; x += 3) {
@@ -183,11 +184,18 @@ test("with reduced motion nothing on the board moves; without it the units breat
   assert.ok(counts["no-preference"] > 200, `without it the board is alive (${counts["no-preference"]} pixels changed)`);
 });
 
-async function frameRate(page, ms = 2000) {
-  const a = await page.evaluate(() => window.mergeroll.frames());
-  await page.waitForTimeout(ms);
-  const b = await page.evaluate(() => window.mergeroll.frames());
-  return (b - a) / (ms / 1000);
+// Game frames per display frame over `displays` of the browser's display frames: the share of the
+// display's refreshes the game draws, which a busy machine slows down together with the display.
+async function frameRate(page, displays = 120) {
+  return page.evaluate((n) => new Promise((done) => {
+    const f0 = window.mergeroll.frames();
+    let seen = 0;
+    const count = () => {
+      if (++seen < n) requestAnimationFrame(count);
+      else done((window.mergeroll.frames() - f0) / seen);
+    };
+    requestAnimationFrame(count);
+  }), displays);
 }
 
 test("battery saving halves the frame rate, from the stored switch and at once from the settings", async () => {
@@ -204,7 +212,7 @@ test("battery saving halves the frame rate, from the stored switch and at once f
   const saving = await openGame(session.browser(), session.server().url, { ...small, beforeLoad: seeded({ QIM_BATTERY_SAVE: 1 }) });
   try {
     const slow = await frameRate(saving.page);
-    assert.ok(fast > 40, `normally about 60 frames a second (${fast})`);
+    assert.ok(fast > 0.85, `normally a game frame at every display frame (${fast})`);
     assert.ok(slow / fast > 0.4 && slow / fast < 0.6, `battery saving draws half as many (${slow} against ${fast})`);
     // The switch on the settings screen shows it is on, and turning it off restores the rate.
     await tapWidget(saving.page, "ButtonSetting");
@@ -230,7 +238,7 @@ const screens = [
   ["lucky-roller", async (p) => { await tapWidget(p, "ButtonGacha"); }, "CloseGachaPanel"],
   ["run", async (p) => {
     await tapWidget(p, "ButtonPlayGameLevel");
-    await p.waitForFunction(() => window.mergeroll.dump().state === "Playing", null, { timeout: 5000 });
+    await p.waitForFunction(() => window.mergeroll.dump().state === "Playing", null, { timeout: 20000 });
   }],
 ];
 for (const [tag, options] of [["360x640", { viewport: { width: 360, height: 640 } }], ["412x915", { viewport: { width: 412, height: 915 } }], ["desktop", DESKTOP]]) {

@@ -5,13 +5,13 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cssPoint, dump, leaveStartScreen, nextFrames, openGame, placePoint, screenshot, screenTexts, tapWidget, touchDrag, TUTORIALS_DONE, useGame, waitForWidget } from "./harness.mjs";
+import { cssPoint, dump, leaveStartScreen, nextFrames, openGame, placePoint, screenshot, screenTexts, tapWidget, touchDrag, TUTORIALS_DONE, until, useGame, waitForWidget } from "./harness.mjs";
 
 const session = useGame({ before, after });
 const board = (units) => JSON.stringify({ listPlanes: units.map(([level, parkingIndex]) => ({ level, parkingIndex })), listBoxes: [] });
 const isOpen = (d, name) => (d.dialogs || []).includes(name);
 async function waitForDialog(page, name, open = true) {
-  await page.waitForFunction(([n, o]) => (window.mergeroll.dump().dialogs || []).includes(n) === o, [name, open], { timeout: 5000 });
+  await page.waitForFunction(([n, o]) => (window.mergeroll.dump().dialogs || []).includes(n) === o, [name, open], { timeout: 20000 });
   await nextFrames(page, 30);  // past the pop-in
 }
 async function openOn(viewport, language, values) {
@@ -51,10 +51,10 @@ for (const viewport of sizes) {
 
         // Every unit ticks within its first three seconds; the pops are up for a second.
         let pops = [];
-        for (let i = 0; i < 40 && pops.length < 3; i++) {
-          await page.waitForTimeout(150);
+        await until(page, async () => {
           pops = (await screenTexts(page)).filter((t) => /^\+\d/.test(t) && !t.endsWith("/s"));
-        }
+          return pops.length >= 3;
+        }, { every: 9, message: `three coin pops drawn at once (${JSON.stringify(pops)})` }).catch(() => {});
         assert.ok(pops.length >= 3, `coin pops are drawn (${JSON.stringify(pops)})`);
         for (const p of pops) assert.match(p, /^\+\d+(\.\d\d)?[kmbt]?$/, `a pop in the short format: ${p}`);
         assert.ok(pops.some((p) => /k$/.test(p)), `the large figures are shortened (${JSON.stringify(pops)})`);

@@ -227,7 +227,7 @@ test("sound starts on the first touch and every named effect and world tune is s
     assert.equal((await page.evaluate(() => window.mergeroll.audio())).context, "none", "no audio before a gesture");
     const [cx, cy] = await cssOf(page, 360, 1200);
     await tapAt(page, cx, cy);
-    await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 5000 });
+    await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 20000 });
     const names = ["button", "button1", "button2", "button3", "buttonWrong", "item", "invincible", "coin", "jump",
       "thornTrap", "trap", "falling", "prize", "opengift", "scrolltap", "banner", "watchAdsToChar", "watchAdsToCoin",
       "levelWin", "levelUp", "unlockNewChar", "screenWin", "screenFail", "getBigGem", "getBigCoin", "newTipSound",

@@ -10,7 +10,7 @@ const session = useGame({ before, after });
 const dialogs = async (page) => (await dump(page)).dialogs || [];
 
 async function waitForDialog(page, name, open = true) {
-  await page.waitForFunction(([n, o]) => (window.mergeroll.dump().dialogs || []).includes(n) === o, [name, open], { timeout: 5000 });
+  await page.waitForFunction(([n, o]) => (window.mergeroll.dump().dialogs || []).includes(n) === o, [name, open], { timeout: 20000 });
 }
 
 // The stored character table with characters 1 to n unlocked.
@@ -33,13 +33,13 @@ test("the heroes carousel follows a finger and the character chosen stands on th
     // Two swipes to the left: one model further each time.
     for (const expected of ["002", "003"]) {
       await touchDrag(page, await cssPoint(page, 520, 640), await cssPoint(page, 260, 640), 8);
-      await page.waitForFunction((id) => window.mergeroll.dump().carousel === id, expected, { timeout: 5000 });
+      await page.waitForFunction((id) => window.mergeroll.dump().carousel === id, expected, { timeout: 20000 });
       await nextFrames(page, 40);
     }
     await screenshot(page, "heroes-003");
     // A swipe back to the right, then the choice.
     await touchDrag(page, await cssPoint(page, 260, 640), await cssPoint(page, 520, 640), 8);
-    await page.waitForFunction(() => window.mergeroll.dump().carousel === "002", null, { timeout: 5000 });
+    await page.waitForFunction(() => window.mergeroll.dump().carousel === "002", null, { timeout: 20000 });
     await nextFrames(page, 40);
     await screenshot(page, "heroes-002");
     await tapWidget(page, "CharacterSel");
@@ -63,7 +63,7 @@ test("a locked hero is shown as a silhouette and cannot be chosen", async () => 
     await tapWidget(page, "ButtonCharacter");
     await waitForDialog(page, "CharacterPanel");
     await touchDrag(page, await cssPoint(page, 520, 640), await cssPoint(page, 260, 640), 8);
-    await page.waitForFunction(() => window.mergeroll.dump().carousel === "002", null, { timeout: 5000 });
+    await page.waitForFunction(() => window.mergeroll.dump().carousel === "002", null, { timeout: 20000 });
     await nextFrames(page, 40);
     await screenshot(page, "heroes-locked");
     await tapWidget(page, "CharacterSel");

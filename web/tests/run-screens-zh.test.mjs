@@ -8,7 +8,7 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { TUTORIALS_DONE, dump, nextFrames, openGame, repoRoot, screenshot, tapWidget, useGame, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, dump, nextFrames, openGame, repoRoot, screenshot, tapWidget, until, useGame, waitForWidget, slow } from "./harness.mjs";
 
 const session = useGame({ before, after });
 const VIEWPORT = { width: 360, height: 640 };
@@ -135,9 +135,9 @@ async function toBoard(page) {
   const d = await dump(page);
   if (isOpen(d, "StartPanel")) {
     await tapWidget(page, "ButtonCharacter");
-    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("StartPanel"), null, { timeout: 5000 });
+    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("StartPanel"), null, { timeout: 20000 });
   }
-  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("MergePanel"), null, { timeout: 5000 });
+  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("MergePanel"), null, { timeout: 20000 });
 }
 
 async function waitForDialog(page, name, timeout = 30000) {
@@ -151,13 +151,13 @@ async function settledEndCard(page) {
   await page.waitForFunction(() => {
     const d = window.mergeroll.dump();
     return (d.dialogs || []).includes("NewReward") || (d.endCard && d.endCard.share);
-  }, null, { timeout: 10000 });
+  }, null, { timeout: 30000 });
   if (isOpen(await dump(page), "NewReward")) {
     await nextFrames(page, 30);
     await check(page, "end-gift-popup");
     await tapWidget(page, "ButtonClose");
   }
-  await page.waitForFunction(() => window.mergeroll.dump().endCard?.share, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.mergeroll.dump().endCard?.share, null, { timeout: 30000 });
   await nextFrames(page, 20);
 }
 
@@ -192,14 +192,14 @@ test("zh 360x640: the Endless HUD, the pause screen and its count, and the Endle
   try {
     await toBoard(page);
     await tapWidget(page, "ButtonPlayEndless");
-    await page.waitForFunction(() => window.mergeroll.dump().score >= 1, null, { timeout: 10000 });
+    await page.waitForFunction(() => window.mergeroll.dump().score >= 1, null, { timeout: 30000 });
     await check(page, "hud-endless", [zh.LABEL_Run_Endless]);
     await tapWidget(page, "BtnPause");
     await nextFrames(page, 20);
     await check(page, "pause", [zh.LABEL_Run_Paused, zh.LABEL_Run_Resume, zh.LABEL_Run_Leave]);
     await tapWidget(page, "BtnUnPause");
     await check(page, "pause-count", ["3"]);
-    await page.waitForFunction(() => window.mergeroll.dump().timeScale === 1, null, { timeout: 6000 });
+    await page.waitForFunction(() => window.mergeroll.dump().timeScale === 1, null, { timeout: 20000 });
     await tapWidget(page, "BtnPause");
     await tapWidget(page, "ButtonLeaveRun");
     await settledEndCard(page);
@@ -210,7 +210,7 @@ test("zh 360x640: the Endless HUD, the pause screen and its count, and the Endle
   }
 });
 
-test("zh 360x640: the Battle's opponent search, its HUD and its card", async () => {
+test("zh 360x640: the Battle's opponent search, its HUD and its card", slow, async () => {
   const zh = await zhTexts();
   const { context, page, errors } = await openZh({ QIM_GAME_LEVEL: "3" });
   try {
@@ -219,14 +219,9 @@ test("zh 360x640: the Battle's opponent search, its HUD and its card", async () 
     await nextFrames(page, 20);
     await check(page, "battle-search", [zh.LABEL_Run_Battle_Title, "???"]);
     // Found: the rival's rank replaces the question marks, then the count runs.
-    let found = false;
-    for (let i = 0; i < 60 && !found; i++) {
-      await page.waitForTimeout(100);
-      found = !(await frameTexts(page)).some((t) => t.s === "???");
-    }
-    assert.ok(found, "the search finds its rival");
+    await until(page, async () => !(await frameTexts(page)).some((t) => t.s === "???"), { message: "the search finds its rival" });
     await check(page, "battle-found");
-    await page.waitForFunction(() => window.mergeroll.dump().state === "Playing", null, { timeout: 9000 });
+    await page.waitForFunction(() => window.mergeroll.dump().state === "Playing", null, { timeout: 30000 });
     await nextFrames(page, 5);
     await check(page, "hud-battle");
     await settledEndCard(page);

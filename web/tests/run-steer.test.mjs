@@ -11,7 +11,7 @@ const session = useGame({before, after});
 
 const isOpen = (d, name) => (d.dialogs || []).includes(name);
 
-async function waitForDump(page, predicate, arg, timeout = 10000) {
+async function waitForDump(page, predicate, arg, timeout = 30000) {
     await page.waitForFunction(predicate, arg, {timeout});
     return dump(page);
 }
@@ -19,7 +19,7 @@ async function waitForDump(page, predicate, arg, timeout = 10000) {
 // Collects the end card (closing the gift pop-up a new best or a win may bring over it) and waits
 // for the board of the reloaded scene.
 async function collectToBoard(page) {
-    let d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 15000);
+    let d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 30000);
     const loads = d.sceneLoads;
     await nextFrames(page, 90);
     if (isOpen(await dump(page), 'NewReward')) await tapWidget(page, 'ButtonClose');
@@ -136,7 +136,7 @@ test('a Level run steered to the finish line: the win card pays coins and gems o
         assert.ok(crossed.score >= crossed.finish, `${crossed.score} points at the line`);
         const followers = crossed.followers.player;
 
-        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 5000);
+        d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 20000);
         const score = d.score;
         await nextFrames(page, 30);
         const card = await screenTexts(page);

@@ -8,13 +8,13 @@ import {after, before, test} from 'node:test';
 import {mkdir, writeFile} from 'node:fs/promises';
 import nodePath from 'node:path';
 
-import {canvasStats, cssPoint, dump, nextFrames, screenshot, screenTexts, shotDir, tapAt, tapWidget, useGame} from './harness.mjs';
+import {canvasStats, cssPoint, dump, nextFrames, screenshot, screenTexts, shotDir, tapAt, tapWidget, useGame, slow} from './harness.mjs';
 
 const session = useGame({before, after});
 
 const isOpen = (d, name) => (d.dialogs || []).includes(name);
 
-async function waitForDump(page, predicate, arg, timeout = 10000) {
+async function waitForDump(page, predicate, arg, timeout = 30000) {
     await page.waitForFunction(predicate, arg, {timeout});
     return dump(page);
 }
@@ -127,7 +127,7 @@ test('an Endless run paused from the HUD resumes through 3-2-1, is left through 
         await tapWidget(page, 'BtnUnPause');
         assert.ok((await screenTexts(page)).includes('3'));
         await screenshot(page, 'run-endless-resume-count');
-        await page.waitForFunction(() => window.mergeroll.dump().timeScale === 1, undefined, {timeout: 6000});
+        await page.waitForFunction(() => window.mergeroll.dump().timeScale === 1, undefined, {timeout: 20000});
         assert.ok(Date.now() - resumedAt >= 2800, `the count took ${Date.now() - resumedAt} ms`);
         d = await dump(page);
         assert.ok(!isOpen(d, 'PausePanel'));
@@ -163,7 +163,7 @@ test('an Endless run paused from the HUD resumes through 3-2-1, is left through 
     }
 });
 
-test('a Battle searches for its opponent, counts 3-2-1, races and ends on its card', async () => {
+test('a Battle searches for its opponent, counts 3-2-1, races and ends on its card', slow, async () => {
     const {context, page, errors} = await session.openBoard({QIM_GAME_LEVEL: '3'});
     try {
         await tapWidget(page, 'ButtonPlayBattle');
@@ -173,7 +173,7 @@ test('a Battle searches for its opponent, counts 3-2-1, races and ends on its ca
         let texts = await screenTexts(page);
         assert.ok(texts.includes('VS') && texts.includes('???'), JSON.stringify(texts));
         await screenshot(page, 'run-battle-search');
-        d = await waitForDump(page, () => window.mergeroll.dump().state === 'Playing', undefined, 9000);
+        d = await waitForDump(page, () => window.mergeroll.dump().state === 'Playing', undefined, 30000);
         assert.equal(d.runners.length >= 2, true, `the rival runs too (${JSON.stringify(d.runners)})`);
         await screenshot(page, 'run-battle-racing');
         d = await waitForDump(page, () => (window.mergeroll.dump().dialogs || []).includes('EndPanel'), undefined, 60000);
@@ -218,7 +218,7 @@ test('a Battle run: the search finds a rival, both runners race and only the pla
         let d = await dump(page);
         assert.equal(d.mode, 'Battle');
         d = await waitForDump(page, () => window.mergeroll.dump().state === 'Playing' &&
-                                          window.mergeroll.dump().aiScore >= 1, undefined, 15000);
+                                          window.mergeroll.dump().aiScore >= 1, undefined, 30000);
         const sides = d.runners.map((r) => r.side);
         assert.deepEqual(sides, ['player', 'rival'], JSON.stringify(d.runners));
         assert.equal(d.runners[0].marked, true, 'the player carries the marker');
@@ -229,7 +229,7 @@ test('a Battle run: the search finds a rival, both runners race and only the pla
         assert.ok(shown > before + 20, `the marker is drawn (${before} -> ${shown} pixels of its colour)`);
         await screenshot(page, 'run-battle-racing');
         // The rival steers and scores on its own.
-        d = await waitForDump(page, () => window.mergeroll.dump().aiScore >= 4, undefined, 10000);
+        d = await waitForDump(page, () => window.mergeroll.dump().aiScore >= 4, undefined, 30000);
         assert.ok(d.runners[1].x + d.runners[1].z >= 4, JSON.stringify(d.runners[1]));
         assert.deepEqual(errors, []);
     } finally {
@@ -290,37 +290,47 @@ test('collecting an Endless payout flies coins from the reward row into the wall
         const still = await pixelsIn(page, path);
 
         const before = (await dump(page)).coins;
-        await tapWidget(page, 'ButtonGetRewardToReplay');
-        d = await dump(page);
-        assert.ok(d.endCard.coinsFlying > 0, 'coins are on their way');
-        assert.ok(d.coins >= before + 1185, `paid at once (${before} -> ${d.coins})`);
-        assert.ok(figure(d.endCard.wallet) < d.coins - 1000, `the figure waits for the coins (${d.endCard.wallet} of ${d.coins})`);
-        // Frame by frame inside the page (a round trip a frame would miss most of the burst): the
-        // wallet's figure, and once, mid-burst, the pixels the coins cross and a picture.
-        const seen = await page.evaluate(async ([r, stillPixels]) => {
+        // Frame by frame inside the page (a round trip a frame would miss most of the burst), from
+        // the first frame with coins in flight to the last: the wallet's figure, and on every frame
+        // the pixels the coins cross, keeping the frame where most of them changed. The watch
+        // starts before the tap, so a slow machine cannot let the burst pass unseen; only its
+        // deadline is on the wall clock, and it is far beyond the burst's second of game time.
+        await page.evaluate(([r, stillPixels]) => {
             const c = document.getElementById('canvas');
             const v = window.mergeroll.view();
             const frame = () => new Promise((res) => requestAnimationFrame(res));
-            const out = {wallets: [], changed: -1, picture: null};
-            const start = performance.now();
-            while (performance.now() - start < 3000) {
-                await frame();
-                const d = window.mergeroll.dump();
-                if (!d.endCard) break;
-                out.wallets.push(d.endCard.wallet);
-                if (out.changed < 0 && performance.now() - start > 250 && d.endCard.coinsFlying > 0) {
+            window.coinWatch = (async () => {
+                const out = {frames: [], changed: -1, picture: null};
+                const deadline = performance.now() + 60000;
+                let shown = false;
+                while (performance.now() < deadline) {
+                    await frame();
+                    const d = window.mergeroll.dump();
+                    if (!d.endCard) break;
+                    if (out.frames.length === 0 && d.endCard.coinsFlying === 0) continue;
+                    out.frames.push({wallet: d.endCard.wallet, coins: d.coins, flying: d.endCard.coinsFlying});
+                    if (d.endCard.coinsFlying === 0) break;
                     const x = Math.round(v.ox + r.x * v.scale), y = Math.round(v.oy + r.y * v.scale);
                     const px = c.getContext('2d').getImageData(x, y, Math.round(r.w * v.scale), Math.round(r.h * v.scale)).data;
-                    out.changed = 0;
+                    let changed = 0;
                     for (let i = 0, k = 0; i < px.length && k < stillPixels.length; i += 4 * 7, k += 3)
-                        if (Math.abs(px[i] - stillPixels[k]) + Math.abs(px[i + 1] - stillPixels[k + 1]) + Math.abs(px[i + 2] - stillPixels[k + 2]) > 60) out.changed++;
-                    out.picture = c.toDataURL('image/png');
+                        if (Math.abs(px[i] - stillPixels[k]) + Math.abs(px[i + 1] - stillPixels[k + 1]) + Math.abs(px[i + 2] - stillPixels[k + 2]) > 60) changed++;
+                    if (changed > out.changed) {
+                        out.changed = changed;
+                        if (!shown) out.picture = c.toDataURL('image/png');
+                        shown = changed > 40;
+                    }
                 }
-                if (d.endCard.coinsFlying === 0) break;
-            }
-            return out;
+                return out;
+            })();
         }, [path, still]);
-        const figures = [figure(d.endCard.wallet), ...seen.wallets.map(figure)];
+        await tapWidget(page, 'ButtonGetRewardToReplay');
+        const seen = await page.evaluate(() => window.coinWatch);
+        assert.ok(seen.frames.length > 0, 'coins are on their way');
+        const first = seen.frames[0];
+        assert.ok(first.coins >= before + 1185, `paid at once (${before} -> ${first.coins})`);
+        assert.ok(figure(first.wallet) < first.coins - 1000, `the figure waits for the coins (${first.wallet} of ${first.coins})`);
+        const figures = seen.frames.map((f) => figure(f.wallet));
         const changed = seen.changed;
         if (seen.picture) {
             await mkdir(shotDir, {recursive: true});

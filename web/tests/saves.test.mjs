@@ -2,7 +2,7 @@
 // minute of play asks nothing of any other site.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { cssPoint, dump, hideAndShow, leaveStartScreen, nextFrames, placePoint, screenshot, screenTexts, tapAt, tapWidget, touchDrag, TUTORIALS_DONE, useGame, waitForFrames, waitForWidget } from "./harness.mjs";
+import { cssPoint, dump, hideAndShow, leaveStartScreen, nextFrames, placePoint, screenshot, screenTexts, tapAt, tapWidget, touchDrag, TUTORIALS_DONE, until, useGame, waitForFrames, waitForWidget, slow } from "./harness.mjs";
 
 // Service workers' own requests are reported too (the page registers one on this origin).
 process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = "1";
@@ -45,7 +45,7 @@ test("a second tab says the game is open elsewhere, stays off the save, and take
     assert.deepEqual(units(played), [1, 1, 1, 1, 1, 1, 1, 0], "six purchases on the first tab");
 
     const b = await secondTab(context);
-    await b.page.waitForSelector("#mergeroll-elsewhere", { timeout: 5000 });
+    await b.page.waitForSelector("#mergeroll-elsewhere", { timeout: 20000 });
     assert.match(await b.page.textContent("#mergeroll-elsewhere"), /open in another tab/);
     assert.equal(await gameRuns(b.page), false, "the second tab's game does not start");
     await screenshot(b.page, "saves-open-elsewhere");
@@ -60,7 +60,7 @@ test("a second tab says the game is open elsewhere, stays off the save, and take
       SAVE, { timeout: 30000 });
     await b.page.click("#mergeroll-elsewhere button");
     await waitForFrames(b.page, 2);
-    await a.page.waitForSelector("#mergeroll-elsewhere", { timeout: 5000 });
+    await a.page.waitForSelector("#mergeroll-elsewhere", { timeout: 20000 });
     assert.match(await a.page.textContent("#mergeroll-elsewhere"), /now played in another tab/);
     const handed = await dump(a.page);
     await leaveStartScreen(b.page);
@@ -72,7 +72,7 @@ test("a second tab says the game is open elsewhere, stays off the save, and take
     const frames = await a.page.evaluate(() => window.mergeroll.frames());
     const writes = await a.page.evaluate(() => window.saveWrites);
     await hideAndShow(a.page);
-    await b.page.waitForTimeout(300);
+    await nextFrames(b.page, 20);
     assert.equal(await a.page.evaluate(() => window.mergeroll.frames()), frames, "the first tab draws no more");
     assert.equal(await a.page.evaluate(() => window.saveWrites), writes, "the first tab writes no more");
 
@@ -81,7 +81,7 @@ test("a second tab says the game is open elsewhere, stays off the save, and take
     const second = units(await dump(b.page));
     const reloaded = a.page.waitForEvent("load");
     await a.page.click("#mergeroll-elsewhere button");
-    await b.page.waitForSelector("#mergeroll-elsewhere", { timeout: 5000 });
+    await b.page.waitForSelector("#mergeroll-elsewhere", { timeout: 20000 });
     await reloaded;
     await waitForFrames(a.page, 2);
     await leaveStartScreen(a.page);
@@ -111,10 +111,10 @@ test("without Web Locks the tabs agree over their channel, and a tab that sees t
       const played = units(await dump(a.page));
       const b = await secondTab(context);
       if (c.name === "channel") {
-        await b.page.waitForSelector("#mergeroll-elsewhere", { timeout: 5000 });
+        await b.page.waitForSelector("#mergeroll-elsewhere", { timeout: 20000 });
         assert.equal(await gameRuns(b.page), false, `${c.name}: the second tab waits`);
         await b.page.click("#mergeroll-elsewhere button");
-        await a.page.waitForSelector("#mergeroll-elsewhere", { timeout: 5000 });
+        await a.page.waitForSelector("#mergeroll-elsewhere", { timeout: 20000 });
         await waitForFrames(b.page, 2);
         await leaveStartScreen(b.page);
         assert.deepEqual(units(await dump(b.page)), played, `${c.name}: the board came across`);
@@ -122,10 +122,15 @@ test("without Web Locks the tabs agree over their channel, and a tab that sees t
         // Nothing tells the tabs of each other, so both play until one sees the other's write: the
         // one that sees it stops and saves nothing more. (Two writes that cross stop both.)
         await waitForFrames(b.page, 2);
-        await b.page.waitForTimeout(1200);
-        await hideAndShow(b.page);
         const stopped = async (p) => (await p.locator("#mergeroll-elsewhere").count()) > 0;
-        for (let i = 0; i < 50 && !(await stopped(a.page)) && !(await stopped(b.page)); i++) await a.page.waitForTimeout(100);
+        // Past the second between two saves of the same tab, on the second tab's clock (72 frames),
+        // unless a tab has stopped before that.
+        const f0 = await b.page.evaluate(() => window.mergeroll.frames());
+        await until(b.page, async () => (await b.page.evaluate(() => window.mergeroll.frames())) >= f0 + 72 ||
+                                        (await stopped(a.page)) || (await stopped(b.page)), { every: 0 });
+        await hideAndShow(b.page);
+        const deadline = Date.now() + 30000;
+        while (!(await stopped(a.page)) && !(await stopped(b.page)) && Date.now() < deadline) await a.page.waitForTimeout(100);
         const quiet = [];
         for (const p of [a.page, b.page]) if (await stopped(p)) quiet.push(p);
         assert.ok(quiet.length >= 1, `${c.name}: a tab stops`);
@@ -186,13 +191,22 @@ test("with the storage full, an unreadable save that cannot be kept aside is lef
     assert.ok(await page.evaluate(fillStorage) > 0);
     clear();
     await page.goto(session.server().url);
-    await page.waitForSelector("#mergeroll-blocked", { timeout: 5000 });
+    await page.waitForSelector("#mergeroll-blocked", { timeout: 30000 });
     await screenshot(page, "saves-blocked");
-    await page.waitForTimeout(500);
+    // The game would start as soon as its code is ready: wait for that (however long a busy
+    // machine takes to compile it), then a few display frames more.
+    await page.waitForFunction(() => !!(window.Module && window.Module.asm), null, { timeout: 60000 });
+    await page.evaluate(() => new Promise((done) => {
+      let n = 0;
+      const next = () => (++n < 10 ? requestAnimationFrame(next) : done());
+      requestAnimationFrame(next);
+    }));
+    assert.equal(await page.evaluate(() => window.mergerollGuard.state()), "blocked");
     assert.equal(await gameRuns(page), false, "the game does not start over the save");
     assert.equal(await stored(page), broken, "the save is as it was");
     assert.equal(await page.evaluate((k) => localStorage.getItem(k + ".corrupt-1"), SAVE), null);
-    assert.ok(warnings.some((w) => /cannot be kept aside/.test(w)), JSON.stringify(warnings));
+    // The page's console reaches the test on its own way: give it time to arrive.
+    await until(page, () => warnings.some((w) => /cannot be kept aside/.test(w)), { every: 0, message: `the warning (${JSON.stringify(warnings)})` });
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#mergeroll-blocked button")]);
     assert.equal(download.suggestedFilename(), "mergeroll-save.json", "the player can keep a copy");
 
@@ -321,7 +335,7 @@ async function tryTap(page, name) {
   }
 }
 
-test("a minute of play asks nothing of any other origin", async () => {
+test("a minute of play asks nothing of any other origin", slow, async () => {
   const context = await session.browser().newContext(PHONE);
   const origin = new URL(session.server().url).origin;
   const requests = [];

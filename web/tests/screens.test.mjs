@@ -9,7 +9,7 @@ const session = useGame({ before, after });
 async function openSettings(page) {
   await waitForWidget(page, "ButtonSetting");
   await tapWidget(page, "ButtonSetting");
-  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("SettingPanel"), null, { timeout: 5000 });
+  await page.waitForFunction(() => (window.mergeroll.dump().dialogs || []).includes("SettingPanel"), null, { timeout: 20000 });
 }
 
 test("the start screen leads to the settings and back to the board, each screen captured", async () => {
@@ -24,7 +24,7 @@ test("the start screen leads to the settings and back to the board, each screen 
     assert.ok(!(s.dialogs || []).includes("StartPanel"), "the start screen made way");
     await screenshot(page, "screen-settings");
     await tapWidget(page, "ButtonClose");
-    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("SettingPanel"), null, { timeout: 5000 });
+    await page.waitForFunction(() => !(window.mergeroll.dump().dialogs || []).includes("SettingPanel"), null, { timeout: 20000 });
     await screenshot(page, "screen-merge");
     assert.deepEqual(errors, []);
   } finally {
@@ -125,7 +125,7 @@ test("from the start screen a touch on the board's buy button buys a unit", asyn
     const before = await dump(page);
     await tapWidget(page, "BuyPlaneClick");
     await page.waitForFunction((n) => window.mergeroll.dump().places.filter((p) => p).length > n,
-      before.places.filter((p) => p).length, { timeout: 5000 });
+      before.places.filter((p) => p).length, { timeout: 20000 });
     const after = await dump(page);
     // Income may tick in between (a few coins a second), so the paid price is checked within it.
     const paid = before.coins - after.coins;

@@ -14,7 +14,7 @@ const session = useGame({ before, after });
 
 const isOpen = (d, name) => (d.dialogs || []).includes(name);
 
-async function waitForDialog(page, name, open = true, timeout = 10000) {
+async function waitForDialog(page, name, open = true, timeout = 30000) {
   await page.waitForFunction(([n, o]) => (window.mergeroll.dump().dialogs || []).includes(n) === o, [name, open], { timeout });
   return dump(page);
 }
@@ -58,7 +58,7 @@ test("after an Endless run the board's rank button opens the ranks with the new 
     await waitForDialog(page, "LeaderboardPanel", false);
 
     await tapWidget(page, "ButtonPlayEndless");
-    await page.waitForFunction(() => window.mergeroll.dump().score >= 4, null, { timeout: 15000 });
+    await page.waitForFunction(() => window.mergeroll.dump().score >= 4, null, { timeout: 30000 });
     await tapWidget(page, "BtnPause");
     await tapWidget(page, "ButtonLeaveRun");
     d = await waitForDialog(page, "EndPanel");
@@ -71,7 +71,7 @@ test("after an Endless run the board's rank button opens the ranks with the new 
     await tapWidget(page, "ButtonReplay");
     await page.waitForFunction(
       (n) => window.mergeroll.dump().sceneLoads > n && (window.mergeroll.dump().dialogs || []).includes("MergePanel"),
-      loads, { timeout: 10000 });
+      loads, { timeout: 30000 });
 
     await openRanks(page);
     texts = await screenTexts(page);
@@ -96,7 +96,7 @@ test("the share button gives a PNG of the screen as a download where the browser
   try {
     assert.equal(await page.evaluate(() => typeof navigator.canShare), "undefined", "this browser shares no files");
     await openRanks(page);
-    const downloading = page.waitForEvent("download", { timeout: 10000 });
+    const downloading = page.waitForEvent("download", { timeout: 30000 });
     await tapWidget(page, "ButtonShare");
     const download = await downloading;
     assert.equal(download.suggestedFilename(), "Share.png");
@@ -119,7 +119,7 @@ test("the run end's share button gives a PNG of the end card", async () => {
   const foreign = recordRequests(page, session.server().url);
   try {
     await tapWidget(page, "ButtonPlayEndless");
-    await page.waitForFunction(() => window.mergeroll.dump().score >= 2, null, { timeout: 15000 });
+    await page.waitForFunction(() => window.mergeroll.dump().score >= 2, null, { timeout: 30000 });
     await tapWidget(page, "BtnPause");
     await tapWidget(page, "ButtonLeaveRun");
     await waitForDialog(page, "EndPanel");
@@ -128,11 +128,11 @@ test("the run end's share button gives a PNG of the end card", async () => {
     await page.waitForFunction(() => {
       const d = window.mergeroll.dump();
       return (d.dialogs || []).includes("NewReward") || (d.endCard && d.endCard.share);
-    }, null, { timeout: 10000 });
+    }, null, { timeout: 30000 });
     if ((await dump(page)).dialogs.includes("NewReward")) await tapWidget(page, "ButtonClose");
-    await waitForWidget(page, "ButtonShareRun", true, 10000);
+    await waitForWidget(page, "ButtonShareRun", true, 30000);
     await nextFrames(page, 10);
-    const downloading = page.waitForEvent("download", { timeout: 10000 });
+    const downloading = page.waitForEvent("download", { timeout: 30000 });
     await tapWidget(page, "ButtonShareRun");
     const download = await downloading;
     assert.equal(download.suggestedFilename(), "Share.png");
@@ -171,7 +171,7 @@ test("where the browser shares files, the share sheet gets the PNG and nothing i
   try {
     await openRanks(page);
     await tapWidget(page, "ButtonShare");
-    await page.waitForFunction(() => window.__shared.length === 1, null, { timeout: 10000 });
+    await page.waitForFunction(() => window.__shared.length === 1, null, { timeout: 30000 });
     const shared = (await page.evaluate(() => window.__shared))[0];
     assert.equal(shared.count, 1);
     assert.equal(shared.name, "Share.png");
@@ -233,17 +233,17 @@ test("reminders are asked for only from the settings' switch, and a due one show
     await waitForDialog(page, "SettingPanel");
     await waitForWidget(page, "RemindersIcon", false);
     await tapWidget(page, "ButtonReminders");
-    await page.waitForFunction(() => window.__asks === 1, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.__asks === 1, null, { timeout: 20000 });
     await waitForWidget(page, "RemindersIcon", true);
     await screenshot(page, "services-settings-reminders-on");
 
     // Two reminders in the store: one fell due while the game was closed, one comes in a moment.
     await page.evaluate(() => sessionStorage.setItem("plant", JSON.stringify([["while you were away", -60000], ["right now", 3000]])));
     await page.reload();
-    await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2, null, { timeout: 15000 });
+    await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2, null, { timeout: 30000 });
     let notes = await page.evaluate(() => window.__notes);
     assert.deepEqual(notes, [{ title: "Merge Roll", body: "while you were away", tag: "Merge Roll-note-group", silent: true }]);
-    await page.waitForFunction(() => window.__notes.length === 2, null, { timeout: 10000 });
+    await page.waitForFunction(() => window.__notes.length === 2, null, { timeout: 30000 });
     notes = await page.evaluate(() => window.__notes);
     assert.equal(notes[1].body, "right now");
     await nextFrames(page, 5);

@@ -2,12 +2,12 @@
 // pays only when it has run to the end and stops the game's clock while it is up.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { dump, tapWidget, waitForWidget, screenTexts, screenshot, useGame, nextFrames } from "./harness.mjs";
+import { dump, nextFrames, tapWidget, waitForWidget, screenTexts, screenshot, useGame, slow } from "./harness.mjs";
 
 const session = useGame({ before, after });
 
 const breakUp = (page, up = true) =>
-  page.waitForFunction((u) => (window.mergeroll.dump().dialogs || []).includes("SponsorBreak") === u, up, { timeout: 5000 });
+  page.waitForFunction((u) => (window.mergeroll.dump().dialogs || []).includes("SponsorBreak") === u, up, { timeout: 20000 });
 
 async function requestSpeedUpVideo(page) {
   await waitForWidget(page, "ButtonSpeed2X");
@@ -18,7 +18,7 @@ async function requestSpeedUpVideo(page) {
   await waitForWidget(page, "CloseSponsorBreak");
 }
 
-test("a sponsor break closed early pays nothing; one watched to the end pays the speed-up", async () => {
+test("a sponsor break closed early pays nothing; one watched to the end pays the speed-up", slow, async () => {
   const { context, page, errors } = await session.open();
   try {
     await waitForWidget(page, "ButtonCharacter");
@@ -27,7 +27,7 @@ test("a sponsor break closed early pays nothing; one watched to the end pays the
     const frozen = (await dump(page)).gameTime;
     assert.ok((await screenTexts(page)).includes("Sponsor break"), "the break shows its title");
     await screenshot(page, "sponsor-break");
-    await page.waitForTimeout(1500);
+    await nextFrames(page, 90);
     assert.equal((await dump(page)).gameTime, frozen, "game time stands still behind the break");
 
     await tapWidget(page, "CloseSponsorBreak");
@@ -35,14 +35,14 @@ test("a sponsor break closed early pays nothing; one watched to the end pays the
     let d = await dump(page);
     assert.deepEqual(d.video, { type: 2, result: "fail", waiting: false });
     // The game runs again.
-    await page.waitForFunction((t) => window.mergeroll.dump().gameTime > t, frozen, { timeout: 5000 });
+    await page.waitForFunction((t) => window.mergeroll.dump().gameTime > t, frozen, { timeout: 20000 });
 
     await tapWidget(page, "ButtonSpeedUpByAds");
     await breakUp(page);
-    await page.waitForFunction(() => window.mergeroll.dump().timeScale === 0, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.mergeroll.dump().timeScale === 0, null, { timeout: 20000 });
     // The countdown runs on real time: ten seconds and the close button turns into a collect button.
-    await page.waitForTimeout(10300);
-    assert.ok((await screenTexts(page)).includes("Collect"), "the reward is ready to collect");
+    assert.ok(!(await screenTexts(page)).includes("Collect"), "the reward waits for the countdown");
+    await page.waitForFunction(() => window.mergeroll.texts().includes("Collect"), null, { timeout: 60000 });
     await screenshot(page, "sponsor-break-done");
     await tapWidget(page, "CloseSponsorBreak");
     await breakUp(page, false);

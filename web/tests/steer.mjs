@@ -68,6 +68,6 @@ export async function steer(page, {done, wantPickup = null, timeout = 90000}) {
     await page.waitForFunction((k) => {
       const x = window.mergeroll.dump();
       return !x.lead || x.state !== "Playing" || `${x.lead.to[0]},${x.lead.to[1]}` !== k;
-    }, decided, {timeout: 10000});
+    }, decided, {timeout: 30000});
   }
 }

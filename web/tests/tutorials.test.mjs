@@ -12,7 +12,7 @@ const PHONE = {viewport: {width: 360, height: 740}, dpr: 2, tutorials: true};
 const stored = async (page) => JSON.parse(await page.evaluate(() => localStorage.getItem('mergeroll.prefs')) || '{}');
 
 // Waits until the hand called `name` is up; returns it.
-async function handUp(page, name, timeout = 15000) {
+async function handUp(page, name, timeout = 30000) {
     await page.waitForFunction((n) => {
         const t = window.mergeroll.dump().tutorial;
         return t && t.hands.some((h) => h.name === n);
@@ -70,7 +70,7 @@ test('a new player follows the hands: Play, the first run\'s stops, then buy and
                 await screenshot(page, 'tutorial-first-stop');
             }
             const frozen = d.gameTime;
-            await page.waitForTimeout(300);
+            await nextFrames(page, 18);
             assert.equal((await dump(page)).gameTime, frozen, 'nothing moves while the hand waits');
             at = await targetPoint(page, hand);
             await tapAt(page, at.x, at.y);
@@ -102,7 +102,7 @@ test('a new player follows the hands: Play, the first run\'s stops, then buy and
         const from = await targetPoint(page, hand);
         const to = await cssPoint(page, hand.dragTo.x, hand.dragTo.y);
         await touchDrag(page, from, to);
-        await page.waitForFunction(() => window.mergeroll.dump().places.some((p) => p && p.unit === 2), null, {timeout: 5000});
+        await page.waitForFunction(() => window.mergeroll.dump().places.some((p) => p && p.unit === 2), null, {timeout: 20000});
         d = await dump(page);
         assert.deepEqual(d.tutorial.hands, [], 'no hand is left');
         assert.equal(d.tutorial.mergeEnd, true);
