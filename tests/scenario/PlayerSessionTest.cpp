@@ -210,6 +210,7 @@ constexpr double FRAME = Driver::FRAME;
 constexpr double FROZEN_LIMIT = 5;     // seconds time may stand still with nothing to leave it by
 constexpr double NO_EXIT_LIMIT = 30;   // seconds a screen may stay on top with nothing that closes it
 constexpr double RUN_LIMIT = 900;      // seconds of a run, from its start to the board again
+constexpr long LOOK_EVERY = 3;         // frames between two looks at the whole screen
 constexpr double HIDDEN_LIMIT = 3;     // seconds a button may take taps under another picture
 constexpr double BREAK_PATIENCE = 12;  // a player taps a break's close button after this long
 
@@ -287,12 +288,21 @@ class PlayerSession {
         if (!failure_.empty()) return;
         GameContext& ctx = Ctx();
         ui::UiRoot& ui = ctx.Ui();
-        const ScreenCheck screen = LookAtScreen(ui, ctx.Screen());
-        // A picture fading out over the screen is a moment's passage; a button that stays under
-        // something else while it takes taps is one the player cannot see.
-        hiddenFor_ = !screen.hidden.empty() && screen.hidden == lastScreen_.hidden ? hiddenFor_ + FRAME : 0;
-        lastScreen_ = screen;
-        if (hiddenFor_ > HIDDEN_LIMIT) {
+        // The whole screen is looked at twenty times a second, and at every frame where time stands
+        // still or the open screens change; the limits below are seconds long.
+        const size_t open = ui.Stack().size();
+        const bool look = frames_ % LOOK_EVERY == 0 || ctx.engine.TimeScale() == 0 || open != lastOpen_;
+        lastOpen_ = open;
+        if (look) {
+            const ScreenCheck seen = LookAtScreen(ui, ctx.Screen());
+            // A picture fading out over the screen is a moment's passage; a button that stays
+            // under something else while it takes taps is one the player cannot see.
+            if (seen.hidden.empty() || seen.hidden != lastScreen_.hidden) hiddenSince_ = now_;
+            lastScreen_ = seen;
+        }
+        const ScreenCheck& screen = lastScreen_;
+        const double hiddenFor = screen.hidden.empty() ? 0 : now_ - hiddenSince_;
+        if (hiddenFor > HIDDEN_LIMIT) {
             Fail("a button takes taps where something else is drawn over it: " + screen.hidden);
             return;
         }
@@ -340,6 +350,8 @@ class PlayerSession {
     // ---- the player
 
     json Look() { return game_.app->Dump(); }
+    // What the screen shows now.
+    ScreenCheck Seen() { return LookAtScreen(Ctx().Ui(), Ctx().Screen()); }
 
     static bool Listed(const json& list, const std::string& name) {
         for (const json& e : list)
@@ -396,7 +408,7 @@ class PlayerSession {
 
     // Weight of a button for a curious player: what has not been tried yet draws them most.
     int Weight(const std::string& h, bool onBoard) const {
-        int w = tapped.count(h) ? 2 : 8;
+        int w = tapped.count(h) ? 2 : 40;
         if (h == "ButtonUpdate") return 30;  // a waiting update is what the board shows first
         if (onBoard) {
             if (h == "ButtonPlayGameLevel") w += 10;
@@ -470,7 +482,7 @@ class PlayerSession {
         const json& dialogs = d["dialogs"];
         const std::string top = dialogs.empty() ? "" : dialogs.back().get<std::string>();
         // What the player can see to tap: the buttons that take a tap and are not drawn over.
-        const std::vector<std::string> buttons = lastScreen_.reachable;
+        const std::vector<std::string> buttons = Seen().reachable;
 
         if (top == "SponsorBreak") {
             if (breakSeenAt_ < 0) {
@@ -543,8 +555,9 @@ class PlayerSession {
         }
         // Some other screen: the player looks a moment, then taps something on it.
         Frames(10 + rng_.Below(50));
-        const std::vector<std::string> now = lastScreen_.reachable;
-        if (now.empty() || lastScreen_.top != top) return;
+        const ScreenCheck seen = Seen();
+        if (seen.reachable.empty() || seen.top != top) return;
+        const std::vector<std::string>& now = seen.reachable;
         TapOneOf(now, false);
     }
 
@@ -622,12 +635,15 @@ class PlayerSession {
         std::ostringstream missing;
         for (const char* mode : {"Level", "Endless", "Battle"})
             if (runsByMode[mode] < 2) missing << " fewer than 2 " << mode << " runs;";
-        if (languageSwitches == 0) missing << " no language switch;";
+        // The title screen, and the settings behind it, are the page's.
+        if (kind_ == "web" && languageSwitches == 0) missing << " no language switch;";
         if (backgrounds == 0) missing << " never in the background;";
         if (reloads == 0) missing << " no reload;";
         if (videosOk == 0 || videosRefused == 0) missing << " videos not both taken and refused;";
-        for (const char* s : {"SettingPanel", "CharacterPanel", "SkillPanel", "LeaderboardPanel"})
-            if (!screensSeen.count(s)) missing << " never opened " << s << ";";
+        for (const char* s : {"SettingPanel", "CharacterPanel", "SkillPanel", "LeaderboardPanel", "LuckyRollerPanel",
+                              "GiftPanel", "PrizePanel", "shopPanel", "speedUpPanel", "aotoMergePanel"})
+            if (!screensSeen.count(s) && (kind_ == "web" || std::string(s) != "SettingPanel"))
+                missing << " never opened " << s << ";";
         if (!missing.str().empty()) Fail("the session missed part of a player's hour:" + missing.str());
     }
 
@@ -637,7 +653,8 @@ class PlayerSession {
     testing::GameSession game_;
     double now_ = 0;
     long frames_ = 0;
-    double frozenFor_ = 0, noExitFor_ = 0, hiddenFor_ = 0;
+    double frozenFor_ = 0, noExitFor_ = 0, hiddenSince_ = 0;
+    size_t lastOpen_ = 0;
     ScreenCheck lastScreen_;  // what the watcher saw after the last frame
     double runStartedAt_ = -1;
     int runScene_ = 0;
