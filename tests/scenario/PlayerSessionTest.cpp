@@ -19,12 +19,12 @@
 
 #include "data/SaveKeys.h"
 #include "engine/Random.h"
+#include "gfx/Canvas.h"
 #include "game/GameManager.h"
 #include "runner/PlayerController.h"
 #include "screens/TutorialManager.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
-#include "ui/Sprite.h"
 #include "ui/UiRoot.h"
 
 #include "support/GameSession.h"
@@ -69,47 +69,49 @@ ScreenCheck LookAtScreen(const ui::UiRoot& ui, const ScreenArea& area) {
     for (ui::Panel* p : ui.Stack())
         if (p->name == out.top && p->Visible()) topPanel = p;
     const std::vector<ui::Widget*> order = ui.DrawOrder();
-    // What paints over what lies below it, at least half opaque.
-    struct Cover {
-        size_t at;
-        const ui::Widget* widget;
-        ui::Rect box;
-    };
-    const ui::Rect whole{area.left, area.top, area.right - area.left, area.bottom - area.top};
-    std::vector<Cover> covers;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const ui::Widget* w = order[i];
-        const float a = w->EffectiveAlpha();
-        if (a < 0.5f) continue;
-        if (const auto* p = As<const ui::Panel>(w)) {
-            if (p->dim && a * static_cast<float>(p->dimAlpha) / 255 >= 0.5f)
-                covers.push_back({i, w, whole});
-            else if (!p->background.empty())
-                covers.push_back({i, w, w->ScreenRect()});
-        } else if (const auto* s = dynamic_cast<const ui::Sprite*>(w)) {
-            if (!s->spriteName.empty()) covers.push_back({i, w, w->ScreenRect()});
-        } else if (const auto* b = As<const ui::Button>(w)) {
-            if (!b->face.empty()) covers.push_back({i, w, w->ScreenRect()});
-        }
-    }
     const ui::Rect column{0, area.top, ScreenArea::DESIGN_W, area.bottom - area.top};
+    // What a widget paints, found by letting it draw on a canvas of the test's own: the box of its
+    // strokes on screen, if it is at least half opaque.
+    static gfx::Canvas scratch;
+    auto paintsOver = [&](ui::Widget* w, const ui::Rect& box) {
+        const float a = w->EffectiveAlpha();
+        if (const auto* p = As<const ui::Panel>(w); p && p->dim && a * static_cast<float>(p->dimAlpha) / 255 >= 0.5f)
+            return true;
+        if (a < 0.5f) return false;
+        scratch.BeginFrame();
+        const gfx::Canvas::Mark mark = scratch.Here();
+        w->Draw(scratch);
+        float d[4];
+        if (!scratch.DrawnBox(mark, d)) return false;
+        const ui::Affine m = w->WorldMatrix();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const ui::Vec2 corner : {ui::Vec2{d[0], d[1]}, {d[2], d[1]}, {d[0], d[3]}, {d[2], d[3]}}) {
+            const ui::Vec2 q = m.Apply(corner);
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        }
+        return Covered(box, {x0, y0, x1 - x0, y1 - y0}) >= 0.75f;
+    };
     for (size_t i = 0; i < order.size(); ++i) {
         auto* b = As<ui::Button>(order[i]);
         if (!b || b->handler.empty() || !b->interactable || b->EffectiveAlpha() <= 0.01f) continue;
         const ui::Vec2 centre = b->WorldMatrix().Apply({b->size.x / 2, b->size.y / 2});
         if (!column.Contains(centre) || ui.HitTarget(centre) != b) continue;
         const ui::Rect box = b->ScreenRect();
-        const Cover* over = nullptr;
-        for (const Cover& c : covers)
-            if (c.at > i && !Within(c.widget, b) && !Within(b, c.widget) && c.box.Contains(centre) &&
-                Covered(box, c.box) >= 0.75f) {
-                over = &c;
-                break;
-            }
+        const ui::Widget* over = nullptr;
+        for (size_t j = i + 1; j < order.size() && !over; ++j) {
+            ui::Widget* w = order[j];
+            if (Within(w, b) || Within(b, w)) continue;
+            // A tutorial's hand or hint points at its button, darkening the screen around it
+            // through a hole over that button: drawn over it on purpose.
+            if (w->name.rfind("Tutorial", 0) == 0) continue;
+            const auto* p = As<const ui::Panel>(w);
+            if (!(p && p->dim) && !w->ScreenRect().Contains(centre)) continue;
+            if (paintsOver(w, box)) over = w;
+        }
         if (over) {
             if (out.hidden.empty()) {
                 std::string path;
-                for (const Node* n = over->widget; n && As<const ui::Widget>(n); n = n->Parent())
+                for (const Node* n = over; n && As<const ui::Widget>(n); n = n->Parent())
                     path = n->name + (path.empty() ? "" : "/" + path);
                 out.hidden = b->handler + " (under '" + path + "')";
             }
@@ -562,8 +564,8 @@ class PlayerSession {
     }
 
     void BoardTurn(const json& d, const std::vector<std::string>& buttons) {
-        // Past half the session a new build is waiting; its prompt shows on the board.
-        if (!updateOffered_ && now_ > 1500) {
+        // A quarter of an hour in, a new build is waiting; its prompt shows on the board.
+        if (!updateOffered_ && now_ > 900) {
             updateOffered_ = true;
             game_.device.shell.updateReady = true;
             Note("a new build waits");
