@@ -44,6 +44,13 @@ bool Within(const Node* a, const Node* b) {
     return false;
 }
 
+// Whether a widget belongs to a tutorial's hand or hint.
+bool PartOfTutorial(const Node* w) {
+    for (const Node* n = w; n; n = n->Parent())
+        if (n->name.rfind("Tutorial", 0) == 0) return true;
+    return false;
+}
+
 // The share of `inner` that `outer` covers.
 float Covered(const ui::Rect& inner, const ui::Rect& outer) {
     const float w = std::min(inner.x + inner.w, outer.x + outer.w) - std::max(inner.x, outer.x);
@@ -103,7 +110,7 @@ ScreenCheck LookAtScreen(const ui::UiRoot& ui, const ScreenArea& area) {
             if (Within(w, b) || Within(b, w)) continue;
             // A tutorial's hand or hint points at its button, darkening the screen around it
             // through a hole over that button: drawn over it on purpose.
-            if (w->name.rfind("Tutorial", 0) == 0) continue;
+            if (PartOfTutorial(w)) continue;
             const auto* p = As<const ui::Panel>(w);
             if (!(p && p->dim) && !w->ScreenRect().Contains(centre)) continue;
             if (paintsOver(w, box)) over = w;
