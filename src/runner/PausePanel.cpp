@@ -7,6 +7,7 @@
 #include "game/SoundManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Layers.h"
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
 
@@ -14,7 +15,7 @@ namespace mr {
 
 PausePanel::PausePanel(GameContext& ctx, GameManager& game)
     : ui::Panel(ctx, "PausePanel"), ctx_(ctx), game_(game) {
-    depth = 150;
+    depth = ui::layer::HOLDS_GAME;  // it stops the clock: always in sight, even over the loading picture
     dim = true;
     openTween = true;
     const ui::UiBuild b(*this);

@@ -17,8 +17,9 @@ constexpr float BOARD_GAP = 145;
 }  // namespace
 
 UpdatePrompt::UpdatePrompt(GameContext& ctx) : ui::Widget(ctx, "UpdatePrompt"), ctx_(ctx) {
-    depth = 60;  // over the board; it never shows while anything else is open
-    ui::UiBuild::Place(*this, {.at = {360, 275}, .size = {540, 80}, .anchor = {0, 0}});
+    // Over the board (which paints the whole screen); it never shows while anything else is open.
+    // Placing sets the depth too, so the depth goes with the place.
+    ui::UiBuild::Place(*this, {.at = {360, 275}, .size = {540, 80}, .anchor = {0, 0}, .depth = DEPTH});
     button_ = &ui::UiBuild(*this).AddButton("ButtonUpdate", [this] { ButtonUpdate(); }, {.size = {540, 80}},
                                             {.face = "btn_yellow",
                                              .captionKey = "LABEL_Update_Prompt",

@@ -17,6 +17,8 @@ class UpdatePrompt : public ui::Widget {
     GameContext& ctx_;
 
   public:
+    static constexpr int DEPTH = 60;  // over the merge screen, which lies at 0 beside it
+
     explicit UpdatePrompt(GameContext& ctx);
 
     void ButtonUpdate();

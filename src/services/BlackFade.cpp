@@ -3,15 +3,17 @@
 #include <cmath>
 
 #include "game/GameContext.h"
+#include "ui/Layers.h"
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
 
 namespace mr {
 
 BlackFade::BlackFade(GameContext& ctx) : ui::Panel(ctx, "BlackFade", false), ctx_(ctx) {
-    depth = 1 << 20;  // over every screen and dialog
+    depth = ui::layer::LOADING;  // over every screen and dialog
     spiteBg = &ui::UiBuild(*this).AddSprite("spiteBg", spiteBgEN, {.size = size});
     spiteBg->coversColumn = true;
+    spiteBg->opaque = true;  // nothing under the loading picture can be pressed
     // A new scene's fade picks up where the last scene's left off.
     spiteBg->SetActive(S().pictureShown);
     spiteBg->alpha = S().pictureAlpha;

@@ -23,7 +23,8 @@ struct BlackFadeStatics {
 };
 
 // The full-screen loading picture and the fade that reveals the game. Found by its name,
-// "BlackFade", by every user. Drawn over everything; never takes presses.
+// "BlackFade", by every user. Drawn over every screen and dialog (ui::layer): while its picture
+// is up, the presses on it go nowhere, since nothing it hides can be seen.
 class BlackFade : public ui::Panel, public IBlackFade {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;

@@ -7,6 +7,7 @@
 #include "game/GameContext.h"
 #include "game/GameManager.h"
 #include "ui/Button.h"
+#include "ui/Layers.h"
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
@@ -25,7 +26,7 @@ bool IsCloseHandler(const std::string& handler) {
 }  // namespace
 
 KeyboardControl::KeyboardControl(GameContext& ctx) : ui::Widget(ctx, "KeyboardControl"), ctx_(ctx) {
-    depth = 5000;  // the ring is drawn over everything
+    depth = ui::layer::FOCUS;  // the ring is drawn over everything
     raycastTarget = false;
     size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     anchor = pivot = {0, 0};

@@ -4,6 +4,8 @@
 #include "services/BackupVedioAdsManager.h"
 #include "services/MainVedioAdsManager.h"
 #include "services/SimulatedAdPlugin.h"
+#include "services/SimulatedAdStatics.h"
+#include "services/SimulatedAdViewer.h"
 #include "services/SimulatedBackupAdNetwork.h"
 #include "services/SimulatedMainAdNetwork.h"
 #include "services/SponsorBreakOverlay.h"
@@ -24,12 +26,18 @@ SDKManager::SDKManager(GameContext& ctx, Options options)
     backup_ = Add<BackupVedioAdsManager>(ctx_, *backupNetwork_);
     main_ = Add<MainVedioAdsManager>(ctx_, *mainNetwork_);
     simulatedPlugin_ = Add<SimulatedAdPlugin>(ctx_);
-    // In the browser the game's own sponsor break stands in for the plug-in's videos.
-    if (ctx_.platform.platformKind == "web") {
-        sponsorBreak_ = Add<SponsorBreakOverlay>(ctx_);
-        SetProvider(sponsorBreak_);
-    } else {
-        SetProvider(simulatedPlugin_);
+    // The game's own sponsor break stands in for the plug-in's videos, on the page and off it, so
+    // every platform shows, stacks and closes them the same way.
+    sponsorBreak_ = Add<SponsorBreakOverlay>(ctx_);
+    SetProvider(sponsorBreak_);
+    if (ctx_.platform.platformKind != "web") {
+        // Off the page the simulated ad world says whether there is a break (none offline, as
+        // with the simulated networks), and a simulated viewer answers it.
+        sponsorBreak_->available = [this] {
+            const bool online = !ctx_.platform.networkReachable || ctx_.platform.networkReachable();
+            return online && ctx_.process.Get<SimulatedAdStatics>().next != SimulatedAdStatics::Outcome::None;
+        };
+        Add<SimulatedAdViewer>(ctx_, *sponsorBreak_);
     }
 }
 

@@ -153,9 +153,11 @@ class SDKManager : public Node {
     BackupVedioAdsManager& BackupBackend() { return *backup_; }
     SimulatedMainAdNetwork& MainNetwork() { return *mainNetwork_; }
     SimulatedBackupAdNetwork& BackupNetwork() { return *backupNetwork_; }
-    // The built-in headless plug-in (in use off the web unless SetProvider replaced it).
+    // A plug-in without a screen whose videos end by themselves after a moment (SetProvider it
+    // where the facade's routing is tested on its own).
     SimulatedAdPlugin& SimulatedPlugin() { return *simulatedPlugin_; }
-    // The browser's sponsor break (null on other platforms).
+    // The sponsor break, the plug-in in use unless SetProvider replaced it (on every platform; off
+    // the page a simulated viewer answers it).
     SponsorBreakOverlay* SponsorBreak() { return sponsorBreak_; }
 
     void Start() override;

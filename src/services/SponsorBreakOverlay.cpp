@@ -7,6 +7,7 @@
 #include "game/PlayerCharacter.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Layers.h"
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
@@ -23,7 +24,9 @@ ui::Layout Line(float y, float w, float h) {
 }  // namespace
 
 SponsorBreakOverlay::SponsorBreakOverlay(GameContext& ctx) : ui::Panel(ctx, "SponsorBreak"), ctx_(ctx) {
-    depth = 10000;  // above every screen and dialog
+    // It stops the clock and takes every press: over every screen, the pause and the loading picture
+    // (a run's end opens one as the loading picture goes up), so it can always be seen and closed.
+    depth = ui::layer::HOLDS_GAME + 10;
     dim = true;
     dimAlpha = 210;
     openTween = true;
@@ -40,7 +43,7 @@ SponsorBreakOverlay::SponsorBreakOverlay(GameContext& ctx) : ui::Panel(ctx, "Spo
     ui::UiBuild::Place(*bar_, Line(620, FRAME_W - 160, 36));
     countdown_ = &in.AddLabel("countdown", Line(690, FRAME_W - 100, 50), {.fontSize = 30, .color = ink});
     close_ = &in.AddButton(
-        "CloseSponsorBreak", [this] { CloseSponsorBreak(); },
+        CLOSE_BUTTON, [this] { CloseSponsorBreak(); },
         {.at = {0, -80}, .size = {300, 100}, .anchor = {0.5f, 1}},
         {.face = "btn_yellow", .captionKey = "LABEL_Sponsor_Close", .fontSize = 38, .clickSound = "button"});
 
@@ -48,6 +51,11 @@ SponsorBreakOverlay::SponsorBreakOverlay(GameContext& ctx) : ui::Panel(ctx, "Spo
 }
 
 void SponsorBreakOverlay::PlayAd() {
+    if (kind_ == Kind::None && !CanPlayAd()) {
+        ctx_.log.Info("SponsorBreakOverlay: no break to show");
+        Report("fail");
+        return;
+    }
     if (kind_ == Kind::Reward) {
         ctx_.log.Info("SponsorBreakOverlay: a break is already on screen");
         return;
@@ -58,7 +66,7 @@ void SponsorBreakOverlay::PlayAd() {
 }
 
 void SponsorBreakOverlay::ShowInterstitialAds() {
-    if (kind_ != Kind::None) return;
+    if (kind_ != Kind::None || !CanPlayAd()) return;
     Begin(Kind::Break);
 }
 

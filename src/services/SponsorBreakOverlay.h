@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "services/RewardedVideoProvider.h"
 #include "ui/Panel.h"
 
@@ -17,7 +19,8 @@ class Sprite;
 // fetched from the network and a break is always available. A rewarded break counts down; closing
 // it after the countdown reports "success", closing it early reports "fail". An interstitial
 // break counts down too but can be closed at any time and reports nothing. While a break is on
-// screen game time stands still, as it does behind a real video, and presses below are blocked.
+// screen game time stands still, as it does behind a real video, and presses below are blocked;
+// so it is drawn over everything, the loading picture too (ui::layer), and can always be closed.
 class SponsorBreakOverlay : public ui::Panel, public RewardedVideoProvider {
     // The game this belongs to (the widget base sees only the scene).
     GameContext& ctx_;
@@ -25,13 +28,17 @@ class SponsorBreakOverlay : public ui::Panel, public RewardedVideoProvider {
   public:
     static constexpr float REWARD_SECONDS = 10;  // real time a rewarded break must run
     static constexpr float BREAK_SECONDS = 5;    // length of an interstitial break
+    static constexpr const char* CLOSE_BUTTON = "CloseSponsorBreak";
 
     explicit SponsorBreakOverlay(GameContext& ctx);
 
     bool Initialize() override { return true; }
-    // Always: the break needs nothing from outside.
-    bool CanPlayAd() override { return true; }
-    // Opens a rewarded break (a second request while one is open is answered by that one).
+    // On the page the break needs nothing from outside and is always there; off the page the
+    // simulated ad world may have none (`available`, unset: always).
+    bool CanPlayAd() override { return !available || available(); }
+    std::function<bool()> available;
+    // Opens a rewarded break (a second request while one is open is answered by that one). With
+    // no break to show it answers at once, with a failure.
     void PlayAd() override;
     void ShowInterstitialAds() override;
     // Banners have no place on the page; only the state is kept.

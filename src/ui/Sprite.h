@@ -25,6 +25,9 @@ class Sprite : public Widget {
     bool coversColumn = false;
 
     void Draw(gfx::Canvas& canvas) override;
+    bool HitTest(Vec2 screen) const override {
+        return coversColumn ? ColumnContains(screen) : Contains(screen);
+    }
 };
 
 }  // namespace mr::ui

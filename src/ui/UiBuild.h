@@ -75,7 +75,8 @@ class UiBuild {
     // A button whose click calls `onClick`; `handler` names it for taps by name and analytics.
     Button& AddButton(std::string handler, std::function<void()> onClick, const Layout& layout,
                       const ButtonStyle& style = {}) const;
-    // Places and sizes any widget the way the calls above do.
+    // Places and sizes any widget the way the calls above do, its depth included (a depth set
+    // before is replaced by the layout's).
     static void Place(Widget& w, const Layout& layout);
     static void Style(Label& l, const TextStyle& style);
     // A full screen laid out from its top edge: its header (the widgets hung from the top within

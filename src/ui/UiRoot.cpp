@@ -335,7 +335,10 @@ Widget* UiRoot::HitTarget(Vec2 p) const {
         const Entry& e = entries_[static_cast<size_t>(*it)];
         const Pose& pose = poses_[static_cast<size_t>(*it)];
         Widget* w = e.widget;
-        if (!w->ReceivesPointer() || pose.alpha <= 0.01f || !pose.inView) continue;
+        // A picture that hides what lies below takes the press itself: hit-testing goes by what
+        // the player sees.
+        const bool hides = w->opaque && pose.alpha >= Widget::OPAQUE_ALPHA;
+        if (!(w->ReceivesPointer() || hides) || pose.alpha <= 0.01f || !pose.inView) continue;
         if (e.clip >= 0 && !InRect(poses_[static_cast<size_t>(e.clip)].matrix,
                                    entries_[static_cast<size_t>(e.clip)].widget->size, p))
             continue;
@@ -469,9 +472,25 @@ std::optional<Rect> UiRoot::TapTarget(const std::string& name) const {
     for (Widget* w : order)
         if (auto* b = As<Button>(w); b && b->handler == name) return std::nullopt;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->name == name && (*it)->EffectiveAlpha() > 0.01f && OnScreen((*it)->ScreenRect().Center()))
+        if ((*it)->name == name && (*it)->EffectiveAlpha() > 0.01f &&
+            OnScreen((*it)->ScreenRect().Center()) && !HiddenAt(**it, (*it)->ScreenRect().Center()))
             return (*it)->ScreenRect();
     return std::nullopt;
+}
+
+bool UiRoot::HiddenAt(const Widget& target, Vec2 p) const {
+    Refresh();
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const Entry& e = entries_[static_cast<size_t>(*it)];
+        if (e.widget == &target) return false;
+        const Pose& pose = poses_[static_cast<size_t>(*it)];
+        if (!e.widget->opaque || pose.alpha < Widget::OPAQUE_ALPHA || !pose.inView) continue;
+        // What the target holds is drawn over it, not hiding it.
+        bool inside = false;
+        for (const Node* n = e.widget; n && !inside; n = n->Parent()) inside = n == &target;
+        if (!inside && e.widget->HitTest(p)) return true;
+    }
+    return false;
 }
 
 std::string UiRoot::TapProblem(const std::string& name) const {

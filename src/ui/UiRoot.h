@@ -26,7 +26,8 @@ class Panel;
 // then in tree order) and routes the pointer to them. One per scene; it sets `ctx.ui` while it
 // lives. Widgets may sit anywhere in the tree; the UiRoot itself is a handy parent for screens.
 //
-// Pointer rules: a press goes to the topmost widget under it that takes presses; moving more than
+// Pointer rules: a press goes to the topmost widget under it that takes presses or hides what lies
+// below (Widget::opaque), so hit-testing and drawing agree on what is on top; moving more than
 // DRAG_THRESHOLD pixels turns it into a drag, which goes to that widget when it is draggable and
 // otherwise to the nearest scroll view around it; a release on the pressed widget without a drag
 // is a click. A drag that no scroll view takes still lets a release on the widget count as a click
@@ -47,6 +48,8 @@ class UiRoot : public Node {
     // The logical rectangle of what `tap NAME` presses: the visible, interactable button with that
     // handler that a press at its centre would reach, else the visible widget with that name.
     std::optional<Rect> TapTarget(const std::string& name) const;
+    // Whether a picture drawn over `target` hides the screen point p (Widget::opaque).
+    bool HiddenAt(const Widget& target, Vec2 p) const;
     // Why TapTarget(name) has nothing (for the driver's error), or empty when it has a target.
     std::string TapProblem(const std::string& name) const;
     // Handlers of the buttons `tap` can press now, each once, bottom to top (the driver's "buttons").

@@ -97,6 +97,10 @@ Rect Widget::ColumnRect() const {
     return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
 }
 
+bool Widget::ColumnContains(Vec2 screen) const {
+    return ColumnRect().Contains(WorldMatrix().Inverse().Apply(screen));
+}
+
 bool Widget::Contains(Vec2 screen) const {
     const Vec2 local = WorldMatrix().Inverse().Apply(screen);
     return local.x >= 0 && local.y >= 0 && local.x <= size.x && local.y <= size.y;

@@ -62,7 +62,12 @@ class Widget : public Node {
     bool interactable = true;    // buttons: clickable; false gives the disabled look
     bool raycastTarget = false;  // takes pointer presses (and so blocks what lies below)
     bool draggable = false;      // keeps its own drags instead of handing them to a scroll view
-    bool childrenYUp = false;    // children's localPosition.y counts upwards (board layouts)
+    // Its picture hides whatever lies below it (a loading picture, a screen's full backdrop). While
+    // it is shown at OPAQUE_ALPHA or more it takes the presses on it itself, so what a player
+    // cannot see cannot be pressed, and the driver's list of buttons holds only visible ones.
+    bool opaque = false;
+    static constexpr float OPAQUE_ALPHA = 0.9f;
+    bool childrenYUp = false;  // children's localPosition.y counts upwards (board layouts)
     // The window edge a row of controls keeps to when the window is taller than the design box: it
     // moves up (Top) or down (Bottom) with that edge, to the notch-safe line, and its children
     // with it.
@@ -105,6 +110,8 @@ class Widget : public Node {
     // The window's column (the design box's width, the window's whole height) in this widget's own
     // coordinates: what a full-screen background covers so no window shows a bar.
     Rect ColumnRect() const;
+    // Whether a screen point lies in that column (a full-screen picture's hit test).
+    bool ColumnContains(Vec2 screen) const;
 
     // Draws the widget in its own rectangle (0,0)–(size); transform and alpha are already set.
     virtual void Draw(gfx::Canvas& /*canvas*/) {}

@@ -16,6 +16,7 @@
 #include "game/SoundManager.h"
 #include "merge/MergeBoardScene.h"
 #include "services/SDKManager.h"
+#include "services/SimulatedAdPlugin.h"
 
 namespace mr::testing {
 
@@ -97,7 +98,9 @@ struct GameManagerFixture : ::testing::Test {
     // screen have not.
     void Build(bool withRevive = true) {
         t.engine.Root().Add<SoundManager>(*t.ctx);
-        t.engine.Root().Add<SDKManager>(*t.ctx);
+        // The screens are stand-ins: the plug-in is the simulated one whose videos end by themselves.
+        auto* sdk = t.engine.Root().Add<SDKManager>(*t.ctx);
+        sdk->SetProvider(&sdk->SimulatedPlugin());
         gm = t.engine.Root().Add<GameManager>(
             *t.ctx, DefaultPlayerCharacters([this](const std::string& id) -> std::unique_ptr<IRunner> {
                 return std::make_unique<HeadlessRunner>(*t.ctx, id);

@@ -126,7 +126,7 @@ TEST(GameManagerScenario, VideoResultsFollowTheDriversAdCommand) {
     sdk.PlayVideoAd(AdType::AirDrop);
     g.Run("wait 0.2");
     sdk.PlayVideoAd(AdType::EndDoubleReward);  // before the first video closed
-    g.Run("wait 1");
+    g.FinishBreak();
     EXPECT_EQ(calls, (std::vector<std::string>{"no double", "double"}));
 
     std::string err;
@@ -152,6 +152,7 @@ TEST(GameManagerScenario, ARevivePaidByVideoOrLostWithIt) {
         gm.GameRevive();
         g.Run(std::string("ad ") + outcome);
         sdk.PlayVideoAd(AdType::Revive);
+        g.FinishBreak();
         g.Run("wait 1");
         const bool revived = std::string(outcome) == "success";
         EXPECT_FALSE(gm.isReviveShow);

@@ -181,7 +181,7 @@ TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {
     ASSERT_TRUE(g.Open("EndPanel")) << "a failed video does not leave the card";
     g.Do("ad success");
     g.Do("tap ButtonAdsToReplay");
-    g.Do("wait 1");
+    g.FinishBreak();
     EXPECT_EQ(g.Events("AdsDoubleCoinSuccess"), 1);
     const int64_t paid = g.Coins() - coins;
     EXPECT_GE(paid, 1500) << "750 twice over";
@@ -320,6 +320,7 @@ TEST(RunEndTest, APayoutFliesItsCoinsIntoTheWalletWhichCountsUpToTheNewBalance) 
         const int before = g.Coins();
         g.Do(std::string("tap ") + c.button);
         // The video answers in a later frame.
+        g.FinishBreak();
         for (int i = 0; i < 60 && g.Coins() < before + c.paid; ++i) g.Do("wait 0.0166667");
         ASSERT_GE(g.Coins() - before, c.paid) << "paid in one go";
         PayoutCoinBurst& burst = *end.bigCoinParticle;
@@ -512,7 +513,8 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
         g.Do("wait 0.4");
         EXPECT_TRUE(g.Open("RevivePanel")) << "past six seconds, held by the video";
         EXPECT_EQ(g.Dump()["state"], "Playing");
-        g.Do("wait 0.3");
+        g.FinishBreak();
+        g.Do("wait 0.05");
         EXPECT_FALSE(g.Open("RevivePanel"));
         EXPECT_EQ(g.Dump()["state"], "Playing") << "revived";
         EXPECT_FALSE(g.Player().isDie);

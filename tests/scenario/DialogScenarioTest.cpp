@@ -42,6 +42,7 @@
 #include "services/AnalyticsLog.h"
 #include "services/SDKManager.h"
 #include "support/GameSession.h"
+#include "ui/Button.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -95,8 +96,20 @@ struct Game : testing::GameSession {
         open(Dialogs());
         Do("wait 0.3");
     }
+    // What the game does while a video plays, under the sponsor break that covers the screen (no
+    // finger reaches a dialog then): runs a shown button's handler as its click would.
+    void PressUnderBreak(const std::string& handler) {
+        ASSERT_TRUE(BreakOpen()) << handler;
+        auto* b = As<ui::Button>(Ctx().Ui().Find(handler));
+        ASSERT_TRUE(b && b->Visible()) << handler;
+        b->Click();
+        Do("wait 0.05");
+    }
     // The rewarded video's result arrives a moment after the request.
-    void WatchVideo() { Do("wait 1"); }
+    void WatchVideo() {
+        FinishBreak();
+        Do("wait 0.5");
+    }
 };
 
 // --- Offline earnings ------------------------------------------------------------------------
@@ -420,8 +433,8 @@ TEST(DialogScenarioTest, ASecondVideoRequestBeforeTheFirstOutcomeTakesTheReward)
     // new-unit video (code 7) is asked for while the first is still playing.
     g.OpenBy([&](BoardDialogs& d) { d.ShowSpeedUpPanel(); });
     g.Do("tap ButtonSpeedUpByAds");
-    g.Do("tap HideSpeedUpPanel");
-    g.Do("tap ButtonNewPlaneAds");
+    g.PressUnderBreak("HideSpeedUpPanel");
+    g.PressUnderBreak("ButtonNewPlaneAds");
     g.WatchVideo();
     EXPECT_EQ(g.Events("AdsNewPlaneAddgemSuccess"), 1);
     EXPECT_EQ(g.Events("AdsSpeedupSuccess"), 0);
@@ -967,8 +980,8 @@ TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
         {"catalogue video row (1)",
          {{"QIM_LIST_PLANES", BoardOf({{10, 0}})}, {"QIM_UNLOCK_PLANE_LEVEL", "10"}},
          [](Game& g) {
-             g.Do("tap ButtonShowShopPanel");
-             g.Do("wait 0.3");
+             // As its board button does (covered while a break is up).
+             g.OpenBy([](BoardDialogs& d) { d.ShowShopPanel(); });
              g.Dialogs().Catalogue().SetScrollOffset(0);
              g.Do("wait 0.1");
          },
@@ -1003,7 +1016,7 @@ TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
         // Asked for, then the dialog is closed before the video ends.
         c.open(g);
         g.Do(std::string("tap ") + c.video);
-        g.Do(std::string("tap ") + c.close);
+        g.PressUnderBreak(c.close);
         g.WatchVideo();
         EXPECT_EQ(g.Ctx().process.Get<SdkStatics>().lastResult, "success");
         EXPECT_EQ(g.Events(c.paidEvent), 0) << "the dialog that asked is closed";
@@ -1013,7 +1026,7 @@ TEST(DialogScenarioTest, AVideoPaysOnlyTheOpenDialogThatAskedForItAndOnlyOnce) {
         // Asked for in one opening, answered in the next.
         c.open(g);
         g.Do(std::string("tap ") + c.video);
-        g.Do(std::string("tap ") + c.close);
+        g.PressUnderBreak(c.close);
         c.open(g);
         g.WatchVideo();
         EXPECT_EQ(g.Events(c.paidEvent), 0) << "a later opening did not ask";

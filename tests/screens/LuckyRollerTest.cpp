@@ -190,7 +190,8 @@ TEST(LuckyRollerPanelTest, AWatchedVideoSpinsForFree) {
     s.Do("tap ButtonGachaByAds");
     EXPECT_EQ(s.Events("AdsGacha"), 1);
     EXPECT_EQ(s.Dump()["video"]["type"], 12);
-    s.Do("wait 1.5");
+    s.FinishBreak();
+    s.Do("wait 1");
     EXPECT_TRUE(s.Wheel().IsRolling()) << "the video's reward is the spin";
     EXPECT_FALSE(s.Wheel().isRollByAds) << "both ways of paying spin alike";
     s.UntilStill();

@@ -153,7 +153,8 @@ TEST(SkillPanelTest, AVideoUpgradeTakesAPointAndNoGems) {
         s.Do(std::string("tap ") + c.tap);
         EXPECT_EQ(s.Events(c.event), 1) << c.tap;
         EXPECT_EQ(s.Dump()["video"]["type"], 9) << c.tap;
-        s.Do("wait 2");
+        s.FinishBreak();
+        s.Do("wait 1");
         EXPECT_EQ(s.Dump()["video"]["result"], "success");
         EXPECT_EQ(s.Levels().SkillSpeedLevel(), c.speed) << c.tap;
         EXPECT_EQ(s.Levels().SkillFillLevel(), c.fill) << c.tap;

@@ -25,8 +25,11 @@ struct SdkTest : ::testing::Test {
     std::vector<std::string> calls;   // "success 3", "failure 11", …
     std::vector<Connection> screens;  // every code's registration, as the screens hold theirs
 
+    // The facade on its own: the plug-in is the simulated one whose videos end by themselves (the
+    // sponsor break and its viewer have tests of their own).
     void Make(SDKManager::Options options = {}) {
         sdk = t.engine.Root().Add<SDKManager>(*t.ctx, options);
+        sdk->SetProvider(&sdk->SimulatedPlugin());
         for (int code = 0; code < AD_TYPE_COUNT; ++code)
             screens.push_back(sdk->ConnectAdHandlers(
                 code, [this, code] { calls.push_back("success " + std::to_string(code)); },
@@ -185,6 +188,7 @@ TEST_F(SdkTest, PluginPathFallsBackOnBackEndReadinessButPlaysThroughThePlugin) {
 
 TEST_F(SdkTest, APluginThatCannotBeCreatedLeavesAdsAndAnalyticsOff) {
     sdk = t.engine.Root().Add<SDKManager>(*t.ctx);
+    sdk->SetProvider(&sdk->SimulatedPlugin());
     sdk->SimulatedPlugin().failInitialize = true;
     t.Run(0.5);
     EXPECT_TRUE(t.log.Contains("ad plug-in could not be created"));

@@ -14,6 +14,8 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/SDKManager.h"
+#include "services/SponsorBreakOverlay.h"
 
 namespace mr::testing {
 
@@ -118,6 +120,20 @@ class GameSession {
         return std::find(d.begin(), d.end(), name) != d.end();
     }
     GameContext& Ctx() { return app->Context(); }
+    // A sponsor break (a rewarded video or an interstitial) is on screen.
+    bool BreakOpen() {
+        SponsorBreakOverlay* b = Ctx().sdk ? Ctx().sdk->SponsorBreak() : nullptr;
+        return b && b->Open();
+    }
+    // Lets the break on screen run its course: the simulated viewer answers it as `ad` says (to
+    // the end of its countdown, or at once). Fails when it is still up well after its countdown.
+    void FinishBreak() {
+        for (int i = 0; BreakOpen(); ++i) {
+            ASSERT_LT(i, static_cast<int>((SponsorBreakOverlay::REWARD_SECONDS + 2) * 10))
+                << "the sponsor break is never closed";
+            Do("wait 0.1");
+        }
+    }
 
     HeadlessPlatform device;
     std::ostringstream out;

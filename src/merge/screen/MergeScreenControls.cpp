@@ -25,7 +25,9 @@ class Backdrop : public ui::Widget {
     Backdrop(SceneContext& ctx, MergePanel& board) : ui::Widget(ctx, "mergeBackdrop"), board_(board) {
         size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
         anchor = pivot = {0, 0};
+        opaque = true;  // it paints the whole column: what lies under the board is out of sight
     }
+    bool HitTest(ui::Vec2 screen) const override { return ColumnContains(screen); }
     void Draw(gfx::Canvas& c) override {
         // Over the window's whole column, so a tall phone shows no bar above or below.
         const ui::Rect r = ColumnRect();
