@@ -397,7 +397,7 @@ class PlayerSession {
                            handler == "ButtonGachaByAds";
         if (video) ChooseVideo();
         if (handler == "ButtonLanguage") ++languageSwitches;
-        tapped.insert(handler);
+        tapped.insert(lastScreen_.top + "/" + handler);
         Run("tap " + handler);
     }
 
@@ -417,7 +417,10 @@ class PlayerSession {
 
     // Weight of a button for a curious player: what has not been tried yet draws them most.
     int Weight(const std::string& h, bool onBoard) const {
-        int w = tapped.count(h) ? 2 : 40;
+        const bool tried = tapped.count(lastScreen_.top + "/" + h) > 0;
+        // What a new player means to find out: the settings and their language, the prize draw.
+        if (!tried && (h == "ButtonSetting" || h == "ButtonLanguage" || h == "ButtonGacha")) return 400;
+        int w = tried ? 2 : 40;
         if (h == "ButtonUpdate") return 30;  // a waiting update is what the board shows first
         if (onBoard) {
             if (h == "ButtonPlayGameLevel") w += 10;
