@@ -321,7 +321,9 @@ class PlayerSession {
         // What a player can do next without a button: the run's field takes taps while a run
         // plays, a tutorial hand says where to tap.
         const bool fieldTakesTaps = state == GameState::Playing && screen.top == "GamePanel";
-        const bool handShown = tutorials.IsShowTutorial();
+        // A hand is the board's or the run's: under another screen it is not seen.
+        const bool handShown =
+            tutorials.IsShowTutorial() && (screen.top == "MergePanel" || screen.top == "GamePanel");
         const bool way = screen.topHasButton || fieldTakesTaps || handShown;
         const bool frozen = ctx.engine.TimeScale() == 0;
         frozenFor_ = frozen && !way ? frozenFor_ + FRAME : 0;
@@ -513,7 +515,7 @@ class PlayerSession {
 
         // The tutorial's hands say what to do.
         const json& tut = d["tutorial"];
-        if (tut.value("showing", false) && !tut["hands"].empty()) {
+        if (tut.value("showing", false) && !tut["hands"].empty() && (top == "MergePanel" || top == "GamePanel")) {
             const json& hand = tut["hands"][0];
             const std::string name = hand.value("name", "");
             if (state == "Playing") {

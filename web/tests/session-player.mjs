@@ -103,7 +103,8 @@ export class SessionPlayer {
     const bad = storeProblem(d);
     if (bad) this.fail(`a stored value is out of bounds: ${bad}`);
     // Time standing still, or a screen on top, must leave the player a way on.
-    const hand = d.tutorial?.showing && (d.tutorial.hands || []).length > 0;
+    // A hand is the board's or the run's: under another screen it is not seen.
+    const hand = d.tutorial?.showing && (d.tutorial.hands || []).length > 0 && (top === "MergePanel" || top === "GamePanel");
     const field = d.state === "Playing" && top === "GamePanel";
     const way = hand || field || (d.buttons || []).length > 0;
     if (d.timeScale === 0 && !way) this.frozenSince ??= d.frame;
@@ -280,7 +281,7 @@ export class SessionPlayer {
       return;
     }
     this.breakSince = null;
-    const hands = d.tutorial?.showing ? d.tutorial.hands || [] : [];
+    const hands = d.tutorial?.showing && (top === "MergePanel" || top === "GamePanel") ? d.tutorial.hands || [] : [];
     if (hands.length) {
       const hand = hands[0];
       if (d.state === "Playing") {
