@@ -27,6 +27,12 @@ async function touchFinger(page) {
 
 test("a player's session from an empty save: every screen can be left, every run ends, the save holds", { timeout: (SECONDS + 120) * 1000 }, async () => {
   const { context, page, errors } = await session.open({ tutorials: true, viewport: { width: 360, height: 640 }, dpr: 2 });
+  // A link the game opens (the store page to rate it) comes up in a tab of its own: the player
+  // closes it and comes back to the game, whose page would otherwise wait hidden behind it.
+  context.on("page", async (other) => {
+    await other.close().catch(() => {});
+    await page.bringToFront().catch(() => {});
+  });
   try {
     const player = new SessionPlayer({
       page,

@@ -83,16 +83,20 @@ export class SessionPlayer {
   }
 
   async frames() {
+    await this.page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 0, null, { timeout: 15000 });
     return this.page.evaluate(() => window.mergeroll.frames());
   }
   async nextFrames(n) {
+    // A page that loads again (a new language, a save brought back) counts its frames afresh.
     const start = await this.frames();
-    await this.page.waitForFunction((k) => window.mergeroll.frames() >= k, start + n, { timeout: 15000 });
+    await this.page.waitForFunction(([s, k]) => window.mergeroll && (window.mergeroll.frames() >= k || window.mergeroll.frames() < s),
+      [start, start + n], { timeout: 15000 });
   }
 
   // Looks at the screen: reads the dump and checks what must always hold.
   async look() {
-    const d = await this.page.evaluate(() => window.mergeroll.dump());
+    // As text: a WebDriver answer cannot carry every number a dump may hold.
+    const d = JSON.parse(await this.page.evaluate(() => JSON.stringify(window.mergeroll.dump())));
     this.lastDump = d;
     const top = (d.dialogs || []).at(-1) || "";
     if (top !== this.lastTop) {
@@ -232,6 +236,9 @@ export class SessionPlayer {
   }
 
   weight(h, onBoard) {
+    // Until the minute between breaks has come round once, the player leaves videos alone (each
+    // one starts that minute again), so the break after a run comes on its own timer.
+    if (!this.breakAfterRun && (h.includes("Ads") || h === "BtnRevive")) return 0;
     let w = this.tapped.has(h) ? 2 : 30;
     if (onBoard) {
       if (h === "ButtonPlayGameLevel") w += 14;
@@ -272,6 +279,7 @@ export class SessionPlayer {
       if (this.breakSince === null) {
         this.breakSince = d.frame;
         this.breaks++;
+        if (d.state === "GameOver") this.breakAfterRun = true;
       }
       if (d.frame - this.breakSince > BREAK_PATIENCE && buttons.includes("CloseSponsorBreak")) {
         await this.tap("CloseSponsorBreak");
@@ -312,6 +320,16 @@ export class SessionPlayer {
   }
 
   async boardTurn(d, buttons) {
+    // Once past the tutorial's first run, the player stays on the board over a minute, then plays.
+    if (!this.stayedMinute && d.tutorial && !d.tutorial.showing && d.sceneLoads >= 2) {
+      this.stayedMinute = true;
+      this.note("stays on the board for a minute");
+      const from = d.gameTime;
+      while ((await this.look()).gameTime < from + 65 && ((this.lastDump.dialogs || []).at(-1) || "") === "MergePanel")
+        await this.nextFrames(30);
+      if ((await this.look()).buttons?.includes("ButtonPlayGameLevel")) await this.tap("ButtonPlayGameLevel");
+      return;
+    }
     const r = this.random();
     if (r < 0.18 && await this.merge(d)) return;
     if (r < 0.26) {
@@ -344,7 +362,19 @@ export class SessionPlayer {
 
   async play() {
     const end = Date.now() + this.seconds * 1000;
-    while (Date.now() < end) await this.act();
+    while (Date.now() < end) {
+      try {
+        await this.act();
+      } catch (e) {
+        if (e instanceof SessionFailure) throw e;
+        // Whatever stopped the player is reported with what led to it.
+        let now = null;
+        try {
+          now = await this.page.evaluate(() => JSON.stringify({ frames: window.mergeroll?.frames(), dump: window.mergeroll?.dump() }));
+        } catch { /* the page itself is gone */ }
+        this.fail(`the session stopped: ${String(e.message).split("\n")[0]}; the page now: ${now}`);
+      }
+    }
     await this.look();
     return this;
   }
