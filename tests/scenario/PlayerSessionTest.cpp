@@ -19,8 +19,8 @@
 
 #include "data/SaveKeys.h"
 #include "engine/Random.h"
-#include "gfx/Canvas.h"
 #include "game/GameManager.h"
+#include "gfx/Canvas.h"
 #include "runner/PlayerController.h"
 #include "screens/TutorialManager.h"
 #include "ui/Button.h"
@@ -82,7 +82,8 @@ ScreenCheck LookAtScreen(const ui::UiRoot& ui, const ScreenArea& area) {
     static gfx::Canvas scratch;
     auto paintsOver = [&](ui::Widget* w, const ui::Rect& box) {
         const float a = w->EffectiveAlpha();
-        if (const auto* p = As<const ui::Panel>(w); p && p->dim && a * static_cast<float>(p->dimAlpha) / 255 >= 0.5f)
+        if (const auto* p = As<const ui::Panel>(w);
+            p && p->dim && a * static_cast<float>(p->dimAlpha) / 255 >= 0.5f)
             return true;
         if (a < 0.5f) return false;
         scratch.BeginFrame();
@@ -136,14 +137,22 @@ struct StoredBound {
     int64_t lo, hi;
 };
 constexpr StoredBound STORED_BOUNDS[] = {
-    {"QIM_PLAYER_COIN", 0, INT64_MAX},    {"QIM_PLAYER_GEM", 0, INT32_MAX},
-    {"QIM_PLAYER_EXP", 0, INT64_MAX},     {"QIM_PLAYER_LEVEL", 1, INT32_MAX},
-    {"QIM_NUMPLACE", 4, 12},              {"QIM_UNLOCK_PLANE_LEVEL", 1, 35},
-    {"QIM_GAME_LEVEL", 1, INT32_MAX},     {"QIM_SKILL_POINT", 0, INT32_MAX},
-    {"QIM_SKILL_SPEED_LEVEL", 1, 50},     {"QIM_SKILL_FILL_LEVEL", 1, 50},
-    {"QIM_SKILL_COIN_LEVEL", 1, 50},      {"ENDLESS_PLAY_NUM", 0, INT32_MAX},
-    {"BATTLE_PLAY_NUM", 0, INT32_MAX},    {"BATTLE_PLAY_LEVEL", 1, INT32_MAX},
-    {"BATTLE_PLAY_LEVEL_STAR", 0, INT32_MAX}, {"BATTLE_STAR_NUM", 0, INT32_MAX},
+    {"QIM_PLAYER_COIN", 0, INT64_MAX},
+    {"QIM_PLAYER_GEM", 0, INT32_MAX},
+    {"QIM_PLAYER_EXP", 0, INT64_MAX},
+    {"QIM_PLAYER_LEVEL", 1, INT32_MAX},
+    {"QIM_NUMPLACE", 4, 12},
+    {"QIM_UNLOCK_PLANE_LEVEL", 1, 35},
+    {"QIM_GAME_LEVEL", 1, INT32_MAX},
+    {"QIM_SKILL_POINT", 0, INT32_MAX},
+    {"QIM_SKILL_SPEED_LEVEL", 1, 50},
+    {"QIM_SKILL_FILL_LEVEL", 1, 50},
+    {"QIM_SKILL_COIN_LEVEL", 1, 50},
+    {"ENDLESS_PLAY_NUM", 0, INT32_MAX},
+    {"BATTLE_PLAY_NUM", 0, INT32_MAX},
+    {"BATTLE_PLAY_LEVEL", 1, INT32_MAX},
+    {"BATTLE_PLAY_LEVEL_STAR", 0, INT32_MAX},
+    {"BATTLE_STAR_NUM", 0, INT32_MAX},
     {"HIGHSCORE", 0, INT32_MAX},
 };
 
@@ -170,8 +179,12 @@ std::string StoreProblem(const PrefMap& values) {
 // Steering as a player does: by the dump's view of the lead runner.
 
 using Cell = std::pair<int, int>;
-Cell StepOf(Cell c, char way) { return way == 'x' ? Cell{c.first + 1, c.second} : Cell{c.first, c.second + 1}; }
-char Other(char way) { return way == 'x' ? 'z' : 'x'; }
+Cell StepOf(Cell c, char way) {
+    return way == 'x' ? Cell{c.first + 1, c.second} : Cell{c.first, c.second + 1};
+}
+char Other(char way) {
+    return way == 'x' ? 'z' : 'x';
+}
 
 struct WayValue {
     int lived = 0;
@@ -205,7 +218,8 @@ WayValue ValueOf(const std::map<Cell, SeenTile>& view, Cell cell, char way, int 
 char ChooseWay(const json& lead, int depth) {
     std::map<Cell, SeenTile> view;
     for (const json& c : lead["ahead"])
-        view[{c["x"].get<int>(), c["z"].get<int>()}] = {c.value("ground", std::string()), c.contains("stands") && !c["stands"].is_null()};
+        view[{c["x"].get<int>(), c["z"].get<int>()}] = {c.value("ground", std::string()),
+                                                        c.contains("stands") && !c["stands"].is_null()};
     const Cell to{lead["to"][0].get<int>(), lead["to"][1].get<int>()};
     const char next = lead["next"].get<std::string>()[0];
     const WayValue keep = ValueOf(view, to, next, depth), turn = ValueOf(view, to, Other(next), depth);
@@ -345,8 +359,8 @@ class PlayerSession {
             runStartedAt_ = now_;
             ++runsByMode[GameModeName(ctx.Game().currentGameMode)];
         }
-        if (ctx.engine.Time().frameCount == 1 || (state == GameState::Prepare && runStartedAt_ >= 0 &&
-                                                  game_.app->SceneLoads() != runScene_)) {
+        if (ctx.engine.Time().frameCount == 1 ||
+            (state == GameState::Prepare && runStartedAt_ >= 0 && game_.app->SceneLoads() != runScene_)) {
             runStartedAt_ = -1;
         }
         if (runStartedAt_ < 0) runScene_ = game_.app->SceneLoads();
@@ -515,7 +529,8 @@ class PlayerSession {
 
         // The tutorial's hands say what to do.
         const json& tut = d["tutorial"];
-        if (tut.value("showing", false) && !tut["hands"].empty() && (top == "MergePanel" || top == "GamePanel")) {
+        if (tut.value("showing", false) && !tut["hands"].empty() &&
+            (top == "MergePanel" || top == "GamePanel")) {
             const json& hand = tut["hands"][0];
             const std::string name = hand.value("name", "");
             if (state == "Playing") {
@@ -536,8 +551,8 @@ class PlayerSession {
             }
             if (hand.contains("target")) {
                 const json& t = hand["target"];
-                TapAt(t["x"].get<float>() + t["w"].get<float>() / 2, t["y"].get<float>() + t["h"].get<float>() / 2,
-                      name);
+                TapAt(t["x"].get<float>() + t["w"].get<float>() / 2,
+                      t["y"].get<float>() + t["h"].get<float>() / 2, name);
                 Frames(10);
                 return;
             }
@@ -654,8 +669,9 @@ class PlayerSession {
         if (backgrounds == 0) missing << " never in the background;";
         if (reloads == 0) missing << " no reload;";
         if (videosOk == 0 || videosRefused == 0) missing << " videos not both taken and refused;";
-        for (const char* s : {"SettingPanel", "CharacterPanel", "SkillPanel", "LeaderboardPanel", "LuckyRollerPanel",
-                              "GiftPanel", "PrizePanel", "shopPanel", "speedUpPanel", "aotoMergePanel"})
+        for (const char* s :
+             {"SettingPanel", "CharacterPanel", "SkillPanel", "LeaderboardPanel", "LuckyRollerPanel",
+              "GiftPanel", "PrizePanel", "shopPanel", "speedUpPanel", "aotoMergePanel"})
             if (!screensSeen.count(s) && (kind_ == "web" || std::string(s) != "SettingPanel"))
                 missing << " never opened " << s << ";";
         if (!missing.str().empty()) Fail("the session missed part of a player's hour:" + missing.str());
@@ -701,7 +717,8 @@ void PlaySession(uint64_t seed, const std::string& platformKind) {
     PlayerSession session(seed, platformKind);
     session.Play(SESSION_SECONDS);
     EXPECT_TRUE(session.Failure().empty()) << session.Report() << "  " << SessionSummary(session);
-    std::cout << "[session] seed " << seed << " (" << platformKind << "): " << SessionSummary(session) << "\n";
+    std::cout << "[session] seed " << seed << " (" << platformKind << "): " << SessionSummary(session)
+              << "\n";
 }
 
 struct SessionCase {
@@ -724,7 +741,7 @@ TEST_P(PlayerSessionTest, AnHourOfPlayKeepsEveryScreenLeavableAndEveryRunEnding)
 #endif
 #endif
 #ifdef MR_SESSION_UNDER_SANITIZER
-const SessionCase SESSION_CASES[] = {{11, "web"}};
+const SessionCase SESSION_CASES[] = {{11, "web"}, {12, "headless"}};
 #else
 const SessionCase SESSION_CASES[] = {{11, "web"}, {12, "headless"}, {13, "web"}};
 #endif

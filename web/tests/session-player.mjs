@@ -95,8 +95,8 @@ export class SessionPlayer {
 
   // Looks at the screen: reads the dump and checks what must always hold.
   async look() {
-    // As text: a WebDriver answer cannot carry every number a dump may hold.
-    const d = JSON.parse(await this.page.evaluate(() => JSON.stringify(window.mergeroll.dump())));
+    // As plain ASCII text: a WebDriver answer cannot carry every number or character a dump holds.
+    const d = JSON.parse(decodeURIComponent(await this.page.evaluate(() => encodeURIComponent(JSON.stringify(window.mergeroll.dump())))));
     this.lastDump = d;
     const top = (d.dialogs || []).at(-1) || "";
     if (top !== this.lastTop) {
@@ -239,6 +239,7 @@ export class SessionPlayer {
     // Until the minute between breaks has come round once, the player leaves videos alone (each
     // one starts that minute again), so the break after a run comes on its own timer.
     if (!this.breakAfterRun && (h.includes("Ads") || h === "BtnRevive")) return 0;
+    if (!this.breakAfterRun && h === "ButtonGetRewardToReplay") return 500;
     let w = this.tapped.has(h) ? 2 : 30;
     if (onBoard) {
       if (h === "ButtonPlayGameLevel") w += 14;
@@ -320,15 +321,15 @@ export class SessionPlayer {
   }
 
   async boardTurn(d, buttons) {
-    // Once past the tutorial's first run, the player stays on the board over a minute, then plays.
-    if (!this.stayedMinute && d.tutorial && !d.tutorial.showing && d.sceneLoads >= 2) {
-      this.stayedMinute = true;
-      this.note("stays on the board for a minute");
-      const from = d.gameTime;
-      while ((await this.look()).gameTime < from + 65 && ((this.lastDump.dialogs || []).at(-1) || "") === "MergePanel")
-        await this.nextFrames(30);
-      if ((await this.look()).buttons?.includes("ButtonPlayGameLevel")) await this.tap("ButtonPlayGameLevel");
-      return;
+    // Past the tutorial's first run, the player first stays on the board over a minute, then
+    // plays a Level run and collects: the run's end then comes with a sponsor break on its own
+    // timer (a minute after the last one, or after the start).
+    if (!this.breakAfterRun && d.tutorial && !d.tutorial.showing && d.sceneLoads >= 2) {
+      if (d.gameTime < 65) {
+        this.note("stays on the board");
+        return this.nextFrames(60);
+      }
+      if (buttons.includes("ButtonPlayGameLevel")) return this.tap("ButtonPlayGameLevel");
     }
     const r = this.random();
     if (r < 0.18 && await this.merge(d)) return;
