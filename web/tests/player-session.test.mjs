@@ -46,7 +46,7 @@ test("a player's session from an empty save: every screen can be left, every run
     await player.play();
     console.log(`session (seed ${SEED}): ${player.summary()}`);
     assert.ok(player.runs.Level >= 2, `Level runs were played: ${player.summary()}`);
-    assert.ok(player.breaks >= 1, `a sponsor break came round on its own timer: ${player.summary()}`);
+    assert.ok(player.breakAfterRun, `a run's end came with a sponsor break on its own timer: ${player.summary()}`);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -215,7 +215,7 @@ export function smokeSuite(name, label) {
 
     // A shorter session of the player of player-session.test.mjs, from a first visit: past the
     // sponsor break's minute, with every tap held and watched on screen.
-    const SESSION_SECONDS = Number(process.env.MR_ENGINE_SESSION_SECONDS || 100);
+    const SESSION_SECONDS = Number(process.env.MR_ENGINE_SESSION_SECONDS || 150);
     test(`${label}: a player's session keeps every screen leavable and every run ending`, { timeout: (SESSION_SECONDS + 120) * 1000 }, async (t) => {
       if (!engine) return t.skip(`${label} did not start`);
       const page = await open();
