@@ -106,7 +106,8 @@ void AddGameCommands(Driver& driver) {
         err = "cannot touch: the screen over the field takes every press";
         return false;
     });
-    // How the next rewarded videos end, in every simulated ad network and plug-in.
+    // How the next rewarded videos end: what the sponsor break's simulated viewer does (watches it
+    // to the end, closes it early) or that there is none; the simulated networks follow it too.
     driver.AddCommand(
         "ad", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
             using Outcome = SimulatedAdStatics::Outcome;

@@ -5,10 +5,11 @@
 
 namespace mr {
 
-// The headless stand-in for the ad plug-in. A video is ready while the device is online and the
-// simulated ad world has one (SimulatedAdStatics, the driver's `ad success|fail|none`); a played
-// video reports its result a short real-time moment later, like a video closing. A second
-// request while a video is on screen is ignored: that video's one result answers both.
+// A plug-in without a screen, for tests of the facade's routing on its own (the game itself shows
+// the sponsor break everywhere). A video is ready while the device is online and the simulated ad
+// world has one (SimulatedAdStatics, the driver's `ad success|fail|none`); a played video reports
+// its result a short real-time moment later, like a video closing. A second request while a video
+// is on screen is ignored: that video's one result answers both.
 class SimulatedAdPlugin : public Node, public RewardedVideoProvider {
   public:
     // Real-time seconds from PlayAd to its result.

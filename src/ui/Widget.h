@@ -66,7 +66,7 @@ class Widget : public Node {
     // it is shown at OPAQUE_ALPHA or more it takes the presses on it itself, so what a player
     // cannot see cannot be pressed, and the driver's list of buttons holds only visible ones.
     bool opaque = false;
-    static constexpr float OPAQUE_ALPHA = 0.9f;
+    static constexpr float OPAQUE_ALPHA = 0.95f;
     bool childrenYUp = false;  // children's localPosition.y counts upwards (board layouts)
     // The window edge a row of controls keeps to when the window is taller than the design box: it
     // moves up (Top) or down (Bottom) with that edge, to the notch-safe line, and its children

@@ -185,6 +185,59 @@ TEST_F(UiPointerTest, ChildrenDrawOverTheirParentAndPanelsStackInShowOrder) {
     EXPECT_EQ(root->OpenDialogs(), (std::vector<std::string>{"Second"}));
 }
 
+TEST_F(UiPointerTest, APictureThatHidesWhatIsBelowTakesThePressesThereWhileItIsOpaque) {
+    ClickCounter under;
+    Button* b = MakeButton(ctx, *root, "Hidden", 100, 100);
+    under.Attach(b);
+    std::vector<PointerEvent::Type> background;
+    Connection keep =
+        root->onBackgroundPointer.Connect([&](const PointerEvent& e) { background.push_back(e.type); });
+    // A full-screen picture over it that takes no presses of its own, as a loading picture.
+    auto* picture = root->Add<ui::Sprite>(ctx, "picture", "loading_en");
+    picture->size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
+    picture->coversColumn = true;
+    picture->depth = 10;
+    struct Case {
+        const char* what;
+        bool opaque;
+        float alpha;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"a picture that may be see-through", false, 1, true},
+        {"an opaque picture", true, 1, false},
+        {"an opaque picture nearly faded in", true, ui::Widget::OPAQUE_ALPHA, false},
+        {"an opaque picture fading out", true, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture->opaque = c.opaque;
+        picture->alpha = c.alpha;
+        under.clicks = 0;
+        background.clear();
+        Tap({150, 150});
+        EXPECT_EQ(under.clicks, c.reachable ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(root->TapTarget("Hidden")), c.reachable);
+        EXPECT_EQ(root->TappableButtons(),
+                  c.reachable ? std::vector<std::string>{"Hidden"} : std::vector<std::string>{});
+        Tap({600, 1000});  // where nothing else lies
+        EXPECT_EQ(background.size(), c.opaque && !c.reachable ? 0u : 2u) << "the picture takes it";
+        EXPECT_EQ(root->HitTarget({150, 150}) == picture, !c.reachable);
+    }
+    picture->alpha = 1;
+    EXPECT_NE(root->TapProblem("Hidden").find("covered by 'picture'"), std::string::npos);
+    // A widget named by the driver is hidden the same way; what the picture itself holds is not.
+    auto* label = root->Add<ui::Label>(ctx, "named");
+    label->At(150, 150);
+    EXPECT_FALSE(root->TapTarget("named"));
+    auto* caption = picture->Add<ui::Label>(ctx, "caption");
+    caption->At(150, 150);
+    EXPECT_TRUE(root->TapTarget("caption"));
+    picture->SetActive(false);
+    EXPECT_TRUE(root->TapTarget("named"));
+    EXPECT_TRUE(root->TapTarget("Hidden"));
+}
+
 TEST_F(UiPointerTest, PressesOnEmptySpaceGoToTheBackground) {
     std::vector<PointerEvent::Type> seen;
     Connection keep1 =

@@ -8,7 +8,7 @@ import { cp, mkdtemp, readFile, rm, stat, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, launch, leaveStartScreen, nextFrames, placePoint, screenshot, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, launch, leaveStartScreen, nextFrames, placePoint, screenshot, screenshotPixels, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain" };
@@ -218,6 +218,20 @@ test("a new build served while the old one runs waits for the board, never a run
       throw new Error(`no update prompt on the board: ${JSON.stringify([d.state, d.dialogs, d.buttons])} ${e}`);
     });
     await screenshot(page, "app-update-prompt");
+    // What the player sees in the prompt's rectangle is the prompt: its yellow face, frame after
+    // frame, not the board drawn over it.
+    const prompt = await page.evaluate(() => window.mergeroll.widgetRect("ButtonUpdate"));
+    for (let i = 0; i < 3; i++) {
+      const shot = await screenshotPixels(page, { x: prompt.x, y: prompt.y, width: prompt.width, height: prompt.height });
+      let face = 0;
+      for (let p = 0; p < shot.data.length; p += 4) {
+        const [r, g, b] = [shot.data[p], shot.data[p + 1], shot.data[p + 2]];
+        if (r > 200 && g > 130 && b < 150) face++;
+      }
+      const share = face / (shot.width * shot.height);
+      assert.ok(share > 0.4, `the update prompt's face fills its rectangle: ${share.toFixed(2)} of it`);
+      await nextFrames(page, 60);
+    }
     const boardDump = await dump(page);
     const board = progress(boardDump);
 

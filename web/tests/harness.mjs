@@ -191,6 +191,27 @@ export async function screenshot(page, name) {
   return file;
 }
 
+// The pixels of a screenshot of a CSS-pixel rectangle of the page, as the player sees them there
+// whatever drew them: { width, height, data } with data in RGBA rows (the page decodes the PNG).
+export async function screenshotPixels(page, clip) {
+  const png = await page.screenshot({ clip });
+  const out = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, rgba: btoa(s) };
+  }, png.toString("base64"));
+  return { width: out.width, height: out.height, data: new Uint8Array(Buffer.from(out.rgba, "base64")) };
+}
+
 // The texts drawn in the latest frame (turns the replayer's text log on at the first call).
 export async function screenTexts(page) {
   await page.evaluate(() => window.mergeroll.texts());

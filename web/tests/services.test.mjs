@@ -38,6 +38,7 @@ function pngSize(bytes) {
 }
 
 async function openRanks(page) {
+  await waitForWidget(page, "ButtonLeaderboard"); // a new scene shows it once its loading picture fades
   await tapWidget(page, "ButtonLeaderboard");
   const d = await waitForDialog(page, "LeaderboardPanel");
   await nextFrames(page, 20); // the screen pops in

@@ -2,7 +2,7 @@
 // pays only when it has run to the end and stops the game's clock while it is up.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { dump, tapWidget, waitForWidget, screenTexts, screenshot, useGame } from "./harness.mjs";
+import { dump, tapWidget, waitForWidget, screenTexts, screenshot, useGame, nextFrames } from "./harness.mjs";
 
 const session = useGame({ before, after });
 
@@ -49,6 +49,60 @@ test("a sponsor break closed early pays nothing; one watched to the end pays the
     d = await dump(page);
     assert.deepEqual(d.video, { type: 2, result: "success" });
     assert.equal(d.timeScale, 1);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Plays without a tap until the run's end card offers Collect (a revive offer is skipped).
+async function playToTheEnd(page) {
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    const d = await dump(page);
+    if (d.buttons.includes("ButtonGetRewardToReplay")) return d;
+    if (Date.now() > deadline) throw new Error(`no end card: ${JSON.stringify([d.state, d.dialogs, d.buttons])}`);
+    if (d.buttons.includes("BtnSkip")) await tapWidget(page, "BtnSkip").catch(() => {});
+    else await nextFrames(page, 10);
+  }
+}
+
+const onTheBoard = (d, loads) =>
+  d.sceneLoads > loads && d.state === "Prepare" && d.timeScale === 1 && JSON.stringify(d.dialogs) === '["MergePanel"]';
+
+test("after a minute on the board, every run's end and Collect come back to the board within 10 s, the sponsor break closed on the way", async () => {
+  const { context, page, errors } = await session.openBoard({ QIM_GAME_LEVEL: "6" });
+  try {
+    // A player who stays on the board past the first minute, which is free of interstitials.
+    await page.waitForFunction(() => window.mergeroll.dump().gameTime > 61, null, { timeout: 120000 });
+    let breaks = 0;
+    for (const mode of ["ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle"]) {
+      await waitForWidget(page, mode, true, 10000).catch(async () => {
+        const d = await dump(page);
+        throw new Error(`${mode} not on the board: ${JSON.stringify([d.state, d.dialogs, d.buttons])}`);
+      });
+      await tapWidget(page, mode);
+      const end = await playToTheEnd(page);
+      const collected = Date.now();
+      await tapWidget(page, "ButtonGetRewardToReplay");
+      // Whatever comes up on the way is closed as a player closes it: only when it can be seen.
+      for (;;) {
+        const d = await dump(page);
+        if (onTheBoard(d, end.sceneLoads)) break;
+        assert.ok(Date.now() - collected < 10000,
+          `${mode}: not back on the board 10 s after Collect: ${JSON.stringify([d.state, d.dialogs, d.timeScale, d.buttons])}`);
+        if (d.buttons.includes("CloseSponsorBreak")) {
+          breaks++;
+          await screenshot(page, "sponsor-break-after-run");
+          assert.ok((await screenTexts(page)).includes("Sponsor break"), "the break is in sight, over the loading picture");
+          await tapWidget(page, "CloseSponsorBreak");
+        } else {
+          await nextFrames(page, 2);
+        }
+      }
+    }
+    // The first run's end comes after the minute; the two after it within a minute of that break.
+    assert.equal(breaks, 1, "one interstitial break, after the first run");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
