@@ -20,6 +20,7 @@
 #include "data/SaveKeys.h"
 #include "engine/Random.h"
 #include "game/GameManager.h"
+#include "game/ScoreManager.h"
 #include "gfx/Canvas.h"
 #include "runner/PlayerController.h"
 #include "screens/TutorialManager.h"
@@ -232,6 +233,7 @@ char ChooseWay(const json& lead, int depth) {
 constexpr double FRAME = Driver::FRAME;
 constexpr double FROZEN_LIMIT = 5;     // seconds time may stand still with nothing to leave it by
 constexpr double NO_EXIT_LIMIT = 30;   // seconds a screen may stay on top with nothing that closes it
+constexpr double STILL_LIMIT = 120;    // seconds nothing the player sees may stay the same
 constexpr double RUN_LIMIT = 900;      // seconds of a run, from its start to the board again
 constexpr long LOOK_EVERY = 3;         // frames between two looks at the whole screen
 constexpr double HIDDEN_LIMIT = 3;     // seconds a button may take taps under another picture
@@ -352,6 +354,22 @@ class PlayerSession {
         if (noExitFor_ > NO_EXIT_LIMIT) {
             Fail("'" + screen.top + "' has been on top with nothing that closes it for " +
                  std::to_string(static_cast<int>(noExitFor_)) + " s");
+            return;
+        }
+        // Something the player sees changes now and then: the screen on top, the coins, the score,
+        // the lead's tile, the scene. A game where none of them moves for minutes is stuck.
+        const auto* lead = As<const PlayerController>(ctx.Game().mPlayerController);
+        const Vec3 at = lead ? (lead->Moving() ? lead->StepTarget() : lead->WorldPosition()) : Vec3{};
+        std::ostringstream print;
+        print << screen.top << '|' << GameStateName(state) << '|' << ctx.mergeData.PlayerCoin() << '|'
+              << ctx.mergeData.PlayerGem() << '|' << ctx.Score().Score() << '|' << std::lround(at.x) << ','
+              << std::lround(at.z) << '|' << game_.app->SceneLoads();
+        if (print.str() != statePrint_) {
+            statePrint_ = print.str();
+            stateSince_ = now_;
+        } else if (now_ - stateSince_ > STILL_LIMIT) {
+            Fail("nothing the player sees has changed for " + std::to_string(static_cast<int>(STILL_LIMIT)) +
+                 " s under '" + screen.top + "'");
             return;
         }
         // Every run ends: from its start back to the board.
@@ -686,6 +704,8 @@ class PlayerSession {
     double frozenFor_ = 0, noExitFor_ = 0, hiddenSince_ = 0;
     size_t lastOpen_ = 0;
     ScreenCheck lastScreen_;  // what the watcher saw after the last frame
+    std::string statePrint_;  // what the player sees, in short, and since when
+    double stateSince_ = 0;
     double runStartedAt_ = -1;
     int runScene_ = 0;
     double breakSeenAt_ = -1;
