@@ -22,6 +22,9 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "gfx/Canvas.h"
+#include "merge/MergeBoardScene.h"
+#include "merge/MergePanel.h"
+#include "merge/ParkingPlace.h"
 #include "runner/PlayerController.h"
 #include "screens/TutorialManager.h"
 #include "ui/Button.h"
@@ -269,7 +272,8 @@ class PlayerSession {
     std::map<std::string, int> runsByMode;
     std::set<std::string> screensSeen, tapped;
     int languageSwitches = 0, backgrounds = 0, reloads = 0, videosOk = 0, videosRefused = 0, merges = 0,
-        buys = 0, breaksSeen = 0;
+        buys = 0, breaksSeen = 0, boxTaps = 0;
+    std::set<std::string> boostsSeen;
 
   private:
     GameContext& Ctx() { return game_.app->Context(); }
@@ -625,6 +629,22 @@ class PlayerSession {
             return;
         }
         const int pick = rng_.Below(100);
+        // Boosts running, as the board shows them.
+        for (const char* b : {"speedUp", "autoMerge", "freeGifts"})
+            if (d["boosts"].value(b, 0) > 0) boostsSeen.insert(b);
+        if (pick < 6) {
+            // A box on the board: the player taps it open.
+            const json& places = d["places"];
+            for (int i = 0; i < static_cast<int>(places.size()); ++i)
+                if (places[i].is_object() && places[i].contains("box"))
+                    if (MergePanel* board = MergeScreenOf(Ctx()); board && board->GetPlace(i)) {
+                        const ui::Vec2 at = board->GetPlace(i)->ScreenPosition();
+                        TapAt(at.x, at.y, "box on place " + std::to_string(i));
+                        ++boxTaps;
+                        Frames(30);
+                        return;
+                    }
+        }
         if (pick < 18) {
             if (auto pair = EqualPair(d)) {
                 Try("drag " + std::to_string(pair->first) + " " + std::to_string(pair->second));
@@ -687,9 +707,12 @@ class PlayerSession {
         if (backgrounds == 0) missing << " never in the background;";
         if (reloads == 0) missing << " no reload;";
         if (videosOk == 0 || videosRefused == 0) missing << " videos not both taken and refused;";
-        for (const char* s :
-             {"SettingPanel", "CharacterPanel", "SkillPanel", "LeaderboardPanel", "LuckyRollerPanel",
-              "GiftPanel", "PrizePanel", "shopPanel", "speedUpPanel", "aotoMergePanel"})
+        if (buys == 0 || merges == 0 || boxTaps == 0) missing << " no purchase, merge or box opened;";
+        if (boostsSeen.size() < 2) missing << " fewer than two kinds of boost ran;";
+        // The prize draw's screen is left out: the run's end offers it only when no gift spin is
+        // due, which a given hour may never meet.
+        for (const char* s : {"SettingPanel", "CharacterPanel", "SkillPanel", "LeaderboardPanel",
+                              "LuckyRollerPanel", "GiftPanel", "shopPanel", "speedUpPanel", "aotoMergePanel"})
             if (!screensSeen.count(s) && (kind_ == "web" || std::string(s) != "SettingPanel"))
                 missing << " never opened " << s << ";";
         if (!missing.str().empty()) Fail("the session missed part of a player's hour:" + missing.str());
@@ -729,7 +752,8 @@ std::string SessionSummary(const PlayerSession& s) {
     for (const auto& n : s.screensSeen) o << " " << n;
     o << "; breaks " << s.breaksSeen << ", videos " << s.videosOk << "/" << s.videosRefused << ", merges "
       << s.merges << ", reloads " << s.reloads << ", backgrounds " << s.backgrounds << ", languages "
-      << s.languageSwitches;
+      << s.languageSwitches << ", buys " << s.buys << ", boxes " << s.boxTaps << ", boosts "
+      << s.boostsSeen.size();
     return o.str();
 }
 
