@@ -49,8 +49,10 @@ export class SessionFailure extends Error {}
 export class SessionPlayer {
   // `page`: the engine's page; `finger`: its touch; `seconds`: how long to play (wall clock);
   // `shots(name)`: takes a screenshot; `hide()`: sends the page to the background and back.
-  constructor({ page, finger, seed = 1, seconds = 150, shots = null, hide = null, label = "session" }) {
-    Object.assign(this, { page, finger, seed, seconds, shots, hide, label });
+  // `probeAll`: every tap is held and watched; otherwise only taps where time stands still or
+  // that leave a sponsor break or take an update (an engine whose canvas reads are costly).
+  constructor({ page, finger, seed = 1, seconds = 150, shots = null, hide = null, label = "session", probeAll = true }) {
+    Object.assign(this, { page, finger, seed, seconds, shots, hide, label, probeAll });
     this.random = seeded(seed);
     this.actions = [];
     this.lastTop = null;
@@ -154,6 +156,14 @@ export class SessionPlayer {
     if (!r) return false;
     this.note(`tap ${handler}`);
     this.tapped.add(handler);
+    const probe = this.probeAll || this.lastDump?.timeScale === 0 || handler === "CloseSponsorBreak" || handler === "ButtonUpdate";
+    if (!probe) {
+      await this.finger.press(r.cx, r.cy);
+      await this.nextFrames(2);
+      await this.finger.release(r.cx, r.cy);
+      await this.nextFrames(3);
+      return true;
+    }
     const before = await this.pixels(r);
     await this.finger.press(r.cx, r.cy);
     await this.nextFrames(8);

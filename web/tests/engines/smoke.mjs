@@ -216,11 +216,7 @@ export function smokeSuite(name, label) {
     // A shorter session of the player of player-session.test.mjs, from a first visit: past the
     // sponsor break's minute, with every tap held and watched on screen.
     const SESSION_SECONDS = Number(process.env.MR_ENGINE_SESSION_SECONDS || 150);
-    // In WebKit the session's page still goes away during its first or second run (the driver
-    // answers "invalid session id" or cannot read a result): reported as a known fault until its
-    // cause is found, so the rest of the suite still says what it sees.
-    const knownFault = name === "webkit" ? "WebKit's page goes away during a run of a longer session" : undefined;
-    test(`${label}: a player's session keeps every screen leavable and every run ending`, { timeout: (SESSION_SECONDS + 120) * 1000, todo: knownFault }, async (t) => {
+    test(`${label}: a player's session keeps every screen leavable and every run ending`, { timeout: (SESSION_SECONDS + 120) * 1000 }, async (t) => {
       if (!engine) return t.skip(`${label} did not start`);
       const page = await open();
       const player = new SessionPlayer({
@@ -231,6 +227,9 @@ export function smokeSuite(name, label) {
         label: "session",
         shots: (what) => shot(page, what),
         hide: () => hideAndShow(page),
+        // WebKitGTK's page does not outlive many canvas reads through its driver (it goes away a
+        // run or two later): there only the taps that matter most are held and watched.
+        probeAll: name !== "webkit",
       });
       await player.play();
       t.diagnostic(player.summary());
