@@ -40,6 +40,7 @@ void Driver::Wait(double seconds) {
         device_.clock.AdvanceMs(ms);
         device_.monotonicSeconds += FRAME;
         app_.Tick(FRAME);
+        if (afterFrame) afterFrame();
     }
 }
 

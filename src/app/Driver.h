@@ -34,6 +34,9 @@ class Driver {
 
     // Advances real time in frames of 1/60 s.
     void Wait(double seconds);
+    // Called after every frame the driver runs, whichever command ran it (a watching test looks
+    // at the game between frames this way).
+    std::function<void()> afterFrame;
     GameApp& App() { return app_; }
     HeadlessPlatform& Device() { return device_; }
     std::ostream& Out() { return out_; }

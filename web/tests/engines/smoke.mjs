@@ -9,6 +9,7 @@ import { mkdir } from "node:fs/promises";
 import path from "node:path";
 import { TUTORIALS_DONE, canvasStats, cssPoint, dump, hideAndShow, nextFrames, placePoint, screenTexts, serve, shotDir, siteDir, waitForFrames } from "../harness.mjs";
 import { startEngine } from "./drivers.mjs";
+import { SessionPlayer } from "../session-player.mjs";
 
 // Runs in the page before the game: records every page error, unhandled rejection and
 // console.error in sessionStorage (so those of a document that is reloaded are kept), and writes a
@@ -265,6 +266,30 @@ export function smokeSuite(name, label) {
       await page.waitForFunction(() => window.mergeroll.audio().context === "suspended", null, { timeout: 5000 });
       await hideAndShow(page, true);
       await page.waitForFunction(() => window.mergeroll.audio().context === "running", null, { timeout: 5000 });
+      assert.deepEqual(await pageErrors(page), []);
+    });
+
+    // A shorter session of the player of player-session.test.mjs, from a first visit: past the
+    // sponsor break's minute, with every tap held and watched on screen.
+    const SESSION_SECONDS = Number(process.env.MR_ENGINE_SESSION_SECONDS || 150);
+    test(`${label}: a player's session keeps every screen leavable and every run ending`, { timeout: (SESSION_SECONDS + 120) * 1000 }, async (t) => {
+      if (!engine) return t.skip(`${label} did not start`);
+      const page = await open();
+      const player = new SessionPlayer({
+        page,
+        finger: { press: (x, y) => page.press(x, y), move: (x, y) => page.moveTo(x, y), release: () => page.release() },
+        seed: Number(process.env.MR_SESSION_SEED || 3),
+        seconds: SESSION_SECONDS,
+        label: "session",
+        shots: (what) => shot(page, what),
+        hide: () => hideAndShow(page),
+        // WebKitGTK's page does not outlive many canvas reads through its driver (it goes away a
+        // run or two later): there only the taps that matter most are held and watched.
+        probeAll: name !== "webkit",
+      });
+      await player.play();
+      t.diagnostic(player.summary());
+      assert.ok(player.runs.Level >= 1, `a Level run was played: ${player.summary()}`);
       assert.deepEqual(await pageErrors(page), []);
     });
   });
