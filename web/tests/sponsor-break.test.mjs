@@ -70,13 +70,15 @@ async function playToTheEnd(page) {
 const onTheBoard = (d, loads) =>
   d.sceneLoads > loads && d.state === "Prepare" && d.timeScale === 1 && JSON.stringify(d.dialogs) === '["MergePanel"]';
 
-test("after a minute on the board, every run's end and Collect come back to the board within 10 s, the sponsor break closed on the way", async () => {
+test("after a minute on the board, every mode three times over: each run's end and Collect come back to the board within 10 s, the sponsor break closed on the way", async () => {
   const { context, page, errors } = await session.openBoard({ QIM_GAME_LEVEL: "6" });
   try {
     // A player who stays on the board past the first minute, which is free of interstitials.
     await page.waitForFunction(() => window.mergeroll.dump().gameTime > 61, null, { timeout: 120000 });
     let breaks = 0;
-    for (const mode of ["ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle"]) {
+    const started = await dump(page);
+    const rounds = [1, 2, 3].flatMap(() => ["ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle"]);
+    for (const mode of rounds) {
       await waitForWidget(page, mode, true, 10000).catch(async () => {
         const d = await dump(page);
         throw new Error(`${mode} not on the board: ${JSON.stringify([d.state, d.dialogs, d.buttons])}`);
@@ -101,8 +103,10 @@ test("after a minute on the board, every run's end and Collect come back to the 
         }
       }
     }
-    // The first run's end comes after the minute; the two after it within a minute of that break.
-    assert.equal(breaks, 1, "one interstitial break, after the first run");
+    // The first run's end comes after the minute, so it has a break; the later ones have one each
+    // time the 60 s since the last one are over, on the game's own clock.
+    const played = (await dump(page)).gameTime - started.gameTime;
+    assert.ok(breaks >= 1 && breaks <= 1 + Math.floor(played / 60), `${breaks} breaks over ${played.toFixed(0)} s of game time`);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
