@@ -43,9 +43,9 @@ const std::vector<WorldTheme>& DefaultWorldThemes() {
     static const std::vector<WorldTheme> themes = {
         {"Snow",
          E_WorldTheme::Snow,
-         0x8FBFE0,
+         0x6F9FD0,
          0xF4FBFF,
-         0x6FE0FF,
+         0xFF9E40,
          0.3f,
          "bg_Snow",
          {O::Snowman, O::IceBlock},
