@@ -22,12 +22,11 @@ std::string Said(const GameContext& ctx, const std::string& key, const std::stri
 }
 
 int CharacterLevel(const GameManager& gm) {
-    const std::string id = gm.CurrentCharacterIndex();
-    int level = 1;
-    try {
-        level = std::stoi(id);
-    } catch (...) {
-        level = 1;
+    // The id is the level written with three digits ("007").
+    int level = 0;
+    for (char ch : gm.CurrentCharacterIndex()) {
+        if (ch < '0' || ch > '9') return 1;
+        level = std::min(level * 10 + (ch - '0'), 1000);
     }
     return std::clamp(level, 1, CHARACTER_COUNT);
 }

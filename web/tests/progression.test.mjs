@@ -3,7 +3,7 @@
 // skill upgraded. Presses are real touch events at the places the game reports.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { dump, tapWidget, nextFrames, screenshot, canvasStats, cssPoint, touchDrag, waitForWidget, useGame } from "./harness.mjs";
+import { dump, screenTexts, tapWidget, nextFrames, screenshot, canvasStats, cssPoint, touchDrag, waitForWidget, useGame } from "./harness.mjs";
 
 const session = useGame({ before, after });
 
@@ -110,6 +110,15 @@ test("the lucky wheel takes 30 gems, spins for a few seconds and its prize arriv
     if (prize === 3) assert.ok(d.coins - before.coins >= 4 * 72000, "20 hours of income");
     if (prize === 4) assert.equal(d.gems, 50, "50 gems");
     if (prize === 5) assert.ok(d.coins - before.coins >= 4 * 7200, "2 hours of income");
+    // The card says what was paid, and closes with its button.
+    assert.ok(d.dialogs.includes("WheelPrizeCard"), `the prize's card: ${JSON.stringify(d.dialogs)}`);
+    assert.ok(typeof d.wheel.card === "string" && d.wheel.card.length > 0, JSON.stringify(d.wheel));
+    await nextFrames(page, 20); // the card pops in
+    assert.ok((await screenTexts(page)).includes(d.wheel.card), `"${d.wheel.card}" is on screen`);
+    await screenshot(page, "wheel-prize-card");
+    await tapWidget(page, "ButtonCloseWheelPrize");
+    await waitForDialog(page, "WheelPrizeCard", false);
+    assert.equal((await dump(page)).wheel.card, null);
     await tapWidget(page, "CloseGachaPanel");
     await waitForDialog(page, "MergePanel");
     await screenshot(page, "wheel-prize-on-board");
