@@ -128,6 +128,32 @@ test("the lucky wheel takes 30 gems, spins for a few seconds and its prize arriv
   }
 });
 
+test("the wheel's prize card fits both phone sizes in English and Chinese", async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 412, height: 915 }]) {
+    for (const locale of ["en-US", "zh-CN"]) {
+      const { context, page, errors } = await session.openBoard({ QIM_PLAYER_GEM: "30" }, { viewport, locale });
+      try {
+        await tapWidget(page, "ButtonGacha");
+        await waitForDialog(page, "LuckyRollerPanel");
+        await tapWidget(page, "ButtonGachaByGem");
+        await page.waitForFunction(() => window.mergeroll.dump().wheel.card !== null, null, { timeout: 20000 });
+        await nextFrames(page, 30);
+        const d = await dump(page);
+        assert.ok((await screenTexts(page)).includes(d.wheel.card), `${locale}: "${d.wheel.card}" is on screen`);
+        const rect = await page.evaluate(() => window.mergeroll.widgetRect("ButtonCloseWheelPrize"));
+        assert.ok(rect && rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= viewport.width + 1 &&
+          rect.y + rect.height <= viewport.height + 1, `${locale} ${viewport.width}: its button is on screen ${JSON.stringify(rect)}`);
+        await screenshot(page, `wheel-prize-card-${viewport.width}x${viewport.height}-${locale.slice(0, 2)}`);
+        await tapWidget(page, "ButtonCloseWheelPrize");
+        await waitForDialog(page, "WheelPrizeCard", false);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    }
+  }
+});
+
 test("a skill point and gems buy a skill level", async () => {
   const { context, page, errors } = await session.openBoard({ QIM_SKILL_POINT: "2", QIM_PLAYER_GEM: "20" });
   try {
