@@ -117,6 +117,28 @@ test("the share button gives the share picture as a download where the browser c
   }
 });
 
+test("in Chinese the share picture and its toast speak Chinese, on both phone sizes", async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 412, height: 915 }]) {
+    const { context, page, errors } = await session.openBoard({}, { locale: "zh-CN", viewport });
+    try {
+      await openRanks(page);
+      const downloading = page.waitForEvent("download", { timeout: 10000 });
+      await tapWidget(page, "ButtonShare");
+      const download = await downloading;
+      assert.equal(download.suggestedFilename(), "Share.png");
+      await mkdir(shotDir, { recursive: true });
+      await download.saveAs(path.join(shotDir, `services-share-picture-zh-${viewport.width}x${viewport.height}.png`));
+      await page.waitForFunction(() => window.mergeroll.dump().toast === "LABEL_Toast_Share_Saved", null, { timeout: 5000 });
+      await nextFrames(page, 10);
+      assert.ok((await screenTexts(page)).includes("图片已保存为 Share.png"));
+      await screenshot(page, `services-share-saved-toast-zh-${viewport.width}x${viewport.height}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test("the run end's share button gives a PNG of the run made for sharing", async () => {
   const { context, page, errors } = await session.openBoard({ QIM_GAME_LEVEL: "6" });
   const foreign = recordRequests(page, session.server().url);
