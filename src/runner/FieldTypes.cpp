@@ -81,7 +81,7 @@ const std::vector<WorldTheme>& DefaultWorldThemes() {
          E_WorldTheme::Jungle,
          0x4F7F28,
          0xA7CC63,
-         0xFFF176,
+         0xFF7A2F,
          0.3f,
          "bg_Jungle",
          {O::Rock, O::Stump},

@@ -200,6 +200,35 @@ TEST(HazardContrastTest, EveryHazardStandsOutFromItsWorldsTiles) {
     }
 }
 
+// The trail (the tiles a runner has stood on) is told from the tiles it has not touched, in every
+// world and on both kinds of tile.
+TEST(HazardContrastTest, TheTrailStandsOutFromUntouchedTiles) {
+    constexpr double MIN_TRAIL_DELTA_E = 25;
+    const IsoCamera cam = Camera();
+    for (const WorldTheme& w : DefaultWorldThemes())
+        for (bool dark : {true, false}) {
+            const Color tile = Rgb(dark ? w.darkGround : w.lightGround);
+            auto draw = [&](float glow) {
+                Canvas c;
+                c.BeginFrame();
+                gf::Tile(c, cam, 0, 0, TILE_HALF_HEIGHT, tile, false, false, 1, glow,
+                         Rgb(w.groundHighlightColor));
+                Raster r(W, H);
+                r.Replay(c);
+                return r;
+            };
+            const Raster plain = draw(0), trail = draw(0.55f);
+            // The middle of the tile's top.
+            float x = 0, y = 0;
+            cam.Project({0, TILE_HALF_HEIGHT, 0}, x, y);
+            const Color a = plain.At(static_cast<int>(x), static_cast<int>(y)),
+                        b = trail.At(static_cast<int>(x), static_cast<int>(y));
+            EXPECT_GE(DeltaE(a, b), MIN_TRAIL_DELTA_E) << w.id << (dark ? " dark" : " light");
+            if (std::getenv("MR_HAZARD_READINGS"))
+                std::printf("trail %s %d: %.1f\n", w.id.c_str(), dark, DeltaE(a, b));
+        }
+}
+
 // A trap shows it is armed before it kills: its warning moves, so two moments of it differ.
 TEST(HazardContrastTest, AnArmedTrapSignalsItsDanger) {
     const IsoCamera cam = Camera();
