@@ -124,6 +124,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     const GameManager& gm = ctx.Game();
     out["state"] = GameStateName(gm.GetGameState());
     out["mode"] = GameModeName(gm.currentGameMode);
+    out["theme"] = WorldThemeName(gm.currentTheme);
     // The last rewarded video: the code asked for, how it ended (null before the first result)
     // and whether it is still playing.
     const auto& ads = ctx.process.Get<SdkStatics>();
