@@ -124,6 +124,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     const GameManager& gm = ctx.Game();
     out["state"] = GameStateName(gm.GetGameState());
     out["mode"] = GameModeName(gm.currentGameMode);
+    out["theme"] = WorldThemeName(gm.currentTheme);
     // The loading picture over the game, and a run's runners waiting for the field to show.
     const auto* fade = As<const BlackFade>(ctx.engine.FindByName("BlackFade"));
     out["fadeCovering"] = fade && fade->Covering();

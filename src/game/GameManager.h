@@ -18,6 +18,8 @@
 
 namespace mr {
 
+struct ShareStory;
+
 // The object that starts the game, owns the screens, holds the game state and the mode of the
 // current run, creates the runners of a run, and ends, revives and restarts runs. Scene single
 // instance (ctx.gameManager, ctx.Game()); its class-level fields are GameManagerStatics.
@@ -107,6 +109,9 @@ class GameManager : public Node {
     // The share picture: the screen as it is now, offered as SHARE_FILE_NAME (share sheet or
     // download) SHARE_WRITE_DELAY game seconds later; `done` then gets the outcome and the picture.
     void CaptureScreen(std::function<void(ShareOutcome, const gfx::Canvas&)> done = {});
+    // The picture made for sharing `story` (game/SharePicture.h), offered the same way.
+    void SharePicture(const ShareStory& story,
+                      std::function<void(ShareOutcome, const gfx::Canvas&)> done = {});
     static constexpr double SHARE_WRITE_DELAY = 1.18;
     static constexpr const char* SHARE_FILE_NAME = "Share.png";
 

@@ -113,3 +113,54 @@ void GroundShadow(Canvas& c, const IsoCamera& cam, const Vec3& at, float r, floa
 }
 
 }  // namespace mr::gfx::field
+
+namespace mr::gfx::field {
+
+using namespace kit;
+
+void HazardRim(Canvas& c, const IsoCamera& cam, const Vec3& ctr, float half, float pulse, float alpha) {
+    // Dark and bright in turn, so one of the two stands out on any tile, bright or dark.
+    constexpr int STRIPES = 5;
+    const float h = half - 0.06f, width = 0.1f * Ppu(cam);
+    const Color bright = H(0xFFB300).Mix(H(0xFFF59D), std::clamp(pulse, 0.0f, 1.0f));
+    const Color dark = H(0x15121C);
+    const Vec3 corners[4] = {ctr + Vec3{-h, 0, -h}, ctr + Vec3{h, 0, -h}, ctr + Vec3{h, 0, h},
+                             ctr + Vec3{-h, 0, h}};
+    for (int e = 0; e < 4; ++e) {
+        const Vec3 from = corners[e], to = corners[(e + 1) % 4];
+        for (int k = 0; k < STRIPES; ++k) {
+            const float t0 = static_cast<float>(k) / STRIPES, t1 = static_cast<float>(k + 1) / STRIPES;
+            const Vec3 p0 = from + (to - from) * t0, p1 = from + (to - from) * t1;
+            Line(c, Pr(cam, p0), Pr(cam, p1), A((k + e) % 2 ? dark : bright, alpha), width);
+        }
+    }
+}
+
+void Hole(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color tile, float alpha) {
+    constexpr float DEEP = 0.6f;
+    const float x0 = x - 0.5f, z0 = z - 0.5f, x1 = x + 0.5f, z1 = z + 0.5f;
+    const P2 a = Pr(cam, {x0, top, z0}), b = Pr(cam, {x1, top, z0}), cc = Pr(cam, {x1, top, z1}),
+             d = Pr(cam, {x0, top, z1});
+    Poly(c, {a, b, cc, d}, H(0x07060C, alpha));
+    c.Save();
+    c.BeginPath();
+    c.MoveTo(a.x, a.y);
+    c.LineTo(b.x, b.y);
+    c.LineTo(cc.x, cc.y);
+    c.LineTo(d.x, d.y);
+    c.ClosePath();
+    c.Clip();
+    // The far walls going down into the dark: the sides of the tiles beyond it.
+    const P2 bd = Pr(cam, {x1, top - DEEP, z0}), cd = Pr(cam, {x1, top - DEEP, z1}),
+             dd = Pr(cam, {x0, top - DEEP, z1});
+    // On dark tiles the walls catch a cold light instead, or the pit would melt into the field.
+    const bool darkTile = 0.2126f * tile.r + 0.7152f * tile.g + 0.0722f * tile.b < 0.3f * 255;
+    const Color near = darkTile ? tile.Mix(Color::Hex(0xB8C6FF), 0.55f) : tile.Darker(0.6f);
+    const Color far = darkTile ? tile.Mix(Color::Hex(0xB8C6FF), 0.4f) : tile.Darker(0.72f);
+    Poly(c, {b, cc, cd, bd}, A(near, alpha));
+    Poly(c, {cc, d, dd, cd}, A(far, alpha));
+    c.Restore();
+    HazardRim(c, cam, {static_cast<float>(x), top, static_cast<float>(z)}, 0.5f, 0, alpha);
+}
+
+}  // namespace mr::gfx::field

@@ -24,6 +24,13 @@ void Box(Canvas& c, const IsoCamera& cam, const Vec3& min, const Vec3& size, Col
 // where no neighbour hides them. `glow` lights it in `glowColor`.
 void Tile(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color color, bool leftSide,
           bool rightSide, float alpha, float glow = 0, Color glowColor = {255, 255, 255, 255});
+// A hole where the tile of cell (x, z) is missing: a dark pit with the walls of the tiles around it
+// going down into it, its mouth edged in warning stripes, so it reads on any world's tiles.
+// `tile` is the colour of the tiles around it.
+void Hole(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color tile, float alpha);
+// The warning stripes (dark and bright in turn) along the edge of a hazard's square of half width
+// `half` at `center`, lit brighter by `pulse` (0 … 1).
+void HazardRim(Canvas& c, const IsoCamera& cam, const Vec3& center, float half, float pulse, float alpha);
 // A character's picture standing up at `base` (its feet), `size` world units tall.
 void Figure(Canvas& c, const IsoCamera& cam, const char* sprite, const Vec3& base, float size, bool mirror,
             float alpha, Color tint = {255, 255, 255, 255});

@@ -38,7 +38,8 @@ void Obstacle(Canvas& c, const IsoCamera& cam, ObstacleLook look, const Vec3& b,
             break;
         }
         case ObstacleLook::IceBlock:
-            Box(c, cam, at(-0.36f, 0, -0.36f), {0.72f, 0.72f, 0.72f}, Color::Hex(0x9FE4FF), alpha * 0.85f);
+            // Old blue ice, dark enough to stand out on snow.
+            Box(c, cam, at(-0.36f, 0, -0.36f), {0.72f, 0.72f, 0.72f}, Color::Hex(0x1254A8), alpha);
             Line(c, Pr(cam, at(-0.36f, 0.6f, -0.2f)), Pr(cam, at(-0.36f, 0.3f, 0.2f)),
                  H(0xFFFFFF, alpha * 0.8f), 3);
             Line(c, Pr(cam, at(-0.1f, 0.72f, -0.3f)), Pr(cam, at(0.25f, 0.72f, -0.05f)),
@@ -60,8 +61,8 @@ void Obstacle(Canvas& c, const IsoCamera& cam, ObstacleLook look, const Vec3& b,
                 const float y = 0.15f + i * 0.26f, hw = 0.4f - i * 0.1f;
                 const P2 apex = Pr(cam, at(0, y + 0.42f, 0)), l = Pr(cam, at(-hw, y, hw)),
                          r = Pr(cam, at(hw, y, -hw)), m = Pr(cam, at(-hw, y, -hw));
-                Poly(c, {l, m, apex}, H(0x2E9D55, alpha));
-                Poly(c, {m, r, apex}, H(0x1F7A45, alpha));
+                Poly(c, {l, m, apex}, H(0x0E4424, alpha));
+                Poly(c, {m, r, apex}, H(0x08301A, alpha));
                 Disc(c, Pr(cam, at(-hw * 0.4f, y + 0.08f, -hw * 0.6f)), 0.035f * ppu,
                      H(i % 2 ? 0xFFD447 : 0xFF5252, alpha));
             }
@@ -83,9 +84,12 @@ void Obstacle(Canvas& c, const IsoCamera& cam, ObstacleLook look, const Vec3& b,
             const P2 p = Pr(cam, at(0, 0.28f, 0));
             const float r = 0.34f * ppu;
             Box(c, cam, at(-0.04f, 0.5f, -0.04f), {0.08f, 0.14f, 0.08f}, Color::Hex(0x4E6B2A), alpha);
-            for (float dx : {-0.42f, 0.42f, 0.0f})
+            // Outlined lobes and a lit face: it reads on the orange tiles too.
+            for (float dx : {-0.42f, 0.42f, 0.0f}) {
+                Oval(c, {p.x + dx * r, p.y}, r * 0.62f + 6, r * 0.82f + 6, H(0x2A0E00, alpha));
                 Oval(c, {p.x + dx * r, p.y}, r * 0.62f, r * 0.82f, H(dx == 0 ? 0xFF9F1C : 0xE87400, alpha));
-            const Color dark = H(0x3A1600, alpha);
+            }
+            const Color dark = H(0xFFF176, alpha);
             Poly(c,
                  {{p.x - r * 0.45f, p.y - r * 0.05f},
                   {p.x - r * 0.12f, p.y - r * 0.05f},
@@ -174,7 +178,7 @@ void Obstacle(Canvas& c, const IsoCamera& cam, ObstacleLook look, const Vec3& b,
             break;
         }
         case ObstacleLook::StoneLantern: {
-            const Color stone = Color::Hex(0x9E9E9E);
+            const Color stone = Color::Hex(0x455A64);
             Box(c, cam, at(-0.3f, 0, -0.3f), {0.6f, 0.12f, 0.6f}, stone, alpha);
             Box(c, cam, at(-0.1f, 0.12f, -0.1f), {0.2f, 0.38f, 0.2f}, stone, alpha);
             Box(c, cam, at(-0.22f, 0.5f, -0.22f), {0.44f, 0.26f, 0.44f}, stone.Lighter(0.1f), alpha);
@@ -223,6 +227,9 @@ void Trap(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& t) {
     const Vec3 m{cell.x - 0.5f, top - 0.5f, cell.z - 0.5f};
     const Vec3 size{1, 0.5f, 1};
     const Vec3 ctr = cell + Vec3{0, top, 0};
+    // Every trap wears warning stripes round its plate that throb while it waits: it says it
+    // kills before it does, on any world's tiles.
+    const float pulse = 0.5f + 0.5f * std::sin(t.time * 7);
     switch (look) {
         case TrapLook::Default: {
             Box(c, cam, m, size, Color::Hex(0x4A1518), a);
@@ -233,6 +240,28 @@ void Trap(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& t) {
             break;
         }
         case TrapLook::Moving: {
+            if (t.lift < -0.02f) {
+                // Sunk or on its way: a hole, with the platform down in it.
+                Hole(c, cam, static_cast<int>(std::lround(cell.x)), static_cast<int>(std::lround(cell.z)),
+                     0.25f, t.surface, a);
+                if (t.lift > -1.2f) {
+                    const P2 q0 = Pr(cam, cell + Vec3{-0.5f, 0.25f, -0.5f}),
+                             q1 = Pr(cam, cell + Vec3{0.5f, 0.25f, -0.5f}),
+                             q2 = Pr(cam, cell + Vec3{0.5f, 0.25f, 0.5f}),
+                             q3 = Pr(cam, cell + Vec3{-0.5f, 0.25f, 0.5f});
+                    c.Save();
+                    c.BeginPath();
+                    c.MoveTo(q0.x, q0.y);
+                    c.LineTo(q1.x, q1.y);
+                    c.LineTo(q2.x, q2.y);
+                    c.LineTo(q3.x, q3.y);
+                    c.ClosePath();
+                    c.Clip();
+                    Box(c, cam, m, size, t.surface.Darker(0.3f), a);
+                    c.Restore();
+                }
+                break;
+            }
             Box(c, cam, m, size, t.surface, a);
             const P2 p = Pr(cam, ctr);
             const float s = 0.16f * ppu;
@@ -250,7 +279,8 @@ void Trap(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& t) {
             break;
         }
         case TrapLook::Water: {
-            Box(c, cam, m + Vec3{0, -0.06f, 0}, size, Color::Hex(t.icy ? 0x7FD6F5 : 0x2E86DE), a);
+            // Deep water, dark enough to read on snow and on grass alike.
+            Box(c, cam, m + Vec3{0, -0.06f, 0}, size, Color::Hex(t.icy ? 0x0D3B8C : 0x0B4F9C), a);
             for (int k = 0; k < 3; ++k) {
                 const float ph = std::fmod(t.time * 0.7f + k / 3.0f, 1.0f);
                 const P2 p = Pr(cam, ctr + Vec3{0, -0.06f, 0});
@@ -291,7 +321,7 @@ void Trap(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& t) {
         }
         case TrapLook::GuiHuo: {
             Box(c, cam, m, size, Color::Hex(0x1E1630), a);
-            GroundDisc(c, cam, ctr, 0.38f, H(0x3DFFB5, a * 0.25f));
+            GroundDisc(c, cam, ctr, 0.4f, H(0x3DFFB5, a * (0.35f + 0.3f * pulse)));
             break;
         }
         case TrapLook::Tornado: {
@@ -338,6 +368,7 @@ void Trap(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& t) {
             break;
         }
     }
+    if (look != TrapLook::Moving || t.lift >= -0.02f) HazardRim(c, cam, ctr, 0.5f, pulse, a);
 }
 
 void TrapThorns(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& t) {

@@ -159,6 +159,13 @@ constexpr std::array<uint32_t, WHEEL_SECTOR_COUNT> SECTOR_COLOURS = {0x9575CD, 0
 // The picture of each sector's prize.
 constexpr std::array<const char*, WHEEL_SECTOR_COUNT> SECTOR_ICONS = {
     "icon_automerge", "box_free", "icon_speedup", "coin", "gem", "coin"};
+}  // namespace
+
+const char* WheelSectorIcon(int sector) {
+    return sector >= 0 && sector < WHEEL_SECTOR_COUNT ? SECTOR_ICONS[static_cast<size_t>(sector)] : "coin";
+}
+
+namespace {
 
 void WheelFace(ArtPainter& p) {
     // Rim with bulbs.

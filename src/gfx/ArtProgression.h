@@ -24,5 +24,7 @@ void DrawPresentModel(Canvas& canvas, const PresentLook& look, float yawDegrees,
 inline constexpr int WHEEL_SECTOR_COUNT = 6;
 inline constexpr float WHEEL_ICON_RADIUS = 0.22f;
 inline constexpr float WHEEL_CAPTION_RADIUS = 0.37f;
+// The picture of sector i's prize (an Art name), as the face shows it.
+const char* WheelSectorIcon(int sector);
 
 }  // namespace mr::gfx

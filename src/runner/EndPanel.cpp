@@ -8,6 +8,7 @@
 #include "game/CoinManager.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
+#include "game/SharePicture.h"
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
 #include "merge/board/BoardIncome.h"
@@ -22,6 +23,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "ui/Toast.h"
 #include "ui/UiBuild.h"
 #include "ui/UiTween.h"
 
@@ -246,6 +248,10 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     Keep(ctx.Sdk().ConnectAdHandlers(
         static_cast<int>(AdType::EndDoubleReward), [this] { PlayAdsSuccess(); },
         [this] { PlayAdsFailure(); }));
+    shareToast = Add<ui::Toast>(ctx, "shareToast");
+    ui::UiBuild::Place(*shareToast,
+                       {.at = {360, 1000}, .size = shareToast->size, .anchor = {0, 0}, .depth = 40});
+    shareToast->SetActive(false);
     game_.endPanel = this;
     SetActive(false);
 }
@@ -386,10 +392,13 @@ void EndPanel::ButtonShareRun() {
     // One picture at a time, and none once the card is on its way out.
     if (sharing_ || leaving_) return;
     sharing_ = true;
-    ctx_.Game().CaptureScreen([this](ShareOutcome outcome, const gfx::Canvas&) {
-        sharing_ = false;
-        lastShare = outcome;
-    });
+    ctx_.Game().SharePicture(ShareStory::OfRun(ctx_, success_),
+                             [this](ShareOutcome outcome, const gfx::Canvas&) {
+                                 sharing_ = false;
+                                 lastShare = outcome;
+                                 if (const std::string key = share::OutcomeToastKey(outcome); !key.empty())
+                                     shareToast->ShowKey(key);
+                             });
 }
 
 void EndPanel::Update(float) {

@@ -24,6 +24,7 @@ namespace ui {
 class Button;
 class Label;
 class Sprite;
+class Toast;
 class UiTween;
 }  // namespace ui
 
@@ -110,8 +111,10 @@ class EndPanel : public ui::Panel, public IEndPanel {
     void BannerAnimFinish();
     // Shows the share button SHARE_DELAY later.
     void ShowShareUI();
-    // The share button: a picture of the card, offered as a PNG (the share sheet or a download).
+    // The share button: a picture of the run made for sharing (the result, the character, the
+    // game's name), offered as a PNG (the share sheet or a download); a toast says which.
     void ButtonShareRun();
+    ui::Toast* shareToast = nullptr;
     // How the last share ended, once one has.
     std::optional<ShareOutcome> lastShare;
     // A share picture is on its way.

@@ -150,10 +150,15 @@ void FieldView::Draw(gfx::Canvas& c) {
         if (!row || row->IsDestroying()) continue;
         for (const auto& child : row->Children()) {
             Node* n = child.get();
-            if (!n->ActiveSelf()) continue;
             const Vec3 p = n->WorldPosition();
             const float depth = p.x + p.z;
-            if (fade(depth) <= 0 || !onScreen(p)) continue;
+            // A sunk moving trap is far below its place; what shows is its place on the field.
+            if (fade(depth) <= 0 || !onScreen({p.x, 0, p.z})) continue;
+            if (!n->ActiveSelf()) {
+                // A hidden tile is a hole the player must see coming.
+                if (As<GroundTile>(n) && !n->IsDestroying()) items.push_back({depth, p.y, 0, Kind::Hole, n});
+                continue;
+            }
             if (As<GroundTile>(n)) {
                 items.push_back({depth, p.y, 0, Kind::Tile, n});
             } else if (auto* trap = As<TrapController>(n)) {
@@ -228,6 +233,11 @@ void FieldView::DrawItems(gfx::Canvas& c, const gfx::IsoCamera& view, GroundMana
                 if (t->revealedAt >= 0 && now - t->revealedAt < 0.5f) shine = std::max(shine, 0.8f);
                 gf::Tile(c, view, t->x, t->z, TILE_HALF_HEIGHT, t->dark ? dark : light,
                          !solid(t->x - 1, t->z), !solid(t->x, t->z - 1), alpha, shine, glow);
+                break;
+            }
+            case Kind::Hole: {
+                const auto* t = static_cast<GroundTile*>(it.node);
+                gf::Hole(c, view, t->x, t->z, TILE_HALF_HEIGHT, t->dark ? dark : light, alpha);
                 break;
             }
             case Kind::Trap:

@@ -39,7 +39,7 @@ class FieldView : public Node {
     // Draws the field (what the UI root does behind its widgets).
     void Draw(gfx::Canvas& canvas);
     // One thing of the field's draw list.
-    enum class Kind : uint8_t { Tile, Trap, TrapRise, Obstacle, Pickup, Bat, Finish, Runner, Effect };
+    enum class Kind : uint8_t { Tile, Hole, Trap, TrapRise, Obstacle, Pickup, Bat, Finish, Runner, Effect };
     struct Item {
         float depth;    // position number x + z: larger is farther and drawn first
         float y;        // lower first among equals

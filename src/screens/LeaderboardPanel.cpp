@@ -7,11 +7,13 @@
 #include "data/LevelDataManager.h"
 #include "engine/Clock.h"
 #include "game/GameManager.h"
+#include "game/SharePicture.h"
 #include "game/SoundManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
+#include "ui/Toast.h"
 #include "ui/UiBuild.h"
 
 namespace mr {
@@ -164,6 +166,10 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
     Listen(social_.onChanged, [this] {
         if (IsShown()) Refresh();
     });
+    shareToast = Add<ui::Toast>(ctx, "shareToast");
+    ui::UiBuild::Place(*shareToast,
+                       {.at = {360, 1000}, .size = shareToast->size, .anchor = {0, 0}, .depth = 40});
+    shareToast->SetActive(false);
     social_.view = this;
     ShowTab(true);
     SetActive(false);
@@ -203,9 +209,11 @@ void LeaderboardPanel::ButtonCloseLeaderboard() {
 void LeaderboardPanel::ButtonShare() {
     if (sharing_) return;
     sharing_ = true;
-    ctx_.Game().CaptureScreen([this](ShareOutcome outcome, const gfx::Canvas&) {
+    // A picture made for sharing the player's bests, not this screen with its buttons.
+    ctx_.Game().SharePicture(ShareStory::OfBests(ctx_), [this](ShareOutcome outcome, const gfx::Canvas&) {
         sharing_ = false;
         lastShare = outcome;
+        if (const std::string key = share::OutcomeToastKey(outcome); !key.empty()) shareToast->ShowKey(key);
     });
 }
 

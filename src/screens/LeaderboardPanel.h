@@ -14,6 +14,7 @@ class Button;
 class Label;
 class ProgressBar;
 class Sprite;
+class Toast;
 }  // namespace ui
 
 // The game service's screen, over the board: the player's own leaderboards (the best Level
@@ -56,6 +57,7 @@ class LeaderboardPanel : public ui::Panel, public GameServiceView {
 
     // The outcome of the last share (none before the first finished).
     std::optional<ShareOutcome> lastShare;
+    ui::Toast* shareToast = nullptr;  // says how the last share ended
 
   private:
     struct AchievementWidgets {

@@ -15,6 +15,7 @@
 #include "merge/board/BoardIncome.h"
 #include "screens/ProgressionEffects.h"
 #include "screens/TheLuckyRoller.h"
+#include "screens/WheelPrizeCard.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -98,6 +99,7 @@ void LuckyRollerPanel::Show() {
 
 void LuckyRollerPanel::Hide() {
     ui::Panel::Hide();
+    if (prizeCard && prizeCard->IsShown()) prizeCard->Hide();
     ctx_.Merge().Balances().ShowLevelPanel(true);
 }
 
@@ -167,6 +169,7 @@ void LuckyRollerPanel::ResultCallback(int result, bool) {
     MergeManager& board = ctx_.Merge();
     ++payouts_;
     lastPrize_ = result;
+    lastCoins_ = 0;
     switch (result) {
         case 0:
             board.Boosts().StartAutoMerge(PRIZE_BOOST_SECONDS);
@@ -187,12 +190,14 @@ void LuckyRollerPanel::ResultCallback(int result, bool) {
             const float seconds = static_cast<float>(result == 3 ? BIG_INCOME_SECONDS : SMALL_INCOME_SECONDS);
             const float coins =
                 std::min(income * seconds, static_cast<float>(std::numeric_limits<int64_t>::max() / 2));
-            board.Balances().UpdateCoin(static_cast<int64_t>(coins));
+            lastCoins_ = static_cast<int64_t>(coins);
+            board.Balances().UpdateCoin(lastCoins_);
             coinGetParticle->Play();
             PlaySound("getBigCoin");
             break;
         }
     }
+    if (prizeCard) prizeCard->Open(result, lastCoins_);
 }
 
 void LuckyRollerPanel::PlaySound(const std::string& name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace mr {
 struct GameContext;
 class TheLuckyRoller;
 class BurstEffect;
+class WheelPrizeCard;
 
 namespace ui {
 class Label;
@@ -41,6 +43,7 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
     BurstEffect* coinGetParticle = nullptr;  // thrown on a coin prize
     std::string currentMaterials;            // language of the wheel face applied last ("en", "zh")
     ui::Label* gemLabel = nullptr;           // the player's gems, what a spin is paid from
+    WheelPrizeCard* prizeCard = nullptr;     // says what the last spin paid; built beside the screen
 
     void Show() override;
     void Hide() override;
@@ -55,6 +58,8 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
     // How many spins have paid out since the screen was built (the driver's dump).
     int Payouts() const { return payouts_; }
     int LastPrize() const { return lastPrize_; }
+    // Coins the last coin sector paid.
+    int64_t LastCoins() const { return lastCoins_; }
 
     void OnActiveChanged(bool active) override;
 
@@ -70,6 +75,7 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
     Connection result_;  // the wheel's result while the screen is open
     int payouts_ = 0;
     int lastPrize_ = -1;
+    int64_t lastCoins_ = 0;
 };
 
 }  // namespace mr

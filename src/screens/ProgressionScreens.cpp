@@ -17,6 +17,7 @@
 #include "screens/PrizePanel.h"
 #include "screens/SkillPanel.h"
 #include "screens/TheLuckyRoller.h"
+#include "screens/WheelPrizeCard.h"
 #include "ui/Sprite.h"
 #include "ui/UiRoot.h"
 
@@ -25,7 +26,7 @@ namespace mr {
 void BuildProgressionScreens(GameContext& ctx, ui::UiRoot& uiRoot) {
     uiRoot.Add<CharacterPanel>(ctx, CharacterTemplates(ctx));
     uiRoot.Add<SkillPanel>(ctx);
-    uiRoot.Add<LuckyRollerPanel>(ctx);
+    uiRoot.Add<LuckyRollerPanel>(ctx)->prizeCard = uiRoot.Add<WheelPrizeCard>(ctx);
     uiRoot.Add<PrizePanel>(ctx, CharacterTemplates(ctx));
     uiRoot.Add<GiftPanel>(ctx);
 }
@@ -59,6 +60,9 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
             {"rolling", wheel->luckyRoller->IsRolling()},
             {"sector", wheel->luckyRoller->randIndex},
             {"payouts", wheel->Payouts()},
+            {"card", wheel->prizeCard && wheel->prizeCard->IsShown()
+                         ? nlohmann::json(wheel->prizeCard->Text())
+                         : nlohmann::json(nullptr)},
             {"prize", wheel->LastPrize() < 0 ? nlohmann::json(nullptr) : nlohmann::json(wheel->LastPrize())}};
     }
     if (auto* prize = As<PrizePanel>(gm->prizePanel.Get())) {

@@ -25,6 +25,15 @@ void CaptureCam::Capture() {
     hasCapture_ = true;
 }
 
+void CaptureCam::Compose(const std::function<void(gfx::Canvas&)>& draw) {
+    captureWidth = gfx::Canvas::WIDTH;
+    captureHeight = gfx::Canvas::HEIGHT;
+    picture_.BeginFrame();
+    picture_.Clear(gfx::Canvas::BACKDROP);
+    draw(picture_);
+    hasCapture_ = true;
+}
+
 void CaptureCam::WriteCapture(const std::string& fileName, Done done) {
     if (!hasCapture_) {
         ctx_.log.Info("CaptureCam.WriteCapture: nothing captured yet");

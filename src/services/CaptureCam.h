@@ -30,6 +30,9 @@ class CaptureCam : public Node {
     // Records the screen now: the frame the player is looking at, drawn once more into the
     // camera's own list. Replaces the previous capture.
     void Capture();
+    // Records a picture drawn for the purpose instead of the screen (the share picture): `draw`
+    // draws it into the camera's own list. Replaces the previous capture.
+    void Compose(const std::function<void(gfx::Canvas&)>& draw);
     // Offers the last capture as a PNG named `fileName`; `done` runs in a later frame with the
     // outcome. Before any capture it does nothing.
     void WriteCapture(const std::string& fileName, Done done = {});

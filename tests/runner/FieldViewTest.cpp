@@ -3,6 +3,7 @@
 // far rows fading into the backdrop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -106,6 +107,33 @@ TEST(FieldViewTest, ARollingCubeTurnsAboutItsEdgeAndAHopperLeavesTheGround) {
         } else {
             EXPECT_GT(std::sin(3.14159265f * p.StepProgress()), 0.95f) << "near the top of its hop";
         }
+    }
+}
+
+TEST(FieldViewTest, AHiddenTileShowsAsADarkPit) {
+    constexpr uint32_t PIT = 0x07060C;
+    for (const char* id : {"007", "019"}) {  // the snow and the Halloween worlds
+        Look l(id, 12);
+        l.Do("tap ButtonPlayGameLevel");
+        l.Play(1);
+        const int before = Fills(l.FieldFrame())[PIT];
+        // A tile three steps ahead of the runner goes, as the field hides one.
+        auto& ground = *As<GroundManager>(l.Ctx().gameManager->ground);
+        const Vec3 at = l.Player().WorldPosition();
+        GroundTile* hidden = nullptr;
+        for (size_t i = static_cast<size_t>(ground.listIndex); i < ground.listGroundManager.size() && !hidden;
+             ++i)
+            for (const auto& child : ground.listGroundManager[i]->Children())
+                if (auto* t = As<GroundTile>(child.get());
+                    t && t->ActiveSelf() && std::lround(t->x + t->z - at.x - at.z) == 3) {
+                    hidden = t;
+                    break;
+                }
+        ASSERT_TRUE(hidden) << id;
+        hidden->SetActive(false);
+        EXPECT_EQ(Fills(l.FieldFrame())[PIT], before + 1) << id << ": the hole is drawn as a pit";
+        hidden->SetActive(true);
+        EXPECT_EQ(Fills(l.FieldFrame())[PIT], before) << id << ": a revealed tile is a tile again";
     }
 }
 

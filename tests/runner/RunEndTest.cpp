@@ -25,6 +25,7 @@
 #include "services/AnalyticsLog.h"
 #include "services/SDKManager.h"
 #include "support/GameSession.h"
+#include "support/SharePictureCheck.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -435,7 +436,7 @@ TEST(RunEndTest, ABattlePaysNoCoinsSoNothingFliesAndNoWalletShows) {
 
 // ---------------------------------------------------------------- share
 
-TEST(RunEndTest, TheShareButtonComesAfterTheBannerRowAndOffersAPictureOfTheCard) {
+TEST(RunEndTest, TheShareButtonComesAfterTheBannerRowAndOffersAPictureOfTheRun) {
     EndGame g(WithBoard({{LevelDataManager::KEY_GAME_LEVEL, "6"}}));
     g.Start("ButtonPlayEndless");
     g.Scores().AddScore(250);
@@ -457,10 +458,19 @@ TEST(RunEndTest, TheShareButtonComesAfterTheBannerRowAndOffersAPictureOfTheCard)
     EXPECT_EQ(g.device.share.offers, 1);
     ASSERT_TRUE(g.device.share.last);
     EXPECT_EQ(g.device.share.last->fileName, "Share.png");
+    // A picture made for sharing: the game's name, the result, the character; not the card.
     const auto& texts = g.device.share.last->texts;
-    for (const char* shown : {"250", "TOP 250", "Run over"})
+    for (const char* shown : {"Merge Roll", "250 points in Endless!", "Best Endless: 250"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown << " is in the picture";
+    const auto buttons = testing::ButtonTexts(end);
+    ASSERT_FALSE(buttons.empty());
+    for (const std::string& button : buttons)
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), button), texts.end())
+            << "the card's button " << button;
+    EXPECT_TRUE(testing::ShowsCharacter(g.Ctx().Camera().Picture(), 1)) << "the player's character";
+    EXPECT_FALSE(testing::ShowsCharacter(g.Ctx().Camera().Picture(), 2));
     EXPECT_EQ(end.lastShare, ShareOutcome::Downloaded);
+    EXPECT_EQ(g.Dump()["toast"], "LABEL_Toast_Share_Saved") << "it says where the picture went";
     EXPECT_FALSE(end.Sharing());
     EXPECT_TRUE(g.app->Log().Contains("CaptureCam.WriteCapture:Share.png path:headless/Share.png"));
     EXPECT_TRUE(g.Open("EndPanel")) << "sharing neither pays nor leaves";

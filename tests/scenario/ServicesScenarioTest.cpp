@@ -13,6 +13,7 @@
 #include "services/SDKManager.h"
 #include "services/SocialGameCenter.h"
 #include "support/GameSession.h"
+#include "support/SharePictureCheck.h"
 #include "ui/UiRoot.h"
 
 namespace mr {
@@ -108,7 +109,7 @@ TEST(ServicesScenarioTest, TheMedalsTabShowsProgressAndTheFacadeOpensIt) {
     EXPECT_FALSE(s.Ranks().Shown().scoresTab) << "opened on the medals";
 }
 
-TEST(ServicesScenarioTest, TheShareButtonOffersAPictureOfTheRanksOnceAtATime) {
+TEST(ServicesScenarioTest, TheShareButtonOffersAPictureOfTheBestsOnceAtATime) {
     Services s;
     s.Do("tap ButtonLeaderboard");
     s.Do("wait 0.5");
@@ -118,12 +119,42 @@ TEST(ServicesScenarioTest, TheShareButtonOffersAPictureOfTheRanksOnceAtATime) {
     EXPECT_EQ(s.device.share.offers, 1);
     ASSERT_TRUE(s.device.share.last);
     EXPECT_EQ(s.device.share.last->fileName, "Share.png");
+    // A picture made for sharing the bests, not the ranks screen with its buttons.
     const auto& texts = s.device.share.last->texts;
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Endless best scores"), texts.end());
+    for (const char* shown : {"Merge Roll", "My best runs", "Level reached: 1", "Rank: Bronze III"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Endless best scores"), texts.end()) << "not the screen";
+    const auto buttons = testing::ButtonTexts(s.Ranks());
+    ASSERT_FALSE(buttons.empty());
+    for (const std::string& button : buttons)
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), button), texts.end())
+            << "the screen's button " << button;
+    EXPECT_TRUE(testing::ShowsCharacter(s.Ctx().Camera().Picture(), 1));
     EXPECT_EQ(s.Ranks().lastShare, ShareOutcome::Downloaded);
     s.Do("tap ButtonShare");
     s.Do("wait 1.5");
     EXPECT_EQ(s.device.share.offers, 2) << "free again once the first ended";
+}
+
+TEST(ServicesScenarioTest, AToastSaysHowTheSharedPictureWent) {
+    struct Case {
+        ShareOutcome outcome;
+        const char* toast;  // empty: none
+    } cases[] = {{ShareOutcome::Shared, "LABEL_Toast_Shared"},
+                 {ShareOutcome::Downloaded, "LABEL_Toast_Share_Saved"},
+                 {ShareOutcome::Cancelled, ""},
+                 {ShareOutcome::Failed, "LABEL_Toast_Share_Failed"}};
+    for (const Case& c : cases) {
+        Services s;
+        s.device.share.outcome = c.outcome;
+        s.Do("tap ButtonLeaderboard");
+        s.Do("wait 0.5");
+        s.Do("tap ButtonShare");
+        EXPECT_EQ(s.Toast(), "") << "nothing to say before the picture is offered";
+        s.Do("wait 1.3");
+        EXPECT_EQ(s.Ranks().lastShare, c.outcome);
+        EXPECT_EQ(s.Toast(), c.toast) << static_cast<int>(c.outcome);
+    }
 }
 
 TEST(ServicesScenarioTest, TheGamesReminderScheduleIsKeptInTheStore) {

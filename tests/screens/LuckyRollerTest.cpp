@@ -15,6 +15,7 @@
 #include "merge/MergeManager.h"
 #include "screens/LuckyRollerPanel.h"
 #include "screens/TheLuckyRoller.h"
+#include "screens/WheelPrizeCard.h"
 #include "ui/Label.h"
 #include "ui/UiRoot.h"
 
@@ -178,6 +179,7 @@ TEST(LuckyRollerPanelTest, WhileTheWheelRollsNothingStartsAndTheScreenStays) {
     EXPECT_TRUE(s.DialogOpen("LuckyRollerPanel"));
     s.UntilStill();
     EXPECT_EQ(s.Dump()["wheel"]["payouts"], 1);
+    s.Do("tap ButtonCloseWheelPrize");  // the prize's card first
     s.Do("tap CloseGachaPanel");
     EXPECT_TRUE(s.DialogOpen("MergePanel"));
     EXPECT_FALSE(s.DialogOpen("LuckyRollerPanel"));
@@ -252,6 +254,58 @@ TEST(LuckyRollerPanelTest, EachSectorPaysItsPrize) {
             EXPECT_EQ(boxes, 3) << d["places"].dump();
             EXPECT_EQ(d["boosts"]["freeGifts"], 1);
         }
+    }
+}
+
+TEST(LuckyRollerPanelTest, TheStoppedWheelShowsACardOfThePrizePaidThatCloses) {
+    // The first board's one level-1 unit earns 4 coins a second.
+    struct Case {
+        int sector;
+        bool byVideo;
+        const char* language;
+        const char* text;
+        const char* icon;
+    } cases[] = {
+        {0, false, "en", "Auto merge for 100 s", "icon_automerge"},
+        {1, true, "en", "+4 gift boxes", "box_free"},
+        {2, false, "en", "2x income for 100 s", "icon_speedup"},
+        {3, true, "en", "+288.00k coins", "coin"},
+        {4, false, "en", "+50 gems", "gem"},
+        {5, true, "en", "+28.80k coins", "coin"},
+        {1, false, "zh", "+4 个礼盒", "box_free"},
+    };
+    for (const Case& c : cases) {
+        RollerScreen s(30, c.language);
+        s.Force(c.sector);
+        if (c.byVideo) {
+            s.Do("ad success");
+            s.Do("tap ButtonGachaByAds");
+            s.Do("wait 1.5");
+        } else {
+            s.Do("tap ButtonGachaByGem");
+        }
+        ASSERT_TRUE(s.Wheel().IsRolling()) << c.sector;
+        EXPECT_TRUE(s.Dump()["wheel"]["card"].is_null()) << "nothing is told before the wheel stops";
+        EXPECT_FALSE(s.DialogOpen("WheelPrizeCard"));
+        s.UntilStill();
+        const auto d = s.Dump();
+        ASSERT_EQ(d["wheel"]["prize"], c.sector);
+        EXPECT_EQ(d["wheel"]["card"], c.text) << "sector " << c.sector;
+        EXPECT_TRUE(s.DialogOpen("WheelPrizeCard"));
+        EXPECT_EQ(s.Roller().prizeCard->Icon(), c.icon);
+        gfx::Canvas canvas;
+        canvas.BeginFrame();
+        s.Ctx().ui->DrawAll(canvas);
+        const auto texts = canvas.DrawnTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end()) << c.text << " is drawn";
+
+        s.Do("tap ButtonCloseWheelPrize");
+        s.Do("wait 0.1");
+        EXPECT_FALSE(s.DialogOpen("WheelPrizeCard")) << "sector " << c.sector;
+        EXPECT_TRUE(s.Dump()["wheel"]["card"].is_null());
+        EXPECT_TRUE(s.DialogOpen("LuckyRollerPanel")) << "back on the wheel";
+        s.Do("tap CloseGachaPanel");
+        EXPECT_TRUE(s.DialogOpen("MergePanel"));
     }
 }
 

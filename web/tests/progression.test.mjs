@@ -3,7 +3,7 @@
 // skill upgraded. Presses are real touch events at the places the game reports.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { dump, tapWidget, nextFrames, screenshot, canvasStats, cssPoint, touchDrag, waitForWidget, useGame } from "./harness.mjs";
+import { dump, screenTexts, tapWidget, nextFrames, screenshot, canvasStats, cssPoint, touchDrag, waitForWidget, useGame } from "./harness.mjs";
 
 const session = useGame({ before, after });
 
@@ -110,12 +110,47 @@ test("the lucky wheel takes 30 gems, spins for a few seconds and its prize arriv
     if (prize === 3) assert.ok(d.coins - before.coins >= 4 * 72000, "20 hours of income");
     if (prize === 4) assert.equal(d.gems, 50, "50 gems");
     if (prize === 5) assert.ok(d.coins - before.coins >= 4 * 7200, "2 hours of income");
+    // The card says what was paid, and closes with its button.
+    assert.ok(d.dialogs.includes("WheelPrizeCard"), `the prize's card: ${JSON.stringify(d.dialogs)}`);
+    assert.ok(typeof d.wheel.card === "string" && d.wheel.card.length > 0, JSON.stringify(d.wheel));
+    await nextFrames(page, 20); // the card pops in
+    assert.ok((await screenTexts(page)).includes(d.wheel.card), `"${d.wheel.card}" is on screen`);
+    await screenshot(page, "wheel-prize-card");
+    await tapWidget(page, "ButtonCloseWheelPrize");
+    await waitForDialog(page, "WheelPrizeCard", false);
+    assert.equal((await dump(page)).wheel.card, null);
     await tapWidget(page, "CloseGachaPanel");
     await waitForDialog(page, "MergePanel");
     await screenshot(page, "wheel-prize-on-board");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
+  }
+});
+
+test("the wheel's prize card fits both phone sizes in English and Chinese", async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 412, height: 915 }]) {
+    for (const locale of ["en-US", "zh-CN"]) {
+      const { context, page, errors } = await session.openBoard({ QIM_PLAYER_GEM: "30" }, { viewport, locale });
+      try {
+        await tapWidget(page, "ButtonGacha");
+        await waitForDialog(page, "LuckyRollerPanel");
+        await tapWidget(page, "ButtonGachaByGem");
+        await page.waitForFunction(() => window.mergeroll.dump().wheel.card !== null, null, { timeout: 20000 });
+        await nextFrames(page, 30);
+        const d = await dump(page);
+        assert.ok((await screenTexts(page)).includes(d.wheel.card), `${locale}: "${d.wheel.card}" is on screen`);
+        const rect = await page.evaluate(() => window.mergeroll.widgetRect("ButtonCloseWheelPrize"));
+        assert.ok(rect && rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= viewport.width + 1 &&
+          rect.y + rect.height <= viewport.height + 1, `${locale} ${viewport.width}: its button is on screen ${JSON.stringify(rect)}`);
+        await screenshot(page, `wheel-prize-card-${viewport.width}x${viewport.height}-${locale.slice(0, 2)}`);
+        await tapWidget(page, "ButtonCloseWheelPrize");
+        await waitForDialog(page, "WheelPrizeCard", false);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    }
   }
 });
 

@@ -90,7 +90,7 @@ test("after an Endless run the board's rank button opens the ranks with the new 
   }
 });
 
-test("the share button gives a PNG of the screen as a download where the browser cannot share files", async () => {
+test("the share button gives the share picture as a download where the browser cannot share files, and says so", async () => {
   const { context, page, errors } = await session.openBoard();
   const foreign = recordRequests(page, session.server().url);
   try {
@@ -103,10 +103,14 @@ test("the share button gives a PNG of the screen as a download where the browser
     const chunks = [];
     for await (const c of await download.createReadStream()) chunks.push(c);
     const bytes = Buffer.concat(chunks);
-    assert.deepEqual(pngSize(bytes), { width: 720, height: 1280 }, "a PNG of the whole screen");
+    assert.deepEqual(pngSize(bytes), { width: 720, height: 1280 }, "a PNG of a whole screen's size");
     assert.ok(bytes.length > 20000, `a picture with something on it (${bytes.length} bytes)`);
     await mkdir(shotDir, { recursive: true });
     await download.saveAs(path.join(shotDir, "services-share-picture.png"));
+    await page.waitForFunction(() => window.mergeroll.dump().toast === "LABEL_Toast_Share_Saved", null, { timeout: 5000 });
+    await nextFrames(page, 10);
+    assert.ok((await screenTexts(page)).includes("Picture saved as Share.png"));
+    await screenshot(page, "services-share-saved-toast");
     assert.deepEqual(foreign, []);
     assert.deepEqual(errors, []);
   } finally {
@@ -114,7 +118,29 @@ test("the share button gives a PNG of the screen as a download where the browser
   }
 });
 
-test("the run end's share button gives a PNG of the end card", async () => {
+test("in Chinese the share picture and its toast speak Chinese, on both phone sizes", async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 412, height: 915 }]) {
+    const { context, page, errors } = await session.openBoard({}, { locale: "zh-CN", viewport });
+    try {
+      await openRanks(page);
+      const downloading = page.waitForEvent("download", { timeout: 10000 });
+      await tapWidget(page, "ButtonShare");
+      const download = await downloading;
+      assert.equal(download.suggestedFilename(), "Share.png");
+      await mkdir(shotDir, { recursive: true });
+      await download.saveAs(path.join(shotDir, `services-share-picture-zh-${viewport.width}x${viewport.height}.png`));
+      await page.waitForFunction(() => window.mergeroll.dump().toast === "LABEL_Toast_Share_Saved", null, { timeout: 5000 });
+      await nextFrames(page, 10);
+      assert.ok((await screenTexts(page)).includes("图片已保存为 Share.png"));
+      await screenshot(page, `services-share-saved-toast-zh-${viewport.width}x${viewport.height}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("the run end's share button gives a PNG of the run made for sharing", async () => {
   const { context, page, errors } = await session.openBoard({ QIM_GAME_LEVEL: "6" });
   const foreign = recordRequests(page, session.server().url);
   try {
@@ -144,6 +170,7 @@ test("the run end's share button gives a PNG of the end card", async () => {
     await mkdir(shotDir, { recursive: true });
     await download.saveAs(path.join(shotDir, "services-share-run-end.png"));
     assert.ok((await dump(page)).dialogs.includes("EndPanel"), "sharing leaves the card up");
+    await page.waitForFunction(() => window.mergeroll.dump().toast === "LABEL_Toast_Share_Saved", null, { timeout: 5000 });
     assert.deepEqual(foreign, []);
     assert.deepEqual(errors, []);
   } finally {
@@ -178,7 +205,10 @@ test("where the browser shares files, the share sheet gets the PNG and nothing i
     assert.equal(shared.type, "image/png");
     assert.equal(shared.title, "Merge Roll");
     assert.deepEqual(pngSize(Uint8Array.from(shared.head)), { width: 720, height: 1280 });
+    await page.waitForFunction(() => window.mergeroll.dump().toast === "LABEL_Toast_Shared", null, { timeout: 5000 });
     await nextFrames(page, 10);
+    assert.ok((await screenTexts(page)).includes("Picture shared"));
+    await screenshot(page, "services-share-shared-toast");
     assert.equal(downloads, 0);
     assert.deepEqual(foreign, []);
     assert.deepEqual(errors, []);
