@@ -280,7 +280,8 @@ TEST(LuckyRollerPanelTest, TheStoppedWheelShowsACardOfThePrizePaidThatCloses) {
         if (c.byVideo) {
             s.Do("ad success");
             s.Do("tap ButtonGachaByAds");
-            s.Do("wait 1.5");
+            s.FinishBreak();
+            s.Do("wait 0.5");
         } else {
             s.Do("tap ButtonGachaByGem");
         }
