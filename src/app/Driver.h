@@ -36,7 +36,6 @@ class Driver {
     void Wait(double seconds);
     GameApp& App() { return app_; }
     HeadlessPlatform& Device() { return device_; }
-    std::ostream& Out() { return out_; }
 
   private:
     void AddCoreCommands();

@@ -118,7 +118,6 @@ class GameManager : public Node {
     void SetHasDownLoadOsquen(int v);
     // Class-level counters.
     int GameCount() const { return Statics().GameCount; }
-    void SetGameCount(int v) { Statics().GameCount = v; }
     int HelperCount() const { return Statics().HelperCount; }
     void SetHelperCount(int v) { Statics().HelperCount = v; }
     GameManagerStatics& Statics() const { return ctx_.process.Get<GameManagerStatics>(); }

@@ -205,10 +205,6 @@ bool SDKManager::GameServerIsConnected() const {
     return leaderboard && leaderboard->IsSignedIn();
 }
 
-void SDKManager::GameCenterConnect() {
-    if (leaderboard) leaderboard->SignIn();
-}
-
 void SDKManager::ShowLeaderboards() {
     if (!leaderboard) {
         ctx_.log.Info("SDKManager: no leaderboard service");

@@ -131,7 +131,6 @@ class SDKManager : public Node {
     // Leaderboard through the game service (the social facade, SocialGameCenter, sets itself
     // here). Null where a scene has none: the board's rank button then stays locked.
     bool GameServerIsConnected() const;
-    void GameCenterConnect();
     void ShowLeaderboards();
     void SendLeaderboard(const std::string& leaderboardKey, int64_t score);
     LeaderboardService* leaderboard = nullptr;
@@ -158,7 +157,6 @@ class SDKManager : public Node {
     MainVedioAdsManager& MainBackend() { return *main_; }
     BackupVedioAdsManager& BackupBackend() { return *backup_; }
     SimulatedMainAdNetwork& MainNetwork() { return *mainNetwork_; }
-    SimulatedBackupAdNetwork& BackupNetwork() { return *backupNetwork_; }
     // The built-in headless plug-in (in use off the web unless SetProvider replaced it).
     SimulatedAdPlugin& SimulatedPlugin() { return *simulatedPlugin_; }
     // The browser's sponsor break (null on other platforms).
