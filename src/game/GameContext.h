@@ -33,6 +33,7 @@ class CoinManager;
 class SDKManager;
 class MergeManager;
 class TutorialManager;
+class RunTutorial;
 class CaptureCam;
 
 // What every scene object can reach: the engine and device, the process state, and the single
@@ -67,6 +68,7 @@ struct GameContext : SceneContext {
     SDKManager* sdk = nullptr;
     MergeManager* mergeManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
+    RunTutorial* runTutorial = nullptr;  // the same object, as the runner sees it
     CaptureCam* captureCam = nullptr;
 
     GameManager& Game() const { return Require(gameManager, "GameManager"); }
@@ -78,6 +80,7 @@ struct GameContext : SceneContext {
     CaptureCam& Camera() const { return Require(captureCam, "CaptureCam"); }
     ui::UiRoot& Ui() const { return Require(ui, "UiRoot"); }
     TutorialManager& Tutorials() const { return Require(tutorialManager, "TutorialManager"); }
+    RunTutorial& RunTutorials() const { return Require(runTutorial, "TutorialManager"); }
 
     // Device time, milliseconds since 1970 UTC.
     int64_t NowMs() const { return platform.deviceClock ? platform.deviceClock->NowMs() : 0; }

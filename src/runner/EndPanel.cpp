@@ -12,9 +12,9 @@
 #include "merge/board/BoardIncome.h"
 #include "merge/board/PlayerBalances.h"
 #include "merge/dialogs/NewReward.h"
+#include "runner/LevelStar.h"
 #include "runner/PayoutCoinBurst.h"
-#include "screens/LevelStar.h"
-#include "screens/TutorialManager.h"
+#include "runner/RunTutorial.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -480,7 +480,7 @@ void EndPanel::ButtonGetRewardToReplay() {
     Pay(1);
     // A first run's collect, before the board's tutorial is done, tells how many players come back
     // from their first run to the board.
-    if (!ctx_.Tutorials().IsMergeTutorialEnd()) ctx_.Sdk().GameEvent("TutorialGameEndReplay");
+    if (!ctx_.RunTutorials().IsMergeTutorialEnd()) ctx_.Sdk().GameEvent("TutorialGameEndReplay");
     DelayActoin(PAYOUT_DELAY, [this] {
         ButtonReplay();
         ctx_.Sdk().ShowInterstitial();

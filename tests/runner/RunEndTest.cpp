@@ -19,7 +19,7 @@
 #include "runner/PayoutCoinBurst.h"
 #include "runner/PlayerController.h"
 #include "runner/RevivePanel.h"
-#include "screens/LevelStar.h"
+#include "runner/LevelStar.h"
 #include "services/AnalyticsLog.h"
 #include "services/SDKManager.h"
 #include "support/GameSession.h"
