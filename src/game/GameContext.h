@@ -35,6 +35,8 @@ class MergeManager;
 class TutorialManager;
 class RunTutorial;
 class CaptureCam;
+class GameSdk;
+class ShareCamera;
 
 // What every scene object can reach: the engine and device, the process state, and the single
 // instances of the scene (set by their constructors, cleared by their destructors).
@@ -70,6 +72,9 @@ struct GameContext : SceneContext {
     TutorialManager* tutorialManager = nullptr;
     RunTutorial* runTutorial = nullptr;  // the same object, as the runner sees it
     CaptureCam* captureCam = nullptr;
+    // The SDK and the camera again, as the game layer sees them (game/GameServices.h).
+    GameSdk* gameSdk = nullptr;
+    ShareCamera* shareCamera = nullptr;
 
     GameManager& Game() const { return Require(gameManager, "GameManager"); }
     SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
@@ -78,6 +83,8 @@ struct GameContext : SceneContext {
     SDKManager& Sdk() const { return Require(sdk, "SDKManager"); }
     MergeManager& Merge() const { return Require(mergeManager, "MergeManager"); }
     CaptureCam& Camera() const { return Require(captureCam, "CaptureCam"); }
+    GameSdk& SdkForGame() const { return Require(gameSdk, "SDKManager"); }
+    ShareCamera& CameraForGame() const { return Require(shareCamera, "CaptureCam"); }
     ui::UiRoot& Ui() const { return Require(ui, "UiRoot"); }
     TutorialManager& Tutorials() const { return Require(tutorialManager, "TutorialManager"); }
     RunTutorial& RunTutorials() const { return Require(runTutorial, "TutorialManager"); }

@@ -14,7 +14,7 @@
 #include "game/IRunner.h"
 #include "game/PlayerCharacter.h"
 #include "game/TextTable.h"
-#include "services/HandheldHaptics.h"
+#include "game/HandheldHaptics.h"
 
 namespace mr {
 

@@ -1,14 +1,14 @@
 #include "game/GameManager.h"
-#include "services/CaptureCam.h"
+#include "game/GameServices.h"
 
 namespace mr {
 
 void GameManager::CaptureScreen(std::function<void(ShareOutcome, const gfx::Canvas&)> done) {
-    ctx_.Camera().Capture();
+    ctx_.CameraForGame().Capture();
     // Taken at once, offered after the delay. The wait belongs to this object, so a scene reload in
     // between drops it rather than offering a picture of a screen that is gone.
     DelayActoin(SHARE_WRITE_DELAY, [this, done = std::move(done)]() mutable {
-        ctx_.Camera().WriteCapture(SHARE_FILE_NAME, std::move(done));
+        ctx_.CameraForGame().WriteCapture(SHARE_FILE_NAME, std::move(done));
     });
 }
 
