@@ -41,7 +41,8 @@ std::vector<LayerInclude> ReadLayerIncludes(const fs::path& root) {
             out.push_back({layer, to, rel.generic_string() + ":" + std::to_string(number) + ": " + line});
         }
     }
-    std::sort(out.begin(), out.end(), [](const LayerInclude& a, const LayerInclude& b) { return a.where < b.where; });
+    std::sort(out.begin(), out.end(),
+              [](const LayerInclude& a, const LayerInclude& b) { return a.where < b.where; });
     return out;
 }
 
@@ -79,8 +80,9 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 // A small source tree written for one test, removed after it.
 struct FixtureTree {
-    fs::path root = fs::temp_directory_path() /
-                    ("mr_layers_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path root =
+        fs::temp_directory_path() /
+        ("mr_layers_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     FixtureTree() {
         fs::remove_all(root);
         fs::create_directories(root);
@@ -120,8 +122,7 @@ TEST(LayerCyclesTest, FindsTheIncludesThatCloseACycle) {
           "runner -> screens  runner/Run.cpp:1: #include \"screens/Tutorial.h\"",
           "screens -> merge  screens/Tutorial.cpp:1: #include \"merge/board/Board.h\""}},
         {"a system header and a file's own layer are no edge",
-         {{"game/A.h", "#include <game/B.h>\n#include \"game/B.h\"\n"},
-          {"ui/B.h", "#include <game/A.h>\n"}},
+         {{"game/A.h", "#include <game/B.h>\n#include \"game/B.h\"\n"}, {"ui/B.h", "#include <game/A.h>\n"}},
          {}},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
-#include "game/SoundManager.h"
 #include "game/GameServices.h"
+#include "game/SoundManager.h"
 
 namespace mr {
 

@@ -11,10 +11,10 @@
 #include "game/GameManagerStatics.h"
 #include "game/GameScreens.h"
 #include "game/GameTypes.h"
+#include "game/HandheldHaptics.h"
 #include "game/IRunner.h"
 #include "game/PlayerCharacter.h"
 #include "game/TextTable.h"
-#include "game/HandheldHaptics.h"
 
 namespace mr {
 

@@ -186,14 +186,17 @@ void CandyFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, u
     }
     p.c.Stroke();
     const float gh = (h - lip) * shape.glossOfFace;
-    p.Linear(0, 3, 0, 3 + gh, Color{255, 255, 255, shape.glossTopAlpha}, Color{255, 255, 255, shape.glossBottomAlpha});
+    p.Linear(0, 3, 0, 3 + gh, Color{255, 255, 255, shape.glossTopAlpha},
+             Color{255, 255, 255, shape.glossBottomAlpha});
     p.c.BeginPath();
     p.c.RoundRect(r * 0.5f, 3, w - r, gh, gh / 2);
     p.c.Fill();
 }
 
 void AddSquareIcon(ArtTable& t, const std::string& name, std::function<void(ArtPainter&)> icon) {
-    t[name] = [icon = std::move(icon)](ArtPainter& p, float w, float h) { p.InSquare(w, h, [&] { icon(p); }); };
+    t[name] = [icon = std::move(icon)](ArtPainter& p, float w, float h) {
+        p.InSquare(w, h, [&] { icon(p); });
+    };
 }
 
 void Art::Draw(Canvas& canvas, const std::string& name, float x, float y, float w, float h, float alpha,

@@ -95,7 +95,6 @@ inline void ProjectedDisc(Canvas& c, const IsoCamera& cam, const Vec3& center, c
     c.Fill();
 }
 
-
 inline float Dot(const Vec3& a, const Vec3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }

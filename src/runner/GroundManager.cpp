@@ -13,9 +13,9 @@
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
 #include "runner/ProtectWall.h"
+#include "runner/RunTutorial.h"
 #include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
-#include "runner/RunTutorial.h"
 
 namespace mr {
 

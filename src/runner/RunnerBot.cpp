@@ -6,8 +6,8 @@
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
-#include "runner/TrapController.h"
 #include "runner/RunTutorial.h"
+#include "runner/TrapController.h"
 
 namespace mr {
 

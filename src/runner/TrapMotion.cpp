@@ -28,11 +28,14 @@ struct Cycle {
     bool watches;  // stops risen for its runner (see TrapWatch)
 };
 
+// clang-format off
 constexpr Cycle CYCLES[] = {
-    {TrapType::THORNS_TRAP, Phase::Rise, 0, 0, THORN_TOP_WAIT, Phase::Bottom, THORN_BOTTOM_WAIT, false, false},
-    {TrapType::JET_TRAP, Phase::Rise, 0, JET_RISE, JET_TOP_WAIT, Phase::Bottom, JET_BOTTOM_WAIT, true, false},
-    {TrapType::MOVING_TRAP, Phase::Rest, MOVING_WAIT, 0, MOVING_WAIT, Phase::Rest, MOVING_WAIT, false, true},
+    // type                 start        wait         rise for  top wait        down           down wait          flame  watches
+    {TrapType::THORNS_TRAP, Phase::Rise, 0,           0,        THORN_TOP_WAIT, Phase::Bottom, THORN_BOTTOM_WAIT, false, false},
+    {TrapType::JET_TRAP,    Phase::Rise, 0,           JET_RISE, JET_TOP_WAIT,   Phase::Bottom, JET_BOTTOM_WAIT,   true,  false},
+    {TrapType::MOVING_TRAP, Phase::Rest, MOVING_WAIT, 0,        MOVING_WAIT,    Phase::Rest,   MOVING_WAIT,       false, true},
 };
+// clang-format on
 
 // The cycle of a trap of this type, or null for one that does not move.
 const Cycle* CycleOf(TrapType type) {
