@@ -43,9 +43,12 @@ class ShareCamera;
 //
 // Where those parts live: the economy stores in src/data; the game manager and the sound, score
 // and coin services in src/game; the ad and analytics facade with its video back-ends, and the
-// share picture's camera, in src/services; the merge manager in src/merge. The screens the game
-// manager shows are listed in game/GameScreens.h. A screen takes the parts it uses as references
-// in its constructor; the accessors below are for the rest of the game code.
+// share picture's camera, in src/services; the merge manager in src/merge; the tutorials in
+// src/screens. A part of a later layer is also registered as the interface an earlier layer
+// declares for it (gameSdk, shareCamera: game/GameServices.h; runTutorial: runner/RunTutorial.h),
+// so that the earlier layer never includes the later one. The screens the game manager shows are
+// listed in game/GameScreens.h. A screen takes the parts it uses as references in its
+// constructor; the accessors below are for the rest of the game code.
 struct GameContext : SceneContext {
     GameContext(Engine& e, Logger& l, PrefStore& p, Random& r, Localization& lo, PlatformServices& pl,
                 ProcessState& ps, MergeDataManager& md, LevelDataManager& ld)

@@ -19,7 +19,7 @@ namespace mr {
 // The manager owns the showing, hiding, freezing and progress; the hands and hints are scene
 // objects (TutorialHands builds them) and the moments they are asked for belong to the board and
 // the runner. A sequence has as many steps as it has objects, so a scene without hands has none
-// to show. Scene single instance (ctx.tutorialManager).
+// to show. Scene single instance (ctx.tutorialManager; ctx.runTutorial as the runner sees it).
 class TutorialManager : public Node, public MergeTutorial, public RunTutorial {
   public:
     static constexpr const char* KEY_TUTORIAL_MERGE_STEP = "TutorialMergeStep";
