@@ -226,10 +226,4 @@ Collider& Node::AddCollider(const Vec3& center, const Vec3& size, bool isTrigger
     return *collider_;
 }
 
-void Node::RemoveCollider() {
-    if (!collider_) return;
-    if (engine_) engine_->GetPhysics().Unregister(collider_.get());
-    collider_.reset();
-}
-
 }  // namespace mr

@@ -115,7 +115,6 @@ class Node {
     // --- physics
     Collider& AddCollider(const Vec3& center, const Vec3& size, bool isTrigger = false);
     Collider* GetCollider() const { return collider_.get(); }
-    void RemoveCollider();
 
   protected:
     // Marks this node as being of a kind (a bit the layer that defines the kind owns).
