@@ -39,7 +39,6 @@ class Driver {
     std::function<void()> afterFrame;
     GameApp& App() { return app_; }
     HeadlessPlatform& Device() { return device_; }
-    std::ostream& Out() { return out_; }
 
   private:
     void AddCoreCommands();

@@ -103,7 +103,7 @@ void BuildGameScene(GameContext& ctx) {
     // The app around the game: the waiting update's prompt, the save kept from clean-up, keys.
     uiRoot.Add<UpdatePrompt>(ctx);
     uiRoot.Add<SaveFailedNotice>(ctx);
-    root.Add<SaveKeeper>(ctx);
+    root.Add<SaveKeeper>(ctx, ctx.Merge().Context().onMergeProduced);
     uiRoot.Add<KeyboardControl>(ctx);
 }
 

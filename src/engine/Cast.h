@@ -2,6 +2,17 @@
 #include <cstdint>
 #include <type_traits>
 
+// A Debug build with RTTI (the native tests) checks every answer against dynamic_cast, so a step
+// that leaves out a base fails the first test that casts through it, not a player's run.
+#if !defined(NDEBUG) && (defined(__GXX_RTTI) || defined(__cpp_rtti))
+#define MR_CAST_CHECKED 1
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+#else
+#define MR_CAST_CHECKED 0
+#endif
+
 namespace mr {
 
 // The game's checked cast, As<T>(p): p as a T, or null when the object is not one. The browser
@@ -84,9 +95,9 @@ void* CastStep(Self* self, CastKey key) {
     return found;
 }
 
-// p as a T (const when p is), or null.
+namespace cast_detail {
 template <class T, class From>
-auto As(From* p) {
+auto Answer(From* p) {
     using To = std::remove_cv_t<T>;
     using Source = std::remove_cv_t<From>;
     using Result = std::conditional_t<std::is_const_v<From> || std::is_const_v<T>, const To*, To*>;
@@ -95,14 +106,45 @@ auto As(From* p) {
     if constexpr (std::is_convertible_v<Source*, To*>) {
         return static_cast<Result>(source);  // an upcast: nothing to check
     } else if constexpr (NodeKind<To> != 0) {
-        auto* node = As<Node>(source);
+        auto* node = Answer<Node>(source);
         if (!node || (node->KindBits() & NodeKind<To>) != NodeKind<To>) return static_cast<Result>(nullptr);
         return static_cast<Result>(static_cast<To*>(node));
     } else {
-        static_assert(!std::is_polymorphic_v<To> || cast_detail::DeclaresStep<To>,
+        static_assert(!std::is_polymorphic_v<To> || DeclaresStep<To>,
                       "the target class declares no CastTo step of its own");
         return static_cast<Result>(static_cast<To*>(source->CastTo(KeyOf<To>())));
     }
+}
+
+#if MR_CAST_CHECKED
+// Stops the program when a cast's answer differs from the language's own: some class's CastTo
+// step lists fewer bases than the class has (or a kind bit is set on the wrong class).
+template <class T, class From, class Result>
+void CheckAnswer(From* p, Result got) {
+    using To = std::remove_cv_t<T>;
+    using Source = std::remove_cv_t<From>;
+    if constexpr (!std::is_convertible_v<Source*, To*>) {
+        Source* source = const_cast<Source*>(p);
+        const void* want = source ? dynamic_cast<To*>(source) : nullptr;
+        if (static_cast<const void*>(got) != want) {
+            std::fprintf(stderr,
+                         "As<%s> on a %s gives %p, dynamic_cast gives %p: a CastTo step leaves out a base\n",
+                         typeid(To).name(), typeid(*source).name(), static_cast<const void*>(got), want);
+            std::abort();
+        }
+    }
+}
+#endif
+}  // namespace cast_detail
+
+// p as a T (const when p is), or null.
+template <class T, class From>
+auto As(From* p) {
+    auto got = cast_detail::Answer<T>(p);
+#if MR_CAST_CHECKED
+    cast_detail::CheckAnswer<T>(p, got);
+#endif
+    return got;
 }
 
 }  // namespace mr

@@ -41,16 +41,6 @@ class SystemDeviceClock : public DeviceClock {
     int UtcOffsetMinutes() const override;
 };
 
-// Unbiased time taken from a device clock.
-class DeviceUnbiasedClock : public UnbiasedClock {
-  public:
-    explicit DeviceUnbiasedClock(const DeviceClock& device) : device_(device) {}
-    int64_t NowMs() const override { return device_.NowMs(); }
-
-  private:
-    const DeviceClock& device_;
-};
-
 // A clock that moves only when told: headless runs and tests.
 class ManualClock : public DeviceClock, public UnbiasedClock {
   public:

@@ -82,12 +82,6 @@ void Engine::Tick(double dtIn) {
         }
     if (idle) std::erase_if(lateNodes_, [](const Node* n) { return n->started_ && n->noLateUpdate_; });
 
-    // Deferred work may queue more deferred work; it all runs before the frame ends.
-    for (size_t guard = 0; !deferred_.empty() && guard < 16; ++guard) {
-        auto work = std::move(deferred_);
-        deferred_.clear();
-        for (auto& f : work) f();
-    }
     onEndOfFrame.Invoke();
     FlushDestroys();
     onDraw.Invoke();
@@ -127,7 +121,6 @@ void Engine::ClearScene() {
     frameNodesBuilt_ = false;
     NoteTreeChange();
     pendingDestroy_.clear();
-    deferred_.clear();
     scheduler_.Clear();
 }
 

@@ -43,8 +43,6 @@ class Engine {
     // A frame gap longer than this (a tab switch, a debugger stop) counts as this long.
     double maxDeltaTime = 1.0 / 3.0;
 
-    // Runs fn at the end of the current frame (before deferred destructions): screen pushes, reloads.
-    void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     // Destroys every node under the root at once and clears timers: a scene reload.
     void ClearScene();
 
@@ -89,7 +87,6 @@ class Engine {
     uint64_t frameNodesVersion_ = 0;
     bool frameNodesBuilt_ = false;
     std::vector<Node*> pendingDestroy_;
-    std::vector<std::function<void()>> deferred_;
     std::vector<Tween*> tweens_;
     std::vector<Tween*> tweenScratch_;
     uint64_t treeVersion_ = 0;

@@ -72,10 +72,4 @@ bool Localization::IsChinese() const {
     return current_ == "zh" || current_.rfind("zh-", 0) == 0;
 }
 
-std::vector<std::string> Localization::Languages() const {
-    std::vector<std::string> out;
-    for (auto& [k, v] : tables_) out.push_back(k);
-    return out;
-}
-
 }  // namespace mr

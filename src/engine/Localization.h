@@ -30,7 +30,6 @@ class Localization {
     // Switches the language; unknown codes are refused (false) and logged.
     bool SetLanguage(const std::string& code);
     bool IsChinese() const;
-    std::vector<std::string> Languages() const;
 
     Event<> onLanguageChanged;
 

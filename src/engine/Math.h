@@ -45,9 +45,4 @@ inline float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-// Unity-style linear interpolation clamped to [0, 1].
-inline float LerpClamped(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-
 }  // namespace mr

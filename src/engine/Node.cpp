@@ -214,10 +214,6 @@ void Node::StopTimer(TimerId id) {
     if (engine_) engine_->Timers().Cancel(id);
 }
 
-void Node::StopAllTimers() {
-    if (engine_) engine_->Timers().CancelOwner(this);
-}
-
 Collider& Node::AddCollider(const Vec3& center, const Vec3& size, bool isTrigger) {
     if (!collider_) {
         collider_ = std::make_unique<Collider>();
@@ -228,12 +224,6 @@ Collider& Node::AddCollider(const Vec3& center, const Vec3& size, bool isTrigger
     collider_->size = size;
     collider_->isTrigger = isTrigger;
     return *collider_;
-}
-
-void Node::RemoveCollider() {
-    if (!collider_) return;
-    if (engine_) engine_->GetPhysics().Unregister(collider_.get());
-    collider_.reset();
 }
 
 }  // namespace mr

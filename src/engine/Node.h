@@ -39,7 +39,6 @@ class Node {
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
     // Constructs a child of type T in place.
     template <class T, class... A>
     T* Add(A&&... args) {
@@ -104,7 +103,6 @@ class Node {
     bool IsInvoking(const std::string& name) const;
     TimerId StartSequence(std::unique_ptr<Sequence> seq, ClockKind clock = ClockKind::Game);
     void StopTimer(TimerId id);
-    void StopAllTimers();
 
     // --- event subscriptions owned by this node: they end when the node is destroyed
     template <class... Args, class F>
@@ -117,7 +115,6 @@ class Node {
     // --- physics
     Collider& AddCollider(const Vec3& center, const Vec3& size, bool isTrigger = false);
     Collider* GetCollider() const { return collider_.get(); }
-    void RemoveCollider();
 
   protected:
     // Marks this node as being of a kind (a bit the layer that defines the kind owns).

@@ -99,15 +99,6 @@ RayHit Physics::Raycast(const Vec3& origin, const Vec3& dirIn, float length, boo
     return best;
 }
 
-bool Physics::CheckBox(const Vec3& center, const Vec3& half, const std::string& tag) const {
-    const Vec3 mn = center - half, mx = center + half;
-    for (Collider* c : colliders_) {
-        if (!c->Active() || (!tag.empty() && c->Tag() != tag)) continue;
-        if (Overlap(mn, mx, c->Min(), c->Max())) return true;
-    }
-    return false;
-}
-
 void Physics::UpdateContacts() {
     scratch_.clear();
     std::set<std::pair<Collider*, Collider*>> now;

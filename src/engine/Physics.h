@@ -47,8 +47,6 @@ class Physics {
     // Every collider along the ray, nearest first.
     std::vector<RayHit> RaycastAll(const Vec3& origin, const Vec3& dir, float length,
                                    bool hitTriggers = true) const;
-    // Whether any active collider (optionally with the tag) overlaps the box.
-    bool CheckBox(const Vec3& center, const Vec3& halfExtents, const std::string& tag = {}) const;
 
     // Finds new overlaps involving a trigger and calls OnTriggerEnter on both sides, once per contact.
     void UpdateContacts();

@@ -265,25 +265,12 @@ void PrefStore::Put(const std::string& key, std::string v) {
 void PrefStore::SetInt(const std::string& key, int v) {
     Put(key, std::to_string(v));
 }
-void PrefStore::SetInt64(const std::string& key, int64_t v) {
-    Put(key, std::to_string(v));
-}
-void PrefStore::SetFloat(const std::string& key, float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    Put(key, buf);
-}
 void PrefStore::SetString(const std::string& key, const std::string& v) {
     Put(key, v);
 }
 void PrefStore::DeleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_ = true;
 }
-void PrefStore::DeleteAll() {
-    if (!values_.empty()) dirty_ = true;
-    values_.clear();
-}
-
 void PrefStore::ReplaceAll(PrefMap values) {
     if (values == values_) return;
     values_ = std::move(values);

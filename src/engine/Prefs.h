@@ -62,7 +62,6 @@ class FilePrefBackend : public PrefBackend {
     std::optional<PrefMap> Load(Logger& log) override;
     bool Save(const PrefMap& values, Logger& log) override;
     std::string LastError() const override { return lastError_; }
-    const std::string& Path() const { return path_; }
     // Where an unreadable file was moved, if one was.
     const std::string& SetAsidePath() const { return setAside_; }
     // How many copies of unreadable saves may pile up next to the save.
@@ -95,11 +94,8 @@ class PrefStore {
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
     void SetInt(const std::string& key, int v);
-    void SetInt64(const std::string& key, int64_t v);
-    void SetFloat(const std::string& key, float v);
     void SetString(const std::string& key, const std::string& v);
     void DeleteKey(const std::string& key);
-    void DeleteAll();
     // Replaces every value with `values` (a save brought back by the player); written with the
     // next Flush like any other change.
     void ReplaceAll(PrefMap values);

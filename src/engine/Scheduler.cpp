@@ -85,12 +85,6 @@ bool Scheduler::IsPending(Node* owner, const std::string& name) const {
     return false;
 }
 
-std::optional<double> Scheduler::TimeLeft(TimerId id) const {
-    auto it = entries_.find(id);
-    if (it == entries_.end()) return std::nullopt;
-    return std::max(0.0, it->second.due - Now(it->second.clock));
-}
-
 void Scheduler::CancelOwner(Node* owner) {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return;

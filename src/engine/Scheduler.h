@@ -81,8 +81,6 @@ class Scheduler {
     void Clear();
     bool IsPending(TimerId id) const { return entries_.count(id) != 0; }
     bool IsPending(Node* owner, const std::string& name) const;
-    // Seconds of its clock until the entry is due, or nothing when it is not pending.
-    std::optional<double> TimeLeft(TimerId id) const;
     size_t PendingCount() const { return entries_.size(); }
 
     // Moves both clocks to the given times and runs what has come due.

@@ -40,10 +40,8 @@ class Tween {
     // Jumps to the end value and finishes.
     void Finish();
     bool Playing() const { return playing_; }
-    float Elapsed() const { return elapsed_; }
     // Advances by the frame's seconds of its clock.
     void Advance(float gameDt, float realDt);
-    Node* GetNode() const { return node_; }
 
   private:
     Engine& engine_;

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "data/SaturatingMath.h"
-#include "services/SDKManager.h"
+#include "game/GameServices.h"
 
 namespace mr {
 
@@ -137,7 +137,7 @@ std::chrono::milliseconds DailyTimers::GetTimeToNextSpin() {
 }
 
 void DailyTimers::RegisterNotificationsByTime() {
-    SDKManager& sdk = ctx_.Sdk();
+    GameSdk& sdk = ctx_.SdkForGame();
     sdk.ClearLocalNotifications();
     const CivilDateTime now = ToCivil(ctx_.NowMs(), ctx_.UtcOffsetMinutes());
     const int toNoon = (12 - now.hour) * 60 - now.minute;

@@ -33,16 +33,22 @@ class CoinManager;
 class SDKManager;
 class MergeManager;
 class TutorialManager;
+class RunTutorial;
 class CaptureCam;
+class GameSdk;
+class ShareCamera;
 
 // What every scene object can reach: the engine and device, the process state, and the single
 // instances of the scene (set by their constructors, cleared by their destructors).
 //
 // Where those parts live: the economy stores in src/data; the game manager and the sound, score
 // and coin services in src/game; the ad and analytics facade with its video back-ends, and the
-// share picture's camera, in src/services; the merge manager in src/merge. The screens the game
-// manager shows are listed in game/GameScreens.h. A screen takes the parts it uses as references
-// in its constructor; the accessors below are for the rest of the game code.
+// share picture's camera, in src/services; the merge manager in src/merge; the tutorials in
+// src/screens. A part of a later layer is also registered as the interface an earlier layer
+// declares for it (gameSdk, shareCamera: game/GameServices.h; runTutorial: runner/RunTutorial.h),
+// so that the earlier layer never includes the later one. The screens the game manager shows are
+// listed in game/GameScreens.h. A screen takes the parts it uses as references in its
+// constructor; the accessors below are for the rest of the game code.
 struct GameContext : SceneContext {
     GameContext(Engine& e, Logger& l, PrefStore& p, Random& r, Localization& lo, PlatformServices& pl,
                 ProcessState& ps, MergeDataManager& md, LevelDataManager& ld)
@@ -67,7 +73,11 @@ struct GameContext : SceneContext {
     SDKManager* sdk = nullptr;
     MergeManager* mergeManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
+    RunTutorial* runTutorial = nullptr;  // the same object, as the runner sees it
     CaptureCam* captureCam = nullptr;
+    // The SDK and the camera again, as the game layer sees them (game/GameServices.h).
+    GameSdk* gameSdk = nullptr;
+    ShareCamera* shareCamera = nullptr;
 
     GameManager& Game() const { return Require(gameManager, "GameManager"); }
     SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
@@ -76,8 +86,11 @@ struct GameContext : SceneContext {
     SDKManager& Sdk() const { return Require(sdk, "SDKManager"); }
     MergeManager& Merge() const { return Require(mergeManager, "MergeManager"); }
     CaptureCam& Camera() const { return Require(captureCam, "CaptureCam"); }
+    GameSdk& SdkForGame() const { return Require(gameSdk, "SDKManager"); }
+    ShareCamera& CameraForGame() const { return Require(shareCamera, "CaptureCam"); }
     ui::UiRoot& Ui() const { return Require(ui, "UiRoot"); }
     TutorialManager& Tutorials() const { return Require(tutorialManager, "TutorialManager"); }
+    RunTutorial& RunTutorials() const { return Require(runTutorial, "TutorialManager"); }
 
     // Device time, milliseconds since 1970 UTC.
     int64_t NowMs() const { return platform.deviceClock ? platform.deviceClock->NowMs() : 0; }

@@ -2,8 +2,8 @@
 
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
+#include "game/GameServices.h"
 #include "game/SoundManager.h"
-#include "services/SDKManager.h"
 
 namespace mr {
 
@@ -18,7 +18,7 @@ GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characte
     ctx_.gameManager = this;
     ctx_.engine.vSync = false;
     ApplyBatterySave();
-    ctx_.Sdk().InitSDK();
+    ctx_.SdkForGame().InitSDK();
     if (blackFadeTemplate && !ctx_.engine.FindByName("BlackFade")) {
         if (auto fade = blackFadeTemplate()) {
             fade->name = "BlackFade";

@@ -11,10 +11,10 @@
 #include "game/GameManagerStatics.h"
 #include "game/GameScreens.h"
 #include "game/GameTypes.h"
+#include "game/HandheldHaptics.h"
 #include "game/IRunner.h"
 #include "game/PlayerCharacter.h"
 #include "game/TextTable.h"
-#include "services/HandheldHaptics.h"
 
 namespace mr {
 
@@ -135,7 +135,6 @@ class GameManager : public Node {
     void SetHasDownLoadOsquen(int v);
     // Class-level counters.
     int GameCount() const { return Statics().GameCount; }
-    void SetGameCount(int v) { Statics().GameCount = v; }
     int HelperCount() const { return Statics().HelperCount; }
     void SetHelperCount(int v) { Statics().HelperCount = v; }
     GameManagerStatics& Statics() const { return ctx_.process.Get<GameManagerStatics>(); }

@@ -48,12 +48,4 @@ const char* WorldThemeName(E_WorldTheme t) {
     return "Japan";
 }
 
-std::optional<E_WorldTheme> WorldThemeFromName(const std::string& name) {
-    for (int i = 0; i < WORLD_THEME_COUNT; ++i) {
-        const auto t = static_cast<E_WorldTheme>(i);
-        if (name == WorldThemeName(t)) return t;
-    }
-    return std::nullopt;
-}
-
 }  // namespace mr

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 namespace mr {
@@ -22,7 +21,5 @@ const char* GameStateName(GameState s);
 const char* GameModeName(GameMode m);
 // "Snow", "Christmas", … — also the keys of the stored theme table.
 const char* WorldThemeName(E_WorldTheme t);
-// The theme of a stored name; nothing for an unknown name.
-std::optional<E_WorldTheme> WorldThemeFromName(const std::string& name);
 
 }  // namespace mr

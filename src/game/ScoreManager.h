@@ -37,7 +37,6 @@ class ScoreManager : public Node {
 
     // Texts of the HUD's score, opponent score and best-score labels.
     const std::string& ScoreLabel() const { return scoreLabel_; }
-    const std::string& AIScoreLabel() const { return aiScoreLabel_; }
     const std::string& TopScoreLabel() const { return topScoreLabel_; }
 
     // Mode of the run in progress; when unset, the game manager's mode (tests of the score alone

@@ -75,9 +75,6 @@ class SoundManager : public Node {
     static std::string ThemeMusicClip(E_WorldTheme theme);
 
     PlayingState MusicState() const { return musicState; }
-    float MusicVolume() const { return musicVolume_; }
-    float TargetVolume() const { return targetVolume; }
-    bool Silenced() const { return muted_; }
 
     // The named sounds; `background` is the music, its clip follows the world theme.
     Sound background, button, button1, button2, button3, buttonWrong, item, invincible, coin, jump, thornTrap,

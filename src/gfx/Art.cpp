@@ -169,6 +169,36 @@ void ArtPainter::InSquare(float w, float h, const std::function<void()>& body) {
     c.Restore();
 }
 
+void CandyFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, uint32_t edge,
+               const CandyShape& shape) {
+    const float r = std::min(h * shape.cornerOfHeight, w * 0.3f), lip = std::max(3.0f, h * shape.lipOfHeight);
+    p.Shadow(6, 0, 4, Color{0, 0, 0, shape.shadowAlpha});
+    p.Box(0, lip, w, h - lip, r, Color::Hex(edge));
+    p.NoShadow();
+    p.Linear(0, 0, 0, h - lip, Color::Hex(top), Color::Hex(bottom));
+    p.c.BeginPath();
+    p.c.RoundRect(0, 0, w, h - lip, r);
+    p.c.Fill();
+    p.Stroke(Color::Hex(edge), std::max(2.0f, h * 0.03f));
+    if (shape.insetOutline) {
+        p.c.BeginPath();
+        p.c.RoundRect(1, 1, w - 2, h - 2, r);
+    }
+    p.c.Stroke();
+    const float gh = (h - lip) * shape.glossOfFace;
+    p.Linear(0, 3, 0, 3 + gh, Color{255, 255, 255, shape.glossTopAlpha},
+             Color{255, 255, 255, shape.glossBottomAlpha});
+    p.c.BeginPath();
+    p.c.RoundRect(r * 0.5f, 3, w - r, gh, gh / 2);
+    p.c.Fill();
+}
+
+void AddSquareIcon(ArtTable& t, const std::string& name, std::function<void(ArtPainter&)> icon) {
+    t[name] = [icon = std::move(icon)](ArtPainter& p, float w, float h) {
+        p.InSquare(w, h, [&] { icon(p); });
+    };
+}
+
 void Art::Draw(Canvas& canvas, const std::string& name, float x, float y, float w, float h, float alpha,
                const ArtStyle& style, Logger* log) {
     if (w <= 0 || h <= 0 || alpha <= 0) return;

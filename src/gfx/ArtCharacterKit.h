@@ -65,10 +65,6 @@ void Fangs(const Pen& pen, float x, float y, float gap);
 void Feet(ArtPainter& p, Color col, float x0, float x1, float y = GROUND - 3, float rx = 8, float ry = 4.5f);
 // The soft shadow every character stands on.
 void Ground(ArtPainter& p, float rx = 30);
-// A white glint on a rounded body.
-inline void Glint(ArtPainter& p, float x, float y, float w, float h, float a = 0.5f) {
-    p.Gloss(x, y, w, h, a);
-}
 // A small four-pointed sparkle.
 void Twinkle(ArtPainter& p, float x, float y, float r, Color col);
 

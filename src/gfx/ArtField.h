@@ -42,19 +42,11 @@ void RollingFigure(Canvas& c, const IsoCamera& cam, const char* sprite, const Ve
 // A soft shadow on the ground under a thing of radius `r` (world units).
 void GroundShadow(Canvas& c, const IsoCamera& cam, const Vec3& at, float r, float alpha = 1);
 
+// The look of each obstacle kind, by the kind's number, then the wall that closes a row.
 enum class ObstacleLook : uint8_t {
-    Snowman,
-    IceBlock,
-    GiftBox,
-    XmasTree,
-    Pumpkin,
-    Tombstone,
-    ChipStack,
-    Dice,
-    Rock,
-    Stump,
-    StoneLantern,
-    Bonsai,
+#define MR_OBSTACLE(name) name,
+#include "gfx/ObstacleKinds.def"
+#undef MR_OBSTACLE
     Wall,
 };
 // An obstacle standing on `base`; `spin` turns a knocked-away one (degrees, drawn as a tilt).

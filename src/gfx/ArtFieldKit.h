@@ -95,18 +95,6 @@ inline void ProjectedDisc(Canvas& c, const IsoCamera& cam, const Vec3& center, c
     c.Fill();
 }
 
-// How dark a face with outward normal n is drawn: lit from above and from the camera's right.
-inline float Darkness(const Vec3& n) {
-    return 0.22f * std::max(0.0f, -n.x) + 0.38f * std::max(0.0f, -n.z) + 0.55f * std::max(0.0f, -n.y) +
-           0.12f * std::max(0.0f, n.x) + 0.12f * std::max(0.0f, n.z);
-}
-
-// The direction the camera looks along.
-inline Vec3 ViewDirection(const IsoCamera& cam) {
-    const float e = cam.elevationDegrees * PI / 180;
-    return {std::cos(e) * 0.70710678f, -std::sin(e), std::cos(e) * 0.70710678f};
-}
-
 inline float Dot(const Vec3& a, const Vec3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }

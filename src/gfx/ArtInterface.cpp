@@ -10,27 +10,6 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-// A chunky candy button stretched to any size: darker base edge, gradient face, gloss and outline.
-void ButtonFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, uint32_t edge) {
-    const float r = std::min(h * 0.32f, w * 0.3f), lip = std::max(3.0f, h * 0.09f);
-    p.Shadow(6, 0, 4, Color{0, 0, 0, 80});
-    p.Box(0, lip, w, h - lip, r, Color::Hex(edge));
-    p.NoShadow();
-    p.Linear(0, 0, 0, h - lip, Color::Hex(top), Color::Hex(bottom));
-    p.c.BeginPath();
-    p.c.RoundRect(0, 0, w, h - lip, r);
-    p.c.Fill();
-    p.Stroke(Color::Hex(edge), std::max(2.0f, h * 0.03f));
-    p.c.BeginPath();
-    p.c.RoundRect(1, 1, w - 2, h - 2, r);
-    p.c.Stroke();
-    const float gh = (h - lip) * 0.38f;
-    p.Linear(0, 3, 0, 3 + gh, Color{255, 255, 255, 120}, Color{255, 255, 255, 10});
-    p.c.BeginPath();
-    p.c.RoundRect(r * 0.5f, 3, w - r, gh, gh / 2);
-    p.c.Fill();
-}
-
 void Gear(ArtPainter& p) {
     const Color body = Color::Hex(0xB0BEC5), dark = Color::Hex(0x455A64);
     p.Shadow(3, 0, 2, Color{0, 0, 0, 90});
@@ -418,7 +397,7 @@ void Plate(ArtPainter& p, float w, float h) {
 }
 
 void AutoMergeFace(ArtPainter& p, float w, float h, bool chinese) {
-    ButtonFace(p, w, h, 0xC77DFF, 0x7B2CBF, 0x4A148C);
+    CandyFace(p, w, h, 0xC77DFF, 0x7B2CBF, 0x4A148C);
     p.c.Save();
     const float s = h * 0.62f;
     p.c.Translate(h * 0.12f, (h - s) / 2 - h * 0.03f);
@@ -468,10 +447,6 @@ void Loading(ArtPainter& p, float w, float h, bool chinese) {
               Color::Hex(0xFFFFFF), Color::Hex(0x2B1B6F), 3);
 }
 
-void Square(ArtTable& t, const std::string& name, std::function<void(ArtPainter&)> f) {
-    t[name] = [f = std::move(f)](ArtPainter& p, float w, float h) { p.InSquare(w, h, [&] { f(p); }); };
-}
-
 }  // namespace
 
 void AddInterfaceArt(ArtTable& t) {
@@ -483,32 +458,32 @@ void AddInterfaceArt(ArtTable& t) {
          {Face{"btn_green", 0x8BE86A, 0x3CB521, 0x1F7A12}, Face{"btn_yellow", 0xFFE27A, 0xFFAE1A, 0xB86E00},
           Face{"btn_blue", 0x7FD4FF, 0x2A8CF0, 0x1753A6}, Face{"btn_red", 0xFF8A80, 0xE53935, 0x9A1B1B},
           Face{"btn_grey", 0xD7DCE0, 0x9AA3AB, 0x5F676E}, Face{"btn_purple", 0xC77DFF, 0x7B2CBF, 0x4A148C}}) {
-        t[f.name] = [f](ArtPainter& p, float w, float h) { ButtonFace(p, w, h, f.top, f.bottom, f.edge); };
+        t[f.name] = [f](ArtPainter& p, float w, float h) { CandyFace(p, w, h, f.top, f.bottom, f.edge); };
     }
-    Square(t, "icon_settings", Gear);
-    Square(t, "icon_sound", [](ArtPainter& p) { Speaker(p, true); });
-    Square(t, "icon_sound_off", [](ArtPainter& p) {
+    AddSquareIcon(t, "icon_settings", Gear);
+    AddSquareIcon(t, "icon_sound", [](ArtPainter& p) { Speaker(p, true); });
+    AddSquareIcon(t, "icon_sound_off", [](ArtPainter& p) {
         Speaker(p, false);
         p.Stroke(Color::Hex(0xE53935), 7);
         p.RoundSegments({64, 36, 88, 64, 88, 36, 64, 64});
     });
-    Square(t, "icon_music", Note);
-    Square(t, "icon_vibration", Phone);
-    Square(t, "icon_battery", Battery);
-    Square(t, "icon_language", Globe);
-    Square(t, "icon_close", Close);
-    Square(t, "icon_lock", Lock);
-    Square(t, "icon_video", Video);
-    Square(t, "icon_speedup", SpeedUp);
-    Square(t, "icon_automerge", AutoMerge);
-    Square(t, "icon_recycle", Bin);
-    Square(t, "icon_catalogue", Book);
-    Square(t, "icon_character", Person);
-    Square(t, "icon_skill", Skill);
-    Square(t, "icon_wheel", Wheel);
-    Square(t, "icon_leaderboard", Trophy);
+    AddSquareIcon(t, "icon_music", Note);
+    AddSquareIcon(t, "icon_vibration", Phone);
+    AddSquareIcon(t, "icon_battery", Battery);
+    AddSquareIcon(t, "icon_language", Globe);
+    AddSquareIcon(t, "icon_close", Close);
+    AddSquareIcon(t, "icon_lock", Lock);
+    AddSquareIcon(t, "icon_video", Video);
+    AddSquareIcon(t, "icon_speedup", SpeedUp);
+    AddSquareIcon(t, "icon_automerge", AutoMerge);
+    AddSquareIcon(t, "icon_recycle", Bin);
+    AddSquareIcon(t, "icon_catalogue", Book);
+    AddSquareIcon(t, "icon_character", Person);
+    AddSquareIcon(t, "icon_skill", Skill);
+    AddSquareIcon(t, "icon_wheel", Wheel);
+    AddSquareIcon(t, "icon_leaderboard", Trophy);
     // A red slash laid over an icon whose switch is off.
-    Square(t, "icon_off", [](ArtPainter& p) {
+    AddSquareIcon(t, "icon_off", [](ArtPainter& p) {
         p.Stroke(Color::Hex(0xFFFFFF), 14);
         p.c.LineCap(1);
         p.c.BeginPath();

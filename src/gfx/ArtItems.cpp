@@ -296,31 +296,27 @@ void Dot(ArtPainter& p) {
     p.Caption("!", 50, 52, 46, Color::Hex(0xFFFFFF), Color::Hex(0xB71C1C), 2);
 }
 
-void Square(ArtTable& t, const std::string& name, std::function<void(ArtPainter&)> f) {
-    t[name] = [f = std::move(f)](ArtPainter& p, float w, float h) { p.InSquare(w, h, [&] { f(p); }); };
-}
-
 }  // namespace
 
 void AddItemArt(ArtTable& t) {
-    Square(t, "coin", Coin);
-    Square(t, "gem", [](ArtPainter& p) { Gem(p, 0xFFB3E6, 0xFF4FB8, 0xB0127A); });
-    Square(t, "gem_blue", [](ArtPainter& p) { Gem(p, 0xB3F0FF, 0x37B6FF, 0x0F5FA8); });
-    Square(t, "box_free", [](ArtPainter& p) { GiftBox(p, {0x5BD13A, 0xFFD447}, false, 0); });
-    Square(t, "box_free_open", [](ArtPainter& p) { GiftBox(p, {0x5BD13A, 0xFFD447}, true, 0); });
-    Square(t, "box_purchase", [](ArtPainter& p) { GiftBox(p, {0x7E57C2, 0xFFC107}, false, 1); });
-    Square(t, "box_purchase_open", [](ArtPainter& p) { GiftBox(p, {0x7E57C2, 0xFFC107}, true, 1); });
-    Square(t, "box_fly", [](ArtPainter& p) { FlyBox(p, false); });
-    Square(t, "box_fly_open", [](ArtPainter& p) { FlyBox(p, true); });
-    Square(t, "box_battle", [](ArtPainter& p) { GiftBox(p, {0xE53935, 0x263238}, false, 3); });
-    Square(t, "box_battle_open", [](ArtPainter& p) { GiftBox(p, {0xE53935, 0x263238}, true, 3); });
-    Square(t, "juan", [](ArtPainter& p) { Ticket(p, false); });
-    Square(t, "juan_battle", [](ArtPainter& p) { Ticket(p, true); });
-    Square(t, "star_on", [](ArtPainter& p) { Star(p, true); });
-    Square(t, "star_off", [](ArtPainter& p) { Star(p, false); });
-    Square(t, "light_rays", LightRays);
-    Square(t, "hand", Hand);
-    Square(t, "dot", Dot);
+    AddSquareIcon(t, "coin", Coin);
+    AddSquareIcon(t, "gem", [](ArtPainter& p) { Gem(p, 0xFFB3E6, 0xFF4FB8, 0xB0127A); });
+    AddSquareIcon(t, "gem_blue", [](ArtPainter& p) { Gem(p, 0xB3F0FF, 0x37B6FF, 0x0F5FA8); });
+    AddSquareIcon(t, "box_free", [](ArtPainter& p) { GiftBox(p, {0x5BD13A, 0xFFD447}, false, 0); });
+    AddSquareIcon(t, "box_free_open", [](ArtPainter& p) { GiftBox(p, {0x5BD13A, 0xFFD447}, true, 0); });
+    AddSquareIcon(t, "box_purchase", [](ArtPainter& p) { GiftBox(p, {0x7E57C2, 0xFFC107}, false, 1); });
+    AddSquareIcon(t, "box_purchase_open", [](ArtPainter& p) { GiftBox(p, {0x7E57C2, 0xFFC107}, true, 1); });
+    AddSquareIcon(t, "box_fly", [](ArtPainter& p) { FlyBox(p, false); });
+    AddSquareIcon(t, "box_fly_open", [](ArtPainter& p) { FlyBox(p, true); });
+    AddSquareIcon(t, "box_battle", [](ArtPainter& p) { GiftBox(p, {0xE53935, 0x263238}, false, 3); });
+    AddSquareIcon(t, "box_battle_open", [](ArtPainter& p) { GiftBox(p, {0xE53935, 0x263238}, true, 3); });
+    AddSquareIcon(t, "juan", [](ArtPainter& p) { Ticket(p, false); });
+    AddSquareIcon(t, "juan_battle", [](ArtPainter& p) { Ticket(p, true); });
+    AddSquareIcon(t, "star_on", [](ArtPainter& p) { Star(p, true); });
+    AddSquareIcon(t, "star_off", [](ArtPainter& p) { Star(p, false); });
+    AddSquareIcon(t, "light_rays", LightRays);
+    AddSquareIcon(t, "hand", Hand);
+    AddSquareIcon(t, "dot", Dot);
 }
 
 }  // namespace mr::gfx

@@ -65,6 +65,24 @@ class ArtPainter {
 using ArtFunction = std::function<void(ArtPainter&, float w, float h)>;
 using ArtTable = std::map<std::string, ArtFunction, std::less<>>;
 
+// The proportions of a candy button face: a rounded face over a darker lip, an outline and a
+// gloss across its top. The screens' buttons and the progression screens' faces differ only in these.
+struct CandyShape {
+    float cornerOfHeight = 0.32f;  // corner radius, a share of the height (at most 0.3 of the width)
+    float lipOfHeight = 0.09f;     // the darker lip under the face (at least 3)
+    uint8_t shadowAlpha = 80;
+    float glossOfFace = 0.38f;  // the gloss's height, a share of the face's
+    uint8_t glossTopAlpha = 120, glossBottomAlpha = 10;
+    bool insetOutline = true;  // the outline drawn just inside the whole button, else along the face
+};
+// A candy button face stretched to w × h in the colours top and bottom (the face's gradient) and
+// edge (lip and outline).
+void CandyFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, uint32_t edge,
+               const CandyShape& shape = {});
+
+// Puts a square icon under `name`: `icon` draws in a 100 × 100 box fitted into any size.
+void AddSquareIcon(ArtTable& t, const std::string& name, std::function<void(ArtPainter&)> icon);
+
 // Each file of pictures adds its own names.
 void AddCharacterArt(ArtTable& t);
 void AddItemArt(ArtTable& t);

@@ -14,28 +14,22 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-// A rounded candy face with a darker lip, stretched to any size.
-void CandyFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, uint32_t edge) {
-    const float r = std::min(h * 0.34f, w * 0.3f), lip = std::max(3.0f, h * 0.1f);
-    p.Shadow(6, 0, 4, Color{0, 0, 0, 70});
-    p.Box(0, lip, w, h - lip, r, Color::Hex(edge));
-    p.NoShadow();
-    p.Linear(0, 0, 0, h - lip, Color::Hex(top), Color::Hex(bottom));
-    p.c.BeginPath();
-    p.c.RoundRect(0, 0, w, h - lip, r);
-    p.c.Fill();
-    p.Stroke(Color::Hex(edge), std::max(2.0f, h * 0.03f));
-    p.c.Stroke();
-    const float gh = (h - lip) * 0.36f;
-    p.Linear(0, 3, 0, 3 + gh, Color{255, 255, 255, 130}, Color{255, 255, 255, 0});
-    p.c.BeginPath();
-    p.c.RoundRect(r * 0.5f, 3, w - r, gh, gh / 2);
-    p.c.Fill();
+// A rounded candy face with a darker lip, stretched to any size: rounder and glossier than the
+// buttons of the other screens.
+constexpr CandyShape PROGRESSION_CANDY{.cornerOfHeight = 0.34f,
+                                       .lipOfHeight = 0.1f,
+                                       .shadowAlpha = 70,
+                                       .glossOfFace = 0.36f,
+                                       .glossTopAlpha = 130,
+                                       .glossBottomAlpha = 0,
+                                       .insetOutline = false};
+void ProgressionFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, uint32_t edge) {
+    CandyFace(p, w, h, top, bottom, edge, PROGRESSION_CANDY);
 }
 
 // The character screen's select button: a green face with a play mark on its left.
 void PlayFace(ArtPainter& p, float w, float h) {
-    CandyFace(p, w, h, 0x9CF27A, 0x35B81E, 0x1D7A10);
+    ProgressionFace(p, w, h, 0x9CF27A, 0x35B81E, 0x1D7A10);
     const float s = h * 0.3f, cx = h * 0.55f, cy = h * 0.45f;
     p.Circle(cx, cy, s, Color::Hex(0xFFFFFF, 230));
     const float tri[] = {cx - s * 0.35f, cy - s * 0.5f, cx + s * 0.55f, cy, cx - s * 0.35f, cy + s * 0.5f};
@@ -422,13 +416,13 @@ void DrawPresentModel(Canvas& canvas, const PresentLook& look, float yawDegrees,
 
 void AddProgressionArt(ArtTable& t) {
     t["anniu_orange"] = [](ArtPainter& p, float w, float h) {
-        CandyFace(p, w, h, 0xFFCC80, 0xFB8C00, 0xB85C00);
+        ProgressionFace(p, w, h, 0xFFCC80, 0xFB8C00, 0xB85C00);
     };
     t["anniu_play"] = [](ArtPainter& p, float w, float h) {
-        CandyFace(p, w, h, 0x9CF27A, 0x35B81E, 0x1D7A10);
+        ProgressionFace(p, w, h, 0x9CF27A, 0x35B81E, 0x1D7A10);
     };
     t["anniu_play_gray"] = [](ArtPainter& p, float w, float h) {
-        CandyFace(p, w, h, 0xE0E3E6, 0xA5ACB3, 0x666E75);
+        ProgressionFace(p, w, h, 0xE0E3E6, 0xA5ACB3, 0x666E75);
     };
     t["play"] = PlayFace;
     t["prog_card"] = Card;

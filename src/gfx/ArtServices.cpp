@@ -89,17 +89,13 @@ void Medal(ArtPainter& p) {
     p.c.Fill();
 }
 
-void Square(ArtTable& t, const std::string& name, void (*f)(ArtPainter&)) {
-    t[name] = [f](ArtPainter& p, float w, float h) { p.InSquare(w, h, [&] { f(p); }); };
-}
-
 }  // namespace
 
 void AddServicesArt(ArtTable& t) {
-    Square(t, "icon_bell", Bell);
-    Square(t, "icon_mail", Letter);
-    Square(t, "icon_share", ShareArrow);
-    Square(t, "medal", Medal);
+    AddSquareIcon(t, "icon_bell", Bell);
+    AddSquareIcon(t, "icon_mail", Letter);
+    AddSquareIcon(t, "icon_share", ShareArrow);
+    AddSquareIcon(t, "medal", Medal);
 }
 
 }  // namespace mr::gfx

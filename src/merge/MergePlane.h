@@ -62,8 +62,6 @@ class MergePlane : public BoardPiece {
 
     // The unit's level, fixed when it is made.
     const int level;
-    // Localisation key of the display name (the node's name).
-    const std::string& NameKey() const { return name; }
     // The place the unit belongs to.
     ParkingPlace* parkingPlace = nullptr;
     // The picture ("char_" + three-digit level); raised while dragged.
@@ -103,7 +101,6 @@ class MergePlane : public BoardPiece {
     void MergeInto(MergePlane* other, ParkingPlace* target);
     // Plays an animation state by name ("Merge", "MergeDone").
     void PlayAnimation(const std::string& state);
-    const std::string& AnimationState() const { return animState_; }
 
     // Slides the unit by an offset (pixels, from its place) in `seconds`, then calls `done`.
     void SlideBy(ui::Vec2 offset, float seconds, std::function<void()> done);

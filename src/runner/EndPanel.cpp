@@ -15,10 +15,10 @@
 #include "merge/board/PlayerBalances.h"
 #include "merge/dialogs/NewReward.h"
 #include "runner/FieldTypes.h"
+#include "runner/LevelStar.h"
 #include "runner/PayoutCoinBurst.h"
+#include "runner/RunTutorial.h"
 #include "runner/RunnerLook.h"
-#include "screens/LevelStar.h"
-#include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -595,7 +595,7 @@ void EndPanel::ButtonGetRewardToReplay() {
     Pay(1);
     // A first run's collect, before the board's tutorial is done, tells how many players come back
     // from their first run to the board.
-    if (!ctx_.Tutorials().IsMergeTutorialEnd()) ctx_.Sdk().GameEvent("TutorialGameEndReplay");
+    if (!ctx_.RunTutorials().IsMergeTutorialEnd()) ctx_.Sdk().GameEvent("TutorialGameEndReplay");
     DelayActoin(PAYOUT_DELAY, [this] {
         ButtonReplay();
         ctx_.Sdk().ShowInterstitial();

@@ -57,18 +57,9 @@ struct BuffInGround {
 // The standing things a theme puts in a runner's way. Each only bounces a runner; the look is the
 // theme's.
 enum class ObstacleKind : uint8_t {
-    Snowman,
-    IceBlock,
-    GiftBox,
-    XmasTree,
-    Pumpkin,
-    Tombstone,
-    ChipStack,
-    Dice,
-    Rock,
-    Stump,
-    StoneLantern,
-    Bonsai,
+#define MR_OBSTACLE(name) name,
+#include "gfx/ObstacleKinds.def"
+#undef MR_OBSTACLE
 };
 
 // A trap template of a theme: its kind and, for a jet, how fast its flame nozzle rises.

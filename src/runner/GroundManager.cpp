@@ -13,9 +13,9 @@
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
 #include "runner/ProtectWall.h"
+#include "runner/RunTutorial.h"
 #include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
-#include "screens/TutorialManager.h"
 
 namespace mr {
 
@@ -49,7 +49,7 @@ FieldRules GroundManager::CurrentRules() const {
     if (r.mode == GameMode::Level) r.targetLength = LevelDataManager::LevelTargetLength(r.gameLevel);
     if (r.mode == GameMode::Battle)
         r.targetLength = LevelDataManager::BattleTargetLength(ld.PlayerBattleStarNum());
-    r.tutorialEnd = ctx_.Tutorials().IsGameTutorialEnd();
+    r.tutorialEnd = ctx_.RunTutorials().IsGameTutorialEnd();
     return r;
 }
 

@@ -54,10 +54,6 @@ class GroundManager : public Node, public IWorldGround {
     void InitWorldRes(E_WorldTheme theme);
     // The first empty rows, then the initial rows with objects.
     void InitGround();
-    void InitGameGround(E_WorldTheme theme) {
-        InitWorldRes(theme);
-        InitGround();
-    }
     // Builds one more row.
     void GenerateGround();
     // The difficulty step after a point of the player's: chances, and in Endless the player's pace.

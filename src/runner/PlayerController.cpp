@@ -14,8 +14,8 @@
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/RivalSteering.h"
+#include "runner/RunTutorial.h"
 #include "runner/TrapController.h"
-#include "screens/TutorialManager.h"
 #include "ui/Panel.h"
 
 namespace mr {
@@ -141,7 +141,7 @@ void PlayerController::Start() {
         ahead.y = 0;
         if (GroundManager::IsVectorOutGround(ahead)) rollingDirection = OtherRolling(rollingDirection);
     }
-    if (!ctx_.Tutorials().IsGameTutorialEnd()) {
+    if (!ctx_.RunTutorials().IsGameTutorialEnd()) {
         rollingDirection = dir::back;
         movingDirection = dir::forward;
     }
@@ -335,7 +335,7 @@ void PlayerController::Touch() {
     if (isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
     if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer || gm->RunnersHeld())
         return;
-    TutorialManager* tm = &ctx_.Tutorials();
+    RunTutorial* tm = &ctx_.RunTutorials();
     if (tm->IsGameTutorialEnd()) {
         if (Tap()) ++turns;
         const bool firstLevel = gm->currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
@@ -399,7 +399,7 @@ void PlayerController::OnAnimationEnd() {
         // The first level's help: the hands of the game tutorial at fixed step ends of the first
         // run, and once it is over, in every run until the level is won, the tap hand wherever a
         // turn is due.
-        TutorialManager& tm = ctx_.Tutorials();
+        RunTutorial& tm = ctx_.RunTutorials();
         if (!tm.IsGameTutorialEnd()) {
             if (IsTutorialStop(stepEndCount)) {
                 tm.ShowGameTutorialHand();
@@ -460,10 +460,10 @@ bool PlayerController::PlayerTutorialAI() {
         movingDirection = OtherMoving(movingDirection);
         return false;
     }
-    TutorialManager& tm = ctx_.Tutorials();
+    RunTutorial& tm = ctx_.RunTutorials();
     GroundManager* g = Ground();
     // A scene without the tap hand has nothing to stop for.
-    if (!g || !tm.totorialGameTap) return false;
+    if (!g || !tm.HasTapHand()) return false;
     const Vec3 pos = WorldPosition();
     const Vec3 tile{std::nearbyint(pos.x), 0, std::nearbyint(pos.z)};
     auto kind = [g](const Vec3& at) {

@@ -6,8 +6,8 @@
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunTutorial.h"
 #include "runner/TrapController.h"
-#include "screens/TutorialManager.h"
 
 namespace mr {
 
@@ -88,7 +88,7 @@ bool RunnerBot::TapNow() {
     if (!runner || !ground || runner->isDie || runner->touchDisable) return false;
     if (gm->GetGameState() != GameState::Playing) return false;
     // A hand that stopped the runner waits for the player's tap, as long as it takes: give it.
-    if (const TutorialManager* tm = ctx_.tutorialManager;
+    if (const RunTutorial* tm = ctx_.runTutorial;
         runner->tutorialPause && tm && tm->IsShowTutorial() && tm->IsCanTouch())
         return true;
     if (!runner->Moving()) return false;

@@ -12,19 +12,46 @@ constexpr float MOVING_WAIT = 2;
 constexpr float MOVING_STAY_DISTANCE = 3;
 }  // namespace
 
+namespace {
+using Phase = TrapMotion::Phase;
+
+// One kind of moving trap's cycle: a rise, a rest up, a sinking and a rest down, repeated.
+struct Cycle {
+    TrapType type;
+    Phase start;
+    float startWait;
+    float riseFor;  // how long the rise lasts (0: the trap's own rise time)
+    float topWait;
+    Phase down;  // the rest after a sinking
+    float downWait;
+    bool flame;    // shows a flame from the end of its rise to the end of its sinking
+    bool watches;  // stops risen for its runner (see TrapWatch)
+};
+
+// clang-format off
+constexpr Cycle CYCLES[] = {
+    // type                 start        wait         rise for  top wait        down           down wait          flame  watches
+    {TrapType::THORNS_TRAP, Phase::Rise, 0,           0,        THORN_TOP_WAIT, Phase::Bottom, THORN_BOTTOM_WAIT, false, false},
+    {TrapType::JET_TRAP,    Phase::Rise, 0,           JET_RISE, JET_TOP_WAIT,   Phase::Bottom, JET_BOTTOM_WAIT,   true,  false},
+    {TrapType::MOVING_TRAP, Phase::Rest, MOVING_WAIT, 0,        MOVING_WAIT,    Phase::Rest,   MOVING_WAIT,       false, true},
+};
+// clang-format on
+
+// The cycle of a trap of this type, or null for one that does not move.
+const Cycle* CycleOf(TrapType type) {
+    for (const Cycle& c : CYCLES) {
+        if (c.type == type) return &c;
+    }
+    return nullptr;
+}
+}  // namespace
+
 TrapMotion::TrapMotion(TrapType type, float speed, float height)
     : type_(type), speed_(speed), height_(height) {
-    switch (type_) {
-        case TrapType::THORNS_TRAP:
-        case TrapType::JET_TRAP:
-            Enter(Phase::Rise);
-            break;
-        case TrapType::MOVING_TRAP:
-            Enter(Phase::Rest, MOVING_WAIT);
-            break;
-        default:
-            phase_ = Phase::Stopped;
-            break;
+    if (const Cycle* cycle = CycleOf(type_)) {
+        Enter(cycle->start, cycle->startWait);
+    } else {
+        phase_ = Phase::Stopped;
     }
 }
 
@@ -40,114 +67,58 @@ void TrapMotion::StopRisen() {
 }
 
 void TrapMotion::Advance(float dt, const TrapWatch& watch) {
+    const Cycle* cycle = CycleOf(type_);
+    if (!cycle || phase_ == Phase::Stopped) return;
+    if (cycle->watches && !watch.exists) {
+        // Nobody left to watch: the cycle ends where it is.
+        phase_ = Phase::Stopped;
+        return;
+    }
+    // An invincible runner keeps a watching trap up from the start of a cycle on.
+    const bool holdUp = cycle->watches && watch.invincible;
     // The share of a rise or sinking done after this frame.
     auto share = [this](float over) { return over > 0 ? std::min(1.0f, elapsed_ / over) : 1.0f; };
-    switch (type_) {
-        case TrapType::THORNS_TRAP:
-            switch (phase_) {
-                case Phase::Rise:
-                    elapsed_ += dt;
-                    offset_ = height_ * share(speed_);
-                    if (elapsed_ >= speed_) Enter(Phase::Top, THORN_TOP_WAIT);
-                    break;
-                case Phase::Top:
-                    if ((wait_ -= dt) <= 0) Enter(Phase::Sink);
-                    break;
-                case Phase::Sink:
-                    elapsed_ += dt;
-                    offset_ = height_ * (1 - share(speed_));
-                    if (elapsed_ >= speed_) Enter(Phase::Bottom, THORN_BOTTOM_WAIT);
-                    break;
-                case Phase::Bottom:
-                    if ((wait_ -= dt) <= 0) Enter(Phase::Rise);
-                    break;
-                default:
-                    break;
+    const float riseFor = cycle->riseFor > 0 ? cycle->riseFor : speed_;
+    switch (phase_) {
+        case Phase::Rest:
+        case Phase::Bottom:
+            if (cycle->watches && !checked_) {
+                checked_ = true;
+                if (holdUp) return StopRisen();
+            }
+            if ((wait_ -= dt) <= 0) Enter(Phase::Rise);
+            break;
+        case Phase::Rise:
+            if (holdUp) return StopRisen();
+            elapsed_ += dt;
+            offset_ = height_ * share(speed_);
+            if (elapsed_ >= riseFor) {
+                if (cycle->flame) flame_ = true;
+                Enter(Phase::Top, cycle->topWait);
             }
             break;
-        case TrapType::JET_TRAP:
-            switch (phase_) {
-                case Phase::Rise:
-                    elapsed_ += dt;
-                    offset_ = height_ * share(speed_);
-                    if (elapsed_ >= JET_RISE) {
-                        flame_ = true;
-                        Enter(Phase::Top, JET_TOP_WAIT);
-                    }
-                    break;
-                case Phase::Top:
-                    if ((wait_ -= dt) <= 0) Enter(Phase::Sink);
-                    break;
-                case Phase::Sink: {
-                    // From wherever the rise left it back to the start.
-                    const float from = std::min(1.0f, speed_ > 0 ? JET_RISE / speed_ : 1.0f) * height_;
-                    elapsed_ += dt;
-                    offset_ = from * (1 - share(speed_));
-                    if (elapsed_ >= speed_) {
-                        flame_ = false;
-                        Enter(Phase::Bottom, JET_BOTTOM_WAIT);
-                    }
-                    break;
-                }
-                case Phase::Bottom:
-                    if ((wait_ -= dt) <= 0) Enter(Phase::Rise);
-                    break;
-                default:
-                    break;
+        case Phase::Top:
+            if ((wait_ -= dt) <= 0) {
+                if (cycle->watches && watch.distance < MOVING_STAY_DISTANCE)
+                    StopRisen();
+                else
+                    Enter(Phase::Sink);
             }
             break;
-        case TrapType::MOVING_TRAP:
-            if (phase_ == Phase::Stopped) break;
-            if (!watch.exists) {
-                // Nobody left to watch: the cycle ends where it is.
-                phase_ = Phase::Stopped;
-                break;
-            }
-            switch (phase_) {
-                case Phase::Rest:
-                    if (!checked_) {
-                        checked_ = true;
-                        if (watch.invincible) {
-                            StopRisen();
-                            break;
-                        }
-                    }
-                    if ((wait_ -= dt) <= 0) Enter(Phase::Rise);
-                    break;
-                case Phase::Rise:
-                    if (watch.invincible) {
-                        StopRisen();
-                        break;
-                    }
-                    elapsed_ += dt;
-                    offset_ = height_ * share(speed_);
-                    if (elapsed_ >= speed_) Enter(Phase::Top, MOVING_WAIT);
-                    break;
-                case Phase::Top:
-                    if ((wait_ -= dt) <= 0) {
-                        if (watch.distance < MOVING_STAY_DISTANCE)
-                            StopRisen();
-                        else
-                            Enter(Phase::Sink);
-                    }
-                    break;
-                case Phase::Sink:
-                    if (watch.invincible) {
-                        StopRisen();
-                        break;
-                    }
-                    elapsed_ += dt;
-                    offset_ = height_ * (1 - share(speed_));
-                    if (elapsed_ >= speed_) {
-                        checked_ = false;
-                        Enter(Phase::Rest, MOVING_WAIT);
-                    }
-                    break;
-                default:
-                    break;
+        case Phase::Sink: {
+            if (holdUp) return StopRisen();
+            // From wherever the rise left it back to the start.
+            const float from = std::min(1.0f, speed_ > 0 ? riseFor / speed_ : 1.0f) * height_;
+            elapsed_ += dt;
+            offset_ = from * (1 - share(speed_));
+            if (elapsed_ >= speed_) {
+                flame_ = false;
+                checked_ = false;
+                Enter(cycle->down, cycle->downWait);
             }
             break;
-        default:
+        }
+        case Phase::Stopped:
             break;
     }
 }

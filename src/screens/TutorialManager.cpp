@@ -7,10 +7,12 @@ namespace mr {
 
 TutorialManager::TutorialManager(GameContext& ctx) : Node("TutorialManager"), ctx_(ctx) {
     ctx_.tutorialManager = this;
+    ctx_.runTutorial = this;
 }
 
 TutorialManager::~TutorialManager() {
     if (ctx_.tutorialManager == this) ctx_.tutorialManager = nullptr;
+    if (ctx_.runTutorial == this) ctx_.runTutorial = nullptr;
 }
 
 double TutorialManager::RealNow() const {

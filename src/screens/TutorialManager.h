@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "game/GameContext.h"
 #include "merge/MergeHooks.h"
+#include "runner/RunTutorial.h"
 
 namespace mr {
 
@@ -18,8 +19,8 @@ namespace mr {
 // The manager owns the showing, hiding, freezing and progress; the hands and hints are scene
 // objects (TutorialHands builds them) and the moments they are asked for belong to the board and
 // the runner. A sequence has as many steps as it has objects, so a scene without hands has none
-// to show. Scene single instance (ctx.tutorialManager).
-class TutorialManager : public Node, public MergeTutorial {
+// to show. Scene single instance (ctx.tutorialManager; ctx.runTutorial as the runner sees it).
+class TutorialManager : public Node, public MergeTutorial, public RunTutorial {
   public:
     static constexpr const char* KEY_TUTORIAL_MERGE_STEP = "TutorialMergeStep";
     static constexpr const char* KEY_TUTORIAL_GAME_STEP = "TutorialGameStep";
@@ -55,17 +56,18 @@ class TutorialManager : public Node, public MergeTutorial {
 
     // --- the game tutorial and the tap hand
     // Finished: every step was completed, or the player is past level 1.
-    bool IsGameTutorialEnd() const;
+    bool IsGameTutorialEnd() const override;
     // Shows the next step's hand and freezes the game (from the next frame).
-    void ShowGameTutorialHand();
+    void ShowGameTutorialHand() override;
     // Completes the step shown: unfreezes, stores and reports it. Nothing before pauseEndTime.
-    void HideGameTutorialHand();
-    void ShowGameTapTutorialHand();
-    void HideGameTapTutorialHand();
+    void HideGameTutorialHand() override;
+    void ShowGameTapTutorialHand() override;
+    void HideGameTapTutorialHand() override;
     // A tutorial hand is up.
-    bool IsShowTutorial() const { return isShowTutorial; }
+    bool IsShowTutorial() const override { return isShowTutorial; }
     // Enough real time has passed since the hand came up for a tap to count.
-    bool IsCanTouch() const;
+    bool IsCanTouch() const override;
+    bool HasTapHand() const override { return totorialGameTap != nullptr; }
 
     // --- the mode hints
     // Shows the hint once the mode is open and until it has been used.

@@ -6,12 +6,14 @@ namespace mr {
 
 CaptureCam::CaptureCam(GameContext& ctx) : Node("CaptureCam"), ctx_(ctx) {
     ctx_.captureCam = this;
+    ctx_.shareCamera = this;
     // Each capture is replayed on its own into a bitmap, never after the one before it.
     picture_.KeepPictures(false);
 }
 
 CaptureCam::~CaptureCam() {
     if (ctx_.captureCam == this) ctx_.captureCam = nullptr;
+    if (ctx_.shareCamera == this) ctx_.shareCamera = nullptr;
 }
 
 void CaptureCam::Capture() {

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "game/GameContext.h"
+#include "game/GameServices.h"
 #include "gfx/Canvas.h"
 
 namespace mr {
@@ -19,23 +20,22 @@ namespace mr {
 //
 // Scene single instance (ctx.captureCam, ctx.Camera()). Pictures never pile up: the device keeps
 // only the one offered last, and none outlives the page.
-class CaptureCam : public Node {
+class CaptureCam : public Node, public ShareCamera {
   public:
-    // How a written picture ended, and the picture itself.
-    using Done = std::function<void(ShareOutcome, const gfx::Canvas& picture)>;
+    using Done = ShareCamera::Done;
 
     explicit CaptureCam(GameContext& ctx);
     ~CaptureCam() override;
 
     // Records the screen now: the frame the player is looking at, drawn once more into the
     // camera's own list. Replaces the previous capture.
-    void Capture();
+    void Capture() override;
     // Records a picture drawn for the purpose instead of the screen (the share picture): `draw`
     // draws it into the camera's own list. Replaces the previous capture.
-    void Compose(const std::function<void(gfx::Canvas&)>& draw);
+    void Compose(const std::function<void(gfx::Canvas&)>& draw) override;
     // Offers the last capture as a PNG named `fileName`; `done` runs in a later frame with the
     // outcome. Before any capture it does nothing.
-    void WriteCapture(const std::string& fileName, Done done = {});
+    void WriteCapture(const std::string& fileName, Done done = {}) override;
 
     // The last capture's draw list (empty before the first) and whether there is one.
     const gfx::Canvas& Picture() const { return picture_; }

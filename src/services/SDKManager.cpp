@@ -20,6 +20,7 @@ SDKManager::SDKManager(GameContext& ctx, Options options)
       options_(std::move(options)),
       notifications_(&ctx.process.Get<RecordedNotifications>()) {
     ctx_.sdk = this;
+    ctx_.gameSdk = this;
     // The ad networks of this build are simulated; the back-ends live beside them on this object.
     mainNetwork_ = Add<SimulatedMainAdNetwork>(ctx_);
     backupNetwork_ = Add<SimulatedBackupAdNetwork>(ctx_);
@@ -43,6 +44,7 @@ SDKManager::SDKManager(GameContext& ctx, Options options)
 
 SDKManager::~SDKManager() {
     if (ctx_.sdk == this) ctx_.sdk = nullptr;
+    if (ctx_.gameSdk == this) ctx_.gameSdk = nullptr;
 }
 
 void SDKManager::Start() {
@@ -211,10 +213,6 @@ void SDKManager::GameEvent(const std::string& eventKey) {
 
 bool SDKManager::GameServerIsConnected() const {
     return leaderboard && leaderboard->IsSignedIn();
-}
-
-void SDKManager::GameCenterConnect() {
-    if (leaderboard) leaderboard->SignIn();
 }
 
 void SDKManager::ShowLeaderboards() {

@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "game/GameContext.h"
+#include "game/GameServices.h"
 #include "services/AnalyticsLog.h"
 #include "services/LeaderboardService.h"
 #include "services/LocalNotifications.h"
@@ -69,7 +70,7 @@ struct SdkStatics {
 // any further result (a video network that reports twice, a result with no request) to no one.
 // A new request replaces one still waiting. While a result is delivered, Answering() names the
 // request it answers, so a screen can tell a request of its own from an earlier one.
-class SDKManager : public Node {
+class SDKManager : public Node, public GameSdk {
   public:
     // Build settings.
     struct Options {
@@ -89,7 +90,7 @@ class SDKManager : public Node {
     ~SDKManager() override;
 
     // Sets up the plug-in, analytics and both back-ends; safe to repeat.
-    void InitSDK();
+    void InitSDK() override;
     // A rewarded video can be shown now.
     bool CanPlayVideoAd();
     // Requests a rewarded video for a type code (0 to 13). Nothing is reported when none is ready.
@@ -131,7 +132,6 @@ class SDKManager : public Node {
     // Leaderboard through the game service (the social facade, SocialGameCenter, sets itself
     // here). Null where a scene has none: the board's rank button then stays locked.
     bool GameServerIsConnected() const;
-    void GameCenterConnect();
     void ShowLeaderboards();
     void SendLeaderboard(const std::string& leaderboardKey, int64_t score);
     LeaderboardService* leaderboard = nullptr;
@@ -144,8 +144,8 @@ class SDKManager : public Node {
 
     // Local notifications (the reminder schedule).
     void RegisterLocalNotifications(const std::string& name, const std::string& msg,
-                                    std::chrono::seconds timeSpan);
-    void ClearLocalNotifications();
+                                    std::chrono::seconds timeSpan) override;
+    void ClearLocalNotifications() override;
 
     // Replaces the ad plug-in (the web's sponsor break, a test double); null leaves the facade
     // with the back-ends only. Not owned.

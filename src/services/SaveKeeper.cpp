@@ -1,7 +1,6 @@
 #include "services/SaveKeeper.h"
 
 #include "game/GameContext.h"
-#include "merge/MergeManager.h"
 
 namespace mr {
 
@@ -11,10 +10,11 @@ struct SaveKeeperStatics {
 };
 }  // namespace
 
-SaveKeeper::SaveKeeper(GameContext& ctx) : Node("SaveKeeper"), ctx_(ctx) {}
+SaveKeeper::SaveKeeper(GameContext& ctx, Event<int, int>& merged)
+    : Node("SaveKeeper"), ctx_(ctx), merged_(merged) {}
 
 void SaveKeeper::Start() {
-    Listen(ctx_.Merge().Context().onMergeProduced, [this](int, int) { Ask(); });
+    Listen(merged_, [this](int, int) { Ask(); });
 }
 
 void SaveKeeper::Ask() {

@@ -37,7 +37,6 @@ class UiTween {
     bool Playing() const;
     bool Enabled() const { return Playing(); }
     Widget& Target() const { return target_; }
-    Property GetProperty() const { return property_; }
 
   private:
     void Sync();

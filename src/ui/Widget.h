@@ -83,10 +83,6 @@ class Widget : public Node {
         size = {w, h};
         return *this;
     }
-    Widget& Anchor(float ax, float ay) {
-        anchor = {ax, ay};
-        return *this;
-    }
 
     bool Visible() const { return ActiveInHierarchy() && !IsDestroying(); }
     // Alpha with every ancestor widget's alpha multiplied in.

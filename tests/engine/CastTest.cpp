@@ -189,5 +189,22 @@ TEST_F(CastTest, AgreesWithTheLanguageCastForEveryPair) {
 #undef MR_EXPECT_AS
 }
 
+#if MR_CAST_CHECKED
+// A class whose step leaves out one of its bases: the checked build stops at its first cast
+// through that base, naming the class asked for, where an unchecked one would answer null.
+struct Forgetful : Base, IFace {
+    void* CastTo(CastKey key) override { return CastStep<Base>(this, key); }
+    using Base::Base;
+    int Face() const override { return 3; }
+};
+
+TEST(CastDeathTest, StopsWhenAStepLeavesOutABase) {
+    Forgetful forgetful{"forgetful"};
+    Node* n = &forgetful;
+    EXPECT_EQ(As<Base>(n), static_cast<Base*>(&forgetful)) << "the listed base is still found";
+    EXPECT_DEATH(As<IFace>(n), "IFace.*dynamic_cast gives 0x[0-9a-f]+: a CastTo step leaves out a base");
+}
+#endif
+
 }  // namespace
 }  // namespace mr::testing

@@ -17,7 +17,7 @@
 #include "merge/dialogs/AdUpgradeDialog.h"
 #include "merge/dialogs/BoardDialogs.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "screens/LevelStar.h"
+#include "runner/LevelStar.h"
 #include "screens/SettingPanel.h"
 #include "screens/StartPanel.h"
 #include "services/MsgTip.h"

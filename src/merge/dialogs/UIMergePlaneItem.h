@@ -42,10 +42,7 @@ class UIMergePlaneItem : public ui::Button {
     // A press buys.
     bool CanPurchase() const { return canPurchase_; }
     // Current prices of the level, and whether the row sells for gems or a video.
-    int GemPrice() const { return gemPrice_; }
     int64_t CoinPrice() const { return coinPrice_; }
-    bool UseGem() const { return useGem_; }
-    bool UseAds() const { return useAds_; }
 
     // Which of the row's looks are shown.
     struct Looks {

@@ -14,8 +14,6 @@ class LocalStoragePrefBackend : public PrefBackend {
     std::optional<PrefMap> Load(Logger& log) override;
     bool Save(const PrefMap& values, Logger& log) override;
     const std::string& Key() const { return key_; }
-    // The key an unreadable save was copied to, if one was.
-    const std::string& SetAsideKey() const { return setAside_; }
 
   private:
     std::string key_;

@@ -1,4 +1,4 @@
-#include "screens/LevelStar.h"
+#include "runner/LevelStar.h"
 
 #include "engine/SceneContext.h"
 #include "ui/Sprite.h"

@@ -1,4 +1,4 @@
-#include "services/HandheldHaptics.h"
+#include "game/HandheldHaptics.h"
 
 namespace mr {
 
