@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/MergeDataManager.h"
+#include "data/SaturatingMath.h"
 #include "game/GameContext.h"
 #include "gfx/Art.h"
 #include "merge/MergeManager.h"
@@ -38,7 +39,9 @@ BoardJuice::BoardJuice(GameContext& ctx, MergePanel& board, TopBar& top)
     Listen(balances.onCoinChanged, [this, &balances](int64_t add) {
         if (add <= 0) return;
         if (!board_.IsShown()) {
-            ctx_.process.Get<JuiceStatics>().coinsAway += add;
+            // Late-game income near the top of the range: the tally clamps rather than wraps.
+            int64_t& away = ctx_.process.Get<JuiceStatics>().coinsAway;
+            away = SatAdd(away, add);
             return;
         }
         Fly(Currency::Coin, balances.gainFrom.value_or(SCREEN_CENTRE), add);
@@ -46,7 +49,8 @@ BoardJuice::BoardJuice(GameContext& ctx, MergePanel& board, TopBar& top)
     Listen(balances.onGemChanged, [this](int add) {
         if (add <= 0) return;
         if (!board_.IsShown()) {
-            ctx_.process.Get<JuiceStatics>().gemsAway += add;
+            int64_t& away = ctx_.process.Get<JuiceStatics>().gemsAway;
+            away = SatAdd(away, add);
             return;
         }
         Fly(Currency::Gem, SCREEN_CENTRE, add);
