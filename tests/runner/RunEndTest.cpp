@@ -506,6 +506,9 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
         for (int s = 0; s < 6; ++s) {
             EXPECT_EQ(r.reviveSliderTextHead->Text(), expected[s]) << s << " s";
             EXPECT_EQ(r.reviveSliderTextEnd->Text(), expected[s]);
+            // The count shows once: the big figure, not again on the button.
+            EXPECT_TRUE(r.reviveSliderTextHead->Visible());
+            EXPECT_FALSE(r.reviveSliderTextEnd->Visible());
             if (s < 5) g.Do("wait 1");
         }
         if (!watch) {
