@@ -138,9 +138,9 @@ void CharacterPanel::Build() {
     lockAnchor = &sel.AddSprite("lockAnchor", "btn_grey", {.size = {380, 120}});
     ui::UiBuild lock = sel.In(*lockAnchor);
     lock.AddSprite("lockIcon", "icon_lock", {.at = {-110, -4}, .size = {70, 70}});
-    priceLabel =
-        &lock.AddLabel("priceLabel", {.at = {44, -4}, .size = {250, 96}},
-                       {.fontSize = 32, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x4A5259), .wrap = true});
+    priceLabel = &lock.AddLabel(
+        "priceLabel", {.at = {44, -4}, .size = {250, 96}},
+        {.fontSize = 32, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x4A5259), .wrap = true});
     // Price areas of a character for sale; the game sells none, so they stay hidden.
     coinAnchor = &lock.AddGroup("coinAnchor", {.at = {0, -90}, .size = {300, 60}});
     coinLabel = &b.In(*coinAnchor).AddLabel("coinLabel", {.size = {300, 60}});

@@ -55,7 +55,8 @@ TEST(RunHudTest, EachModeShowsItsOwnHud) {
         EXPECT_EQ(hud.levelProgress->Visible(), c.progress);
         EXPECT_EQ(hud.playerEnergyObj->Visible(), c.energy);
         // Both counters say what they count: the energy bar and the helpers have their icons.
-        const auto* energyIcon = dynamic_cast<const ui::Sprite*>(hud.playerEnergyObj->Find("playerEnergyIcon"));
+        const auto* energyIcon =
+            dynamic_cast<const ui::Sprite*>(hud.playerEnergyObj->Find("playerEnergyIcon"));
         ASSERT_NE(energyIcon, nullptr);
         EXPECT_EQ(energyIcon->Visible(), c.energy);
         EXPECT_EQ(energyIcon->spriteName, "icon_skill_fill");

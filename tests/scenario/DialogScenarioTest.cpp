@@ -863,7 +863,8 @@ TEST(DialogScenarioTest, ACardsTitleKeepsClearOfItsCloseCrossAndOfTheCardsEdgeIn
     } cases[] = {
         {"newThemeTipPanel", "ButtonCloseNewThemePanel", [](Game& g) { g.Dialogs().ShowNewThemePanel(0); }},
         {"NewReward", "ButtonClose", [](Game& g) { g.Ctx().ui->Add<NewReward>(g.Ctx())->Show(); }},
-        {"adsGetTicketPanel", "HideAdsGetTicketPanel", [](Game& g) { g.Dialogs().ShowAdsGetTicketPanel(true); }},
+        {"adsGetTicketPanel", "HideAdsGetTicketPanel",
+         [](Game& g) { g.Dialogs().ShowAdsGetTicketPanel(true); }},
     };
     // Room a bold, outlined title needs to read as apart from the cross and the frame.
     constexpr float GAP = 36;
@@ -883,7 +884,8 @@ TEST(DialogScenarioTest, ACardsTitleKeepsClearOfItsCloseCrossAndOfTheCardsEdgeIn
             const auto cross = g.Ctx().ui->TapTarget(c.cross);
             ASSERT_TRUE(cross);
             const ui::Rect t = title->ScreenRect(), k = card->ScreenRect();
-            EXPECT_GE(cross->x - (t.x + t.w), GAP) << "title ends " << t.x + t.w << ", cross starts " << cross->x;
+            EXPECT_GE(cross->x - (t.x + t.w), GAP)
+                << "title ends " << t.x + t.w << ", cross starts " << cross->x;
             EXPECT_GE(t.x - k.x, GAP);
             EXPECT_GE(k.x + k.w - (t.x + t.w), GAP);
             EXPECT_NEAR(t.x + t.w / 2, k.x + k.w / 2, 0.5f) << "centred on the card";
