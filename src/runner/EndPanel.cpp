@@ -74,6 +74,8 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     // Escape takes the reward home, as the card's main button does; never the cross that leaves
     // it behind.
     escapeHandler = "ButtonGetRewardToReplay";
+    // A keyboard player's first Tab lands on Collect, not on the cross in the corner.
+    firstFocusHandler = "ButtonGetRewardToReplay";
     const ui::UiBuild b(*this);
     auto& frame = b.AddSprite("frame", "panel_frame", {.size = {CARD_W, CARD_H}});
     const ui::UiBuild card = b.In(frame);
