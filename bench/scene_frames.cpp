@@ -92,7 +92,8 @@ struct Game {
         driver = std::make_unique<mr::Driver>(*app, device, out);
         // The player has been through the tutorials, whose hands would hold back the scenes' taps.
         for (const char* line : {"set TutorialMergeStep 3", "set TutorialGameStep 4", "set TutorialEndless 1",
-                                 "set TutorialBattle 1"})
+                                 "set TutorialBattle 1", "set TutorialSell 1", "set TutorialGiftBox 1",
+                                 "set TutorialBoost 1", "set TutorialSkill 1", "set TutorialTicket 1"})
             Do(line);
         for (const auto& line : scene.store) Do(line);
         Do("reload");

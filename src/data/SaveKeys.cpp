@@ -90,6 +90,11 @@ constexpr std::array EXACT = {
     KeyRule{"TutorialGameStep", INT, NUMBER_CHARS},
     KeyRule{"TutorialEndless", INT, NUMBER_CHARS},
     KeyRule{"TutorialBattle", INT, NUMBER_CHARS},
+    KeyRule{"TutorialSell", INT, NUMBER_CHARS},
+    KeyRule{"TutorialGiftBox", INT, NUMBER_CHARS},
+    KeyRule{"TutorialBoost", INT, NUMBER_CHARS},
+    KeyRule{"TutorialSkill", INT, NUMBER_CHARS},
+    KeyRule{"TutorialTicket", INT, NUMBER_CHARS},
     // Services: the rate prompt, support tickets, the device's game service, sibling games.
     KeyRule{"appraise", INT, NUMBER_CHARS},
     KeyRule{"SupportTicketIDs", TEXT, LIST_CHARS},

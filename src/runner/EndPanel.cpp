@@ -31,6 +31,9 @@ namespace mr {
 
 namespace {
 constexpr float CARD_W = 640, CARD_H = 1060;
+// The middle of the card frame's header band, and a title's widest: clear of the close cross (84
+// wide, 16 in from the edge) by 40 on either side.
+constexpr float TITLE_Y = 56, TITLE_W = CARD_W - 2 * (16 + 84 + 40);
 constexpr float STAR_STEP = 80;
 // The cause line runs nearly the card's inner width: a named trap of the rival's is a long line.
 constexpr float CAUSE_W = CARD_W - 50;
@@ -78,16 +81,20 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     // Escape takes the reward home, as the card's main button does; never the cross that leaves
     // it behind.
     escapeHandler = "ButtonGetRewardToReplay";
+    // A keyboard player's first Tab lands on Collect, not on the cross in the corner.
+    firstFocusHandler = "ButtonGetRewardToReplay";
     const ui::UiBuild b(*this);
     auto& frame = b.AddSprite("frame", "panel_frame", {.size = {CARD_W, CARD_H}});
     const ui::UiBuild card = b.In(frame);
 
     // The mode's title in the frame's header band.
-    levelTipObj = &card.AddGroup("levelTipObj", Line(40, 90));
-    gameLevelLabel = &b.In(*levelTipObj).AddLabel("gameLevelLabel", {.size = {CARD_W - 100, 90}}, Title(54));
-    endlessTipObj = &card.AddGroup("endlessTipObj", Line(40, 90));
+    // The titles sit in the middle of the card's header band, centred and squeezed to end as far
+    // from the close cross in the corner as they start from the other side.
+    levelTipObj = &card.AddGroup("levelTipObj", Line(TITLE_Y, 90, TITLE_W));
+    gameLevelLabel = &b.In(*levelTipObj).AddLabel("gameLevelLabel", {.size = {TITLE_W, 90}}, Title(54));
+    endlessTipObj = &card.AddGroup("endlessTipObj", Line(TITLE_Y, 90, TITLE_W));
     b.In(*endlessTipObj)
-        .AddKeyLabel("endlessTitle", "LABEL_Run_Endless_Over", {.size = {CARD_W - 100, 90}}, Title(54));
+        .AddKeyLabel("endlessTitle", "LABEL_Run_Endless_Over", {.size = {TITLE_W, 90}}, Title(54));
     battleTipObj = &card.AddGroup("battleTipObj", Top(0, 240));
     const ui::UiBuild battle = b.In(*battleTipObj);
     // Who won leads the header; the rank and its stars, with the star this Battle gave or took,

@@ -102,6 +102,8 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
                                    {.at = {-20, 0}, .size = {260, 26}}, 0x40C4FF);
     playerEnergyFullTag =
         &energy.AddSprite("playerEnergyFullTag", "star_on", {.at = {134, 0}, .size = {50, 50}});
+    // What the bar fills with: the energy chips' picture, as the skill screen shows it.
+    energy.AddSprite("playerEnergyIcon", "icon_skill_fill", {.at = {-184, 0}, .size = {58, 58}});
 
     pauseButton = &b.AddButton("BtnPause", [this] { BtnPause(); },
                                {.at = {-70, 96}, .size = {96, 96}, .anchor = {1, 0}},

@@ -25,7 +25,8 @@ RevivePanel::RevivePanel(GameContext& ctx, GameManager& game)
         .fontSize = 54, .outlineWidth = 4, .outlineColor = gfx::Color{60, 30, 130, 255}};
     card.AddKeyLabel("title", "LABEL_Run_Revive_Title",
                      {.at = {0, 52}, .size = {500, 80}, .anchor = {0.5f, 0}}, title);
-    // The count: a big figure in the middle and a small one on the revive button.
+    // The count: a big figure in the middle. The button's own count keeps time with it but stays
+    // hidden: one count on the card reads as one deadline.
     const ui::TextStyle big{.fontSize = 200,
                             .color = gfx::Color::Hex(0xFFD54A),
                             .outlineWidth = 8,
@@ -42,6 +43,7 @@ RevivePanel::RevivePanel(GameContext& ctx, GameManager& game)
     reviveSliderTextEnd = &b.In(revive).AddLabel(
         "reviveSliderTextEnd", {.at = {-24, 0}, .size = {60, 60}, .anchor = {1, 0.5f}, .pivot = {1, 0.5f}},
         {.fontSize = 36});
+    reviveSliderTextEnd->SetActive(false);
     card.AddButton("BtnSkip", [this] { BtnSkip(); }, {.at = {0, -50}, .size = {300, 84}, .anchor = {0.5f, 1}},
                    {.face = "btn_grey",
                     .captionKey = "LABEL_Run_Skip",

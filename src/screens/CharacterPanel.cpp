@@ -138,9 +138,9 @@ void CharacterPanel::Build() {
     lockAnchor = &sel.AddSprite("lockAnchor", "btn_grey", {.size = {380, 120}});
     ui::UiBuild lock = sel.In(*lockAnchor);
     lock.AddSprite("lockIcon", "icon_lock", {.at = {-110, -4}, .size = {70, 70}});
-    priceLabel =
-        &lock.AddLabel("priceLabel", {.at = {30, -4}, .size = {220, 70}},
-                       {.fontSize = 44, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x4A5259)});
+    priceLabel = &lock.AddLabel(
+        "priceLabel", {.at = {44, -4}, .size = {250, 96}},
+        {.fontSize = 32, .outlineWidth = 4, .outlineColor = gfx::Color::Hex(0x4A5259), .wrap = true});
     // Price areas of a character for sale; the game sells none, so they stay hidden.
     coinAnchor = &lock.AddGroup("coinAnchor", {.at = {0, -90}, .size = {300, 60}});
     coinLabel = &b.In(*coinAnchor).AddLabel("coinLabel", {.size = {300, 60}});
@@ -206,8 +206,9 @@ void CharacterPanel::UpdateCharacters() {
     GameManager& gm = ctx_.Game();
     for (Character* c : players) {
         c->isLock = !gm.IsUnLockById(c->id);
-        // Not for sale: the game unlocks characters only on the board and by the prize.
-        c->priceFormat = "N/R";
+        // Not for sale: the game unlocks characters only on the board and by the prize, so the
+        // lock view says how instead of a price.
+        c->priceFormat.clear();
         c->UpdateCharacter();
     }
 }
@@ -235,10 +236,11 @@ void CharacterPanel::ChangeUIState() {
         LevelDataManager::SKILL_COIN_TIME_LEVEL_INIT + (a - 1) * LevelDataManager::SKILL_COIN_TIME_LEVEL_RATE;
     attributeCoinLabel->SetText(ctx_.loc.Get("SkillUpgrade_Coin_Title") + " " + std::to_string(coin) + "%");
     if (c->isLock) {
-        if (!c->priceFormat.empty()) {
+        if (!c->priceFormat.empty())
             priceLabel->SetText(c->priceFormat);
-            priceLabel->SetActive(true);
-        }
+        else
+            priceLabel->SetKey("LABEL_Character_MakeUnit", {{"XXX", std::to_string(a)}});
+        priceLabel->SetActive(true);
         coinLabel->SetText(std::to_string(c->CoinPrice));
         adsLabel->SetText(std::to_string(c->AdsPrice - gm.GetCharacterAdsNumById(c->id)));
         lockAnchor->SetActive(true);

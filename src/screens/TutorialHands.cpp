@@ -4,17 +4,23 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
 #include "gfx/Art.h"
+#include "merge/GiftBox.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "merge/MergePlane.h"
 #include "merge/ParkingPlace.h"
+#include "merge/dialogs/BoostDialog.h"
+#include "merge/screen/MergeScreenControls.h"
+#include "merge/screen/TopBar.h"
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/PlayerController.h"
 #include "screens/TutorialManager.h"
+#include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -72,13 +78,37 @@ std::optional<HandAim> TutorialHand::Aim() const {
     return aim_ ? aim_() : std::nullopt;
 }
 
-bool TutorialHand::Live() const {
-    if (!Visible() || !host_.Visible()) return false;
+bool TutorialHand::CanShowNow() const {
+    if (!host_.Visible()) return false;
     // A dialog or screen opened over the hand's screen keeps it waiting.
     const ui::UiRoot* root = ctx_.ui;
     return !(root && root->AnyOpen([this](const ui::Panel& p) {
         return &p != &host_ && p.isDialog && p.ShowSerial() > host_.ShowSerial();
     }));
+}
+
+bool TutorialHand::Live() const {
+    if (!Visible() || !CanShowNow()) return false;
+    return !turns_ || turns_->HasTurn(*this);
+}
+
+void TutorialHand::Restart() {
+    shownAt_ = ctx_.engine.Time().realTime;
+    PlaceText();
+}
+
+std::optional<ui::Rect> TutorialHand::HandRect() const {
+    const auto aim = Aim();
+    if (!aim) return std::nullopt;
+    const ui::Vec2 tip = aim->target.Center();
+    const float s = look_.handSize;
+    // Between presses the finger lifts by up to 18 pixels, down and a little to the right.
+    return ui::Rect{tip.x - TIP_X * s, tip.y - TIP_Y * s, s + 8, s + 18};
+}
+
+ui::Rect TutorialHand::BubbleRect() const {
+    return {text_->localPosition.x - BUBBLE_PAD, text_->localPosition.y - BUBBLE_PAD,
+            text_->size.x + 2 * BUBBLE_PAD, text_->size.y + 2 * BUBBLE_PAD};
 }
 
 bool TutorialHand::Blocking() const {
@@ -121,7 +151,25 @@ void TutorialHand::PlaceText() {
     const float x = std::clamp(c.x - width / 2, 8.0f, gfx::Canvas::WIDTH - 8 - width);
     // Above the target when there is room, else below the hand.
     const float top = aim->target.y - 40 - h;
-    const float y = top > 120 ? top : aim->target.y + aim->target.h + look_.handSize + 12;
+    const float below = aim->target.y + aim->target.h + look_.handSize + 12;
+    float y = top > 120 ? top : below;
+    // Lifted above what it must not hide; below the hand when that leaves no room.
+    if (keepClear_) {
+        const std::vector<ui::Rect> areas = keepClear_();
+        for (size_t pass = 0; pass <= areas.size(); ++pass) {
+            const ui::Rect bubble{x, y, width, h};
+            const auto hit = std::find_if(areas.begin(), areas.end(), [&](const ui::Rect& r) {
+                return bubble.x < r.x + r.w && r.x < bubble.x + bubble.w && bubble.y < r.y + r.h &&
+                       r.y < bubble.y + bubble.h;
+            });
+            if (hit == areas.end()) break;
+            y = hit->y - 12 - h;
+            if (y < 120) {
+                y = below;
+                break;
+            }
+        }
+    }
     text_->localPosition = {x + BUBBLE_PAD, y + BUBBLE_PAD, 0};
 }
 
@@ -200,8 +248,7 @@ void TutorialHand::Draw(gfx::Canvas& c) {
 
     // The bubble behind the text.
     if (!TextShown()) return;
-    const ui::Rect r{text_->localPosition.x - BUBBLE_PAD, text_->localPosition.y - BUBBLE_PAD,
-                     text_->size.x + 2 * BUBBLE_PAD, text_->size.y + 2 * BUBBLE_PAD};
+    const ui::Rect r = BubbleRect();
     c.Shadow(12, 0, 4, Color{0, 0, 0, 120});
     c.FillRoundRect(r.x, r.y, r.w, r.h, 22, Color::Hex(0xFFFDF2));
     c.NoShadow();
@@ -246,6 +293,30 @@ std::optional<HandAim> MergePairAim(MergePanel& board) {
     const float m = MergePanel::TRAY_MARGIN;
     aim.hole = ui::Rect{x0 - m, y0 - m, x1 - x0 + 2 * m, y1 - y0 + 2 * m};
     return aim;
+}
+
+// The first unit standing on the board, if any.
+MergePlane* AnyUnit(MergePanel& board) {
+    for (ParkingPlace* p : board.places)
+        if (MergePlane* unit = p->GetPlane(); unit && unit->Visible()) return unit;
+    return nullptr;
+}
+
+// The first gift box standing closed on a place, if any.
+GiftBox* ClosedBox(MergePanel& board) {
+    for (ParkingPlace* p : board.places)
+        if (GiftBox* box = p->GetBox(); box && box->Visible() && !box->opened) return box;
+    return nullptr;
+}
+
+// The button of an open mode with no play left today (Endless first), or empty.
+std::string TicketMode(GameContext& ctx) {
+    const LevelDataManager& l = ctx.levelData;
+    if (l.GameLevel() > LevelDataManager::ENDLESS_UNLOCK_LEVEL_NUM && l.TodayEndlessPlayNum() <= 0)
+        return "ButtonPlayEndless";
+    if (l.GameLevel() > LevelDataManager::BATTLE_UNLOCK_LEVEL_NUM && l.TodayBattlePlayNum() <= 0)
+        return "ButtonPlayBattle";
+    return {};
 }
 
 // A button's hand: the button itself is the hole while `block` allows it.
@@ -317,6 +388,74 @@ void TutorialHands::Attach(GameContext& ctx, TutorialManager& tutorials, MergePa
     tutorials.totorialEndless = hint("TutorialHintEndless", "LABEL_Tutorial_Endless", "ButtonPlayEndless");
     tutorials.totorialBattle = hint("TutorialHintBattle", "LABEL_Tutorial_Battle", "ButtonPlayBattle");
 
+    // The board's hints take turns, and their bubbles keep off the buy button and the top bar.
+    auto keepClear = [&board] {
+        std::vector<ui::Rect> areas;
+        if (ui::Button* buy = FindButton(board, "BuyPlaneClick"))
+            areas.push_back(Grown(buy->ScreenRect(), 6));
+        if (const auto* controls = As<MergeScreenControls>(board.Find("MergeScreenControls")))
+            areas.push_back(controls->Top().Area());
+        return areas;
+    };
+    for (Node* n : {tutorials.totorialEndless, tutorials.totorialBattle}) {
+        auto* h = As<TutorialHand>(n);
+        h->TakeTurnsWith(tutorials);
+        h->KeepClearOf(keepClear);
+        tutorials.AddTurnTakingHint(h);
+    }
+    const TutorialHand::Look onceLook{
+        .spotlight = false, .handSize = 104, .textSize = 32, .bubbleWidth = 360};
+    auto once = [&](const char* key, const std::string& name, const std::string& textKey,
+                    TutorialHand::Aimer aim, std::function<bool()> possible) {
+        auto* h = board.Add<TutorialHand>(ctx, name, board, textKey, std::move(aim), onceLook);
+        h->TakeTurnsWith(tutorials);
+        h->KeepClearOf(keepClear);
+        tutorials.AddOneTimeHint(key, h, std::move(possible));
+        tutorials.oneTimeHints.push_back(h);
+    };
+    // Selling: a unit stands on the board; the hand rests on the recycle spot it is dragged to.
+    once(
+        TutorialManager::KEY_TUTORIAL_SELL, "TutorialHintSell", "LABEL_Tutorial_Sell",
+        [&board]() -> std::optional<HandAim> {
+            if (!board.recycleObj || !board.recycleObj->Visible() || !AnyUnit(board)) return std::nullopt;
+            HandAim aim;
+            aim.target = board.recycleObj->ScreenRect();
+            return aim;
+        },
+        [&board] { return AnyUnit(board) != nullptr; });
+    // Gift boxes: one stands closed on a place.
+    once(
+        TutorialManager::KEY_TUTORIAL_GIFT_BOX, "TutorialHintGiftBox", "LABEL_Tutorial_GiftBox",
+        [&board]() -> std::optional<HandAim> {
+            const GiftBox* box = ClosedBox(board);
+            if (!box) return std::nullopt;
+            const ui::Vec2 at = box->ScreenPosition();
+            HandAim aim;
+            aim.target = {at.x - 60, at.y - 60, 120, 120};
+            return aim;
+        },
+        [&board] { return ClosedBox(board) != nullptr; });
+    // Boosts: one can be had, for a video or for gems.
+    once(
+        TutorialManager::KEY_TUTORIAL_BOOST, "TutorialHintBoost", "LABEL_Tutorial_Boost",
+        [&board] { return ButtonAim(board, "ButtonSpeed2X", false); },
+        [&ctx] {
+            return ctx.Sdk().CanPlayVideoAd() || ctx.mergeData.PlayerGem() >= BoostDialog::SPEED_UP.gems;
+        });
+    // Skills: a point to spend, on a skill screen that is there.
+    once(
+        TutorialManager::KEY_TUTORIAL_SKILL, "TutorialHintSkill", "LABEL_Tutorial_Skill",
+        [&board] { return ButtonAim(board, "ButtonSkill", false); },
+        [&ctx] { return ctx.levelData.SkillPoint() > 0 && ctx.Game().skillPanel.Get() != nullptr; });
+    // Tickets: an open mode has no play left today, and a video would bring them back.
+    once(
+        TutorialManager::KEY_TUTORIAL_TICKET, "TutorialHintTicket", "LABEL_Tutorial_Ticket",
+        [&board, &ctx] {
+            const std::string handler = TicketMode(ctx);
+            return handler.empty() ? std::nullopt : ButtonAim(board, handler, false);
+        },
+        [&ctx] { return !TicketMode(ctx).empty() && ctx.Sdk().CanPlayVideoAd(); });
+
     ctx.Merge().Context().tutorial = &tutorials;
 }
 
@@ -344,6 +483,8 @@ void DumpTutorials(GameContext& ctx, nlohmann::json& out) {
         h["textShown"] = hand->TextShown();
         h["textSize"] = text.fontSize;
         h["textRect"] = rect(text.ScreenRect());
+        h["bubbleRect"] = rect(hand->BubbleRect());
+        if (const auto r = hand->HandRect()) h["handRect"] = rect(*r);
         if (const auto aim = hand->Aim()) {
             h["target"] = rect(aim->target);
             if (aim->dragTo) h["dragTo"] = {{"x", aim->dragTo->x}, {"y", aim->dragTo->y}};
@@ -356,6 +497,7 @@ void DumpTutorials(GameContext& ctx, nlohmann::json& out) {
     add(tm->totorialGameTap);
     add(tm->totorialEndless);
     add(tm->totorialBattle);
+    for (const Node* n : tm->oneTimeHints) add(n);
     j["hands"] = std::move(hands);
     out["tutorial"] = std::move(j);
 }

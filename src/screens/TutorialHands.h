@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/GameContext.h"
 #include "ui/Geometry.h"
@@ -52,8 +53,20 @@ class TutorialHand : public ui::Widget {
 
     // The aim of this frame, or none when the target is not there (nothing is drawn or blocked).
     std::optional<HandAim> Aim() const;
-    // Up, on a screen with nothing over it.
+    // Up, on a screen with nothing over it, and (for a hint that takes turns) its turn.
     bool Live() const;
+    // Its screen is shown with nothing over it: the hand could come up now.
+    bool CanShowNow() const;
+    // The text's time starts again (a hint whose turn comes after it was asked for).
+    void Restart();
+    // Where the hand's picture is drawn (at rest, on the target; a drag's start).
+    std::optional<ui::Rect> HandRect() const;
+    // The bubble's rectangle.
+    ui::Rect BubbleRect() const;
+    // A hint that waits for its turn with the others (the manager says whose turn it is).
+    void TakeTurnsWith(const TutorialManager& turns) { turns_ = &turns; }
+    // Screen areas the bubble keeps clear of (the buy button, the top bar).
+    void KeepClearOf(std::function<std::vector<ui::Rect>()> areas) { keepClear_ = std::move(areas); }
     // Presses outside the hole are swallowed now.
     bool Blocking() const;
     // The bubble's text.
@@ -72,6 +85,8 @@ class TutorialHand : public ui::Widget {
     float Now() const;
 
     ui::Panel& host_;
+    const TutorialManager* turns_ = nullptr;
+    std::function<std::vector<ui::Rect>()> keepClear_;
     Aimer aim_;
     Look look_;
     ui::Label* text_ = nullptr;

@@ -1,6 +1,7 @@
 #include "screens/TutorialManager.h"
 
 #include "data/LevelDataManager.h"
+#include "screens/TutorialHands.h"
 #include "services/SDKManager.h"
 
 namespace mr {
@@ -166,6 +167,130 @@ void TutorialManager::HideTutorialEndless() {
 
 void TutorialManager::HideTutorialBattle() {
     HideModeHint(KEY_TUTORIAL_BATTLE, totorialBattle);
+}
+
+// ---------------------------------------------------------------- the board's hints
+
+void TutorialManager::AddOneTimeHint(const char* key, Node* hand, std::function<bool()> possible) {
+    if (!hand) return;
+    hand->SetActive(false);
+    QueuedHint h;
+    h.hand = hand;
+    h.key = key;
+    h.possible = std::move(possible);
+    hints_.push_back(std::move(h));
+}
+
+void TutorialManager::AddTurnTakingHint(Node* hand) {
+    if (!hand) return;
+    QueuedHint h;
+    h.hand = hand;
+    hints_.push_back(std::move(h));
+}
+
+bool TutorialManager::LessonUp() const {
+    auto up = [](const Node* n) { return n && n->ActiveSelf(); };
+    for (const Node* n : tutorialMergeSteps)
+        if (up(n)) return true;
+    for (const Node* n : tutorialGameSteps)
+        if (up(n)) return true;
+    return up(totorialGameTap);
+}
+
+bool TutorialManager::Seen(const QueuedHint& h) const {
+    return h.key && ctx_.prefs.GetInt(h.key, 0) >= 1;
+}
+
+bool TutorialManager::HasTurn(const Node& hand) const {
+    if (LessonUp()) return false;
+    if (turn_ >= 0) return hints_[static_cast<size_t>(turn_)].hand == &hand;
+    // Between turns the first hint that has had its turn and is still up keeps pointing.
+    for (const QueuedHint& h : hints_)
+        if (h.state == QueuedHint::State::Resting && h.hand->ActiveSelf()) return h.hand == &hand;
+    return false;
+}
+
+void TutorialManager::StartTurn(QueuedHint& h) {
+    turn_ = static_cast<int>(&h - hints_.data());
+    turnShown_ = 0;
+    h.state = QueuedHint::State::Idle;
+    if (h.key) {
+        // Seen from the moment it comes up: a reload never brings it back.
+        SetStored(h.key, 1);
+        h.hand->SetActive(true);
+    } else if (auto* hand = As<TutorialHand>(h.hand)) {
+        hand->Restart();
+    }
+}
+
+void TutorialManager::EndTurn() {
+    if (turn_ < 0) return;
+    QueuedHint& h = hints_[static_cast<size_t>(turn_)];
+    turn_ = -1;
+    if (h.key) {
+        h.hand->SetActive(false);
+        h.state = QueuedHint::State::Idle;
+    } else {
+        h.state = h.hand->ActiveSelf() ? QueuedHint::State::Resting : QueuedHint::State::Idle;
+    }
+}
+
+void TutorialManager::Update(float /*dt*/) {
+    const double now = RealNow();
+    const double dt = lastUpdate_ < 0 ? 0 : now - lastUpdate_;
+    lastUpdate_ = now;
+
+    // Requests: a one-time hint once what it explains can be done, a mode hint once it is up.
+    const bool lessonsDone = IsMergeTutorialEnd();
+    for (size_t i = 0; i < hints_.size(); ++i) {
+        QueuedHint& h = hints_[i];
+        if (static_cast<int>(i) == turn_) continue;
+        if (h.key && h.state == QueuedHint::State::Waiting) {
+            // No longer possible (the box opened by itself, the day's plays came back): it waits
+            // for the next time.
+            if (!h.possible || !h.possible()) h.state = QueuedHint::State::Idle;
+        } else if (h.state == QueuedHint::State::Waiting) {
+            continue;
+        } else if (h.key) {
+            if (h.state == QueuedHint::State::Idle && lessonsDone && !Seen(h) && h.possible && h.possible()) {
+                h.state = QueuedHint::State::Waiting;
+                h.order = ++requests_;
+            }
+        } else if (!h.hand->ActiveSelf()) {
+            h.state = QueuedHint::State::Idle;
+        } else if (h.state == QueuedHint::State::Idle) {
+            h.state = QueuedHint::State::Waiting;
+            h.order = ++requests_;
+        }
+    }
+    // A mode hint played while waiting is done with.
+    for (QueuedHint& h : hints_)
+        if (!h.key && h.state == QueuedHint::State::Waiting && !h.hand->ActiveSelf())
+            h.state = QueuedHint::State::Idle;
+
+    // A lesson's hand has the screen to itself; the hints wait.
+    if (LessonUp()) return;
+
+    if (turn_ >= 0) {
+        const QueuedHint& h = hints_[static_cast<size_t>(turn_)];
+        const auto* hand = As<const TutorialHand>(h.hand);
+        const bool up = h.hand->ActiveSelf();
+        const bool aimed = hand && hand->Aim().has_value();
+        const bool onScreen = up && aimed && hand->CanShowNow();
+        if (onScreen) turnShown_ += dt;
+        // Its target gone, its time up, or left for a dialog or screen after a proper look.
+        if (!up || !aimed || turnShown_ >= HINT_TURN_SECONDS || (!onScreen && turnShown_ >= HINT_MIN_SECONDS))
+            EndTurn();
+    }
+    if (turn_ >= 0) return;
+    // The next turn: the longest waiting hint that can be shown now.
+    QueuedHint* next = nullptr;
+    for (QueuedHint& h : hints_) {
+        if (h.state != QueuedHint::State::Waiting || (next && next->order < h.order)) continue;
+        const auto* hand = As<const TutorialHand>(h.hand);
+        if (hand && hand->CanShowNow() && hand->Aim()) next = &h;
+    }
+    if (next) StartTurn(*next);
 }
 
 }  // namespace mr

@@ -88,6 +88,17 @@ void KeyboardControl::MoveFocus(int step) {
         return;
     }
     auto it = std::find(list.begin(), list.end(), focus_);
+    if (it == list.end() && step > 0) {
+        // Nothing in focus yet: the panel's main button first, wherever it stands.
+        const ui::Panel* top = TopDialog();
+        const auto main = std::find_if(list.begin(), list.end(), [top](const ui::Button* b) {
+            return top && !top->firstFocusHandler.empty() && b->handler == top->firstFocusHandler;
+        });
+        if (main != list.end()) {
+            focus_ = *main;
+            return;
+        }
+    }
     int i = it == list.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - list.begin());
     const int n = static_cast<int>(list.size());
     focus_ = list[static_cast<size_t>(((i + step) % n + n) % n)];

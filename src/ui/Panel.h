@@ -25,6 +25,9 @@ class Panel : public Widget {
     // The handler of the button Escape presses on this panel (a screen whose way out is not a
     // close button: resume, collect); empty: its close button.
     std::string escapeHandler;
+    // The handler of the button the first Tab on this panel lands on (its main button); empty:
+    // the first in reading order.
+    std::string firstFocusHandler;
     std::function<void()> onShown, onHidden;
 
     // Virtual so a screen's own Show/Hide runs whichever way it is reached.

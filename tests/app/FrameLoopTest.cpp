@@ -30,8 +30,10 @@ struct FrameLoopTest : ::testing::Test {
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
         fs::remove(saveFile);
         // A player past the tutorials: their hands would hold the board's buttons back.
-        std::ofstream(saveFile) << R"({"TutorialMergeStep": "3", "TutorialGameStep": "4", )"
-                                << R"("TutorialEndless": "1", "TutorialBattle": "1"})";
+        std::ofstream(saveFile)
+            << R"({"TutorialMergeStep": "3", "TutorialGameStep": "4", )"
+            << R"("TutorialEndless": "1", "TutorialBattle": "1", "TutorialSell": "1", "TutorialGiftBox": "1", )"
+            << R"("TutorialBoost": "1", "TutorialSkill": "1", "TutorialTicket": "1"})";
         device.prefsPath = saveFile.string();
         GameApp::Options opts;
         opts.prefs = device.OpenPrefs();

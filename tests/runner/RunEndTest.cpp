@@ -4,6 +4,9 @@
 // and its count.
 #include <gtest/gtest.h>
 
+#include "gfx/Canvas.h"
+#include "ui/UiRoot.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -107,6 +110,16 @@ TEST(RunEndTest, ALevelWinPaysAGemPerFollowerPlusOneAndALossNone) {
         EndPanel& end = g.End();
         EXPECT_EQ(end.gemLabel->Text(), c.gems);
         EXPECT_EQ(end.gameLevelLabel->Key(), c.titleKey);
+        {
+            // The title is centred on the card, level with the close cross and clear of it.
+            g.Do("wait 1");
+            const ui::Rect t = end.gameLevelLabel->ScreenRect();
+            const auto cross = g.Ctx().ui->TapTarget("ButtonReplay");
+            ASSERT_TRUE(cross);
+            EXPECT_NEAR(t.x + t.w / 2, gfx::Canvas::WIDTH / 2.0f, 0.5f);
+            EXPECT_NEAR(t.y + t.h / 2, cross->y + cross->h / 2, 4.0f);
+            EXPECT_GE(cross->x - (t.x + t.w), 36.0f);
+        }
         EXPECT_TRUE(end.levelTipObj->Visible());
         EXPECT_FALSE(end.battleTipObj->Visible());
         EXPECT_TRUE(end.coinAnchor->Visible());
@@ -548,6 +561,9 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
         for (int s = 0; s < 6; ++s) {
             EXPECT_EQ(r.reviveSliderTextHead->Text(), expected[s]) << s << " s";
             EXPECT_EQ(r.reviveSliderTextEnd->Text(), expected[s]);
+            // The count shows once: the big figure, not again on the button.
+            EXPECT_TRUE(r.reviveSliderTextHead->Visible());
+            EXPECT_FALSE(r.reviveSliderTextEnd->Visible());
             if (s < 5) g.Do("wait 1");
         }
         if (!watch) {

@@ -54,6 +54,15 @@ TEST(RunHudTest, EachModeShowsItsOwnHud) {
         EXPECT_EQ(hud.pauseButton->Visible(), c.pause);
         EXPECT_EQ(hud.levelProgress->Visible(), c.progress);
         EXPECT_EQ(hud.playerEnergyObj->Visible(), c.energy);
+        // Both counters say what they count: the energy bar and the helpers have their icons.
+        const auto* energyIcon =
+            dynamic_cast<const ui::Sprite*>(hud.playerEnergyObj->Find("playerEnergyIcon"));
+        ASSERT_NE(energyIcon, nullptr);
+        EXPECT_EQ(energyIcon->Visible(), c.energy);
+        EXPECT_EQ(energyIcon->spriteName, "icon_skill_fill");
+        const auto* helperIcon = dynamic_cast<const ui::Sprite*>(hud.charNumObj->Find("helperIcon"));
+        ASSERT_NE(helperIcon, nullptr);
+        EXPECT_EQ(helperIcon->Visible(), c.score);
         EXPECT_EQ(hud.battleScoreObj->Visible(), c.battleRows);
         EXPECT_FALSE(hud.levelProgressObj->Visible());
         EXPECT_EQ(hud.helperLabel->Text(), "0");

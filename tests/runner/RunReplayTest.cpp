@@ -29,8 +29,10 @@ std::string Script() {
 // first-run lessons would shape the field the scene starts with, and so every draw after it.
 std::string PastTutorials(const std::string& tag) {
     const auto file = std::filesystem::temp_directory_path() / ("mr-replay-" + tag + ".json");
-    std::ofstream(file) << R"({"TutorialMergeStep": "3", "TutorialGameStep": "4", )"
-                        << R"("TutorialEndless": "1", "TutorialBattle": "1"})";
+    std::ofstream(file)
+        << R"({"TutorialMergeStep": "3", "TutorialGameStep": "4", )"
+        << R"("TutorialEndless": "1", "TutorialBattle": "1", "TutorialSell": "1", "TutorialGiftBox": "1", )"
+        << R"("TutorialBoost": "1", "TutorialSkill": "1", "TutorialTicket": "1"})";
     return "--prefs " + file.string();
 }
 

@@ -244,6 +244,28 @@ TEST(AppShellScenarioTest, EscapeResumesAPauseAndCollectsTheEndCardsReward) {
     EXPECT_GT(g.Dump()["gems"].get<int>(), gems) << "Escape collects the card's reward";
 }
 
+// The first Tab on the end card lands on its main button, Collect, not on the cross above it; the
+// next one walks on in reading order.
+TEST(AppShellScenarioTest, TheFirstTabOnTheEndCardLandsOnCollect) {
+    Shell g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
+    g.Do("tap ButtonPlayEndless");
+    g.Do("wait 0.6");
+    g.Do("tap BtnPause");
+    g.Do("tap ButtonLeaveRun");
+    g.Do("wait 1.5");
+    ASSERT_TRUE(g.DialogOpen("EndPanel"));
+    EXPECT_TRUE(g.Dump()["focus"].is_null());
+    g.Key("Tab");
+    EXPECT_EQ(g.Dump()["focus"], "ButtonGetRewardToReplay");
+    g.Key("Tab");
+    EXPECT_NE(g.Dump()["focus"], "ButtonGetRewardToReplay");
+    const int gems = g.Dump()["gems"];
+    g.Key("Tab");
+    g.Key("Tab");
+    g.Key("Tab");
+    EXPECT_EQ(g.Dump()["gems"], gems) << "moving the focus presses nothing";
+}
+
 // A Shift let go while the app was away (in another window) does not keep Tab going backwards.
 TEST(AppShellScenarioTest, AShiftReleasedWhileAwayIsForgotten) {
     Shell g(PrefMap{{"QIM_PLAYER_COIN", "5000"}});

@@ -859,6 +859,44 @@ TEST(DialogScenarioTest, EveryBoardDialogButTheNewWorldHoldsTheBoardWhileOpen) {
     }
 }
 
+TEST(DialogScenarioTest, ACardsTitleKeepsClearOfItsCloseCrossAndOfTheCardsEdgeInEveryLanguage) {
+    struct Case {
+        const char* dialog;
+        const char* cross;
+        std::function<void(Game&)> open;
+    } cases[] = {
+        {"newThemeTipPanel", "ButtonCloseNewThemePanel", [](Game& g) { g.Dialogs().ShowNewThemePanel(0); }},
+        {"NewReward", "ButtonClose", [](Game& g) { g.Ctx().ui->Add<NewReward>(g.Ctx())->Show(); }},
+        {"adsGetTicketPanel", "HideAdsGetTicketPanel",
+         [](Game& g) { g.Dialogs().ShowAdsGetTicketPanel(true); }},
+    };
+    // Room a bold, outlined title needs to read as apart from the cross and the frame.
+    constexpr float GAP = 36;
+    for (const char* lang : {"en", "zh"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.dialog) + " " + lang);
+            Game g;
+            g.Ctx().loc.SetLanguage(lang);
+            c.open(g);
+            g.Do("wait 0.5");
+            ASSERT_TRUE(g.Open(c.dialog));
+            const auto* panel = g.app->GetEngine().FindByName(c.dialog);
+            ASSERT_NE(panel, nullptr);
+            const auto* card = As<const ui::Widget>(panel->Find("card"));
+            const auto* title = card ? As<const ui::Widget>(card->Find("title")) : nullptr;
+            ASSERT_NE(title, nullptr);
+            const auto cross = g.Ctx().ui->TapTarget(c.cross);
+            ASSERT_TRUE(cross);
+            const ui::Rect t = title->ScreenRect(), k = card->ScreenRect();
+            EXPECT_GE(cross->x - (t.x + t.w), GAP)
+                << "title ends " << t.x + t.w << ", cross starts " << cross->x;
+            EXPECT_GE(t.x - k.x, GAP);
+            EXPECT_GE(k.x + k.w - (t.x + t.w), GAP);
+            EXPECT_NEAR(t.x + t.w / 2, k.x + k.w / 2, 0.5f) << "centred on the card";
+        }
+    }
+}
+
 TEST(DialogScenarioTest, ADialogsVideoRewardEndsWithTheDialog) {
     Game g;
     g.OpenBy([](BoardDialogs& d) { d.ShowSpeedUpPanel(); });

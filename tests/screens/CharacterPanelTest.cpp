@@ -141,7 +141,9 @@ TEST(CharacterPanelTest, TheSelectionsTextsFollowItsLevel) {
     EXPECT_EQ(p.bgSpriteRender->spriteName, "bg_Snow");
     EXPECT_FALSE(p.selButtonBg->Visible());
     EXPECT_TRUE(p.lockAnchor->Visible());
-    EXPECT_EQ(p.priceLabel->Text(), "N/R");
+    EXPECT_EQ(p.priceLabel->Text(), "Make a level 8 unit") << "how it unlocks, not a price";
+    EXPECT_TRUE(p.priceLabel->Visible());
+    EXPECT_TRUE(p.lockAnchor->Find("lockIcon")->ActiveInHierarchy()) << "with its lock";
     EXPECT_EQ(p.unlockTip->Text(), "Make a level 8 unit to unlock");
     EXPECT_FALSE(p.coinAnchor->Visible()) << "no character is for sale";
     EXPECT_FALSE(p.adsAnchor->Visible());

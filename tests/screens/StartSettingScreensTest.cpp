@@ -98,6 +98,29 @@ TEST(SettingPanelTest, EachRowsTextEndsClearOfItsSwitchInBothLanguages) {
     }
 }
 
+TEST(SettingPanelTest, TheChineseSaveNotesBreakBetweenWords) {
+    // Each note as its lines should read: a clause to a line, none broken inside a phrase.
+    const struct {
+        const char* key;
+        std::vector<std::string> lines;
+    } notes[] = {
+        {"LABEL_Setting_NotProtected", {"空间不足时浏览器可能清除存档：", "请不时用“复制存档”留一份。"}},
+        {"LABEL_Setting_Unsupported", {"这个浏览器不保证保留你的存档：", "请不时用“复制存档”留一份。"}},
+        {"LABEL_Setting_Protected", {"你的存档受到保护，浏览器不会清除它。"}},
+    };
+    PrefMap save;
+    Launch game(&save);
+    game.Ctx().loc.SetLanguage("zh");
+    game.OpenSettings();
+    auto* note = As<ui::Label>(game.Settings()->Find("frame/protection"));
+    ASSERT_NE(note, nullptr);
+    for (const auto& n : notes) {
+        SCOPED_TRACE(n.key);
+        note->SetKey(n.key);
+        EXPECT_EQ(note->Lines(), n.lines);
+    }
+}
+
 TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
     PrefMap save;
     {

@@ -3,6 +3,7 @@
 // hand after them, the mode hints, their stored progress and events, and reloads on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "screens/TutorialManager.h"
 #include "services/AnalyticsLog.h"
 #include "support/GameSession.h"
+#include "ui/UiRoot.h"
 
 namespace mr {
 namespace {
@@ -115,10 +117,15 @@ TEST(TutorialScenarioTest, TheMergeTutorialLeadsFromThePlayButtonToABuyAndAMerge
         EXPECT_TRUE(p.Hands().empty());
     }
     {
-        // Over for good: no hand, every button answers.
+        // Over for good: no lesson's hand; the board's hints hold nothing back, every button answers.
         NewPlayer p({}, &save);
         p.Do("wait 1");
-        EXPECT_TRUE(p.Hands().empty());
+        const auto hands = p.Dump()["tutorial"]["hands"];
+        EXPECT_LE(hands.size(), 1u);
+        for (const auto& h : hands) {
+            EXPECT_EQ(h["name"].get<std::string>().rfind("TutorialHint", 0), 0u) << h["name"];
+            EXPECT_FALSE(h["blocking"]);
+        }
         p.Do("tap BuyPlaneClick");
         EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_MERGE_STEP), 3);
     }
@@ -160,7 +167,10 @@ TEST(TutorialScenarioTest, ABuyHandThePlayerCannotFollowHoldsNothingBack) {
 }
 
 TEST(TutorialScenarioTest, ProgressBeyondTheLastStepShowsNothingAndAHideWithoutAHandStoresNothing) {
-    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "7"}, {Tm::KEY_TUTORIAL_GAME_STEP, "9"}});
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "7"},
+                        {Tm::KEY_TUTORIAL_GAME_STEP, "9"},
+                        {Tm::KEY_TUTORIAL_SELL, "1"},
+                        {Tm::KEY_TUTORIAL_BOOST, "1"}});
     p.Do("wait 0.3");
     EXPECT_TRUE(p.Tutorials().IsMergeTutorialEnd());
     EXPECT_TRUE(p.Tutorials().IsGameTutorialEnd());
@@ -355,24 +365,28 @@ TEST(TutorialScenarioTest, AtTheFirstLevelAHopperIsTurnedAtEveryStepEndAndNoHand
 
 // ---------------------------------------------------------------- mode hints
 
-TEST(TutorialScenarioTest, TheModeHintsComeOnceTheirModeIsOpenAndGoForGoodWhenItIsPlayed) {
+TEST(TutorialScenarioTest, TheModeHintsComeOnceTheirModeIsOpenOneAtATimeAndGoForGoodWhenItIsPlayed) {
+    // The hands up as the board starts, after the first hint's turn, and once every hint has had
+    // its turn (the first one keeps pointing, without its text).
     const struct {
         int level;
-        std::vector<std::string> hints;
-    } cases[] = {{2, {}},
-                 {3, {"TutorialHintBattle"}},
-                 {4, {"TutorialHintBattle"}},
-                 {5, {"TutorialHintEndless", "TutorialHintBattle"}}};
+        std::vector<std::string> first, second, last;
+    } cases[] = {{2, {}, {}, {}},
+                 {3, {"TutorialHintBattle"}, {"TutorialHintBattle"}, {"TutorialHintBattle"}},
+                 {4, {"TutorialHintBattle"}, {"TutorialHintBattle"}, {"TutorialHintBattle"}},
+                 {5, {"TutorialHintEndless"}, {"TutorialHintBattle"}, {"TutorialHintEndless"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"},
-                            {LevelDataManager::KEY_GAME_LEVEL, std::to_string(c.level)}});
+                            {LevelDataManager::KEY_GAME_LEVEL, std::to_string(c.level)},
+                            {Tm::KEY_TUTORIAL_SELL, "1"},
+                            {Tm::KEY_TUTORIAL_BOOST, "1"}});
         p.Do("wait 0.1");
         EXPECT_TRUE(p.Hands().empty()) << "0.15 s after the board starts";
         EXPECT_EQ(p.Events("level_achieved"), c.level >= 5 ? 1 : 0) << "sent when asked for";
         EXPECT_EQ(p.Events("achievement_unlocked"), c.level >= 3 ? 1 : 0);
         p.Do("wait 0.1");
-        EXPECT_EQ(p.Hands(), c.hints);
+        EXPECT_EQ(p.Hands(), c.first);
         // Hints hold nothing back; their texts go after a few seconds, the hands stay.
         auto dump = p.Dump();
         for (const auto& h : dump["tutorial"]["hands"]) {
@@ -380,13 +394,18 @@ TEST(TutorialScenarioTest, TheModeHintsComeOnceTheirModeIsOpenAndGoForGoodWhenIt
             EXPECT_TRUE(h["textShown"]);
         }
         p.Do("wait 7");
+        EXPECT_EQ(p.Hands(), c.second);
+        p.Do("wait 7");
         dump = p.Dump();
-        EXPECT_EQ(dump["tutorial"]["hands"].size(), c.hints.size());
+        EXPECT_EQ(p.Hands(), c.last);
         for (const auto& h : dump["tutorial"]["hands"]) EXPECT_FALSE(h["textShown"]);
     }
     PrefMap save;
     {
-        NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"}, {LevelDataManager::KEY_GAME_LEVEL, "5"}},
+        NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "3"},
+                            {LevelDataManager::KEY_GAME_LEVEL, "5"},
+                            {Tm::KEY_TUTORIAL_SELL, "1"},
+                            {Tm::KEY_TUTORIAL_BOOST, "1"}},
                     &save);
         p.Do("wait 0.3");
         p.Do("tap ButtonPlayEndless");
@@ -400,6 +419,187 @@ TEST(TutorialScenarioTest, TheModeHintsComeOnceTheirModeIsOpenAndGoForGoodWhenIt
     p.Do("tap ButtonPlayBattle");
     EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_BATTLE), 1);
     EXPECT_TRUE(p.Hands().empty());
+}
+
+// ---------------------------------------------------------------- the board's one-time hints
+
+const char* const ONE_TIME_HINTS[] = {Tm::KEY_TUTORIAL_SELL, Tm::KEY_TUTORIAL_GIFT_BOX,
+                                      Tm::KEY_TUTORIAL_BOOST, Tm::KEY_TUTORIAL_SKILL,
+                                      Tm::KEY_TUTORIAL_TICKET};
+
+// A player past every lesson and hint but the one-time hints not in `seen`.
+PrefMap PastLessons(std::vector<const char*> unseen, PrefMap more = {}) {
+    PrefMap m = testing::TutorialsDone();
+    for (const char* key : unseen) m.erase(key);
+    for (auto& [k, v] : more) m[k] = v;
+    return m;
+}
+
+bool Overlap(const nlohmann::json& a, const ui::Rect& b) {
+    const float x = a["x"], y = a["y"], w = a["w"], h = a["h"];
+    return x < b.x + b.w && b.x < x + w && y < b.y + b.h && b.y < y + h;
+}
+
+// The top bar's panels and labels, as a tap would find them.
+ui::Rect TopBarArea(GameContext& ctx) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const char* name : {"levelpanel", "coinPill", "incomeLabel", "gemPill"}) {
+        const auto r = ctx.ui->TapTarget(name);
+        EXPECT_TRUE(r) << name;
+        if (!r) continue;
+        x0 = std::min(x0, r->x);
+        y0 = std::min(y0, r->y);
+        x1 = std::max(x1, r->x + r->w);
+        y1 = std::max(y1, r->y + r->h);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The hand up now is `name`, and it neither holds input, freezes the game, nor hides the buy button
+// or the top bar.
+void ExpectHintClearOfTheBoard(NewPlayer& p, const std::string& name) {
+    const auto dump = p.Dump();
+    ASSERT_EQ(dump["tutorial"]["hands"].size(), 1u);
+    const auto hand = dump["tutorial"]["hands"][0];
+    EXPECT_EQ(hand["name"], name);
+    EXPECT_FALSE(hand["blocking"]);
+    EXPECT_TRUE(hand["textShown"]);
+    EXPECT_EQ(dump["timeScale"], 1.0);
+    const auto buttons = dump["buttons"];
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "BuyPlaneClick"), buttons.end());
+    const auto buy = p.Ctx().ui->TapTarget("BuyPlaneClick");
+    ASSERT_TRUE(buy);
+    const ui::Rect top = TopBarArea(p.Ctx());
+    for (const char* part : {"bubbleRect", "handRect"}) {
+        SCOPED_TRACE(part);
+        ASSERT_TRUE(hand.contains(part));
+        EXPECT_FALSE(Overlap(hand[part], *buy)) << hand[part];
+        EXPECT_FALSE(Overlap(hand[part], top)) << hand[part];
+    }
+}
+
+TEST(TutorialScenarioTest, EachBoardHintComesTheFirstTimeItsActionCanBeDoneOnceAndNeverAfterAReload) {
+    const struct {
+        const char* key;
+        const char* hand;
+        const char* text;
+        PrefMap seed;                   // what the board starts with: the action cannot be done yet
+        std::vector<std::string> then;  // what makes it possible
+        double within;                  // seconds it may take to come after that
+    } cases[] = {
+        {Tm::KEY_TUTORIAL_SELL,
+         "TutorialHintSell",
+         "Drag a unit here to sell it for coins",
+         {{"QIM_LIST_PLANES", R"({"listPlanes":[],"listBoxes":[]})"}, {"QIM_PLAYER_COIN", "500"}},
+         {"tap BuyPlaneClick"},
+         0.2},
+        {Tm::KEY_TUTORIAL_GIFT_BOX,
+         "TutorialHintGiftBox",
+         "A gift box! Tap it to open it",
+         {},
+         {"wait 28"},
+         4},
+        {Tm::KEY_TUTORIAL_BOOST,
+         "TutorialHintBoost",
+         "Boost: double coins for a while",
+         {{"QIM_PLAYER_GEM", "0"}},
+         {"set QIM_PLAYER_GEM 10"},
+         0.2},
+        {Tm::KEY_TUTORIAL_SKILL,
+         "TutorialHintSkill",
+         "A skill point! Spend it in Skills",
+         {{"QIM_SKILL_POINT", "0"}},
+         {"set QIM_SKILL_POINT 1"},
+         0.2},
+        {Tm::KEY_TUTORIAL_TICKET,
+         "TutorialHintTicket",
+         "No plays left? Watch a video for more",
+         {{LevelDataManager::KEY_GAME_LEVEL, "5"}},
+         {"set ENDLESS_PLAY_NUM 0"},
+         0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hand);
+        PrefMap save;
+        {
+            NewPlayer p(PastLessons({c.key}, c.seed), &save);
+            // No video to watch, so the boosts' hint waits for gems and the tickets' stays away.
+            p.Do(std::string("ad ") + (c.key == Tm::KEY_TUTORIAL_TICKET ? "success" : "none"));
+            p.Do("wait 2");
+            EXPECT_TRUE(p.Hands().empty()) << "nothing to explain yet";
+            EXPECT_EQ(p.Stored(c.key), 0);
+            for (const auto& line : c.then) p.Do(line);
+            ASSERT_TRUE(p.WaitForHand(c.within));
+            ExpectHintClearOfTheBoard(p, c.hand);
+            EXPECT_EQ(p.Hand()["text"], c.text);
+            EXPECT_EQ(p.Stored(c.key), 1) << "seen once it is up";
+            // Its turn over (or its target gone), it does not come back while the action is there.
+            p.Do("wait " + std::to_string(Tm::HINT_TURN_SECONDS + 0.2));
+            EXPECT_TRUE(p.Hands().empty());
+            for (const auto& line : c.then) p.Do(line);
+            p.Do("wait 2");
+            EXPECT_TRUE(p.Hands().empty());
+        }
+        NewPlayer p({}, &save);
+        p.Do(std::string("ad ") + (c.key == Tm::KEY_TUTORIAL_TICKET ? "success" : "none"));
+        for (const auto& line : c.then) p.Do(line);
+        p.Do("wait 3");
+        EXPECT_TRUE(p.Hands().empty()) << "seen before the reload";
+    }
+}
+
+TEST(TutorialScenarioTest, BoardHintsDueTogetherTakeTurnsOneHandAtATimeAfterTheLessons) {
+    // The buy lesson is up; selling, boosts, skills and both modes could be explained already.
+    NewPlayer p(PrefMap{{Tm::KEY_TUTORIAL_MERGE_STEP, "1"},
+                        {Tm::KEY_TUTORIAL_GAME_STEP, "4"},
+                        {LevelDataManager::KEY_GAME_LEVEL, "5"},
+                        {"QIM_SKILL_POINT", "1"},
+                        {"QIM_PLAYER_GEM", "20"},
+                        {Tm::KEY_TUTORIAL_GIFT_BOX, "1"},
+                        {Tm::KEY_TUTORIAL_TICKET, "1"}});
+    p.Do("ad none");
+    p.Do("wait 1");
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandBuy"}) << "the lesson has the board to itself";
+    p.Do("wait 2");
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandBuy"});
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_SELL), 0);
+    p.Do("tap BuyPlaneClick");
+    p.Do("wait 0.15");
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHandMerge"});
+    p.Do("drag 0 1");
+    p.Do("wait 0.6");
+    // The new unit's dialog goes first; the hints wait behind it.
+    ASSERT_TRUE(p.DialogOpen("tipNewPlane"));
+    EXPECT_TRUE(p.Hands().empty());
+    p.Do("tap ButtonCloseNewPlaneTip");
+    // Then the hints, in turn: never two hands, each once.
+    std::vector<std::string> order;
+    for (double t = 0; t < 45; t += 0.1) {
+        const auto hands = p.Hands();
+        ASSERT_LE(hands.size(), 1u) << "at " << t << " s";
+        if (!hands.empty() && (order.empty() || order.back() != hands[0])) order.push_back(hands[0]);
+        p.Do("wait 0.1");
+    }
+    // The Endless hint keeps pointing once every hint has had its turn.
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"TutorialHintEndless", "TutorialHintBattle", "TutorialHintSell",
+                                        "TutorialHintBoost", "TutorialHintSkill", "TutorialHintEndless"}));
+    for (const char* key : {Tm::KEY_TUTORIAL_SELL, Tm::KEY_TUTORIAL_BOOST, Tm::KEY_TUTORIAL_SKILL})
+        EXPECT_EQ(p.Stored(key), 1) << key;
+}
+
+TEST(TutorialScenarioTest, ABoardHintWaitsWhileADialogIsOverTheBoard) {
+    NewPlayer p(PastLessons({Tm::KEY_TUTORIAL_SKILL}, {{"QIM_SKILL_POINT", "0"}}));
+    p.Do("wait 0.5");
+    p.Do("tap ButtonSpeed2X");
+    ASSERT_TRUE(p.DialogOpen("speedUpPanel"));
+    p.Do("set QIM_SKILL_POINT 1");
+    p.Do("wait 2");
+    EXPECT_TRUE(p.Hands().empty());
+    EXPECT_EQ(p.Stored(Tm::KEY_TUTORIAL_SKILL), 0) << "not seen while hidden";
+    p.Do("tap HideSpeedUpPanel");
+    ASSERT_TRUE(p.WaitForHand(1));
+    EXPECT_EQ(p.Hands(), std::vector<std::string>{"TutorialHintSkill"});
 }
 
 }  // namespace

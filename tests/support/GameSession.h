@@ -60,10 +60,9 @@ struct SessionOptions {
 
 // The stored progress of a player who has been through every tutorial.
 inline PrefMap TutorialsDone() {
-    return {{"TutorialMergeStep", "3"},
-            {"TutorialGameStep", "4"},
-            {"TutorialEndless", "1"},
-            {"TutorialBattle", "1"}};
+    return {{"TutorialMergeStep", "3"}, {"TutorialGameStep", "4"}, {"TutorialEndless", "1"},
+            {"TutorialBattle", "1"},    {"TutorialSell", "1"},     {"TutorialGiftBox", "1"},
+            {"TutorialBoost", "1"},     {"TutorialSkill", "1"},    {"TutorialTicket", "1"}};
 }
 
 class GameSession {

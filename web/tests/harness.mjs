@@ -82,7 +82,8 @@ export async function launch() {
 export const slow = { skip: process.env.MR_QUICK === "1" ? "slow: left out of the quick run" : false };
 
 // The stored progress of a player who has been through every tutorial.
-export const TUTORIALS_DONE = { TutorialMergeStep: "3", TutorialGameStep: "4", TutorialEndless: "1", TutorialBattle: "1" };
+export const TUTORIALS_DONE = { TutorialMergeStep: "3", TutorialGameStep: "4", TutorialEndless: "1", TutorialBattle: "1",
+  TutorialSell: "1", TutorialGiftBox: "1", TutorialBoost: "1", TutorialSkill: "1", TutorialTicket: "1" };
 
 // Runs in the page before its scripts: a browser with no save yet starts with the tutorials'
 // progress complete.

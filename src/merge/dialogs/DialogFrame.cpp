@@ -25,7 +25,7 @@ DialogFrame::DialogFrame(GameContext& ctx, std::string name, const Card& card, b
         OnCard().AddKeyLabel(
             "title", card.titleKey,
             {.at = {0, 56}, .size = {card.size.x - 2 * TITLE_CLEARANCE, 70}, .anchor = {0.5f, 0}},
-            Figure(48, WHITE));
+            Figure(42, WHITE));
 }
 
 DialogFrame::~DialogFrame() = default;

@@ -47,7 +47,7 @@ class DialogFrame : public ui::Panel {
     // Height of the dialogs' main buttons.
     static constexpr float BUTTON_HEIGHT = 96;
     // From each side of the card to its title's box: the close cross and a gap.
-    static constexpr float TITLE_CLEARANCE = 14 + 84 + 20;
+    static constexpr float TITLE_CLEARANCE = 14 + 84 + 40;
 
     // Body text on a card.
     static constexpr ui::TextStyle Body(float fontSize) {

@@ -112,6 +112,21 @@ void TopBar::SyncLabels() {
 
 // Where the icons stand at rest: a counter that is still swelling from the last coin does not
 // move the target of the next.
+ui::Rect TopBar::Area() const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const char* name :
+         {"levelpanel", "coinPanel/coinPill", "coinPanel/incomeLabel", "coinPanel/gemPill"}) {
+        const auto* w = As<const ui::Widget>(Find(name));
+        if (!w) continue;
+        const ui::Rect r = w->ScreenRect();
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w);
+        y1 = std::max(y1, r.y + r.h);
+    }
+    return x1 < x0 ? ui::Rect{} : ui::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 ui::Vec2 TopBar::CoinTarget() const {
     return coinIcon_->ParentWidget()->ScreenPosition() +
            ui::Vec2{coinIcon_->localPosition.x, coinIcon_->localPosition.y};

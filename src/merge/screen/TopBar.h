@@ -42,6 +42,8 @@ class TopBar : public ui::Widget {
     };
     View Shown() const;
 
+    // The screen area the bar's panels and labels cover (hints keep off it).
+    ui::Rect Area() const;
     // Screen points the coin and gem flights land on (the counters' icons).
     ui::Vec2 CoinTarget() const;
     ui::Vec2 GemTarget() const;

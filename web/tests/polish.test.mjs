@@ -1,0 +1,92 @@
+// The finishing touches a player sees on the character screen, the run's HUD, the run's end and the
+// dialogs, at a small and a tall phone's size, in English and in Chinese.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {dump, leaveStartScreen, nextFrames, screenshot, tapWidget, touchDrag, useGame} from './harness.mjs';
+
+const session = useGame({before, after});
+const SIZES = [{width: 360, height: 640}, {width: 412, height: 915}];
+const LANGS = ['en', 'zh'];
+
+const open = (values, viewport, lang) => session.openBoard({QIM_LANGUAGE: lang, ...values},
+    {viewport, dpr: 2, locale: lang === 'zh' ? 'zh-CN' : 'en-US'});
+
+for (const viewport of SIZES) {
+    for (const lang of LANGS) {
+        const size = `${viewport.width}x${viewport.height}`;
+        test(`the run's HUD on a ${size} phone (${lang})`, async () => {
+            const {context, page, errors} = await open({QIM_GAME_LEVEL: '3'}, viewport, lang);
+            try {
+                await tapWidget(page, 'ButtonPlayGameLevel');
+                await page.waitForFunction(() => window.mergeroll.dump().state === 'Playing', null, {timeout: 10000});
+                await nextFrames(page, 30);
+                await screenshot(page, `polish-hud-${size}-${lang}`);
+                assert.deepEqual(errors, []);
+            } finally {
+                await context.close();
+            }
+        });
+    }
+}
+
+const PANELS = [['newThemeTipPanel', 'new-world'], ['GiftPanel', 'free-gift']];
+for (const viewport of SIZES) {
+    for (const lang of LANGS) {
+        const size = `${viewport.width}x${viewport.height}`;
+        test(`the new-world and free-gift cards on a ${size} phone (${lang})`, async () => {
+            const {context, page, errors} = await open({}, viewport, lang);
+            try {
+                for (const [panel, shot] of PANELS) {
+                    assert.ok(await page.evaluate((n) => window.mergeroll.showPanel(n), panel), panel);
+                    await nextFrames(page, 40);
+                    await screenshot(page, `polish-${shot}-${size}-${lang}`);
+                    await page.reload();
+                    await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2);
+                }
+                assert.deepEqual(errors, []);
+            } finally {
+                await context.close();
+            }
+        });
+    }
+}
+
+for (const viewport of SIZES) {
+    for (const lang of LANGS) {
+        const size = `${viewport.width}x${viewport.height}`;
+        test(`a locked hero and the end card (first Tab on Collect) on a ${size} phone (${lang})`, async () => {
+            const {context, page, errors} = await open({QIM_GAME_LEVEL: '6'}, viewport, lang);
+            try {
+                // The character screen, swiped on to the next hero, still locked.
+                await tapWidget(page, 'ButtonCharacter');
+                await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes('CharacterPanel'), null, {timeout: 5000});
+                await nextFrames(page, 20);
+                await touchDrag(page, {x: viewport.width * 0.8, y: viewport.height * 0.35},
+                    {x: viewport.width * 0.2, y: viewport.height * 0.35});
+                await nextFrames(page, 60);
+                await screenshot(page, `polish-locked-hero-${size}-${lang}`);
+                await page.reload();
+                await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2);
+                await leaveStartScreen(page);
+                // An Endless run left from its pause screen: the end card, its title in the band.
+                await tapWidget(page, 'ButtonPlayEndless');
+                await page.waitForFunction(() => window.mergeroll.dump().state === 'Playing', null, {timeout: 10000});
+                await nextFrames(page, 30);
+                await tapWidget(page, 'BtnPause');
+                await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes('PausePanel'), null, {timeout: 5000});
+                await tapWidget(page, 'ButtonLeaveRun');
+                await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes('EndPanel'), null, {timeout: 10000});
+                await nextFrames(page, 60);
+                // A keyboard's first Tab lands on Collect.
+                await page.keyboard.press('Tab');
+                await nextFrames(page, 3);
+                assert.equal((await dump(page)).focus, 'ButtonGetRewardToReplay');
+                await screenshot(page, `polish-end-card-${size}-${lang}`);
+                assert.deepEqual(errors, []);
+            } finally {
+                await context.close();
+            }
+        });
+    }
+}
