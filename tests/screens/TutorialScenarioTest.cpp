@@ -542,6 +542,7 @@ TEST(TutorialScenarioTest, EachBoardHintComesTheFirstTimeItsActionCanBeDoneOnceA
         }
         NewPlayer p({}, &save);
         p.Do(std::string("ad ") + (c.key == Tm::KEY_TUTORIAL_TICKET ? "success" : "none"));
+        p.Do("wait 2");  // the loading picture fades off the board first
         for (const auto& line : c.then) p.Do(line);
         p.Do("wait 3");
         EXPECT_TRUE(p.Hands().empty()) << "seen before the reload";
