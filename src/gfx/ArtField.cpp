@@ -142,14 +142,7 @@ void Hole(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color tile, 
     const P2 a = Pr(cam, {x0, top, z0}), b = Pr(cam, {x1, top, z0}), cc = Pr(cam, {x1, top, z1}),
              d = Pr(cam, {x0, top, z1});
     Poly(c, {a, b, cc, d}, H(0x07060C, alpha));
-    c.Save();
-    c.BeginPath();
-    c.MoveTo(a.x, a.y);
-    c.LineTo(b.x, b.y);
-    c.LineTo(cc.x, cc.y);
-    c.LineTo(d.x, d.y);
-    c.ClosePath();
-    c.Clip();
+    ClipToPoly(c, {a, b, cc, d});
     // The far walls going down into the dark: the sides of the tiles beyond it.
     const P2 bd = Pr(cam, {x1, top - DEEP, z0}), cd = Pr(cam, {x1, top - DEEP, z1}),
              dd = Pr(cam, {x0, top - DEEP, z1});

@@ -38,8 +38,8 @@ inline Color H(uint32_t rgb, float alpha = 1) {
     return A(Color::Hex(rgb), alpha);
 }
 
-inline void Poly(Canvas& c, std::initializer_list<P2> pts, Color fill) {
-    c.FillColor(fill);
+// The closed path through `pts`.
+inline void PolyPath(Canvas& c, std::initializer_list<P2> pts) {
     c.BeginPath();
     bool first = true;
     for (const P2& p : pts) {
@@ -50,7 +50,19 @@ inline void Poly(Canvas& c, std::initializer_list<P2> pts, Color fill) {
         first = false;
     }
     c.ClosePath();
+}
+
+inline void Poly(Canvas& c, std::initializer_list<P2> pts, Color fill) {
+    c.FillColor(fill);
+    PolyPath(c, pts);
     c.Fill();
+}
+
+// Saves the canvas and clips what follows to the polygon; the caller restores.
+inline void ClipToPoly(Canvas& c, std::initializer_list<P2> pts) {
+    c.Save();
+    PolyPath(c, pts);
+    c.Clip();
 }
 
 inline void Disc(Canvas& c, P2 p, float r, Color fill) {

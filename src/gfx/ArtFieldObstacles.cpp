@@ -249,14 +249,7 @@ void Trap(Canvas& c, const IsoCamera& cam, TrapLook look, const TrapPose& t) {
                              q1 = Pr(cam, cell + Vec3{0.5f, 0.25f, -0.5f}),
                              q2 = Pr(cam, cell + Vec3{0.5f, 0.25f, 0.5f}),
                              q3 = Pr(cam, cell + Vec3{-0.5f, 0.25f, 0.5f});
-                    c.Save();
-                    c.BeginPath();
-                    c.MoveTo(q0.x, q0.y);
-                    c.LineTo(q1.x, q1.y);
-                    c.LineTo(q2.x, q2.y);
-                    c.LineTo(q3.x, q3.y);
-                    c.ClosePath();
-                    c.Clip();
+                    ClipToPoly(c, {q0, q1, q2, q3});
                     Box(c, cam, m, size, t.surface.Darker(0.3f), a);
                     c.Restore();
                 }
