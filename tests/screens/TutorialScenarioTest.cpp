@@ -423,11 +423,7 @@ TEST(TutorialScenarioTest, TheModeHintsComeOnceTheirModeIsOpenOneAtATimeAndGoFor
 
 // ---------------------------------------------------------------- the board's one-time hints
 
-const char* const ONE_TIME_HINTS[] = {Tm::KEY_TUTORIAL_SELL, Tm::KEY_TUTORIAL_GIFT_BOX,
-                                      Tm::KEY_TUTORIAL_BOOST, Tm::KEY_TUTORIAL_SKILL,
-                                      Tm::KEY_TUTORIAL_TICKET};
-
-// A player past every lesson and hint but the one-time hints not in `seen`.
+// A player past every lesson and hint but the one-time hints in `unseen`.
 PrefMap PastLessons(std::vector<const char*> unseen, PrefMap more = {}) {
     PrefMap m = testing::TutorialsDone();
     for (const char* key : unseen) m.erase(key);
