@@ -79,7 +79,8 @@ void BuildGameScene(GameContext& ctx) {
         const float edge = leftSide ? strip.x + strip.w : strip.x;
         const int count = static_cast<int>(std::ceil(strip.w / w));
         for (int i = 0; i < count; ++i) {
-            const float x0 = leftSide ? edge - static_cast<float>(i + 1) * w : edge + static_cast<float>(i) * w;
+            const float x0 =
+                leftSide ? edge - static_cast<float>(i + 1) * w : edge + static_cast<float>(i) * w;
             // The first picture on the left is mirrored, the first on the right is not: both show
             // the picture's same edge against the column.
             const bool mirrored = (i % 2 == 0) == leftSide;
