@@ -63,29 +63,46 @@ void BuildGameScene(GameContext& ctx) {
             return std::make_unique<PlayerController>(ctx, id);
         }),
         [&ctx]() -> std::unique_ptr<Node> { return std::make_unique<BlackFade>(ctx); });
-    // Beside the column of a wide window: the current world's scenery, dimmed so the column leads.
-    uiRoot.drawSides = [&ctx, &game](gfx::Canvas& c, const ui::Rect& strip) {
-        c.Save();
-        c.BeginPath();
-        c.Rect(strip.x, strip.y, strip.w, strip.h);
-        c.Clip();
-        // The picture keeps its portrait shape: as tall as the strip, centred on it, and repeated
-        // sideways until the strip is full.
-        const float h = strip.h, w = h * ScreenArea::DESIGN_W / ScreenArea::DESIGN_H;
-        const std::string bg = std::string("bg_") + WorldThemeName(game.currentTheme);
-        const float mid = strip.x + strip.w / 2;
-        const int each = static_cast<int>(std::ceil((strip.w / w - 1) / 2)) + 1;
-        for (int i = -each; i <= each; ++i)
-            gfx::Art::Draw(c, bg, mid - w / 2 + static_cast<float>(i) * w, strip.y, w, h, 1, {}, &ctx.log);
-        c.FillColor(gfx::Color{10, 12, 28, 120});
-        c.FillRect(strip.x, strip.y, strip.w, strip.h);
-        c.Restore();
-    };
     auto& tutorials = *root.Add<TutorialManager>(ctx);
     // The run: its field (drawn behind every screen), its camera and its screens.
     auto& ground = *root.Add<GroundManager>(ctx);
     root.Add<CameraController>(ctx);
     auto& field = *uiRoot.Add<FieldView>(ctx);
+    // Beside the column of a wide window: the world's scenery, dimmed so the column leads. It
+    // reads as one landscape the column stands in: during a run the run's own backdrop, elsewhere
+    // the world's picture, each laid from the column's edge out to the window's edge as the mirror
+    // of the picture the column shows there, so nothing is cut at the edge and neighbouring copies
+    // meet without a seam.
+    uiRoot.drawSides = [&ctx, &game, &field](gfx::Canvas& c, const ui::Rect& strip) {
+        c.Save();
+        c.BeginPath();
+        c.Rect(strip.x, strip.y, strip.w, strip.h);
+        c.Clip();
+        // The pictures keep their portrait shape, as tall as the strip.
+        const float h = strip.h, w = h * ScreenArea::DESIGN_W / ScreenArea::DESIGN_H;
+        std::vector<std::string> layers = field.BackdropLayers();
+        if (layers.empty()) layers.push_back(std::string("bg_") + WorldThemeName(game.currentTheme));
+        const bool leftSide = strip.x + strip.w <= ScreenArea::DESIGN_W / 2;
+        const float edge = leftSide ? strip.x + strip.w : strip.x;
+        const int count = static_cast<int>(std::ceil(strip.w / w));
+        for (int i = 0; i < count; ++i) {
+            const float x0 =
+                leftSide ? edge - static_cast<float>(i + 1) * w : edge + static_cast<float>(i) * w;
+            c.Save();
+            // The first copy beside the column is its mirror; every other one after it too.
+            if (i % 2 == 0) {
+                c.Translate(x0 + w, strip.y);
+                c.Scale(-1, 1);
+            } else {
+                c.Translate(x0, strip.y);
+            }
+            for (const std::string& layer : layers) gfx::Art::Draw(c, layer, 0, 0, w, h, 1, {}, &ctx.log);
+            c.Restore();
+        }
+        c.FillColor(gfx::Color{10, 12, 28, 120});
+        c.FillRect(strip.x, strip.y, strip.w, strip.h);
+        c.Restore();
+    };
     auto& hud = *uiRoot.Add<GamePanel>(ctx, game, scores, sound, ground);
     uiRoot.Add<PausePanel>(ctx, game);
     uiRoot.Add<RevivePanel>(ctx, game);

@@ -114,22 +114,29 @@ void FieldView::OnPointer(const PointerEvent& e) {
     if (PlayerController* runner = Player()) runner->Touch();
 }
 
+std::vector<std::string> FieldView::BackdropLayers() const {
+    if (!RunOnScreen()) return {};
+    const CameraController* cam = Cam();
+    std::vector<std::string> layers{
+        cam && !cam->worldBg.empty() ? cam->worldBg
+                                     : std::string("bg_") + WorldThemeName(ctx_.gameManager->currentTheme)};
+    if (cam && cam->snowBackdrop) layers.emplace_back("backdrop_Snow");
+    if (cam && cam->japanBackdrop) layers.emplace_back("backdrop_Japan");
+    return layers;
+}
+
 void FieldView::Draw(gfx::Canvas& c) {
     if (!RunOnScreen()) return;
     GameManager* gm = ctx_.gameManager;
     auto* ground = As<GroundManager>(gm->ground);
-    const CameraController* cam = Cam();
     const gfx::IsoCamera& view = Camera();
     const float now = static_cast<float>(ctx_.engine.Time().gameTime);
 
-    const std::string bg =
-        cam && !cam->worldBg.empty() ? cam->worldBg : std::string("bg_") + WorldThemeName(gm->currentTheme);
     // The sky goes to the window's edges on a tall phone.
     const ScreenArea& area = ctx_.Screen();
     const float top = area.top, h = area.Height(), w = ScreenArea::DESIGN_W;
-    gfx::Art::Draw(c, bg, 0, top, w, h, 1, {}, &ctx_.log);
-    if (cam && cam->snowBackdrop) gfx::Art::Draw(c, "backdrop_Snow", 0, top, w, h, 1, {}, &ctx_.log);
-    if (cam && cam->japanBackdrop) gfx::Art::Draw(c, "backdrop_Japan", 0, top, w, h, 1, {}, &ctx_.log);
+    for (const std::string& layer : BackdropLayers())
+        gfx::Art::Draw(c, layer, 0, top, w, h, 1, {}, &ctx_.log);
     if (!ground || !ground->world) return;
 
     const float focus = CameraPosition();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -36,6 +37,8 @@ class FieldView : public Node {
     // The projection of the current frame.
     const gfx::IsoCamera& Camera() const;
 
+    // The pictures the run's backdrop is made of, back to front (none while no run is on screen).
+    std::vector<std::string> BackdropLayers() const;
     // Draws the field (what the UI root does behind its widgets).
     void Draw(gfx::Canvas& canvas);
     // One thing of the field's draw list.

@@ -495,6 +495,8 @@ var MRCanvas = (function () {
     texts: function () { keepTexts = true; return lastTexts.slice(); },
     setOnFit: function (fn) { onFit = fn; if (canvas && fn) fn(view); },
     view: view,
+    // The game's lettering, for the few boxes the page draws itself.
+    fontStack: FONT_STACK,
     W: W,
     H: H
   };

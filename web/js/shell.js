@@ -110,13 +110,47 @@ var MRShell = (function () {
     answerText(text);
   }
 
+  // The box wears the game's dialog: its lettering, the purple-rimmed cream card with the title
+  // bar, and candy buttons (src/gfx/ArtInterface.cpp), so it reads as part of the game and not as a
+  // page laid over it. It stays a page form: a real text field, buttons a keyboard and a finger press.
+  var BOX_CSS =
+    "#mergeroll-load-save{position:fixed;inset:0;display:flex;align-items:center;justify-content:center;" +
+      "background:rgba(12,8,30,0.6);z-index:20}" +
+    "#mergeroll-load-save .mr-card{width:min(86vw,480px);max-height:92vh;overflow:auto;box-sizing:border-box;" +
+      "border:4px solid #5b3fa8;border-radius:18px;background:linear-gradient(#fff9f0,#ffe9c9);" +
+      "box-shadow:0 9px 9px rgba(0,0,0,0.47);color:#4a2c8a;text-align:center;padding:0 0 16px;" +
+      "font-weight:500;font-size:16px}" +
+    "#mergeroll-load-save h2{margin:0;padding:12px 16px;border-radius:14px 14px 0 0;color:#fff;" +
+      "background:linear-gradient(#9671ff,#7045e6);font-size:22px;font-weight:700;" +
+      "text-shadow:-2px 0 #3c1e82,2px 0 #3c1e82,0 -2px #3c1e82,0 2px #3c1e82,0 3px 2px rgba(0,0,0,0.3)}" +
+    "#mergeroll-load-save p{margin:12px 16px 10px;line-height:1.3}" +
+    "#mergeroll-load-save textarea{display:block;width:calc(100% - 32px);margin:0 16px;box-sizing:border-box;" +
+      "font-family:inherit;font-size:13px;line-height:1.35;font-weight:500;color:#2b1b6f;background:#fff;border:2px solid #b9a6e8;" +
+      "border-radius:10px;padding:8px;resize:vertical;user-select:text;-webkit-user-select:text}" +
+    "#mergeroll-load-save textarea:focus{outline:none;border-color:#7c4dff}" +
+    "#mergeroll-load-save button{margin:12px 6px 0;padding:10px 18px 12px;min-height:44px;min-width:96px;" +
+      "border:2px solid var(--edge);border-radius:14px;cursor:pointer;font:inherit;font-size:17px;font-weight:700;" +
+      "color:#fff;background:linear-gradient(var(--top),var(--bottom));box-shadow:0 4px 0 var(--edge);" +
+      "text-shadow:-1px 0 var(--edge),1px 0 var(--edge),0 -1px var(--edge),0 1px var(--edge);" +
+      "touch-action:manipulation;-webkit-tap-highlight-color:transparent}" +
+    "#mergeroll-load-save button:active{transform:translateY(3px);box-shadow:0 1px 0 var(--edge)}" +
+    "#mergeroll-load-save button:focus-visible{outline:3px solid #ffae1a;outline-offset:3px}" +
+    "#mergeroll-load-save .mr-blue{--top:#7fd4ff;--bottom:#2a8cf0;--edge:#1753a6}" +
+    "#mergeroll-load-save .mr-green{--top:#8be86a;--bottom:#3cb521;--edge:#1f7a12}";
+
+  function addBoxStyle() {
+    if (document.getElementById("mergeroll-load-save-style")) return;
+    var st = document.createElement("style");
+    st.id = "mergeroll-load-save-style";
+    st.textContent = BOX_CSS;
+    document.head.appendChild(st);
+  }
+
   function button(label, primary) {
     var b = document.createElement("button");
     b.type = "button";
     b.textContent = label;
-    b.style.cssText = "margin:12px 6px 0;padding:11px 18px;border:0;border-radius:12px;cursor:pointer;" +
-      "font:700 16px system-ui,sans-serif;touch-action:manipulation;" +
-      (primary ? "background:#ffd54a;color:#22263a" : "background:#3a4060;color:#fff");
+    b.className = primary ? "mr-green" : "mr-blue";
     return b;
   }
 
@@ -128,25 +162,25 @@ var MRShell = (function () {
     box = document.createElement("div");
     box.id = "mergeroll-load-save";
     box.setAttribute("role", "dialog");
-    box.style.cssText = "position:fixed;inset:0;display:flex;align-items:center;justify-content:center;" +
-      "background:rgba(12,14,24,0.85);z-index:20";
+    box.setAttribute("aria-modal", "true");
+    box.setAttribute("aria-labelledby", "mergeroll-load-save-title");
+    addBoxStyle();
     var card = document.createElement("div");
-    card.style.cssText = "width:min(86vw,480px);padding:20px;border-radius:16px;background:#22263a;color:#fff;" +
-      "font:500 16px system-ui,sans-serif;text-align:center";
+    card.className = "mr-card";
+    card.style.fontFamily = typeof MRCanvas !== "undefined" && MRCanvas.fontStack ? MRCanvas.fontStack :
+      "system-ui, sans-serif";
     var h = document.createElement("h2");
+    h.id = "mergeroll-load-save-title";
     h.textContent = title;
-    h.style.cssText = "margin:0 0 8px;font-size:20px";
     var p = document.createElement("p");
     p.textContent = hint;
-    p.style.margin = "0 0 10px";
     var area = document.createElement("textarea");
     area.id = "mergeroll-save-text";
     area.rows = 5;
     area.spellcheck = false;
     area.setAttribute("autocomplete", "off");
     if (cap !== Infinity) area.maxLength = cap;
-    area.style.cssText = "width:100%;box-sizing:border-box;font:13px monospace;border-radius:8px;padding:8px;" +
-      "user-select:text;-webkit-user-select:text";
+    area.setAttribute("aria-labelledby", "mergeroll-load-save-title");
     var file = document.createElement("input");
     file.type = "file";
     file.accept = ".txt,text/plain";

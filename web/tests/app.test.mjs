@@ -196,6 +196,94 @@ test("a pasted save of one unknown key 130,000 characters long is refused with t
   }
 });
 
+// The box a save is pasted into is drawn by the page, not the game, yet it must read as one of the
+// game's dialogs: the lettering the game draws with, the dialog frame's purple rim, cream card and
+// title bar, candy buttons a finger and a keyboard press, all on a small and a tall phone.
+test("the Load save box wears the game's dialog: its lettering and frame, a real text field and buttons keys press", async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 412, height: 915 }]) {
+    for (const lang of ["en", "zh"]) {
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+        locale: lang === "zh" ? "zh-CN" : "en-US" });
+      try {
+        // Every font the game sets on a canvas, as the page hands it to the browser.
+        await context.addInitScript(() => {
+          window.__mrFonts = new Set();
+          for (const C of [window.CanvasRenderingContext2D, window.OffscreenCanvasRenderingContext2D]) {
+            const d = C && Object.getOwnPropertyDescriptor(C.prototype, "font");
+            if (!d) continue;
+            Object.defineProperty(C.prototype, "font", { configurable: true, get: d.get,
+              set(v) { window.__mrFonts.add(v); d.set.call(this, v); } });
+          }
+        });
+        const { page, errors } = await openSeeded(context, { ...SEED, QIM_LANGUAGE: lang });
+        await openSettings(page);
+        await tapWidget(page, "ButtonLoadSave");
+        await page.waitForSelector("#mergeroll-save-text");
+        await nextFrames(page, 2);
+        const look = await page.evaluate(() => {
+          const box = document.getElementById("mergeroll-load-save");
+          const card = box.firstElementChild;
+          const st = (el) => getComputedStyle(el);
+          const buttons = [...card.querySelectorAll("button")];
+          return {
+            fonts: [...window.__mrFonts],
+            families: [card, card.querySelector("h2"), card.querySelector("p"), card.querySelector("textarea"), ...buttons]
+              .map((el) => st(el).fontFamily),
+            rim: st(card).borderTopColor, rimWidth: parseFloat(st(card).borderTopWidth), radius: parseFloat(st(card).borderTopLeftRadius),
+            cardFill: st(card).backgroundImage, bar: st(card.querySelector("h2")).backgroundImage,
+            titleColor: st(card.querySelector("h2")).color, bodyColor: st(card.querySelector("p")).color,
+            buttons: buttons.map((b) => ({ fill: st(b).backgroundImage, h: b.getBoundingClientRect().height, text: b.textContent })),
+            rect: card.getBoundingClientRect().toJSON(), vw: innerWidth, vh: innerHeight,
+            focused: document.activeElement && document.activeElement.id, maxLength: card.querySelector("textarea").maxLength,
+            role: box.getAttribute("role"),
+            label: document.getElementById(box.getAttribute("aria-labelledby"))?.textContent,
+          };
+        });
+        const where = `${viewport.width}x${viewport.height} ${lang}`;
+        // The family the canvas letters are set in (its fonts are "<weight> <size>px <family>").
+        const canvasFamilies = new Set(look.fonts.map((f) => f.replace(/^\d+ [\d.]+px /, "")));
+        assert.equal(canvasFamilies.size, 1, `${where}: one family on the canvas: ${[...canvasFamilies]}`);
+        // (The browser quotes a computed family only where its name needs it.)
+        const unquoted = (f) => f.replace(/"/g, "");
+        const family = unquoted([...canvasFamilies][0]);
+        for (const f of look.families) assert.equal(unquoted(f), family, `${where}: the box's lettering`);
+        // The dialog frame: the rim, the cream card, the title bar in the frame's purple.
+        assert.equal(look.rim, "rgb(91, 63, 168)", where);
+        assert.ok(look.rimWidth >= 3 && look.radius >= 12, `${where}: a thick rounded rim`);
+        assert.match(look.cardFill, /linear-gradient\(rgb\(255, 249, 240\), rgb\(255, 233, 201\)\)/, where);
+        assert.match(look.bar, /linear-gradient\(rgb\(150, 113, 255\), rgb\(112, 69, 230\)\)/, where);
+        assert.equal(look.titleColor, "rgb(255, 255, 255)", where);
+        assert.equal(look.bodyColor, "rgb(74, 44, 138)", where);
+        // Candy buttons: the check green as the game's Load, the others blue, each big enough for a finger.
+        assert.equal(look.buttons.length, 3, where);
+        for (const b of look.buttons) {
+          assert.match(b.fill, /linear-gradient/, `${where}: ${b.text}`);
+          assert.ok(b.h >= 44, `${where}: ${b.text} is ${b.h}px high`);
+        }
+        assert.match(look.buttons[2].fill, /rgb\(139, 232, 106\)/, `${where}: the check is green`);
+        assert.ok(look.rect.left >= 0 && look.rect.top >= 0 && look.rect.right <= look.vw && look.rect.bottom <= look.vh,
+          `${where}: the card fits the window: ${JSON.stringify(look.rect)}`);
+        // Still a page form: the text field has the focus and takes at most one past the longest save.
+        assert.equal(look.focused, "mergeroll-save-text", where);
+        assert.equal(look.maxLength, 512 * 1024 + 1, where);
+        assert.equal(look.role, "dialog", where);
+        assert.ok(look.label && look.label.length > 0, `${where}: the box is named by its title`);
+        await screenshot(page, `app-load-save-box-${viewport.width}x${viewport.height}-${lang}`);
+        // Tab walks from the field to the buttons; Enter on Cancel closes the box, and the game goes on.
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), look.buttons[1].text, where);
+        await page.keyboard.press("Enter");
+        await page.waitForSelector("#mergeroll-load-save", { state: "detached" });
+        await nextFrames(page, 5);
+        assert.deepEqual(errors, [], where);
+      } finally {
+        await context.close();
+      }
+    }
+  }
+});
+
 // A copy of the site as the next build: its worker and its page differ from the running one.
 async function nextBuild() {
   const dir = await mkdtemp(path.join(os.tmpdir(), "mr-next-build-"));

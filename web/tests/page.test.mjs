@@ -1,7 +1,7 @@
 // The page itself: loading, drawing, letterboxing, input mapping, saves and sound.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { waitForFrames, nextFrames, canvasStats, hideAndShow, screenshot, tapAt, useGame, cssPoint } from "./harness.mjs";
+import { waitForFrames, nextFrames, canvasStats, hideAndShow, screenshot, screenshotPixels, tapAt, tapWidget, useGame, cssPoint } from "./harness.mjs";
 
 const session = useGame({ before, after });
 
@@ -51,6 +51,52 @@ test("the portrait screen is fitted at device resolution (at most 2x) in any win
     } finally {
       await context.close();
     }
+  }
+});
+
+// On a desktop the run's scenery goes on past the column's edges to the window's: what shows just
+// outside each edge is the mirror of what the column shows just inside it, under the dimming that
+// lets the column lead, so nothing of the scenery is cut at the edge; and it is scenery out to the
+// window's edges, not a flat fill.
+test("on a desktop window the run's scenery goes on past both edges of the column to the window's edges", async () => {
+  const { context, page, errors } = await session.openBoard({ QIM_GAME_LEVEL: "3" },
+    { viewport: { width: 1280, height: 800 }, dpr: 1, touch: false, mobile: false });
+  try {
+    await tapWidget(page, "ButtonPlayGameLevel");
+    await page.waitForFunction(() => { const d = window.mergeroll.dump(); return d.state === "Playing" && !d.fadeCovering; },
+      null, { timeout: 10000 });
+    await nextFrames(page, 5);
+    const left = Math.round((await cssPoint(page, 0, 0)).x), right = Math.round((await cssPoint(page, 720, 0)).x);
+    // Past the soft shade beside each edge (28 logical pixels, 17.5 CSS pixels here), 10 pixels wide.
+    const from = 19, band = 10, rows = 800;
+    const grab = (x) => screenshotPixels(page, { x, y: 0, width: band, height: rows });
+    const [outL, inL, inR, outR] = await Promise.all([grab(left - from - band), grab(left + from), grab(right - from - band), grab(right + from)]);
+    // The side's dimming: 120 of 255 of rgb(10, 12, 28) over the picture.
+    const dim = (v, k) => v * (1 - 120 / 255) + [10, 12, 28][k] * (120 / 255);
+    const apart = (out, inside, outerFirst) => {
+      let sum = 0, n = 0;
+      for (let y = 0; y < rows; y++) {
+        for (let d = 0; d < band; d++) {
+          // The pixel `from + d` outside the edge mirrors the one `from + d` inside it.
+          const o = (y * band + (outerFirst ? band - 1 - d : d)) * 4, i = (y * band + (outerFirst ? d : band - 1 - d)) * 4;
+          for (let k = 0; k < 3; k++) sum += Math.abs(out.data[o + k] - dim(inside.data[i + k], k));
+          n += 3;
+        }
+      }
+      return sum / n;
+    };
+    const l = apart(outL, inL, true), r = apart(outR, inR, false);
+    assert.ok(l < 3 && r < 3, `each side mirrors the column's edge: ${l.toFixed(1)} and ${r.toFixed(1)} apart on average`);
+    for (const x of [0, 1276]) {
+      const e = await screenshotPixels(page, { x, y: 0, width: 4, height: rows });
+      const seen = new Set();
+      for (let i = 0; i < e.data.length; i += 16) seen.add((e.data[i] >> 3) + "," + (e.data[i + 1] >> 3) + "," + (e.data[i + 2] >> 3));
+      assert.ok(seen.size > 6, `scenery at the window's edge (x ${x}): ${seen.size} colours`);
+    }
+    await screenshot(page, "desktop-side-scenery-1280x800");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
   }
 });
 

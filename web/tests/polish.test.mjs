@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
 import {dump, leaveStartScreen, nextFrames, screenshot, tapWidget, touchDrag, useGame} from './harness.mjs';
+import {steer} from './steer.mjs';
 
 const session = useGame({before, after});
 const SIZES = [{width: 360, height: 640}, {width: 412, height: 915}];
@@ -83,6 +84,49 @@ for (const viewport of SIZES) {
                 await nextFrames(page, 3);
                 assert.equal((await dump(page)).focus, 'ButtonGetRewardToReplay');
                 await screenshot(page, `polish-end-card-${size}-${lang}`);
+                assert.deepEqual(errors, []);
+            } finally {
+                await context.close();
+            }
+        });
+    }
+}
+
+// A Level won, the revive offer of an Endless run, and the settings' note under the save buttons.
+for (const viewport of SIZES) {
+    for (const lang of LANGS) {
+        const size = `${viewport.width}x${viewport.height}`;
+        test(`the win card, the revive offer and the settings' note on a ${size} phone (${lang})`, async () => {
+            const {context, page, errors} = await open({QIM_GAME_LEVEL: '6'}, viewport, lang);
+            try {
+                await tapWidget(page, 'ButtonSetting');
+                await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes('SettingPanel'), null, {timeout: 5000});
+                await nextFrames(page, 40);
+                await screenshot(page, `polish-settings-note-${size}-${lang}`);
+                await page.reload();
+                await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2);
+                await leaveStartScreen(page);
+
+                // Endless, steered past the points a revive asks for, then left untouched.
+                await tapWidget(page, 'ButtonPlayEndless');
+                await page.waitForFunction(() => window.mergeroll.dump().state === 'Playing', null, {timeout: 10000});
+                const {dump: far} = await steer(page, {done: (x) => x.score > 125, timeout: 120000});
+                assert.ok(far.score > 125, `steered to ${far.score} points`);
+                await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes('RevivePanel'), null, {timeout: 30000});
+                await nextFrames(page, 30);
+                await screenshot(page, `polish-revive-offer-${size}-${lang}`);
+                await page.reload();
+                await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2);
+                await leaveStartScreen(page);
+
+                // A Level steered over its finish line: "Level complete!" and its card.
+                await tapWidget(page, 'ButtonPlayGameLevel');
+                await page.waitForFunction(() => window.mergeroll.dump().state === 'Playing', null, {timeout: 10000});
+                const {dump: crossed} = await steer(page, {wantPickup: 'helper', done: (x) => x.levelSuccess, timeout: 120000});
+                assert.ok(crossed.levelSuccess, JSON.stringify(crossed.runners));
+                await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes('EndPanel'), null, {timeout: 20000});
+                await nextFrames(page, 90);
+                await screenshot(page, `polish-win-card-${size}-${lang}`);
                 assert.deepEqual(errors, []);
             } finally {
                 await context.close();
