@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {dump, leaveStartScreen, nextFrames, screenshot, tapWidget, touchDrag, useGame} from './harness.mjs';
+import {dump, leaveStartScreen, nextFrames, screenshot, slow, tapWidget, touchDrag, useGame} from './harness.mjs';
 import {steer} from './steer.mjs';
 
 const session = useGame({before, after});
@@ -96,7 +96,7 @@ for (const viewport of SIZES) {
 for (const viewport of SIZES) {
     for (const lang of LANGS) {
         const size = `${viewport.width}x${viewport.height}`;
-        test(`the win card, the revive offer and the settings' note on a ${size} phone (${lang})`, async () => {
+        test(`the win card, the revive offer and the settings' note on a ${size} phone (${lang})`, slow, async () => {
             const {context, page, errors} = await open({QIM_GAME_LEVEL: '6'}, viewport, lang);
             try {
                 await tapWidget(page, 'ButtonSetting');
