@@ -12,6 +12,13 @@
 // page object).
 import { chooseWay } from "./steer.mjs";
 
+// A copy of `v` with every object's keys in order, for comparing by value.
+function sorted(v) {
+  if (Array.isArray(v)) return v.map(sorted);
+  if (v && typeof v === "object") return Object.fromEntries(Object.keys(v).sort().map((k) => [k, sorted(v[k])]));
+  return v;
+}
+
 // A small seeded random source (mulberry32), so a failing session plays again the same way.
 export function seeded(seed) {
   let a = seed >>> 0;
@@ -360,8 +367,10 @@ export class SessionPlayer {
       await this.page.reload();
       await this.page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() >= 3, null, { timeout: 20000 });
       const after = await this.page.evaluate(() => window.mergeroll.dump());
+      // Compared by value: a browser's driver may hand an object's keys back in another order.
+      const same = (a, b) => JSON.stringify(sorted(a)) === JSON.stringify(sorted(b));
       for (const k of ["gems", "playerLevel", "unlockLevel", "numPlaces", "gameLevel", "skills", "language"])
-        if (JSON.stringify(before[k]) !== JSON.stringify(after[k]))
+        if (!same(before[k], after[k]))
           this.fail(`after a reload the save reads back a different ${k}: ${JSON.stringify(before[k])} became ${JSON.stringify(after[k])}`);
       this.lastTop = null;
       return;

@@ -274,20 +274,37 @@ export function smokeSuite(name, label) {
     const SESSION_SECONDS = Number(process.env.MR_ENGINE_SESSION_SECONDS || 150);
     test(`${label}: a player's session keeps every screen leavable and every run ending`, { timeout: (SESSION_SECONDS + 120) * 1000 }, async (t) => {
       if (!engine) return t.skip(`${label} did not start`);
-      const page = await open();
-      const player = new SessionPlayer({
-        page,
-        finger: { press: (x, y) => page.press(x, y), move: (x, y) => page.moveTo(x, y), release: () => page.release() },
-        seed: Number(process.env.MR_SESSION_SEED || 3),
-        seconds: SESSION_SECONDS,
-        label: "session",
-        shots: (what) => shot(page, what),
-        hide: () => hideAndShow(page),
-        // WebKitGTK's page does not outlive many canvas reads through its driver (it goes away a
-        // run or two later): there only the taps that matter most are held and watched.
-        probeAll: name !== "webkit",
-      });
-      await player.play();
+      const session = async () => {
+        const page = await open();
+        const player = new SessionPlayer({
+          page,
+          finger: { press: (x, y) => page.press(x, y), move: (x, y) => page.moveTo(x, y), release: () => page.release() },
+          seed: Number(process.env.MR_SESSION_SEED || 3),
+          seconds: SESSION_SECONDS,
+          label: "session",
+          shots: (what) => shot(page, what),
+          hide: () => hideAndShow(page),
+          // WebKitGTK's page does not outlive many canvas reads through its driver (it goes away a
+          // run or two later): there only the taps that matter most are held and watched.
+          probeAll: name !== "webkit",
+        });
+        await player.play();
+        return { page, player };
+      };
+      let played;
+      try {
+        played = await session();
+      } catch (e) {
+        // The driver losing its browser ("invalid session id") is WebKitGTK's own fault under load,
+        // not the game's: the session is played once more in a new browser. A second loss, or any
+        // other failure, fails the test.
+        if (!/invalid session id/.test(String(e && e.message))) throw e;
+        t.diagnostic(`${label} lost its browser during the session; playing it again in a new one`);
+        await engine.close().catch(() => {});
+        engine = await startEngine(name);
+        played = await session();
+      }
+      const { page, player } = played;
       t.diagnostic(player.summary());
       assert.ok(player.runs.Level >= 1, `a Level run was played: ${player.summary()}`);
       assert.deepEqual(await pageErrors(page), []);
