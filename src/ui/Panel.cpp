@@ -63,10 +63,21 @@ void Panel::OnActiveChanged(bool active) {
         scene_.ui->RequestClose(*this);
 }
 
+bool Panel::FullScreenBackground() const {
+    return !background.empty() && size == Vec2{ScreenArea::DESIGN_W, ScreenArea::DESIGN_H};
+}
+
+bool Panel::HitTest(Vec2 screen) const {
+    if (dim) return true;
+    // Where its background is drawn, past the design's rectangle on a tall or wide window, it takes
+    // the press too: nothing it hides may react.
+    return FullScreenBackground() ? ColumnContains(screen) : Contains(screen);
+}
+
 void Panel::Draw(gfx::Canvas& c) {
     if (background.empty()) return;
     // A full-screen panel's background goes to the window's edges.
-    if (size == Vec2{ScreenArea::DESIGN_W, ScreenArea::DESIGN_H}) {
+    if (FullScreenBackground()) {
         const Rect r = ColumnRect();
         gfx::Art::Draw(c, background, r.x, r.y, r.w, r.h, 1, {}, &scene_.log);
     } else {

@@ -44,9 +44,12 @@ class Panel : public Widget {
     void Draw(gfx::Canvas& canvas) override;
     void OnActiveChanged(bool active) override;
     bool ReceivesPointer() const override { return dim || raycastTarget; }
-    bool HitTest(Vec2 screen) const override { return dim || Contains(screen); }
+    bool HitTest(Vec2 screen) const override;
 
   private:
+    // A background over the whole design, which is drawn over the window's whole column.
+    bool FullScreenBackground() const;
+
     friend class UiRoot;  // keeps the show order with the panel stack
     uint64_t showSerial_ = 0;
     std::unique_ptr<UiTween> popScale_, popAlpha_;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "ScreenLaunch.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "engine/ScreenArea.h"
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
@@ -239,6 +242,36 @@ TEST(StartPanelTest, UpOnlyOnTheFirstSceneOfABrowserStart) {
     EXPECT_FALSE(web.Ctx().ui->TapTarget("BuyPlaneClick")) << "the board under the title takes no presses";
     web.Do("reload");
     EXPECT_FALSE(web.DialogOpen("StartPanel")) << "a run's reload goes straight back to the board";
+}
+
+TEST(StartPanelTest, OnATallOrWideWindowTheTitleHidesAndHoldsTheBoardsButtonsPastTheDesignsEdge) {
+    // A tall phone shows more than the 720 x 1280 design: the board lays its mode buttons out past
+    // the design's bottom, where the title's background is drawn too.
+    for (const auto& [w, h] : {std::pair{390, 844}, {360, 960}, {1280, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ScreenArea area = ScreenArea::ForWindow(w, h, 0, 0);
+        testing::GameSession web({.platformKind = "web",
+                                  .warmup = 0.2,
+                                  .platform = [&area](PlatformServices& p) { p.screen = &area; }});
+        ASSERT_TRUE(web.DialogOpen("StartPanel"));
+        for (const char* under :
+             {"ButtonPlayGameLevel", "ButtonPlayEndless", "ButtonPlayBattle", "BuyPlaneClick"}) {
+            EXPECT_FALSE(web.Ctx().ui->TapTarget(under)) << under << " takes no press under the title";
+            const auto buttons = web.Dump()["buttons"];
+            EXPECT_EQ(std::find(buttons.begin(), buttons.end(), under), buttons.end()) << under;
+        }
+        // A finger where the Level button lies, under the title, starts nothing.
+        const auto* button = As<ui::Widget>(web.Ctx().Ui().Find("ButtonPlayGameLevel"));
+        ASSERT_NE(button, nullptr);
+        const ui::Rect level = button->ScreenRect();
+        const std::string at =
+            std::to_string(level.x + level.w / 2) + " " + std::to_string(level.y + level.h / 2);
+        web.Do("press " + at);
+        web.Do("release " + at);
+        web.Do("wait 0.5");
+        EXPECT_EQ(web.Dump()["state"], "Prepare");
+        EXPECT_TRUE(web.DialogOpen("StartPanel"));
+    }
 }
 
 TEST(StartPanelTest, PlayLeadsToTheBoardAndTheGearToTheSettings) {
