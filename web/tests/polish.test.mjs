@@ -119,10 +119,19 @@ for (const viewport of SIZES) {
                 await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2);
                 await leaveStartScreen(page);
 
-                // A Level steered over its finish line: "Level complete!" and its card.
-                await tapWidget(page, 'ButtonPlayGameLevel');
-                await page.waitForFunction(() => window.mergeroll.dump().state === 'Playing', null, {timeout: 10000});
-                const {dump: crossed} = await steer(page, {wantPickup: 'helper', done: (x) => x.levelSuccess, timeout: 120000});
+                // A Level steered over its finish line: "Level complete!" and its card. The steering
+                // bot is not perfect: a run it loses is left by a reload and tried again.
+                let crossed = null;
+                for (let attempt = 0; attempt < 4 && !(crossed && crossed.levelSuccess); attempt++) {
+                    if (attempt > 0) {
+                        await page.reload();
+                        await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() > 2);
+                        await leaveStartScreen(page);
+                    }
+                    await tapWidget(page, 'ButtonPlayGameLevel');
+                    await page.waitForFunction(() => window.mergeroll.dump().state === 'Playing', null, {timeout: 10000});
+                    ({dump: crossed} = await steer(page, {wantPickup: 'helper', done: (x) => x.levelSuccess, timeout: 120000}));
+                }
                 assert.ok(crossed.levelSuccess, JSON.stringify(crossed.runners));
                 await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes('EndPanel'), null, {timeout: 20000});
                 await nextFrames(page, 90);
