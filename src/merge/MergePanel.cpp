@@ -186,18 +186,10 @@ ParkingPlace* MergePanel::GetNearestPlace(ui::Vec2 boardPoint) const {
     return nullptr;
 }
 
-void MergePanel::OpenGiftBoxes() {
-    for (ParkingPlace* p : places) p->CheckAutoOpenGift();
-}
-
 void MergePanel::DelayOpenGift() {
     for (ParkingPlace* p : places)
         if (!p->IsEmpty())
             if (GiftBox* box = p->GetBox()) box->StartAutoOpen();
-}
-
-void MergePanel::StartFlyGiftBox() {
-    if (flyBox) flyBox->StartFly();
 }
 
 }  // namespace mr

@@ -91,11 +91,8 @@ class MergePanel : public ui::Panel, public IMergePanel {
     ParkingPlace* GetEmptyPlace() const;
     // The first place whose position is closer than 0.15 world units to (x, y), or none.
     ParkingPlace* GetNearestPlace(ui::Vec2 boardPoint) const;
-    // Starts the automatic opening of every box on the board (now, and 0.1 s after a show).
-    void OpenGiftBoxes();
+    // Starts the automatic opening of every box on the board (0.1 s after a show).
     void DelayOpenGift();
-    // Sends the air drop across the board.
-    void StartFlyGiftBox();
 
     // One of the dialogs that pause the board is open.
     bool IsAnyBoardDialogOpen() const { return dialogs && dialogs->IsAnyBoardDialogOpen(); }

@@ -38,10 +38,6 @@ bool ParkingPlace::IsEmpty() const {
     return childAnchor->ChildCount() == 0;
 }
 
-void ParkingPlace::CheckAutoOpenGift() {
-    if (BoardPiece* piece = Occupant()) piece->StartAutoOpen();
-}
-
 void ParkingPlace::Draw(gfx::Canvas& canvas) {
     gfx::Art::Draw(canvas, "place", 0, 0, SIZE, SIZE, 1, {}, &scene_.log);
 }

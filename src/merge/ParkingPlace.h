@@ -30,8 +30,6 @@ class ParkingPlace : public ui::Widget {
     GiftBox* GetBox() const;
     // No child at all under the anchor; something being removed still counts until it is gone.
     bool IsEmpty() const;
-    // Starts the automatic opening of the box standing here, if any.
-    void CheckAutoOpenGift();
     // Position among the places.
     int GetPlaceIndex() const { return SiblingIndex(); }
 

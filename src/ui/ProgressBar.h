@@ -7,6 +7,8 @@ namespace mr::ui {
 // A horizontal bar filled to `value` (0..1): a dark rounded track and a glossy fill.
 class ProgressBar : public Widget {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Widget>(this, key); }
+
     ProgressBar(SceneContext& ctx, std::string name = {});
 
     float value = 0;

@@ -9,6 +9,8 @@ namespace mr::ui {
 // A picture by sprite name, drawn by the procedural art (gfx::Art) into the widget's rectangle.
 class Sprite : public Widget {
   public:
+    void* CastTo(CastKey key) override { return CastStep<Widget>(this, key); }
+
     // How a partial fill is cut: from the left, from the bottom, or clockwise from twelve.
     enum class FillDirection { Horizontal, Vertical, Radial };
 
