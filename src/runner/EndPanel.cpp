@@ -1,5 +1,7 @@
 #include "runner/EndPanel.h"
 
+#include "runner/EndCardLayout.h"
+
 #include <array>
 
 #include "data/LevelDataManager.h"
@@ -29,19 +31,17 @@
 
 namespace mr {
 
+using end_card::CARD_H;
+using end_card::CARD_W;
+using end_card::CAUSE_W;
+using end_card::CharSprite;
+using end_card::Line;
+
 namespace {
-constexpr float CARD_W = 640, CARD_H = 1060;
 // The middle of the card frame's header band, and a title's widest: clear of the close cross (84
 // wide, 16 in from the edge) by 40 on either side.
 constexpr float TITLE_Y = 56, TITLE_W = CARD_W - 2 * (16 + 84 + 40);
-constexpr float STAR_STEP = 80;
-// The cause line runs nearly the card's inner width: a named trap of the rival's is a long line.
-constexpr float CAUSE_W = CARD_W - 50;
 
-// A line of the card, centred, `y` pixels below its top.
-ui::Layout Line(float y, float h, float w = CARD_W - 100) {
-    return {.at = {0, y}, .size = {w, h}, .anchor = {0.5f, 0}};
-}
 // A group whose top edge sits `y` pixels below the top of the card.
 ui::Layout Top(float y, float h) {
     return {.at = {0, y}, .size = {CARD_W - 100, h}, .anchor = {0.5f, 0}, .pivot = {0.5f, 0}};
@@ -51,9 +51,6 @@ ui::TextStyle Body(float fontSize, uint32_t rgb) {
 }
 ui::TextStyle Title(float fontSize) {
     return {.fontSize = fontSize, .outlineWidth = 4, .outlineColor = gfx::Color{60, 30, 130, 255}};
-}
-std::string CharSprite(const std::string& id) {
-    return "char_" + id;
 }
 // The dark capsule the wallet's figure sits on, as on the board.
 class WalletPill : public ui::Widget {
@@ -66,12 +63,6 @@ class WalletPill : public ui::Widget {
     }
 };
 }  // namespace
-
-int EndPanel::StarsForRank(int rank) {
-    if (rank < 7) return 3;
-    if (rank <= 10) return 4;
-    return 5;
-}
 
 EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound)
     : ui::Panel(ctx, "EndPanel"), ctx_(ctx), game_(game), scores_(scores), sound_(sound) {
@@ -391,259 +382,12 @@ void EndPanel::Show(bool success) {
     }));
 }
 
-void EndPanel::ShowShareUI() {
-    showTimers_.push_back(DelayActoin(SHARE_DELAY, [this] { shareUI->SetActive(true); }));
-}
-
-void EndPanel::ButtonShareRun() {
-    // One picture at a time, and none once the card is on its way out.
-    if (sharing_ || leaving_) return;
-    sharing_ = true;
-    ctx_.Game().SharePicture(ShareStory::OfRun(ctx_, success_),
-                             [this](ShareOutcome outcome, const gfx::Canvas&) {
-                                 sharing_ = false;
-                                 lastShare = outcome;
-                                 if (const std::string key = share::OutcomeToastKey(outcome); !key.empty())
-                                     shareToast->ShowKey(key);
-                             });
-}
-
 void EndPanel::Update(float) {
     if (IsShown()) ShowWallet();
 }
 
-std::string EndPanel::CauseKey(const RunEndCause& cause) {
-    using Kind = RunEndCause::Kind;
-    switch (cause.kind) {
-        case Kind::Finish:
-            if (cause.rival) return "LABEL_End_RivalFinish";
-            if (cause.followers == 0) return "LABEL_End_Finish_Alone";
-            return cause.followers == 1 ? "LABEL_End_Finish_One" : "LABEL_End_Finish_Many";
-        case Kind::Edge:
-            return "LABEL_End_Edge";
-        case Kind::Hole:
-            return "LABEL_End_Hole";
-        case Kind::Thorns:
-            return "LABEL_End_Thorns";
-        case Kind::Trap:
-            if (cause.trap < 0 || cause.trap > static_cast<int>(TrapType::TNTGROUND_TRAP))
-                return "LABEL_End_Trap";
-            return std::string("LABEL_End_Trap_") + TrapTypeName(static_cast<TrapType>(cause.trap));
-        case Kind::None:
-            break;
-    }
-    return {};
-}
-
-void EndPanel::ShowCause() {
-    const RunEndCause& cause = game_.endCause;
-    const std::string key = CauseKey(cause);
-    causeLabel->SetActive(!key.empty());
-    if (key.empty()) return;
-    // Under the header, above the character; in Battle under both sides' scores.
-    const bool battle = game_.currentGameMode == GameMode::Battle;
-    ui::UiBuild::Place(*causeLabel, Line(battle ? 520 : 150, 44, CAUSE_W));
-    const bool rivalOut = cause.rival && cause.kind != RunEndCause::Kind::Finish;
-    if (rivalOut)
-        causeLabel->SetKey("LABEL_End_RivalOut", {{"XXX", ctx_.loc.Get(key)}});
-    else
-        causeLabel->SetKey(key, {{"XXX", std::to_string(cause.followers)}});
-    // A finish or a rival knocked out reads as good news, a fall or a trap as the lesson.
-    const bool good = cause.kind == RunEndCause::Kind::Finish ? !cause.rival : rivalOut;
-    causeLabel->color = gfx::Color::Hex(good ? 0x2E9E3A : 0xC0392B);
-}
-
-void EndPanel::ShowBattleScores() {
-    const bool battle = game_.currentGameMode == GameMode::Battle;
-    battleScoresObj->SetActive(battle);
-    starChangeLabel->SetActive(battle);
-    // Both scores stand in for the single score, and the two characters for the big one.
-    scoreTitle_->SetActive(!battle);
-    scoreLabel->SetActive(!battle);
-    modeMesh->SetActive(!battle);
-    modeMeshFail->SetActive(!battle);
-    if (!battle) return;
-    const std::string& mine = game_.CurrentCharacterIndex();
-    const std::string& theirs = game_.CurrentAICharacterIndex;
-    playerScoreIcon->spriteName = CharSprite(mine);
-    rivalScoreIcon->spriteName = CharSprite(theirs);
-    rivalScoreIcon->tint = theirs == mine ? gfx::Color::Hex(RIVAL_TWIN_TINT) : gfx::Color{255, 255, 255, 255};
-    playerScoreLabel->SetText(std::to_string(scores_.Score()));
-    rivalScoreLabel->SetText(std::to_string(scores_.AIScore()));
-    if (starChange_ > 0) {
-        starChangeLabel->SetKey("LABEL_Run_Star_Up");
-        starChangeLabel->color = gfx::Color::Hex(0x2E9E3A);
-    } else if (starChange_ < 0) {
-        starChangeLabel->SetKey("LABEL_Run_Star_Down");
-        starChangeLabel->color = gfx::Color::Hex(0xC0392B);
-    } else {
-        starChangeLabel->SetKey("LABEL_Run_Star_Kept");
-        starChangeLabel->color = gfx::Color::Hex(0x6A5A8A);
-    }
-}
-
-void EndPanel::ShowBattleRank() {
-    const LevelDataManager& ld = ctx_.levelData;
-    const int rank = ld.PlayerBattleLevel();
-    const bool top = rank >= LevelDataManager::BATTLE_MAX_PLAYERLEVEL;
-    leveStarAnchor->SetActive(!top);
-    leveStarNumAnchor->SetActive(top);
-    if (!top) {
-        const int count = StarsForRank(rank);
-        const float x0 = -STAR_STEP * static_cast<float>(count - 1) / 2;
-        for (int i = static_cast<int>(levelStars.size()); i < count; ++i) {
-            auto* star = leveStarAnchor->Add<LevelStar>(ctx_);
-            levelStars.push_back(star);
-        }
-        for (int i = 0; i < count; ++i) {
-            LevelStar* star = levelStars[static_cast<size_t>(i)];
-            star->localScale = Vec3::One();
-            ui::UiBuild::Place(*star, {.at = {x0 + STAR_STEP * static_cast<float>(i), 0}, .size = {90, 90}});
-        }
-    }
-    RefreshBattleRank(false);
-}
-
-void EndPanel::RefreshBattleRank(bool anim) {
-    const LevelDataManager& ld = ctx_.levelData;
-    gameBattleLabel->SetKey(LevelDataManager::BattleLevelKey(ld.PlayerBattleLevel()));
-    const int stars = ld.PlayerBattleLevelStarNum();
-    gameBattleStarLabel->SetText("x " + std::to_string(stars));
-    for (size_t i = 0; i < levelStars.size(); ++i) levelStars[i]->SetStar(static_cast<int>(i) < stars, anim);
-}
-
 void EndPanel::Hide() {
     ui::Panel::Hide();
-}
-
-void EndPanel::UpdateRateBanner() {
-    // Asked at most of a new player, and only where there is a store page to send them to.
-    const bool rated = ctx_.prefs.GetInt(APPRAISE_KEY) != 0;
-    const bool drawn = ctx_.random.Range(0, 10) <= 2;
-    showRate =
-        !rated && drawn && game_.GetUnlockCharacterNum() <= 2 && !ctx_.Sdk().Settings().storeUrl.empty();
-    if (showRate) rateusButton->SetActive(true);
-}
-
-void EndPanel::UpdateAdsBanner() {
-    showAds = ctx_.Sdk().CanPlayVideoAd() && !showRate;
-}
-
-void EndPanel::UpdateGiftBanner() {
-    showGift = game_.GetTimeToNextSpin().count() <= 0;
-    // The gift screen is a later addition to some builds: no screen, no button.
-    if (showGift && !showRate && game_.giftPanel) giftButton->SetActive(true);
-}
-
-void EndPanel::UpdatePrizeBanner() {
-    showPrize = ctx_.Coins().Coins() >= GameManagerStatics::GACHA_GOLD_COUNT;
-    if (showPrize && !showRate && !showGift && game_.prizePanel) gachaButton->SetActive(true);
-}
-
-void EndPanel::BannerAnimFinish() {
-    sound_.PlaySound("banner", false);
-}
-
-bool EndPanel::HoldForVideo() {
-    // The double reward's video is still playing: the card waits for it, or its payout would
-    // find the card gone.
-    if (!ctx_.Sdk().Awaits(AdType::EndDoubleReward)) return false;
-    sound_.PlaySound("buttonWrong");
-    return true;
-}
-
-void EndPanel::ButtonReplay() {
-    // One reload per card.
-    if (leaving_ || HoldForVideo()) return;
-    leaving_ = true;
-    Hide();
-    game_.RestartGame();
-}
-
-void EndPanel::Pay(int times) {
-    PlayerBalances& balances = ctx_.Merge().Balances();
-    balances.UpdateGem(rewardGem * times);
-    if (game_.currentGameMode != GameMode::Battle) {
-        const int64_t before = ctx_.mergeData.PlayerCoin();
-        balances.UpdateCoin(SatMul(rewardCoin, times));  // a large bonus may sit near the top
-        PlayCoinBurst(ctx_.mergeData.PlayerCoin() - before, times > 1 ? DOUBLE_BURST_COINS : BURST_COINS);
-    } else if (rewardGift >= 1) {
-        ctx_.mergeData.DROP_BATTLE_GIFTBOX += rewardGift * times;
-    }
-    sound_.PlaySound("watchAdsToCoin", false);
-}
-
-void EndPanel::PlayCoinBurst(int64_t coins, int count) {
-    // Players who ask for less motion get the new figure at once, without coins flying.
-    if (coins <= 0 || ctx_.ReducedMotion()) return;
-    pendingCoins_ = coins;
-    ShowWallet();
-    bigCoinParticle->Play(
-        coinIcon_->ScreenPosition(), walletIcon_->ScreenPosition(), count,
-        [this, coins](int landed, int total) {
-            // The figure counts up coin by coin and ends on the balance.
-            pendingCoins_ = landed >= total
-                                ? 0
-                                : coins - static_cast<int64_t>(static_cast<double>(coins) * landed / total);
-            ShowWallet();
-            walletTween_->Restart();
-        });
-}
-
-void EndPanel::ShowWallet() {
-    // The board's balance less what is still flying in; the board's income goes on ticking.
-    const int64_t shown = std::max<int64_t>(0, ctx_.mergeData.PlayerCoin() - pendingCoins_);
-    walletLabel->SetText(MergeDataManager::GetPriceFormat(shown));
-}
-
-void EndPanel::ButtonGetRewardToReplay() {
-    if (getReward) return;
-    getReward = true;
-    Pay(1);
-    // A first run's collect, before the board's tutorial is done, tells how many players come back
-    // from their first run to the board.
-    if (!ctx_.RunTutorials().IsMergeTutorialEnd()) ctx_.Sdk().GameEvent("TutorialGameEndReplay");
-    DelayActoin(PAYOUT_DELAY, [this] {
-        ButtonReplay();
-        ctx_.Sdk().ShowInterstitial();
-    });
-}
-
-void EndPanel::ButtonAdsToReplay() {
-    if (getReward || !ctx_.Sdk().CanPlayVideoAd()) return;
-    getReward = true;
-    ctx_.Sdk().PlayVideoAd(AdType::EndDoubleReward);
-    ctx_.Sdk().GameEvent("AdsDoubleCoin");
-}
-
-void EndPanel::PlayAdsSuccess() {
-    ctx_.Sdk().GameEvent("AdsDoubleCoinSuccess");
-    Pay(2);
-    DelayActoin(PAYOUT_DELAY, [this] { ButtonReplay(); });
-}
-
-void EndPanel::PlayAdsFailure() {
-    getReward = false;
-}
-
-void EndPanel::ButtonGacha() {
-    if (!game_.prizePanel || HoldForVideo()) return;
-    Hide();
-    game_.prizePanel->Show();
-}
-
-void EndPanel::ButtonGift() {
-    if (!game_.giftPanel || HoldForVideo()) return;
-    Hide();
-    game_.giftPanel->Show();
-}
-
-void EndPanel::BtnRate() {
-    ctx_.Sdk().GameEvent("BtnRate");
-    ctx_.Sdk().RateGame();
-    ctx_.prefs.SetInt(APPRAISE_KEY, 1);
-    ctx_.prefs.Flush();
-    rateusButton->SetActive(false);
 }
 
 }  // namespace mr
