@@ -108,8 +108,9 @@ void BuildGameScene(GameContext& ctx) {
     uiRoot.Add<RevivePanel>(ctx, game);
     auto& end = *uiRoot.Add<EndPanel>(ctx, game, scores, sound);
     // The run-end gift pop-up opens over the end card.
-    end.newReward = uiRoot.Add<NewReward>(ctx);
-    end.newReward->depth = end.depth + 10;
+    auto* gift = uiRoot.Add<NewReward>(ctx);
+    gift->depth = end.depth + 10;
+    end.SetNewReward(gift);
     const MergeBoard board = BuildMergeBoard(ctx);
     MergeScreenControls::Attach(ctx, board.screen, BoardDialogs::Attach(ctx, board.screen));
     TutorialHands::Attach(ctx, tutorials, board.screen, hud, field);

@@ -386,6 +386,54 @@ void EndPanel::Update(float) {
     if (IsShown()) ShowWallet();
 }
 
+EndPanel::View EndPanel::Shown() const {
+    using ui::WidgetView;
+    View v{
+        .scoreLabel = WidgetView::Of(scoreLabel),
+        .highscoreLabel = WidgetView::Of(highscoreLabel),
+        .coinLabel = WidgetView::Of(coinLabel),
+        .gemLabel = WidgetView::Of(gemLabel),
+        .giftLabel = WidgetView::Of(giftLabel),
+        .coinAnchor = WidgetView::Of(coinAnchor),
+        .giftAnchor = WidgetView::Of(giftAnchor),
+        .gameLevelLabel = WidgetView::Of(gameLevelLabel),
+        .gameBattleLabel = WidgetView::Of(gameBattleLabel),
+        .gameBattleStarLabel = WidgetView::Of(gameBattleStarLabel),
+        .leveStarNumAnchor = WidgetView::Of(leveStarNumAnchor),
+        .leveStarAnchor = WidgetView::Of(leveStarAnchor),
+        .levelStars = {},
+        .shareUI = WidgetView::Of(shareUI),
+        .gachaButton = WidgetView::Of(gachaButton),
+        .rateusButton = WidgetView::Of(rateusButton),
+        .giftButton = WidgetView::Of(giftButton),
+        .addCoinAnchor = WidgetView::Of(addCoinAnchor),
+        .doubleCoinAnchor = WidgetView::Of(doubleCoinAnchor),
+        .levelTipObj = WidgetView::Of(levelTipObj),
+        .endlessTipObj = WidgetView::Of(endlessTipObj),
+        .battleTipObj = WidgetView::Of(battleTipObj),
+        .successMesh = WidgetView::Of(successMesh),
+        .failMesh = WidgetView::Of(failMesh),
+        .newBestLabel = WidgetView::Of(newBestLabel),
+        .causeLabel = WidgetView::Of(causeLabel),
+        .battleResultLabel = WidgetView::Of(battleResultLabel),
+        .starChangeLabel = WidgetView::Of(starChangeLabel),
+        .battleScoresObj = WidgetView::Of(battleScoresObj),
+        .playerScoreIcon = WidgetView::Of(playerScoreIcon),
+        .rivalScoreIcon = WidgetView::Of(rivalScoreIcon),
+        .playerScoreLabel = WidgetView::Of(playerScoreLabel),
+        .rivalScoreLabel = WidgetView::Of(rivalScoreLabel),
+        .coinCounter = WidgetView::Of(coinCounter),
+        .walletLabel = WidgetView::Of(walletLabel),
+        .rewardCoin = WidgetView::Of(coinIcon_),
+        .walletCoin = WidgetView::Of(walletIcon_),
+        .coinsInFlight = bigCoinParticle->InFlight(),
+        .coinPositions = bigCoinParticle->CoinPositions(),
+    };
+    for (const LevelStar* star : levelStars)
+        v.levelStars.push_back({WidgetView::Of(star), star->starShow->ActiveSelf()});
+    return v;
+}
+
 void EndPanel::Hide() {
     ui::Panel::Hide();
 }

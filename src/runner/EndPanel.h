@@ -10,6 +10,7 @@
 #include "game/GameScreens.h"
 #include "game/IRunner.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -63,35 +64,38 @@ class EndPanel : public ui::Panel, public IEndPanel {
 
     EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound);
 
-    NewReward* newReward = nullptr;  // the gift pop-up after a record or a won Battle (optional)
+    // The gift pop-up after a record or a won Battle (optional; the scene builds it beside the card).
+    void SetNewReward(NewReward* gift) { newReward = gift; }
+    const NewReward* GiftPopUp() const { return newReward; }
 
-    ui::Label *scoreLabel = nullptr, *highscoreLabel = nullptr, *coinLabel = nullptr, *gemLabel = nullptr,
-              *giftLabel = nullptr;
-    ui::Widget *coinAnchor = nullptr, *giftAnchor = nullptr;
-    ui::Label* gameLevelLabel = nullptr;  // Level: won or lost
-    ui::Label *gameBattleLabel = nullptr, *gameBattleStarLabel = nullptr;
-    ui::Widget *leveStarNumAnchor = nullptr, *leveStarAnchor = nullptr;
-    std::vector<LevelStar*> levelStars;
-    ui::Widget* shareUI = nullptr;  // the share button's group (shown by ShowShareUI)
-    ui::Button *gachaButton = nullptr, *rateusButton = nullptr, *giftButton = nullptr;
-    ui::Widget *addCoinAnchor = nullptr, *doubleCoinAnchor = nullptr;
-    ui::Sprite *modeMesh = nullptr, *modeMeshFail = nullptr;  // the character on either view
-    ui::Widget *levelTipObj = nullptr, *endlessTipObj = nullptr, *battleTipObj = nullptr;
-    ui::Widget *successMesh = nullptr, *failMesh = nullptr;
-    ui::Widget* newBestLabel = nullptr;  // shown with a new Endless best
-    // Why the run ended: the fall, the trap by name, the thorns, or the finish with its followers.
-    ui::Label* causeLabel = nullptr;
-    // Battle: who won, the star the result gave or took, and both sides' scores.
-    ui::Label* battleResultLabel = nullptr;
-    ui::Label* starChangeLabel = nullptr;
-    ui::Widget* battleScoresObj = nullptr;
-    ui::Sprite *playerScoreIcon = nullptr, *rivalScoreIcon = nullptr;
-    ui::Label *playerScoreLabel = nullptr, *rivalScoreLabel = nullptr;
-    // The board's coin balance in the screen's top right, where the board shows it: a coin payout
-    // flies into it (bigCoinParticle) and the figure counts up as the coins land.
-    ui::Widget* coinCounter = nullptr;
-    ui::Label* walletLabel = nullptr;
-    PayoutCoinBurst* bigCoinParticle = nullptr;
+    // What the card shows, widget by widget.
+    struct View {
+        ui::WidgetView scoreLabel, highscoreLabel, coinLabel, gemLabel, giftLabel;
+        ui::WidgetView coinAnchor, giftAnchor;  // the reward row: coins, or battle boxes
+        ui::WidgetView gameLevelLabel;          // Level: won or lost
+        ui::WidgetView gameBattleLabel, gameBattleStarLabel;
+        ui::WidgetView leveStarNumAnchor, leveStarAnchor;
+        struct Star {
+            ui::WidgetView star;
+            bool lit;
+        };
+        std::vector<Star> levelStars;
+        ui::WidgetView shareUI;
+        ui::WidgetView gachaButton, rateusButton, giftButton;
+        ui::WidgetView addCoinAnchor, doubleCoinAnchor;
+        ui::WidgetView levelTipObj, endlessTipObj, battleTipObj;
+        ui::WidgetView successMesh, failMesh;
+        ui::WidgetView newBestLabel;
+        ui::WidgetView causeLabel;
+        ui::WidgetView battleResultLabel, starChangeLabel, battleScoresObj;
+        ui::WidgetView playerScoreIcon, rivalScoreIcon, playerScoreLabel, rivalScoreLabel;
+        ui::WidgetView coinCounter, walletLabel;
+        // Where a payout's coins start (the reward row's coin) and land (the wallet's).
+        ui::WidgetView rewardCoin, walletCoin;
+        int coinsInFlight = 0;
+        std::vector<ui::Vec2> coinPositions;
+    };
+    View Shown() const;
 
     bool showAds = false, showPrize = false, showGift = false, showRate = false;
     int64_t rewardCoin = 0;
@@ -114,7 +118,6 @@ class EndPanel : public ui::Panel, public IEndPanel {
     // The share button: a picture of the run made for sharing (the result, the character, the
     // game's name), offered as a PNG (the share sheet or a download); a toast says which.
     void ButtonShareRun();
-    ui::Toast* shareToast = nullptr;
     // How the last share ended, once one has.
     std::optional<ShareOutcome> lastShare;
     // A share picture is on its way.
@@ -161,6 +164,35 @@ class EndPanel : public ui::Panel, public IEndPanel {
     void PlayCoinBurst(int64_t coins, int count);
     void ShowWallet();
 
+    NewReward* newReward = nullptr;
+    ui::Label *scoreLabel = nullptr, *highscoreLabel = nullptr, *coinLabel = nullptr, *gemLabel = nullptr,
+              *giftLabel = nullptr;
+    ui::Widget *coinAnchor = nullptr, *giftAnchor = nullptr;
+    ui::Label* gameLevelLabel = nullptr;  // Level: won or lost
+    ui::Label *gameBattleLabel = nullptr, *gameBattleStarLabel = nullptr;
+    ui::Widget *leveStarNumAnchor = nullptr, *leveStarAnchor = nullptr;
+    std::vector<LevelStar*> levelStars;
+    ui::Widget* shareUI = nullptr;  // the share button's group (shown by ShowShareUI)
+    ui::Button *gachaButton = nullptr, *rateusButton = nullptr, *giftButton = nullptr;
+    ui::Widget *addCoinAnchor = nullptr, *doubleCoinAnchor = nullptr;
+    ui::Sprite *modeMesh = nullptr, *modeMeshFail = nullptr;  // the character on either view
+    ui::Widget *levelTipObj = nullptr, *endlessTipObj = nullptr, *battleTipObj = nullptr;
+    ui::Widget *successMesh = nullptr, *failMesh = nullptr;
+    ui::Widget* newBestLabel = nullptr;  // shown with a new Endless best
+    // Why the run ended: the fall, the trap by name, the thorns, or the finish with its followers.
+    ui::Label* causeLabel = nullptr;
+    // Battle: who won, the star the result gave or took, and both sides' scores.
+    ui::Label* battleResultLabel = nullptr;
+    ui::Label* starChangeLabel = nullptr;
+    ui::Widget* battleScoresObj = nullptr;
+    ui::Sprite *playerScoreIcon = nullptr, *rivalScoreIcon = nullptr;
+    ui::Label *playerScoreLabel = nullptr, *rivalScoreLabel = nullptr;
+    // The board's coin balance in the screen's top right, where the board shows it: a coin payout
+    // flies into it (bigCoinParticle) and the figure counts up as the coins land.
+    ui::Widget* coinCounter = nullptr;
+    ui::Label* walletLabel = nullptr;
+    PayoutCoinBurst* bigCoinParticle = nullptr;
+
     GameManager& game_;
     ScoreManager& scores_;
     SoundManager& sound_;
@@ -173,6 +205,7 @@ class EndPanel : public ui::Panel, public IEndPanel {
     ui::Widget* coinIcon_ = nullptr;  // where the burst starts
     ui::Label* scoreTitle_ = nullptr;
     ui::Widget* walletIcon_ = nullptr;  // where it ends
+    ui::Toast* shareToast = nullptr;
     std::unique_ptr<ui::UiTween> walletTween_;
     std::vector<TimerId> showTimers_;
     std::vector<std::unique_ptr<ui::UiTween>> tweens_;

@@ -269,6 +269,42 @@ void GamePanel::Show() {
     InitBattleProgressUI();
 }
 
+GamePanel::View GamePanel::Shown() const {
+    using ui::WidgetView;
+    return {
+        .scoreObj = WidgetView::Of(scoreObj),
+        .charNumObj = WidgetView::Of(charNumObj),
+        .playerEnergyObj = WidgetView::Of(playerEnergyObj),
+        .scoreLabel = WidgetView::Of(scoreLabel),
+        .topScoreLabel = WidgetView::Of(topScoreLabel),
+        .levelLabel = WidgetView::Of(levelLabel),
+        .helperLabel = WidgetView::Of(helperLabel),
+        .levelProgress = WidgetView::Of(levelProgress),
+        .levelProgressObj = WidgetView::Of(levelProgressObj),
+        .playerEnergyFullTag = WidgetView::Of(playerEnergyFullTag),
+        .playerEnergyProgress = WidgetView::Of(playerEnergyProgress),
+        .playerEnergyIcon = WidgetView::Of(As<const ui::Widget>(playerEnergyObj->Find("playerEnergyIcon"))),
+        .helperIcon = WidgetView::Of(As<const ui::Widget>(charNumObj->Find("helperIcon"))),
+        .pauseButton = WidgetView::Of(pauseButton),
+        .goldLabel = WidgetView::Of(goldLabel),
+        .battleScoreObj = WidgetView::Of(battleScoreObj),
+        .playerScoreIcon = WidgetView::Of(playerScoreIcon),
+        .otherPlayerScoreIcon = WidgetView::Of(otherPlayerScoreIcon),
+        .playerBattleScore = WidgetView::Of(playerBattleScore),
+        .otherPlayerBattleScore = WidgetView::Of(otherPlayerBattleScore),
+        .playerBattleFullTag = WidgetView::Of(playerBattleFullTag),
+        .otherPlayerBattleFullTag = WidgetView::Of(otherPlayerBattleFullTag),
+        .playerBattleProgress = WidgetView::Of(playerBattleProgress),
+        .otherplayerBattleProgress = WidgetView::Of(otherplayerBattleProgress),
+        .battleAnchor = WidgetView::Of(battleAnchor),
+        .playerIcon = WidgetView::Of(playerIcon),
+        .otherPlayerIcon = WidgetView::Of(otherPlayerIcon),
+        .playerBattleLevel = WidgetView::Of(playerBattleLevel),
+        .otherPlayerBattleLevel = WidgetView::Of(otherPlayerBattleLevel),
+        .conntectTip = WidgetView::Of(conntectTip),
+    };
+}
+
 void GamePanel::Hide() {
     ui::Panel::Hide();
     BoardLabels& board = ctx_.Merge().Labels();

@@ -6,6 +6,7 @@
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -48,32 +49,34 @@ class GamePanel : public ui::Panel, public IGamePanel {
     GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound,
               GroundManager& ground);
 
-    // Level and Endless.
-    ui::Widget *scoreObj = nullptr, *charNumObj = nullptr, *playerEnergyObj = nullptr;
-    ui::Label* scoreLabel = nullptr;           // the player's score
-    ui::Label* topScoreLabel = nullptr;        // the best Endless score (Endless)
-    ui::Label* levelLabel = nullptr;           // the level, or the mode's name
-    ui::Label* helperLabel = nullptr;          // helpers picked up in this run
-    ui::ProgressBar* levelProgress = nullptr;  // the way to the finish line (Level)
-    ui::Widget* levelProgressObj = nullptr;    // a second progress group, kept hidden
-    ui::Sprite* playerEnergyFullTag = nullptr;
-    ui::ProgressBar* playerEnergyProgress = nullptr;
-    ui::Button* pauseButton = nullptr;  // opens the pause screen (Endless)
-    // The coin wallet, pulsing on every change (a gold pick-up, a prize draw).
-    ui::Label* goldLabel = nullptr;
+    // The gold label's pulse on every change (a gold pick-up, a prize draw).
     ui::UiTween& GoldLabelTween() { return *goldLabelTween_; }
-    // Battle.
-    ui::Widget* battleScoreObj = nullptr;
-    ui::Sprite *playerScoreIcon = nullptr, *otherPlayerScoreIcon = nullptr;
-    ui::Label *playerBattleScore = nullptr, *otherPlayerBattleScore = nullptr;
-    ui::Sprite *playerBattleFullTag = nullptr, *otherPlayerBattleFullTag = nullptr;
-    ui::ProgressBar *playerBattleProgress = nullptr, *otherplayerBattleProgress = nullptr;
-    // The opponent search.
-    ui::Widget* battleAnchor = nullptr;
-    ui::Sprite *playerIcon = nullptr, *otherPlayerIcon = nullptr;
-    ui::Label *playerBattleLevel = nullptr, *otherPlayerBattleLevel = nullptr;
-    ui::Label* conntectTip = nullptr;  // the count's number
-    bool isConnect = false;            // the pictures are flipping
+
+    // What the HUD shows, widget by widget.
+    struct View {
+        // Level and Endless.
+        ui::WidgetView scoreObj, charNumObj, playerEnergyObj;
+        ui::WidgetView scoreLabel, topScoreLabel, levelLabel, helperLabel;
+        ui::WidgetView levelProgress, levelProgressObj;
+        ui::WidgetView playerEnergyFullTag, playerEnergyProgress;
+        ui::WidgetView playerEnergyIcon, helperIcon;  // what the two counters count
+        ui::WidgetView pauseButton;
+        ui::WidgetView goldLabel;
+        // Battle.
+        ui::WidgetView battleScoreObj;
+        ui::WidgetView playerScoreIcon, otherPlayerScoreIcon;
+        ui::WidgetView playerBattleScore, otherPlayerBattleScore;
+        ui::WidgetView playerBattleFullTag, otherPlayerBattleFullTag;
+        ui::WidgetView playerBattleProgress, otherplayerBattleProgress;
+        // The opponent search.
+        ui::WidgetView battleAnchor;
+        ui::WidgetView playerIcon, otherPlayerIcon;
+        ui::WidgetView playerBattleLevel, otherPlayerBattleLevel;
+        ui::WidgetView conntectTip;
+    };
+    View Shown() const;
+
+    bool isConnect = false;  // the pictures are flipping
 
     void Show() override;
     void Hide() override;
@@ -113,6 +116,31 @@ class GamePanel : public ui::Panel, public IGamePanel {
   private:
     // Shows one runner's energy on a bar and its full marker.
     static void ShowEnergy(const IRunner* runner, ui::ProgressBar& bar, ui::Widget& fullTag);
+
+    // Level and Endless.
+    ui::Widget *scoreObj = nullptr, *charNumObj = nullptr, *playerEnergyObj = nullptr;
+    ui::Label* scoreLabel = nullptr;           // the player's score
+    ui::Label* topScoreLabel = nullptr;        // the best Endless score (Endless)
+    ui::Label* levelLabel = nullptr;           // the level, or the mode's name
+    ui::Label* helperLabel = nullptr;          // helpers picked up in this run
+    ui::ProgressBar* levelProgress = nullptr;  // the way to the finish line (Level)
+    ui::Widget* levelProgressObj = nullptr;    // a second progress group, kept hidden
+    ui::Sprite* playerEnergyFullTag = nullptr;
+    ui::ProgressBar* playerEnergyProgress = nullptr;
+    ui::Button* pauseButton = nullptr;  // opens the pause screen (Endless)
+    // The coin wallet, pulsing on every change (a gold pick-up, a prize draw).
+    ui::Label* goldLabel = nullptr;
+    // Battle.
+    ui::Widget* battleScoreObj = nullptr;
+    ui::Sprite *playerScoreIcon = nullptr, *otherPlayerScoreIcon = nullptr;
+    ui::Label *playerBattleScore = nullptr, *otherPlayerBattleScore = nullptr;
+    ui::Sprite *playerBattleFullTag = nullptr, *otherPlayerBattleFullTag = nullptr;
+    ui::ProgressBar *playerBattleProgress = nullptr, *otherplayerBattleProgress = nullptr;
+    // The opponent search.
+    ui::Widget* battleAnchor = nullptr;
+    ui::Sprite *playerIcon = nullptr, *otherPlayerIcon = nullptr;
+    ui::Label *playerBattleLevel = nullptr, *otherPlayerBattleLevel = nullptr;
+    ui::Label* conntectTip = nullptr;  // the count's number
 
     GameManager& game_;
     ScoreManager& scores_;

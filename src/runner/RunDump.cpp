@@ -161,16 +161,19 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     out["aiScore"] = ctx.Score().AIScore();
     out["levelSuccess"] = gm->levelSuccess;
     // The helper count as the HUD shows it (null while it is not shown).
-    if (const auto* hud = As<const GamePanel>(gm->gamePanel))
-        out["hudHelpers"] = hud->IsShown() && hud->helperLabel->Visible()
-                                ? nlohmann::json(hud->helperLabel->Text())
-                                : nlohmann::json();
+    if (const auto* hud = As<const GamePanel>(gm->gamePanel)) {
+        const ui::WidgetView helpers = hud->Shown().helperLabel;
+        out["hudHelpers"] =
+            hud->IsShown() && helpers.visible ? nlohmann::json(helpers.text) : nlohmann::json();
+    }
 
     // The end card's wallet and the coins flying into it, and whether its share button is up.
-    if (const auto* end = As<const EndPanel>(gm->endPanel); end && end->IsShown())
-        out["endCard"] = {{"wallet", end->walletLabel->Text()},
-                          {"coinsFlying", end->bigCoinParticle->InFlight()},
-                          {"share", end->shareUI->Visible()}};
+    if (const auto* end = As<const EndPanel>(gm->endPanel); end && end->IsShown()) {
+        const EndPanel::View card = end->Shown();
+        out["endCard"] = {{"wallet", card.walletLabel.text},
+                          {"coinsFlying", card.coinsInFlight},
+                          {"share", card.shareUI.visible}};
+    }
 
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on

@@ -12,6 +12,7 @@ namespace mr::ui {
 WidgetView WidgetView::Of(const Widget* w) {
     WidgetView v;
     if (!w) return v;
+    v.present = true;
     v.active = w->ActiveSelf();
     v.visible = w->Visible();
     v.rect = w->ScreenRect();
@@ -19,6 +20,7 @@ WidgetView WidgetView::Of(const Widget* w) {
     v.localPosition = {w->localPosition.x, w->localPosition.y};
     v.localScale = {w->localScale.x, w->localScale.y};
     v.size = w->size;
+    v.name = w->name;
     v.alpha = w->alpha;
     v.feedbackScale = w->feedbackScale;
     v.interactable = w->interactable;

@@ -12,6 +12,7 @@ class Widget;
 // and the tests what the player sees without handing out the widget itself. The fields a kind of
 // widget has not (a sprite's text, a label's picture) stay at their defaults.
 struct WidgetView {
+    bool present = false;  // the screen has this widget
     bool active = false;   // switched on itself
     bool visible = false;  // on, with every parent, and not on its way out
     Rect rect{};           // on the screen, after every parent's scale
@@ -19,6 +20,7 @@ struct WidgetView {
     Vec2 localPosition{};  // within its parent
     Vec2 localScale{1, 1};
     Vec2 size{};
+    std::string name;
     float alpha = 1;
     float feedbackScale = 1;
     bool interactable = true;

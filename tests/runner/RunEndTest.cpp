@@ -108,24 +108,24 @@ TEST(RunEndTest, ALevelWinPaysAGemPerFollowerPlusOneAndALossNone) {
         else
             g.Lose();
         EndPanel& end = g.End();
-        EXPECT_EQ(end.gemLabel->Text(), c.gems);
-        EXPECT_EQ(end.gameLevelLabel->Key(), c.titleKey);
+        EXPECT_EQ(end.Shown().gemLabel.text, c.gems);
+        EXPECT_EQ(end.Shown().gameLevelLabel.key, c.titleKey);
         {
             // The title is centred on the card, level with the close cross and clear of it.
             g.Do("wait 1");
-            const ui::Rect t = end.gameLevelLabel->ScreenRect();
+            const ui::Rect t = end.Shown().gameLevelLabel.rect;
             const auto cross = g.Ctx().ui->TapTarget("ButtonReplay");
             ASSERT_TRUE(cross);
             EXPECT_NEAR(t.x + t.w / 2, gfx::Canvas::WIDTH / 2.0f, 0.5f);
             EXPECT_NEAR(t.y + t.h / 2, cross->y + cross->h / 2, 4.0f);
             EXPECT_GE(cross->x - (t.x + t.w), 36.0f);
         }
-        EXPECT_TRUE(end.levelTipObj->Visible());
-        EXPECT_FALSE(end.battleTipObj->Visible());
-        EXPECT_TRUE(end.coinAnchor->Visible());
-        EXPECT_FALSE(end.giftAnchor->Visible());
-        EXPECT_EQ(end.successMesh->Visible(), c.win);
-        EXPECT_EQ(end.failMesh->Visible(), !c.win);
+        EXPECT_TRUE(end.Shown().levelTipObj.visible);
+        EXPECT_FALSE(end.Shown().battleTipObj.visible);
+        EXPECT_TRUE(end.Shown().coinAnchor.visible);
+        EXPECT_FALSE(end.Shown().giftAnchor.visible);
+        EXPECT_EQ(end.Shown().successMesh.visible, c.win);
+        EXPECT_EQ(end.Shown().failMesh.visible, !c.win);
         EXPECT_EQ(g.Events(c.win ? "Level_1_Success" : "Level_1_Fail"), 1);
     }
 }
@@ -155,9 +155,9 @@ TEST(RunEndTest, CollectPaysTheCoinsOfTheScoreAndTheGemsAndTheBoardHasThemAfterT
     g.Lose();
     EndPanel& end = g.End();
     EXPECT_EQ(end.rewardCoin, 750) << "250 points x 0.1 x 30 coins a second";
-    EXPECT_EQ(end.coinLabel->Text(), "750");
-    EXPECT_EQ(end.gemLabel->Text(), "2") << "an Endless run pays its gems + 2";
-    EXPECT_EQ(end.highscoreLabel->Text(), "TOP 250");
+    EXPECT_EQ(end.Shown().coinLabel.text, "750");
+    EXPECT_EQ(end.Shown().gemLabel.text, "2") << "an Endless run pays its gems + 2";
+    EXPECT_EQ(end.Shown().highscoreLabel.text, "TOP 250");
     const int64_t coins = g.Coins();
     const int gems = g.Gems();
     const int loads = g.Dump()["sceneLoads"];
@@ -191,7 +191,7 @@ TEST(RunEndTest, TheCoinSkillSetsTheShareOfTheScoresCoinsTheCardPays) {
         g.Scores().AddScore(250);
         g.Lose();
         EXPECT_EQ(g.End().rewardCoin, c.reward);
-        EXPECT_EQ(g.End().coinLabel->Text(), c.shown);
+        EXPECT_EQ(g.End().Shown().coinLabel.text, c.shown);
         const int64_t coins = g.Coins();
         g.Do("tap ButtonGetRewardToReplay");
         const int64_t paid = g.Coins() - coins;
@@ -211,7 +211,7 @@ TEST(RunEndTest, AHugeCoinBonusDoubledByTheVideoFillsTheWalletToTheTopInsteadOfW
     g.Gm().gameCoin = 11;
     g.Lose();
     EXPECT_EQ(g.End().rewardCoin, INT64_MAX);
-    ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
+    ASSERT_TRUE(g.End().Shown().doubleCoinAnchor.visible);
     g.Do("ad success");
     g.Do("tap ButtonAdsToReplay");
     g.FinishBreak();
@@ -225,7 +225,7 @@ TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {
     g.Scores().SetScore(250);
     g.Gm().gameCoin = 11;
     g.Lose();
-    ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
+    ASSERT_TRUE(g.End().Shown().doubleCoinAnchor.visible);
     const int64_t coins = g.Coins();
     g.Do("ad fail");
     g.Do("tap ButtonAdsToReplay");
@@ -255,8 +255,8 @@ TEST(RunEndTest, TenCoinsPickedUpShowTheCollectLayoutAndElevenTheDoubleLayout) {
         g.Start("ButtonPlayGameLevel");
         g.Gm().gameCoin = picked;
         g.Lose();
-        EXPECT_EQ(g.End().addCoinAnchor->Visible(), !doubled);
-        EXPECT_EQ(g.End().doubleCoinAnchor->Visible(), doubled);
+        EXPECT_EQ(g.End().Shown().addCoinAnchor.visible, !doubled);
+        EXPECT_EQ(g.End().Shown().doubleCoinAnchor.visible, doubled);
     }
 }
 
@@ -282,21 +282,21 @@ TEST(RunEndTest, ABattleLossPaysTwoGemsAndTakesAStarAWinAddsAStarAndABattleBox) 
             g.Lose();
         EndPanel& end = g.End();
         const LevelDataManager& ld = g.Ctx().levelData;
-        EXPECT_TRUE(end.battleTipObj->Visible());
-        EXPECT_FALSE(end.coinAnchor->Visible());
-        EXPECT_TRUE(end.giftAnchor->Visible());
-        EXPECT_EQ(end.gemLabel->Text(), win ? "6" : "2");
-        EXPECT_EQ(end.giftLabel->Text(), win ? "1 x" : "0 x");
+        EXPECT_TRUE(end.Shown().battleTipObj.visible);
+        EXPECT_FALSE(end.Shown().coinAnchor.visible);
+        EXPECT_TRUE(end.Shown().giftAnchor.visible);
+        EXPECT_EQ(end.Shown().gemLabel.text, win ? "6" : "2");
+        EXPECT_EQ(end.Shown().giftLabel.text, win ? "1 x" : "0 x");
         EXPECT_EQ(ld.PlayerBattleLevelStarNum(), win ? 2 : 0) << "the result is applied at once";
         // The row first shows the stars before the result, then the new ones 1.5 s later.
         ASSERT_EQ(end.StarRowSize(), 3);
-        EXPECT_TRUE(end.levelStars[0]->starShow->ActiveSelf());
-        EXPECT_EQ(end.gameBattleStarLabel->Text(), "x 1");
+        EXPECT_TRUE(end.Shown().levelStars[0].lit);
+        EXPECT_EQ(end.Shown().gameBattleStarLabel.text, "x 1");
         const int levelUps = g.device.audio.CountOf("levelUp");
         g.Do("wait 1.5");
-        EXPECT_EQ(end.gameBattleStarLabel->Text(), win ? "x 2" : "x 0");
-        EXPECT_EQ(end.levelStars[0]->starShow->ActiveSelf(), win);
-        EXPECT_EQ(end.levelStars[1]->starShow->ActiveSelf(), win);
+        EXPECT_EQ(end.Shown().gameBattleStarLabel.text, win ? "x 2" : "x 0");
+        EXPECT_EQ(end.Shown().levelStars[0].lit, win);
+        EXPECT_EQ(end.Shown().levelStars[1].lit, win);
         EXPECT_EQ(g.device.audio.CountOf("levelUp") - levelUps, win ? 1 : 0);
 
         if (win) {
@@ -324,13 +324,14 @@ TEST(RunEndTest, TheStarRowHasThreeFourOrFiveStarsByRankAndTheTopRankACount) {
         g.Lose();
         EndPanel& end = g.End();
         EXPECT_EQ(end.StarRowSize(), c.stars);
-        EXPECT_EQ(end.leveStarAnchor->Visible(), c.stars > 0);
-        EXPECT_EQ(end.leveStarNumAnchor->Visible(), c.stars == 0);
+        EXPECT_EQ(end.Shown().leveStarAnchor.visible, c.stars > 0);
+        EXPECT_EQ(end.Shown().leveStarNumAnchor.visible, c.stars == 0);
         if (c.stars > 0) {
-            EXPECT_FLOAT_EQ(end.levelStars[0]->localPosition.x, c.firstX);
-            EXPECT_FLOAT_EQ(end.levelStars.back()->localPosition.x, -c.firstX) << "the row is centred";
+            EXPECT_FLOAT_EQ(end.Shown().levelStars[0].star.localPosition.x, c.firstX);
+            EXPECT_FLOAT_EQ(end.Shown().levelStars.back().star.localPosition.x, -c.firstX)
+                << "the row is centred";
         }
-        EXPECT_EQ(end.gameBattleLabel->Key(), LevelDataManager::BattleLevelKey(c.rank));
+        EXPECT_EQ(end.Shown().gameBattleLabel.key, LevelDataManager::BattleLevelKey(c.rank));
     }
 }
 
@@ -344,17 +345,17 @@ TEST(RunEndTest, ComingBackFromTheGiftScreenKeepsALostBattleLost) {
     g.End().Hide();
     g.End().Show(true);
     EXPECT_FALSE(g.End().Success());
-    EXPECT_EQ(g.End().giftLabel->Text(), "0 x");
-    EXPECT_EQ(g.End().gemLabel->Text(), "2");
+    EXPECT_EQ(g.End().Shown().giftLabel.text, "0 x");
+    EXPECT_EQ(g.End().Shown().gemLabel.text, "2");
     EXPECT_EQ(g.Ctx().levelData.PlayerBattleLevelStarNum(), 0) << "no second star change";
-    EXPECT_EQ(g.End().gameBattleStarLabel->Text(), "x 0");
+    EXPECT_EQ(g.End().Shown().gameBattleStarLabel.text, "x 0");
 }
 
 // ---------------------------------------------------------------- the coin burst
 
 // The wallet's figure as a number ("850", "1.25k").
-double Figure(const ui::Label& label) {
-    const std::string& t = label.Text();
+double Figure(const ui::WidgetView& label) {
+    const std::string& t = label.text;
     return std::stod(t) * (!t.empty() && t.back() == 'k' ? 1000 : 1);
 }
 
@@ -372,8 +373,8 @@ TEST(RunEndTest, APayoutFliesItsCoinsIntoTheWalletWhichCountsUpToTheNewBalance) 
         g.Scores().SetScore(250);
         g.Lose();
         EndPanel& end = g.End();
-        ASSERT_TRUE(end.coinCounter->Visible());
-        EXPECT_EQ(end.walletLabel->Text(), std::to_string(g.Coins())) << "the board's balance";
+        ASSERT_TRUE(end.Shown().coinCounter.visible);
+        EXPECT_EQ(end.Shown().walletLabel.text, std::to_string(g.Coins())) << "the board's balance";
         g.Do("ad success");
         const int before = g.Coins();
         g.Do(std::string("tap ") + c.button);
@@ -381,40 +382,39 @@ TEST(RunEndTest, APayoutFliesItsCoinsIntoTheWalletWhichCountsUpToTheNewBalance) 
         g.FinishBreak();
         for (int i = 0; i < 60 && g.Coins() < before + c.paid; ++i) g.Do("wait 0.0166667");
         ASSERT_GE(g.Coins() - before, c.paid) << "paid in one go";
-        PayoutCoinBurst& burst = *end.bigCoinParticle;
-        EXPECT_EQ(burst.InFlight(), c.coins);
-        EXPECT_EQ(end.walletLabel->Text(), MergeDataManager::GetPriceFormat(g.Coins() - c.paid))
+        EXPECT_EQ(end.Shown().coinsInFlight, c.coins);
+        EXPECT_EQ(end.Shown().walletLabel.text, MergeDataManager::GetPriceFormat(g.Coins() - c.paid))
             << "the figure waits for the coins";
 
         // Out of the reward's coin, then into the wallet's coin, counting up as they land.
-        auto* rewardCoin = As<ui::Widget>(end.coinAnchor->Find("coin"));
-        auto* walletCoin = As<ui::Widget>(end.coinCounter->Find("walletIcon"));
-        ASSERT_TRUE(rewardCoin && walletCoin);
-        const ui::Vec2 from = rewardCoin->ScreenPosition(), to = walletCoin->ScreenPosition();
-        std::vector<double> figures{Figure(*end.walletLabel)};
+        const EndPanel::View shown = end.Shown();
+        ASSERT_TRUE(shown.rewardCoin.present && shown.walletCoin.present);
+        const ui::Vec2 from = shown.rewardCoin.screenPosition, to = shown.walletCoin.screenPosition;
+        std::vector<double> figures{Figure(shown.walletLabel)};
         float nearest = 1e9f;
         bool burstAroundTheReward = false;
-        for (int frame = 0; frame < 70 && burst.InFlight() > 0; ++frame) {
+        for (int frame = 0; frame < 70 && end.Shown().coinsInFlight > 0; ++frame) {
             g.Do("wait 0.0166667");
-            for (const ui::Vec2 p : burst.CoinPositions()) {
+            const EndPanel::View now = end.Shown();
+            for (const ui::Vec2 p : now.coinPositions) {
                 const float dx = p.x - to.x, dy = p.y - to.y;
                 nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
             }
             if (frame == 10) {
-                const auto at = burst.CoinPositions();
+                const auto& at = now.coinPositions;
                 burstAroundTheReward = !at.empty() && std::all_of(at.begin(), at.end(), [&](ui::Vec2 p) {
                     return std::abs(p.x - from.x) < 250 && std::abs(p.y - from.y) < 100;
                 });
             }
-            if (Figure(*end.walletLabel) != figures.back()) figures.push_back(Figure(*end.walletLabel));
+            if (Figure(now.walletLabel) != figures.back()) figures.push_back(Figure(now.walletLabel));
         }
         EXPECT_TRUE(burstAroundTheReward) << "the coins burst out around the reward row first";
         EXPECT_LT(nearest, 130) << "the coins reach the wallet";
-        EXPECT_EQ(burst.InFlight(), 0) << "all in within " << PayoutCoinBurst::TOTAL_SECONDS << " s";
+        EXPECT_EQ(end.Shown().coinsInFlight, 0) << "all in within " << PayoutCoinBurst::TOTAL_SECONDS << " s";
         EXPECT_TRUE(g.Open("EndPanel")) << "and before the reload";
         EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
         EXPECT_GE(figures.size(), 5u) << "the figure counts up coin by coin";
-        EXPECT_EQ(end.walletLabel->Text(), MergeDataManager::GetPriceFormat(g.Coins()))
+        EXPECT_EQ(end.Shown().walletLabel.text, MergeDataManager::GetPriceFormat(g.Coins()))
             << "and ends on the balance";
         EXPECT_EQ(g.device.audio.CountOf("watchAdsToCoin"), 1);
         g.Do("wait 0.5");
@@ -431,8 +431,8 @@ TEST(RunEndTest, WithLessMotionNoCoinsFlyAndTheWalletShowsTheNewBalanceAtOnce) {
     const int before = g.Coins();
     g.Do("tap ButtonGetRewardToReplay");
     ASSERT_GE(g.Coins(), before + 750);
-    EXPECT_EQ(end.bigCoinParticle->InFlight(), 0);
-    EXPECT_EQ(end.walletLabel->Text(), MergeDataManager::GetPriceFormat(g.Coins()));
+    EXPECT_EQ(end.Shown().coinsInFlight, 0);
+    EXPECT_EQ(end.Shown().walletLabel.text, MergeDataManager::GetPriceFormat(g.Coins()));
     EXPECT_EQ(g.device.audio.CountOf("watchAdsToCoin"), 1) << "the payout still sounds";
 }
 
@@ -442,9 +442,9 @@ TEST(RunEndTest, ABattlePaysNoCoinsSoNothingFliesAndNoWalletShows) {
     g.Scores().SetScore(250);
     g.Lose();
     EndPanel& end = g.End();
-    EXPECT_FALSE(end.coinCounter->Visible());
+    EXPECT_FALSE(end.Shown().coinCounter.visible);
     g.Do("tap ButtonGetRewardToReplay");
-    EXPECT_EQ(end.bigCoinParticle->InFlight(), 0);
+    EXPECT_EQ(end.Shown().coinsInFlight, 0);
 }
 
 // ---------------------------------------------------------------- share
@@ -455,13 +455,13 @@ TEST(RunEndTest, TheShareButtonComesAfterTheBannerRowAndOffersAPictureOfTheRun) 
     g.Scores().AddScore(250);
     g.Lose();
     EndPanel& end = g.End();
-    EXPECT_FALSE(end.shareUI->Visible());
+    EXPECT_FALSE(end.Shown().shareUI.visible);
     g.Do("wait 1.5");
     EXPECT_EQ(g.device.audio.CountOf("banner"), 1) << "the banner row is in";
-    EXPECT_FALSE(end.shareUI->Visible()) << EndPanel::SHARE_DELAY << " s after the banner row";
+    EXPECT_FALSE(end.Shown().shareUI.visible) << EndPanel::SHARE_DELAY << " s after the banner row";
     g.Fails("tap ButtonShareRun");
     g.Do("wait 0.3");
-    ASSERT_TRUE(end.shareUI->Visible());
+    ASSERT_TRUE(end.Shown().shareUI.visible);
     // A new best brings its gift pop-up over the card; the share waits under it.
     if (g.Open("NewReward")) g.Do("tap ButtonClose");
     g.Do("tap ButtonShareRun");
@@ -505,18 +505,18 @@ TEST(RunEndTest, AtMostOneBannerShowsRateBeforeGiftBeforePrize) {
         g.Lose();
         g.Do("wait 0.7");
         EndPanel& end = g.End();
-        const int shown =
-            end.rateusButton->Visible() + end.giftButton->Visible() + end.gachaButton->Visible();
+        const int shown = end.Shown().rateusButton.visible + end.Shown().giftButton.visible +
+                          end.Shown().gachaButton.visible;
         EXPECT_EQ(shown, 1) << "a fresh player always has a free spin, so one of them shows";
-        EXPECT_EQ(end.rateusButton->Visible(), end.showRate);
+        EXPECT_EQ(end.Shown().rateusButton.visible, end.showRate);
         if (end.showRate) {
-            EXPECT_FALSE(end.giftButton->Visible());
-            EXPECT_FALSE(end.gachaButton->Visible());
+            EXPECT_FALSE(end.Shown().giftButton.visible);
+            EXPECT_FALSE(end.Shown().gachaButton.visible);
         }
-        EXPECT_FALSE(end.shareUI->Visible());
+        EXPECT_FALSE(end.Shown().shareUI.visible);
         rated += end.showRate;
-        gifts += end.giftButton->Visible();
-        prizes += end.gachaButton->Visible();
+        gifts += end.Shown().giftButton.visible;
+        prizes += end.Shown().gachaButton.visible;
     }
     EXPECT_GT(rated, 0);
     EXPECT_GT(gifts, 0);
@@ -536,7 +536,7 @@ TEST(RunEndTest, TheGiftBannerOpensTheGiftScreenAndRatingIsAskedOnce) {
         g.Do("wait 0.7");
         EXPECT_FALSE(g.End().showRate) << "a player who rated is not asked again";
     }
-    ASSERT_TRUE(g.End().giftButton->Visible());
+    ASSERT_TRUE(g.End().Shown().giftButton.visible);
     g.Do("tap ButtonGift");
     EXPECT_FALSE(g.Open("EndPanel"));
     EXPECT_TRUE(g.Open("GiftPanel"));

@@ -48,30 +48,30 @@ TEST(RunHudTest, EachModeShowsItsOwnHud) {
         HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
         g.Do(std::string("tap ") + c.button);
         GamePanel& hud = g.Hud();
-        EXPECT_EQ(hud.scoreLabel->Visible(), c.score);
-        EXPECT_EQ(hud.charNumObj->Visible(), c.score) << "the helper count goes with the score";
-        EXPECT_EQ(hud.topScoreLabel->Visible(), c.best);
-        EXPECT_EQ(hud.pauseButton->Visible(), c.pause);
-        EXPECT_EQ(hud.levelProgress->Visible(), c.progress);
-        EXPECT_EQ(hud.playerEnergyObj->Visible(), c.energy);
+        EXPECT_EQ(hud.Shown().scoreLabel.visible, c.score);
+        EXPECT_EQ(hud.Shown().charNumObj.visible, c.score) << "the helper count goes with the score";
+        EXPECT_EQ(hud.Shown().topScoreLabel.visible, c.best);
+        EXPECT_EQ(hud.Shown().pauseButton.visible, c.pause);
+        EXPECT_EQ(hud.Shown().levelProgress.visible, c.progress);
+        EXPECT_EQ(hud.Shown().playerEnergyObj.visible, c.energy);
         // Both counters say what they count: the energy bar and the helpers have their icons.
-        const auto* energyIcon =
-            dynamic_cast<const ui::Sprite*>(hud.playerEnergyObj->Find("playerEnergyIcon"));
-        ASSERT_NE(energyIcon, nullptr);
-        EXPECT_EQ(energyIcon->Visible(), c.energy);
-        EXPECT_EQ(energyIcon->spriteName, "icon_skill_fill");
-        const auto* helperIcon = dynamic_cast<const ui::Sprite*>(hud.charNumObj->Find("helperIcon"));
-        ASSERT_NE(helperIcon, nullptr);
-        EXPECT_EQ(helperIcon->Visible(), c.score);
-        EXPECT_EQ(hud.battleScoreObj->Visible(), c.battleRows);
-        EXPECT_FALSE(hud.levelProgressObj->Visible());
-        EXPECT_EQ(hud.helperLabel->Text(), "0");
+        const GamePanel::View shown = hud.Shown();
+        const ui::WidgetView energyIcon = shown.playerEnergyIcon;
+        ASSERT_TRUE(energyIcon.present);
+        EXPECT_EQ(energyIcon.visible, c.energy);
+        EXPECT_EQ(energyIcon.spriteName, "icon_skill_fill");
+        const ui::WidgetView helperIcon = shown.helperIcon;
+        ASSERT_TRUE(helperIcon.present);
+        EXPECT_EQ(helperIcon.visible, c.score);
+        EXPECT_EQ(hud.Shown().battleScoreObj.visible, c.battleRows);
+        EXPECT_FALSE(hud.Shown().levelProgressObj.visible);
+        EXPECT_EQ(hud.Shown().helperLabel.text, "0");
         if (c.battleRows) {
-            EXPECT_EQ(hud.playerScoreIcon->spriteName, "char_" + g.Gm().CurrentCharacterIndex());
-            EXPECT_EQ(hud.otherPlayerScoreIcon->spriteName, "char_000");
-            EXPECT_EQ(hud.otherPlayerBattleScore->Text(), "0");
-            EXPECT_FALSE(hud.playerBattleFullTag->Visible());
-            EXPECT_FLOAT_EQ(hud.otherplayerBattleProgress->value, 0);
+            EXPECT_EQ(hud.Shown().playerScoreIcon.spriteName, "char_" + g.Gm().CurrentCharacterIndex());
+            EXPECT_EQ(hud.Shown().otherPlayerScoreIcon.spriteName, "char_000");
+            EXPECT_EQ(hud.Shown().otherPlayerBattleScore.text, "0");
+            EXPECT_FALSE(hud.Shown().playerBattleFullTag.visible);
+            EXPECT_FLOAT_EQ(hud.Shown().otherplayerBattleProgress.value, 0);
         }
     }
 }
@@ -100,7 +100,7 @@ TEST(RunHudTest, HelpersPickedUpShowInTheHelperCount) {
     g.Do("tap ButtonPlayGameLevel");
     g.Gm().SetHelperCount(2);
     g.Do("wait 0.05");
-    EXPECT_EQ(g.Hud().helperLabel->Text(), "2");
+    EXPECT_EQ(g.Hud().Shown().helperLabel.text, "2");
 }
 
 TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
@@ -109,8 +109,8 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     g.UntilRunnersGo();
     g.Do("wait 0.05");
     GamePanel& hud = g.Hud();
-    ASSERT_TRUE(hud.helperLabel->Visible());
-    EXPECT_EQ(hud.helperLabel->Text(), "0");
+    ASSERT_TRUE(hud.Shown().helperLabel.visible);
+    EXPECT_EQ(hud.Shown().helperLabel.text, "0");
     auto& ground = *As<GroundManager>(g.Gm().ground);
     const auto& runner = *As<const PlayerController>(g.Gm().mPlayerController);
     ASSERT_TRUE(runner.Moving());
@@ -118,10 +118,10 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     const Vec3 cell = runner.StepTarget() + runner.NextMove();
     ASSERT_NE(ground.PutOnTile(TileThing::Helper, static_cast<int>(cell.x), static_cast<int>(cell.z)),
               nullptr);
-    EXPECT_EQ(hud.helperLabel->Text(), "0");
+    EXPECT_EQ(hud.Shown().helperLabel.text, "0");
     g.Do("wait 0.8");
     ASSERT_EQ(g.Gm().followers.size(), 1u);
-    EXPECT_EQ(hud.helperLabel->Text(), "1");
+    EXPECT_EQ(hud.Shown().helperLabel.text, "1");
 }
 
 TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
@@ -132,7 +132,7 @@ TEST(RunHudTest, TheWalletCounterPulsesOnEveryChange) {
     EXPECT_FALSE(hud.GoldLabelTween().Playing());
     const int before = g.Ctx().Coins().Coins();
     g.Ctx().Coins().AddCoins(1);
-    EXPECT_EQ(hud.goldLabel->Text(), std::to_string(before + 1));
+    EXPECT_EQ(hud.Shown().goldLabel.text, std::to_string(before + 1));
     EXPECT_TRUE(hud.GoldLabelTween().Playing());
     g.Do("wait 0.5");
     EXPECT_FALSE(hud.GoldLabelTween().Playing());
@@ -149,28 +149,28 @@ TEST(RunHudTest, EveryChangeOfTheRunWalletPulsesTheCounterUnlessThePlayerAsksFor
             {.seedValues = {{CoinManager::KEY_COINS, "12"}}, .reducedMotion = reducedMotion});
         GameContext& ctx = game.Ctx();
         auto& hud = *As<GamePanel>(ctx.Game().gamePanel);
-        EXPECT_FALSE(hud.goldLabel->Visible()) << "no run on the board";
+        EXPECT_FALSE(hud.Shown().goldLabel.visible) << "no run on the board";
         game.Do("tap ButtonPlayGameLevel");
-        EXPECT_TRUE(hud.goldLabel->Visible());
-        EXPECT_EQ(hud.goldLabel->Text(), "12");
+        EXPECT_TRUE(hud.Shown().goldLabel.visible);
+        EXPECT_EQ(hud.Shown().goldLabel.text, "12");
         EXPECT_FALSE(hud.GoldLabelTween().Playing());
 
         for (int amount : {1, 1, -5}) {
             ctx.Coins().AddCoins(amount);
-            EXPECT_EQ(hud.goldLabel->Text(), std::to_string(ctx.Coins().Coins()));
+            EXPECT_EQ(hud.Shown().goldLabel.text, std::to_string(ctx.Coins().Coins()));
             EXPECT_EQ(hud.GoldLabelTween().Playing(), !reducedMotion) << "restarted by the change";
             game.Do("wait 0.05");
             if (reducedMotion)
-                EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+                EXPECT_EQ(hud.Shown().goldLabel.localScale.x, 1.0f);
             else
-                EXPECT_GT(hud.goldLabel->localScale.x, 1.0f) << "grown, settling back";
+                EXPECT_GT(hud.Shown().goldLabel.localScale.x, 1.0f) << "grown, settling back";
         }
         game.Do("wait 0.5");
-        EXPECT_EQ(hud.goldLabel->localScale.x, 1.0f);
+        EXPECT_EQ(hud.Shown().goldLabel.localScale.x, 1.0f);
         EXPECT_FALSE(hud.GoldLabelTween().Playing());
         ctx.Game().GameOver();
         game.Do("wait 0.6");
-        EXPECT_FALSE(hud.goldLabel->Visible());
+        EXPECT_FALSE(hud.Shown().goldLabel.visible);
     }
 }
 
@@ -197,7 +197,7 @@ TEST(RunHudTest, TheOpponentsRankIsOneBelowEqualOrOneAboveInsideTheRanks) {
             const int rival = g.Ctx().levelData.OtherPlayerBattleLevel;
             EXPECT_GE(rival, c.low);
             EXPECT_LE(rival, c.high);
-            EXPECT_EQ(g.Hud().otherPlayerBattleLevel->Key(), LevelDataManager::BattleLevelKey(rival));
+            EXPECT_EQ(g.Hud().Shown().otherPlayerBattleLevel.key, LevelDataManager::BattleLevelKey(rival));
         }
     }
 }
@@ -236,15 +236,18 @@ TEST(RunHudTest, ABattleBarEmptiesWhenItsRunnersBodyLeavesTheField) {
         IRunner*& lead = player ? gm.mPlayerController : gm.otherPlayerController;
         auto* runner = As<PlayerController>(lead);
         ASSERT_NE(runner, nullptr);
-        ui::ProgressBar& bar = player ? *hud.playerBattleProgress : *hud.otherplayerBattleProgress;
+        const auto bar = [&] {
+            return player ? hud.Shown().playerBattleProgress : hud.Shown().otherplayerBattleProgress;
+        };
         runner->theNumGetEnergyInBattle = 2;
         g.Do("wait 0.05");
-        EXPECT_FLOAT_EQ(bar.value, 2 / LevelDataManager::theMaxGetEnergyInBattle);
+        EXPECT_FLOAT_EQ(bar().value, 2 / LevelDataManager::theMaxGetEnergyInBattle);
         runner->Destroy();
         g.Do("wait 0.05");
         EXPECT_EQ(lead, nullptr);
-        EXPECT_FLOAT_EQ(bar.value, 0);
-        EXPECT_FALSE((player ? hud.playerBattleFullTag : hud.otherPlayerBattleFullTag)->Visible());
+        EXPECT_FLOAT_EQ(bar().value, 0);
+        EXPECT_FALSE(
+            (player ? hud.Shown().playerBattleFullTag : hud.Shown().otherPlayerBattleFullTag).visible);
     }
 }
 

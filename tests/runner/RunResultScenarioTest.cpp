@@ -175,11 +175,11 @@ TEST(RunResultScenarioTest, EveryDeathNamesItsCauseOnTheEndCard) {
             EXPECT_EQ(cause.value("trap", ""), c.trapName ? c.trapName : "") << cause.dump();
         }
         EXPECT_EQ(cause.value("side", ""), "player");
-        const ui::Label& line = *g.End().causeLabel;
-        EXPECT_TRUE(line.Visible());
-        EXPECT_EQ(line.Key(), key);
-        EXPECT_EQ(line.Text(), g.Ctx().loc.Get(key));
-        EXPECT_NE(line.Text(), key) << "an English text";
+        const ui::WidgetView line = g.End().Shown().causeLabel;
+        EXPECT_TRUE(line.visible);
+        EXPECT_EQ(line.key, key);
+        EXPECT_EQ(line.text, g.Ctx().loc.Get(key));
+        EXPECT_NE(line.text, key) << "an English text";
     }
 }
 
@@ -197,7 +197,7 @@ TEST(RunResultScenarioTest, ARunEndedFromTheReviveOfferNamesTheDeathItWasOffered
         if (std::string(way) == "skip") g.Do("tap BtnSkip");
         ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 8));
         EXPECT_EQ(g.Dump()["endCause"]["cause"], "hole");
-        EXPECT_EQ(g.End().causeLabel->Key(), "LABEL_End_Hole");
+        EXPECT_EQ(g.End().Shown().causeLabel.key, "LABEL_End_Hole");
     }
 }
 
@@ -207,7 +207,7 @@ TEST(RunResultScenarioTest, TheEdgeOfTheFieldIsNamedAsSuch) {
     g.Do("tap ButtonPlayGameLevel");
     ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 14)) << "untouched, it rolls off";
     EXPECT_EQ(g.Dump()["endCause"]["cause"], "edge");
-    EXPECT_EQ(g.End().causeLabel->Key(), "LABEL_End_Edge");
+    EXPECT_EQ(g.End().Shown().causeLabel.key, "LABEL_End_Edge");
     EXPECT_EQ(g.Dump()["runners"][0]["death"], "fall") << "the runner's own death stays a fall";
 }
 
@@ -228,13 +228,13 @@ TEST(RunResultScenarioTest, AFinishSaysHowManyFollowersCameAlong) {
     const nlohmann::json cause = g.Dump()["endCause"];
     EXPECT_EQ(cause["cause"], "finish");
     EXPECT_EQ(cause["followers"], followers);
-    const ui::Label& line = *g.End().causeLabel;
+    const ui::WidgetView line = g.End().Shown().causeLabel;
     const char* key = followers == 0   ? "LABEL_End_Finish_Alone"
                       : followers == 1 ? "LABEL_End_Finish_One"
                                        : "LABEL_End_Finish_Many";
-    EXPECT_EQ(line.Key(), key);
+    EXPECT_EQ(line.key, key);
     if (followers > 1) {
-        EXPECT_NE(line.Text().find(std::to_string(followers)), std::string::npos);
+        EXPECT_NE(line.text.find(std::to_string(followers)), std::string::npos);
     }
     // The finish texts for each count, in both languages.
     for (const char* lang : {"en", "zh"}) {
@@ -268,7 +268,7 @@ TEST(RunResultScenarioTest, EveryCauseHasATextOfItsOwnInBothLanguagesThatFitsThe
     // Every cause, also as the rival's, fits the card's line unsqueezed in both languages; so do
     // the Battle's titles and star changes.
     const EndPanel& end = g.End();
-    const ui::Label& line = *end.causeLabel;
+    const ui::WidgetView line = end.Shown().causeLabel;
     for (const char* lang : {"en", "zh"}) {
         g.Ctx().loc.SetLanguage(lang);
         const Localization& loc = g.Ctx().loc;
@@ -282,14 +282,14 @@ TEST(RunResultScenarioTest, EveryCauseHasATextOfItsOwnInBothLanguagesThatFitsThe
                     << lang << ": " << shown;
         }
         for (const char* key : {"LABEL_Run_Battle_Win", "LABEL_Run_Battle_Lose"})
-            EXPECT_LE(gfx::Canvas::MeasureText(loc.Get(key), end.battleResultLabel->fontSize,
-                                               end.battleResultLabel->bold),
-                      end.battleResultLabel->size.x)
+            EXPECT_LE(gfx::Canvas::MeasureText(loc.Get(key), end.Shown().battleResultLabel.fontSize,
+                                               end.Shown().battleResultLabel.bold),
+                      end.Shown().battleResultLabel.size.x)
                 << lang << ": " << key;
         for (const char* key : {"LABEL_Run_Star_Up", "LABEL_Run_Star_Down", "LABEL_Run_Star_Kept"})
-            EXPECT_LE(gfx::Canvas::MeasureText(loc.Get(key), end.starChangeLabel->fontSize,
-                                               end.starChangeLabel->bold),
-                      end.starChangeLabel->size.x)
+            EXPECT_LE(gfx::Canvas::MeasureText(loc.Get(key), end.Shown().starChangeLabel.fontSize,
+                                               end.Shown().starChangeLabel.bold),
+                      end.Shown().starChangeLabel.size.x)
                 << lang << ": " << key;
     }
     g.Ctx().loc.SetLanguage("en");
@@ -333,23 +333,23 @@ TEST(RunResultScenarioTest, ABattleSaysWhoWonWithBothScoresAndTheStarChange) {
         EXPECT_GT(theirs, 0);
         EndPanel& end = g.End();
         EXPECT_EQ(end.Success(), c.win);
-        EXPECT_TRUE(end.battleResultLabel->Visible());
-        EXPECT_EQ(end.battleResultLabel->Key(), c.result);
-        EXPECT_TRUE(end.battleScoresObj->Visible());
-        EXPECT_EQ(end.playerScoreLabel->Text(), std::to_string(mine));
-        EXPECT_EQ(end.rivalScoreLabel->Text(), std::to_string(theirs));
-        EXPECT_EQ(end.playerScoreIcon->spriteName, "char_" + g.Gm().CurrentCharacterIndex());
-        EXPECT_EQ(end.rivalScoreIcon->spriteName, "char_" + g.Gm().CurrentAICharacterIndex);
-        EXPECT_FALSE(end.scoreLabel->Visible()) << "the two scores stand in for the one";
+        EXPECT_TRUE(end.Shown().battleResultLabel.visible);
+        EXPECT_EQ(end.Shown().battleResultLabel.key, c.result);
+        EXPECT_TRUE(end.Shown().battleScoresObj.visible);
+        EXPECT_EQ(end.Shown().playerScoreLabel.text, std::to_string(mine));
+        EXPECT_EQ(end.Shown().rivalScoreLabel.text, std::to_string(theirs));
+        EXPECT_EQ(end.Shown().playerScoreIcon.spriteName, "char_" + g.Gm().CurrentCharacterIndex());
+        EXPECT_EQ(end.Shown().rivalScoreIcon.spriteName, "char_" + g.Gm().CurrentAICharacterIndex);
+        EXPECT_FALSE(end.Shown().scoreLabel.visible) << "the two scores stand in for the one";
         EXPECT_EQ(end.StarChange(), c.starDelta);
-        EXPECT_EQ(end.starChangeLabel->Key(), c.star);
+        EXPECT_EQ(end.Shown().starChangeLabel.key, c.star);
         EXPECT_EQ(g.Get(LevelDataManager::KEY_BATTLE_STAR_NUM), std::to_string(2 + c.starDelta));
         const nlohmann::json cause = g.Dump()["endCause"];
         EXPECT_EQ(cause["side"], c.side);
         EXPECT_EQ(cause["cause"], "hole");
-        EXPECT_EQ(end.causeLabel->Key(), c.causeKey);
+        EXPECT_EQ(end.Shown().causeLabel.key, c.causeKey);
         if (c.win) {
-            EXPECT_NE(end.causeLabel->Text().find(g.Ctx().loc.Get("LABEL_End_Hole")), std::string::npos)
+            EXPECT_NE(end.Shown().causeLabel.text.find(g.Ctx().loc.Get("LABEL_End_Hole")), std::string::npos)
                 << "the rival's fall, named";
         }
     }
@@ -365,7 +365,7 @@ TEST(RunResultScenarioTest, ALostBattleThatTakesNoStarSaysSo) {
     ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 3));
     EXPECT_FALSE(g.End().Success());
     EXPECT_EQ(g.End().StarChange(), 0);
-    EXPECT_EQ(g.End().starChangeLabel->Key(), "LABEL_Run_Star_Kept");
+    EXPECT_EQ(g.End().Shown().starChangeLabel.key, "LABEL_Run_Star_Kept");
 }
 
 TEST(RunResultScenarioTest, ARivalOfThePlayersOwnCharacterIsTintedInTheHudOnTheFieldAndOnTheCard) {
@@ -385,9 +385,9 @@ TEST(RunResultScenarioTest, ARivalOfThePlayersOwnCharacterIsTintedInTheHudOnTheF
         const gfx::Color white{255, 255, 255, 255};
         const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);
         GamePanel& hud = g.Hud();
-        EXPECT_EQ(Same(hud.otherPlayerScoreIcon->tint, twin), c.twin);
-        EXPECT_EQ(Same(hud.otherPlayerIcon->tint, twin), c.twin);
-        EXPECT_TRUE(Same(hud.playerScoreIcon->tint, white)) << "the player's own row stays as it is";
+        EXPECT_EQ(Same(hud.Shown().otherPlayerScoreIcon.tint, twin), c.twin);
+        EXPECT_EQ(Same(hud.Shown().otherPlayerIcon.tint, twin), c.twin);
+        EXPECT_TRUE(Same(hud.Shown().playerScoreIcon.tint, white)) << "the player's own row stays as it is";
         EXPECT_EQ(g.Rival()->theChild.tint == RIVAL_TWIN_TINT, c.twin);
         EXPECT_EQ(g.Player().theChild.tint, 0u);
         const nlohmann::json runners = g.Dump()["runners"];
@@ -397,8 +397,8 @@ TEST(RunResultScenarioTest, ARivalOfThePlayersOwnCharacterIsTintedInTheHudOnTheF
         g.Do("wait 0.5");
         ASSERT_NE(g.PutAhead(g.Player(), TileThing::Hidden), nullptr);
         ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 3));
-        EXPECT_EQ(Same(g.End().rivalScoreIcon->tint, twin), c.twin);
-        EXPECT_TRUE(Same(g.End().playerScoreIcon->tint, white));
+        EXPECT_EQ(Same(g.End().Shown().rivalScoreIcon.tint, twin), c.twin);
+        EXPECT_TRUE(Same(g.End().Shown().playerScoreIcon.tint, white));
     }
 }
 

@@ -105,7 +105,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_EQ(d["state"], "Playing");
     EXPECT_TRUE(r.Open("GamePanel"));
     EXPECT_FALSE(r.Open("MergePanel"));
-    EXPECT_EQ(r.Hud().levelLabel->Text(), "Level 1");
+    EXPECT_EQ(r.Hud().Shown().levelLabel.text, "Level 1");
     EXPECT_EQ(r.Player().movingTime, 0.3f);
     EXPECT_EQ(d["runners"], nlohmann::json::array({{{"side", "player"},
                                                     {"x", 2},
@@ -128,8 +128,9 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_GE(score, 9);
     EXPECT_LE(score, 10) << "0.3 s a step at level 1";
     EXPECT_EQ(d["rows"], 30) << "grown to fifteen rows";
-    EXPECT_EQ(r.Hud().scoreLabel->Text(), std::to_string(score));
-    EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, score / 59.0f) << "level 1 has 30 rows: the line is at 59";
+    EXPECT_EQ(r.Hud().Shown().scoreLabel.text, std::to_string(score));
+    EXPECT_FLOAT_EQ(r.Hud().Shown().levelProgress.value, score / 59.0f)
+        << "level 1 has 30 rows: the line is at 59";
 
     // To the finish line: the level is won as the runner leaves the line at position number 59.
     ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 20));
@@ -142,7 +143,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_EQ(field->CameraPosition(), camera);
     EXPECT_GT(r.Score(), 59) << "it keeps rolling until the card, kept on the band by the walls";
     EXPECT_TRUE(r.PlayerDump()["alive"]);
-    EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, 1.0f);
+    EXPECT_FLOAT_EQ(r.Hud().Shown().levelProgress.value, 1.0f);
     EXPECT_EQ(r.Dump()["gameLevel"], 2);
     EXPECT_EQ(r.device.audio.CountOf("levelWin"), 1);
     EXPECT_TRUE(r.Open("GamePanel")) << "the card comes 2 s after the crossing";
@@ -152,9 +153,9 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_TRUE(r.Open("EndPanel"));
     EXPECT_FALSE(r.Open("GamePanel"));
     EXPECT_TRUE(r.End().Success());
-    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Level_Success");
-    EXPECT_EQ(r.End().scoreLabel->Text(), std::to_string(r.Score()));
-    EXPECT_FALSE(r.End().highscoreLabel->Visible()) << "the best score belongs to Endless";
+    EXPECT_EQ(r.End().Shown().gameLevelLabel.key, "LABEL_Level_Success");
+    EXPECT_EQ(r.End().Shown().scoreLabel.text, std::to_string(r.Score()));
+    EXPECT_FALSE(r.End().Shown().highscoreLabel.visible) << "the best score belongs to Endless";
     EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
 
     const int loads = d["sceneLoads"];
@@ -235,7 +236,7 @@ TEST(RunScenarioTest, AnUntouchedRunnerRollsOffTheEdgeOfTheFieldAndTheLevelIsLos
     r.Do("wait 0.1");
     EXPECT_TRUE(r.Open("EndPanel")) << "the card half a second after the fall";
     EXPECT_FALSE(r.End().Success());
-    EXPECT_EQ(r.End().gameLevelLabel->Key(), "LABEL_Level_Fail");
+    EXPECT_EQ(r.End().Shown().gameLevelLabel.key, "LABEL_Level_Fail");
     EXPECT_EQ(r.Dump()["gameLevel"], 2) << "a lost level stays to be played";
     r.Do("tap ButtonGetRewardToReplay");
     r.Do("wait 1.5");
@@ -248,10 +249,10 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     RunGame r(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}, {ScoreManager::KEY_HIGHSCORE, "4"}});
     r.Do("tap ButtonPlayEndless");
     EXPECT_EQ(r.Dump()["state"], "Playing");
-    EXPECT_EQ(r.Hud().levelLabel->Key(), "LABEL_Run_Endless");
-    EXPECT_FALSE(r.Hud().levelProgress->Visible()) << "Endless has no finish";
+    EXPECT_EQ(r.Hud().Shown().levelLabel.key, "LABEL_Run_Endless");
+    EXPECT_FALSE(r.Hud().Shown().levelProgress.visible) << "Endless has no finish";
     r.Play(2);
-    EXPECT_EQ(r.Hud().topScoreLabel->Text(), "BEST " + std::to_string(r.Score()))
+    EXPECT_EQ(r.Hud().Shown().topScoreLabel.text, "BEST " + std::to_string(r.Score()))
         << "the best follows a better run";
 
     r.Do("tap BtnPause");
@@ -294,10 +295,10 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     r.Do("wait 0.6");
     EXPECT_TRUE(r.Open("EndPanel"));
     EXPECT_EQ(r.Score(), final) << "a left run scores no more";
-    EXPECT_TRUE(r.End().endlessTipObj->Visible());
-    EXPECT_FALSE(r.End().levelTipObj->Visible());
-    EXPECT_EQ(r.End().highscoreLabel->Text(), "TOP " + std::to_string(final));
-    EXPECT_TRUE(r.End().newBestLabel->Visible());
+    EXPECT_TRUE(r.End().Shown().endlessTipObj.visible);
+    EXPECT_FALSE(r.End().Shown().levelTipObj.visible);
+    EXPECT_EQ(r.End().Shown().highscoreLabel.text, "TOP " + std::to_string(final));
+    EXPECT_TRUE(r.End().Shown().newBestLabel.visible);
     EXPECT_EQ(r.Gm().GameCount(), 1);
 
     r.Do("tap ButtonGetRewardToReplay");
@@ -458,15 +459,15 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     r.Do("tap ButtonPlayBattle");
     EXPECT_EQ(r.Dump()["state"], "Prepare");
     GamePanel& hud = r.Hud();
-    EXPECT_TRUE(hud.battleAnchor->Visible());
-    EXPECT_TRUE(hud.battleScoreObj->Visible());
-    EXPECT_FALSE(hud.scoreObj->Visible()) << "a Battle has only the two rows";
-    EXPECT_FALSE(hud.playerEnergyObj->Visible());
-    EXPECT_FALSE(hud.pauseButton->Visible());
-    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_000");
-    EXPECT_EQ(hud.otherPlayerBattleLevel->Text(), "???");
-    EXPECT_EQ(hud.playerBattleLevel->Key(), "Bronze_3");
-    EXPECT_FALSE(hud.conntectTip->Visible());
+    EXPECT_TRUE(hud.Shown().battleAnchor.visible);
+    EXPECT_TRUE(hud.Shown().battleScoreObj.visible);
+    EXPECT_FALSE(hud.Shown().scoreObj.visible) << "a Battle has only the two rows";
+    EXPECT_FALSE(hud.Shown().playerEnergyObj.visible);
+    EXPECT_FALSE(hud.Shown().pauseButton.visible);
+    EXPECT_EQ(hud.Shown().otherPlayerIcon.spriteName, "char_000");
+    EXPECT_EQ(hud.Shown().otherPlayerBattleLevel.text, "???");
+    EXPECT_EQ(hud.Shown().playerBattleLevel.key, "Bronze_3");
+    EXPECT_FALSE(hud.Shown().conntectTip.visible);
     EXPECT_EQ(r.Refused("touch"), "cannot touch: no run is playing");
     const Vec3 start = r.Player().WorldPosition();
     // The search flips through the pictures, then shows the opponent it "found".
@@ -476,20 +477,20 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     r.Do("wait 2");
     EXPECT_FALSE(hud.isConnect);
     ASSERT_NE(r.Gm().otherPlayerController, nullptr);
-    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_" + r.Gm().CurrentAICharacterIndex);
-    EXPECT_EQ(hud.otherPlayerScoreIcon->spriteName, hud.otherPlayerIcon->spriteName);
-    EXPECT_NE(hud.otherPlayerBattleLevel->Text(), "???");
-    EXPECT_EQ(hud.conntectTip->Text(), "3");
+    EXPECT_EQ(hud.Shown().otherPlayerIcon.spriteName, "char_" + r.Gm().CurrentAICharacterIndex);
+    EXPECT_EQ(hud.Shown().otherPlayerScoreIcon.spriteName, hud.Shown().otherPlayerIcon.spriteName);
+    EXPECT_NE(hud.Shown().otherPlayerBattleLevel.text, "???");
+    EXPECT_EQ(hud.Shown().conntectTip.text, "3");
     r.Do("wait 0.6");
-    EXPECT_EQ(hud.conntectTip->Text(), "2");
+    EXPECT_EQ(hud.Shown().conntectTip.text, "2");
     r.Do("wait 0.6");
-    EXPECT_EQ(hud.conntectTip->Text(), "1");
+    EXPECT_EQ(hud.Shown().conntectTip.text, "1");
     EXPECT_EQ(r.Player().WorldPosition(), start) << "nobody moves during the search";
     EXPECT_EQ(r.Score(), 0);
     r.Do("wait 0.6");
     EXPECT_EQ(r.Dump()["state"], "Playing") << "5.3 s after the start";
-    EXPECT_FALSE(hud.battleAnchor->Visible());
-    EXPECT_EQ(r.Hud().levelLabel->Key(), "Bronze_3");
+    EXPECT_FALSE(hud.Shown().battleAnchor.visible);
+    EXPECT_EQ(r.Hud().Shown().levelLabel.key, "Bronze_3");
     r.Play(1);
     EXPECT_GT(r.Score(), 0);
 
@@ -501,7 +502,7 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     r.Do("wait 2.05");
     EXPECT_TRUE(r.Open("EndPanel"));
     EXPECT_TRUE(r.End().Success());
-    EXPECT_TRUE(r.End().successMesh->Visible());
+    EXPECT_TRUE(r.End().Shown().successMesh.visible);
     EXPECT_EQ(r.Dump()["gameLevel"], 4) << "every crossing raises the level";
     r.Do("tap ButtonGetRewardToReplay");
     r.Do("wait 1.5");

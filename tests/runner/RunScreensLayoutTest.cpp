@@ -78,7 +78,7 @@ TEST(RunScreensLayoutTest, EveryLevelScreenFitsInChinese) {
         SCOPED_TRACE(win);
         ZhGame g;
         g.Start("ButtonPlayGameLevel");
-        EXPECT_EQ(g.Hud().levelLabel->Text(), "第 1 关") << "the screens speak Chinese";
+        EXPECT_EQ(g.Hud().Shown().levelLabel.text, "第 1 关") << "the screens speak Chinese";
         EXPECT_FITS(g, "Level HUD");
         if (win) {
             g.Gm().GameSuccess(true);
@@ -146,10 +146,12 @@ TEST(RunScreensLayoutTest, TheBattleScreensFitInChineseAtEveryRank) {
         GamePanel& hud = g.Hud();
         for (int rank = 1; rank <= LevelDataManager::BATTLE_MAX_PLAYERLEVEL; ++rank) {
             const std::string name = g.Ctx().loc.Get(LevelDataManager::BattleLevelKey(rank));
-            for (const ui::Label* box :
-                 {end.gameBattleLabel, hud.playerBattleLevel, hud.otherPlayerBattleLevel, hud.levelLabel}) {
-                EXPECT_LE(gfx::Canvas::MeasureText(name, box->fontSize, box->bold), box->size.x)
-                    << name << " in " << box->name;
+            const EndPanel::View card = end.Shown();
+            const GamePanel::View bar = hud.Shown();
+            for (const ui::WidgetView& box :
+                 {card.gameBattleLabel, bar.playerBattleLevel, bar.otherPlayerBattleLevel, bar.levelLabel}) {
+                EXPECT_LE(gfx::Canvas::MeasureText(name, box.fontSize, box.bold), box.size.x)
+                    << name << " in " << box.name;
             }
         }
     }

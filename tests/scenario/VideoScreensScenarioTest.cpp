@@ -94,7 +94,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "ButtonClose",
          "NewReward",
          [](VideoGame& g, int before) {
-             const NewReward* gift = As<EndPanel>(g.Gm().endPanel)->newReward;
+             const NewReward* gift = As<EndPanel>(g.Gm().endPanel)->GiftPopUp();
              return gift->LastGems() >= NewReward::MIN_GEMS && g.Gems() == before + gift->LastGems();
          }},
         {"revive",
