@@ -162,6 +162,43 @@ void CharacterPanel::Show() {
     if (gm.HasUnseenHero()) gm.SetHeroesSeen(gm.GetUnlockCharacterNum());
 }
 
+CharacterPanel::View CharacterPanel::Shown() const {
+    using ui::WidgetView;
+    View v{
+        .characterAnchor = WidgetView::Of(characterAnchor),
+        .characterLight = WidgetView::Of(characterLight),
+        .bgSpriteRender = WidgetView::Of(bgSpriteRender),
+        .characterName = WidgetView::Of(characterName),
+        .selButtonBg = WidgetView::Of(selButtonBg),
+        .priceLabel = WidgetView::Of(priceLabel),
+        .countLabel = WidgetView::Of(countLabel),
+        .unLockEffect = WidgetView::Of(unLockEffect),
+        .coinAnchor = WidgetView::Of(coinAnchor),
+        .priceAnchor = WidgetView::Of(priceAnchor),
+        .adsAnchor = WidgetView::Of(adsAnchor),
+        .lockAnchor = WidgetView::Of(lockAnchor),
+        .unlockAnchor = WidgetView::Of(unlockAnchor),
+        .lockIcon = WidgetView::Of(As<const ui::Widget>(lockAnchor->Find("lockIcon"))),
+        .unlockTip = WidgetView::Of(unlockTip),
+        .levelLabel = WidgetView::Of(levelLabel),
+        .attributeLabel = WidgetView::Of(attributeLabel),
+        .attributeSpeedLabel = WidgetView::Of(attributeSpeedLabel),
+        .attributeCoinLabel = WidgetView::Of(attributeCoinLabel),
+        .coinLabel = WidgetView::Of(coinLabel),
+        .adsLabel = WidgetView::Of(adsLabel),
+        .selectButton = WidgetView::Of(selectButton),
+        .players = {},
+    };
+    for (const Character* c : players) {
+        View::Model m;
+        static_cast<WidgetView&>(m) = WidgetView::Of(c);
+        m.isLock = c->isLock;
+        m.silhouette = c->Silhouette();
+        v.players.push_back(std::move(m));
+    }
+    return v;
+}
+
 void CharacterPanel::Hide() {
     ui::Panel::Hide();
     ctx_.Merge().Balances().ShowLevelPanel(true);

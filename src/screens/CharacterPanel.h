@@ -7,6 +7,7 @@
 #include "game/GameScreens.h"
 #include "screens/Character.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -48,34 +49,29 @@ class CharacterPanel : public ui::Panel, public IScreen {
     ~CharacterPanel() override;
 
     std::vector<Template<Character>> playerTemplates;  // every character, in carousel order
-    ui::Widget* characterAnchor = nullptr;             // parent of the carousel's models
     Vec3 getMousePos;                                  // the pointer where the current swipe began
-    ui::Widget* characterLight = nullptr;              // the stage light, on while the screen is open
-    ui::Sprite* bgSpriteRender = nullptr;              // the backdrop: the selection's world theme
-    ui::Label* characterName = nullptr;
-    ui::Widget* selButtonBg = nullptr;  // the select button's face, shown for an unlocked character
-    ui::Label* priceLabel = nullptr;    // the lock view's price text
-    ui::Label* countLabel = nullptr;    // unlocked characters / all characters
-    ui::Widget* unLockEffect = nullptr;
-    ui::Widget* coinAnchor = nullptr;  // price areas of the lock view (the game sells no character)
-    ui::Widget* priceAnchor = nullptr;
-    ui::Widget* adsAnchor = nullptr;
-    ui::Widget* lockAnchor = nullptr;    // view of a locked selection
-    ui::Widget* unlockAnchor = nullptr;  // view of an unlocked selection
-    ui::Label* unlockTip = nullptr;      // how a locked selection is unlocked
-    ui::Label* levelLabel = nullptr;
-    ui::Label* attributeLabel = nullptr;
-    ui::Label* attributeSpeedLabel = nullptr;
-    ui::Label* attributeCoinLabel = nullptr;
-    ui::Label* coinLabel = nullptr;
-    ui::Label* adsLabel = nullptr;
-    ui::Button* selectButton = nullptr;
-    std::vector<Character*> players;  // the models, in template order
-    std::vector<Vec3> points;         // anchor position that centres each model (carousel units)
-    Vec3 anchorPosition;              // where the anchor stands now (carousel units)
+    std::vector<Vec3> points;  // anchor position that centres each model (carousel units)
+    Vec3 anchorPosition;       // where the anchor stands now (carousel units)
     int indexSelect = 0;
     int latestIndexSelect = 0;  // selected before the current move
     float charGap = 0.5f;       // between neighbouring models (carousel units)
+
+    // What the screen shows, widget by widget.
+    struct View {
+        // A model of the carousel, with its lock.
+        struct Model : ui::WidgetView {
+            bool isLock = false;
+            bool silhouette = false;  // drawn as a dark shape (locked)
+        };
+        ui::WidgetView characterAnchor, characterLight, bgSpriteRender, characterName, selButtonBg;
+        ui::WidgetView priceLabel, countLabel, unLockEffect;
+        ui::WidgetView coinAnchor, priceAnchor, adsAnchor, lockAnchor, unlockAnchor;
+        ui::WidgetView lockIcon;  // the lock view's padlock
+        ui::WidgetView unlockTip, levelLabel, attributeLabel, attributeSpeedLabel, attributeCoinLabel;
+        ui::WidgetView coinLabel, adsLabel, selectButton;
+        std::vector<Model> players;  // in template order
+    };
+    View Shown() const;
 
     void Show() override;
     void Hide() override;
@@ -104,6 +100,29 @@ class CharacterPanel : public ui::Panel, public IScreen {
     void StopSwipe();
     void PlaceAnchor();
     void PlaySound(const std::string& name) const;
+
+    ui::Widget* characterAnchor = nullptr;  // parent of the carousel's models
+    ui::Widget* characterLight = nullptr;   // the stage light, on while the screen is open
+    ui::Sprite* bgSpriteRender = nullptr;   // the backdrop: the selection's world theme
+    ui::Label* characterName = nullptr;
+    ui::Widget* selButtonBg = nullptr;  // the select button's face, shown for an unlocked character
+    ui::Label* priceLabel = nullptr;    // the lock view's price text
+    ui::Label* countLabel = nullptr;    // unlocked characters / all characters
+    ui::Widget* unLockEffect = nullptr;
+    ui::Widget* coinAnchor = nullptr;  // price areas of the lock view (the game sells no character)
+    ui::Widget* priceAnchor = nullptr;
+    ui::Widget* adsAnchor = nullptr;
+    ui::Widget* lockAnchor = nullptr;    // view of a locked selection
+    ui::Widget* unlockAnchor = nullptr;  // view of an unlocked selection
+    ui::Label* unlockTip = nullptr;      // how a locked selection is unlocked
+    ui::Label* levelLabel = nullptr;
+    ui::Label* attributeLabel = nullptr;
+    ui::Label* attributeSpeedLabel = nullptr;
+    ui::Label* attributeCoinLabel = nullptr;
+    ui::Label* coinLabel = nullptr;
+    ui::Label* adsLabel = nullptr;
+    ui::Button* selectButton = nullptr;
+    std::vector<Character*> players;  // the models, in template order
 
     SwipePhase phase_ = SwipePhase::Idle;
     TimerId swipe_ = 0;

@@ -33,13 +33,13 @@ TEST(CharacterPanelTest, OpensFromTheBoardCentredOnTheCurrentCharacter) {
     CharacterPanel& p = s.Characters();
     EXPECT_TRUE(s.DialogOpen("CharacterPanel"));
     EXPECT_FALSE(s.DialogOpen("MergePanel"));
-    ASSERT_EQ(p.players.size(), 35u);
+    ASSERT_EQ(p.Shown().players.size(), 35u);
     EXPECT_EQ(s.SelectedId(), "005");
     EXPECT_EQ(p.anchorPosition.x, p.points[4].x) << "the anchor stands at the selection's point";
-    EXPECT_FLOAT_EQ(p.players[4]->ScreenRect().Center().x, CharacterPanel::CAROUSEL_X) << "in the middle";
-    EXPECT_FLOAT_EQ(p.players[4]->localScale.x, CharacterPanel::SELECTED_SCALE);
-    EXPECT_FLOAT_EQ(p.players[3]->localScale.x, CharacterPanel::OTHER_SCALE);
-    EXPECT_TRUE(p.characterLight->Visible());
+    EXPECT_FLOAT_EQ(p.Shown().players[4].rect.Center().x, CharacterPanel::CAROUSEL_X) << "in the middle";
+    EXPECT_FLOAT_EQ(p.Shown().players[4].localScale.x, CharacterPanel::SELECTED_SCALE);
+    EXPECT_FLOAT_EQ(p.Shown().players[3].localScale.x, CharacterPanel::OTHER_SCALE);
+    EXPECT_TRUE(p.Shown().characterLight.visible);
     EXPECT_FALSE(s.Ctx().mergeManager->Labels().levelpanelVisible) << "the board's level panel makes way";
 }
 
@@ -57,8 +57,8 @@ TEST(CharacterPanelTest, ReopeningCentresTheCurrentCharacterNotTheLastOneBrowsed
     s.Do("tap ButtonCharacter");
     EXPECT_EQ(s.SelectedId(), "005");
     CharacterPanel& p = s.Characters();
-    EXPECT_FLOAT_EQ(p.players[4]->ScreenRect().Center().x, CharacterPanel::CAROUSEL_X);
-    EXPECT_FLOAT_EQ(p.players[6]->localScale.x, CharacterPanel::OTHER_SCALE)
+    EXPECT_FLOAT_EQ(p.Shown().players[4].rect.Center().x, CharacterPanel::CAROUSEL_X);
+    EXPECT_FLOAT_EQ(p.Shown().players[6].localScale.x, CharacterPanel::OTHER_SCALE)
         << "the one browsed last is small again";
 }
 
@@ -110,58 +110,58 @@ TEST(CharacterPanelTest, AMoveGlidesTheCarouselAndGrowsTheNewSelection) {
     EXPECT_EQ(p.Phase(), CharacterPanel::SwipePhase::MoveToPoint);
     EXPECT_GT(p.anchorPosition.x, p.points[5].x) << "on its way, not there yet";
     EXPECT_LT(p.anchorPosition.x, p.points[4].x);
-    EXPECT_GT(p.players[5]->localScale.x, CharacterPanel::OTHER_SCALE);
-    EXPECT_LT(p.players[4]->localScale.x, CharacterPanel::SELECTED_SCALE);
-    EXPECT_EQ(p.characterName->Text(), "Lantern Cube") << "the texts change when it arrives";
+    EXPECT_GT(p.Shown().players[5].localScale.x, CharacterPanel::OTHER_SCALE);
+    EXPECT_LT(p.Shown().players[4].localScale.x, CharacterPanel::SELECTED_SCALE);
+    EXPECT_EQ(p.Shown().characterName.text, "Lantern Cube") << "the texts change when it arrives";
     s.Do("release 300 700");
     s.SettleCarousel();
-    EXPECT_EQ(p.characterName->Text(), "Samurai Cube");
+    EXPECT_EQ(p.Shown().characterName.text, "Samurai Cube");
     EXPECT_FLOAT_EQ(p.anchorPosition.x, p.points[5].x) << "snapped onto the point";
 }
 
 TEST(CharacterPanelTest, TheSelectionsTextsFollowItsLevel) {
     CharacterScreen s("007");
     CharacterPanel& p = s.Characters();
-    EXPECT_EQ(p.characterName->Text(), "Snowball");
-    EXPECT_EQ(p.levelLabel->Text(), "LV.7");
-    EXPECT_EQ(p.attributeLabel->Text(), "Bonus +35%");
-    EXPECT_EQ(p.attributeSpeedLabel->Text(), "Power time 2.6s");
-    EXPECT_EQ(p.attributeCoinLabel->Text(), "Coin bonus 106%");
-    EXPECT_EQ(p.countLabel->Text(), "7/35");
-    EXPECT_EQ(p.bgSpriteRender->spriteName, "bg_Snow") << "the backdrop of the character's world";
-    EXPECT_TRUE(p.selButtonBg->Visible());
-    EXPECT_TRUE(p.unlockAnchor->Visible());
-    EXPECT_FALSE(p.lockAnchor->Visible());
-    EXPECT_FALSE(p.unlockTip->Visible());
+    EXPECT_EQ(p.Shown().characterName.text, "Snowball");
+    EXPECT_EQ(p.Shown().levelLabel.text, "LV.7");
+    EXPECT_EQ(p.Shown().attributeLabel.text, "Bonus +35%");
+    EXPECT_EQ(p.Shown().attributeSpeedLabel.text, "Power time 2.6s");
+    EXPECT_EQ(p.Shown().attributeCoinLabel.text, "Coin bonus 106%");
+    EXPECT_EQ(p.Shown().countLabel.text, "7/35");
+    EXPECT_EQ(p.Shown().bgSpriteRender.spriteName, "bg_Snow") << "the backdrop of the character's world";
+    EXPECT_TRUE(p.Shown().selButtonBg.visible);
+    EXPECT_TRUE(p.Shown().unlockAnchor.visible);
+    EXPECT_FALSE(p.Shown().lockAnchor.visible);
+    EXPECT_FALSE(p.Shown().unlockTip.visible);
 
     s.Swipe(-100);  // to 008, locked
     s.SettleCarousel();
-    EXPECT_EQ(p.levelLabel->Text(), "LV.8");
-    EXPECT_EQ(p.attributeSpeedLabel->Text(), "Power time 2.7s");
-    EXPECT_EQ(p.bgSpriteRender->spriteName, "bg_Snow");
-    EXPECT_FALSE(p.selButtonBg->Visible());
-    EXPECT_TRUE(p.lockAnchor->Visible());
-    EXPECT_EQ(p.priceLabel->Text(), "Make a level 8 unit") << "how it unlocks, not a price";
-    EXPECT_TRUE(p.priceLabel->Visible());
-    EXPECT_TRUE(p.lockAnchor->Find("lockIcon")->ActiveInHierarchy()) << "with its lock";
-    EXPECT_EQ(p.unlockTip->Text(), "Make a level 8 unit to unlock");
-    EXPECT_FALSE(p.coinAnchor->Visible()) << "no character is for sale";
-    EXPECT_FALSE(p.adsAnchor->Visible());
-    EXPECT_TRUE(p.players[7]->Silhouette());
-    EXPECT_FALSE(p.players[6]->Silhouette());
+    EXPECT_EQ(p.Shown().levelLabel.text, "LV.8");
+    EXPECT_EQ(p.Shown().attributeSpeedLabel.text, "Power time 2.7s");
+    EXPECT_EQ(p.Shown().bgSpriteRender.spriteName, "bg_Snow");
+    EXPECT_FALSE(p.Shown().selButtonBg.visible);
+    EXPECT_TRUE(p.Shown().lockAnchor.visible);
+    EXPECT_EQ(p.Shown().priceLabel.text, "Make a level 8 unit") << "how it unlocks, not a price";
+    EXPECT_TRUE(p.Shown().priceLabel.visible);
+    EXPECT_TRUE(p.Shown().lockIcon.visible) << "with its lock";
+    EXPECT_EQ(p.Shown().unlockTip.text, "Make a level 8 unit to unlock");
+    EXPECT_FALSE(p.Shown().coinAnchor.visible) << "no character is for sale";
+    EXPECT_FALSE(p.Shown().adsAnchor.visible);
+    EXPECT_TRUE(p.Shown().players[7].silhouette);
+    EXPECT_FALSE(p.Shown().players[6].silhouette);
 }
 
 TEST(CharacterPanelTest, TheCountReadsTheStoredFlagsAndUnlocksMadeElsewhereShowAtTheNextOpening) {
     CharacterScreen s("001");
     CharacterPanel& p = s.Characters();
-    EXPECT_EQ(p.countLabel->Text(), "7/35");
-    EXPECT_TRUE(p.players[20]->isLock);
+    EXPECT_EQ(p.Shown().countLabel.text, "7/35");
+    EXPECT_TRUE(p.Shown().players[20].isLock);
     s.Do("tap ButtonClose");
     s.Gm().UnLockCharacterById("021");
     s.Do("tap ButtonCharacter");
-    EXPECT_EQ(p.countLabel->Text(), "8/35");
-    EXPECT_FALSE(p.players[20]->isLock);
-    EXPECT_FALSE(p.players[20]->Silhouette());
+    EXPECT_EQ(p.Shown().countLabel.text, "8/35");
+    EXPECT_FALSE(p.Shown().players[20].isLock);
+    EXPECT_FALSE(p.Shown().players[20].silhouette);
 }
 
 TEST(CharacterPanelTest, ChoosingALockedCharacterStoresNothingAndStays) {
@@ -195,7 +195,8 @@ TEST(CharacterPanelTest, ChoosingAnUnlockedCharacterStoresItAtOnceAndShowsItOnTh
 
 TEST(CharacterPanelTest, ModelsSpinSlowlyAndASpedUpOneSlowsBackToRestOverAboutThreeSeconds) {
     CharacterScreen s("005");
-    Character& c = *s.Characters().players[4];
+    // The fifth model, selected and in the middle.
+    Character& c = *s.Characters().Selected();
     const float before = c.yaw;
     s.Do("wait 0.5");  // 30 frames
     EXPECT_NEAR(c.yaw - before, 30, 1.01f);
