@@ -160,4 +160,12 @@ void PausePanel::ButtonLeaveRun() {
     game_.GameOver();
 }
 
+PausePanel::View PausePanel::Shown() const {
+    using ui::WidgetView;
+    View v;
+    v.unPauseButton = WidgetView::Of(unPauseButton);
+    v.unPauseLable = WidgetView::Of(unPauseLable);
+    return v;
+}
+
 }  // namespace mr

@@ -5,6 +5,7 @@
 #include "game/GameScreens.h"
 #include "ui/Geometry.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -45,8 +46,12 @@ class PausePanel : public ui::Panel, public IScreen {
     // there is no run on screen).
     ui::Rect RunnerView() const;
 
-    ui::Widget* unPauseButton = nullptr;  // the resume button (with the leave button)
-    ui::Label* unPauseLable = nullptr;    // the resume count
+    // What the screen shows, widget by widget.
+    struct View {
+        ui::WidgetView unPauseButton;
+        ui::WidgetView unPauseLable;
+    };
+    View Shown() const;
 
     // Freezes game time and shows the screen.
     void Show() override;
@@ -64,6 +69,9 @@ class PausePanel : public ui::Panel, public IScreen {
     void OnDestroy() override;
 
   private:
+    ui::Widget* unPauseButton = nullptr;  // the resume button (with the leave button)
+    ui::Label* unPauseLable = nullptr;    // the resume count
+
     // Back to the card over the dimmed field.
     void ShowCard();
 

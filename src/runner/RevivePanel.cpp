@@ -137,4 +137,12 @@ void RevivePanel::ReviceCancel() {
     game_.ReviveCancel();
 }
 
+RevivePanel::View RevivePanel::Shown() const {
+    using ui::WidgetView;
+    View v;
+    v.reviveSliderTextHead = WidgetView::Of(reviveSliderTextHead);
+    v.reviveSliderTextEnd = WidgetView::Of(reviveSliderTextEnd);
+    return v;
+}
+
 }  // namespace mr

@@ -4,6 +4,7 @@
 #include "game/GameContext.h"
 #include "game/GameScreens.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -30,7 +31,13 @@ class RevivePanel : public ui::Panel, public IScreen {
 
     RevivePanel(GameContext& ctx, GameManager& game);
 
-    ui::Label *reviveSliderTextHead = nullptr, *reviveSliderTextEnd = nullptr;  // the seconds left
+    // What the screen shows, widget by widget.
+    struct View {
+        ui::WidgetView reviveSliderTextHead;
+        ui::WidgetView reviveSliderTextEnd;
+    };
+    View Shown() const;
+
     bool isReviving = false;  // a revive video was asked for and has not reported back
 
     void Show() override;
@@ -50,6 +57,8 @@ class RevivePanel : public ui::Panel, public IScreen {
     void OnDestroy() override;
 
   private:
+    ui::Label *reviveSliderTextHead = nullptr, *reviveSliderTextEnd = nullptr;  // the seconds left
+
     void StopCount();
 
     GameManager& game_;

@@ -90,4 +90,12 @@ void GiftPanel::PlayButton() {
     BackToRunEnd();
 }
 
+GiftPanel::View GiftPanel::Shown() const {
+    View v;
+    static_cast<PresentPanel::View&>(v) = PresentPanel::Shown();
+    v.giftContent = ui::WidgetView::Of(giftContent);
+    v.giftLabel = ui::WidgetView::Of(giftLabel);
+    return v;
+}
+
 }  // namespace mr

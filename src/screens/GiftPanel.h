@@ -26,11 +26,14 @@ class GiftPanel : public PresentPanel {
     explicit GiftPanel(GameContext& ctx);
     ~GiftPanel() override;
 
-    ui::Widget* giftContent = nullptr;  // the coins that came out
     std::unique_ptr<ui::UiTween> giftContentScale;
-    ui::Label* giftLabel = nullptr;  // their amount
-    BurstEffect* giftEffect = nullptr;
     int lastAmount = 0;  // coins of the gift opened last
+
+    // What the screen shows: the box's screen and the coins that came out.
+    struct View : PresentPanel::View {
+        ui::WidgetView giftContent, giftLabel;
+    };
+    View Shown() const;
 
     void PrizeButton() override;
     void PlayButton();
@@ -39,6 +42,11 @@ class GiftPanel : public PresentPanel {
   protected:
     void ResetView(bool hideBurst) override;
     void OnClosed() override;
+
+  private:
+    ui::Widget* giftContent = nullptr;  // the coins that came out
+    ui::Label* giftLabel = nullptr;     // their amount
+    BurstEffect* giftEffect = nullptr;
 };
 
 }  // namespace mr

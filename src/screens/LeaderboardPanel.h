@@ -57,9 +57,9 @@ class LeaderboardPanel : public ui::Panel, public GameServiceView {
 
     // The outcome of the last share (none before the first finished).
     std::optional<ShareOutcome> lastShare;
-    ui::Toast* shareToast = nullptr;  // says how the last share ended
 
   private:
+    ui::Toast* shareToast = nullptr;  // says how the last share ended
     struct AchievementWidgets {
         ui::Sprite* medal;
         ui::Label* title;

@@ -204,4 +204,15 @@ void LuckyRollerPanel::PlaySound(const std::string& name) const {
     ctx_.Sound().PlaySound(name);
 }
 
+LuckyRollerPanel::View LuckyRollerPanel::Shown() const {
+    View v;
+    v.gemLabel = ui::WidgetView::Of(gemLabel);
+    if (prizeCard) {
+        v.prizeCardShown = prizeCard->IsShown();
+        v.prizeCardText = prizeCard->Text();
+        v.prizeCardIcon = prizeCard->Icon();
+    }
+    return v;
+}
+
 }  // namespace mr

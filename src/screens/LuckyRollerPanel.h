@@ -7,6 +7,7 @@
 #include "game/GameScreens.h"
 #include "screens/AdReward.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -40,10 +41,17 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
     ~LuckyRollerPanel() override;
 
     TheLuckyRoller* luckyRoller = nullptr;
-    BurstEffect* coinGetParticle = nullptr;  // thrown on a coin prize
-    std::string currentMaterials;            // language of the wheel face applied last ("en", "zh")
-    ui::Label* gemLabel = nullptr;           // the player's gems, what a spin is paid from
-    WheelPrizeCard* prizeCard = nullptr;     // says what the last spin paid; built beside the screen
+    std::string currentMaterials;  // language of the wheel face applied last ("en", "zh")
+    // The card that says what the last spin paid, built beside the screen.
+    void SetPrizeCard(WheelPrizeCard* card) { prizeCard = card; }
+
+    // What the screen shows: the player's gems and the card of the last spin.
+    struct View {
+        ui::WidgetView gemLabel;
+        bool prizeCardShown = false;
+        std::string prizeCardText{}, prizeCardIcon{};
+    };
+    View Shown() const;
 
     void Show() override;
     void Hide() override;
@@ -64,6 +72,10 @@ class LuckyRollerPanel : public ui::Panel, public IScreen {
     void OnActiveChanged(bool active) override;
 
   private:
+    BurstEffect* coinGetParticle = nullptr;  // thrown on a coin prize
+    ui::Label* gemLabel = nullptr;           // the player's gems, what a spin is paid from
+    WheelPrizeCard* prizeCard = nullptr;
+
     // A spin is rolling or its video is still playing: no other spin starts and the screen stays.
     bool Busy() const;
     // The wheel's face in the player's language.

@@ -125,4 +125,23 @@ void PresentPanel::PlaySound(const std::string& name) const {
     ctx_.Sound().PlaySound(name);
 }
 
+PresentPanel::View PresentPanel::Shown() const {
+    using ui::WidgetView;
+    View v{
+        .prizeLight = WidgetView::Of(prizeLight),
+        .prizeBoxAncthor = WidgetView::Of(prizeBoxAncthor),
+        .BtnPre = WidgetView::Of(BtnPre),
+        .BtnBehind = WidgetView::Of(BtnBehind),
+        .buttomTip = WidgetView::Of(buttomTip),
+        .purseLabel = WidgetView::Of(purseLabel),
+        .prizeBox = {},
+    };
+    if (prizeBox) {
+        v.prizeBox.open = prizeBox->open;
+        v.prizeBox.meshGift = WidgetView::Of(prizeBox->meshGift);
+        if (prizeBox->meshGift) v.prizeBox.yaw = prizeBox->meshGift->yaw;
+    }
+    return v;
+}
+
 }  // namespace mr

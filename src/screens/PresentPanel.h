@@ -3,6 +3,7 @@
 
 #include "game/GameScreens.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -34,16 +35,16 @@ class PresentPanel : public ui::Panel, public IScreen {
     PresentPanel(GameContext& ctx, std::string name);
     ~PresentPanel() override;
 
-    ui::Widget* prizeLight = nullptr;       // the light on the box
-    ui::Widget* prizeBoxAncthor = nullptr;  // parent of the box and of what came out of it
-    RaysEffect* effect = nullptr;           // rays behind the prize once it is out
-    PrizeBox* prizeBox = nullptr;
-    ui::Widget* BtnPre = nullptr;     // buttons shown before the opening
-    ui::Widget* BtnBehind = nullptr;  // buttons shown after it
-    ui::Label* buttomTip = nullptr;   // names what came out
-    FlashEffect* splash = nullptr;
-    ui::Label* purseLabel = nullptr;  // the coin purse the prize is paid from and the gift pays into
-    ui::Toast* toastTip = nullptr;
+    // What the screen shows, widget by widget.
+    struct View {
+        ui::WidgetView prizeLight, prizeBoxAncthor, BtnPre, BtnBehind, buttomTip, purseLabel;
+        struct Box {
+            bool open = false;
+            ui::WidgetView meshGift;  // the box model
+            float yaw = 0;            // how far the model has turned, degrees
+        } prizeBox;
+    };
+    View Shown() const;
 
     void Show() override { ui::Panel::Show(); }
     void Hide() override { ui::Panel::Hide(); }
@@ -60,6 +61,17 @@ class PresentPanel : public ui::Panel, public IScreen {
     void OnActiveChanged(bool active) override;
 
   protected:
+    ui::Widget* prizeLight = nullptr;       // the light on the box
+    ui::Widget* prizeBoxAncthor = nullptr;  // parent of the box and of what came out of it
+    RaysEffect* effect = nullptr;           // rays behind the prize once it is out
+    PrizeBox* prizeBox = nullptr;
+    ui::Widget* BtnPre = nullptr;     // buttons shown before the opening
+    ui::Widget* BtnBehind = nullptr;  // buttons shown after it
+    ui::Label* buttomTip = nullptr;   // names what came out
+    FlashEffect* splash = nullptr;
+    ui::Label* purseLabel = nullptr;  // the coin purse the prize is paid from and the gift pays into
+    ui::Toast* toastTip = nullptr;
+
     GameContext& Game() const { return ctx_; }
     // The screen as it is shown: box closed and turning, the buttons before the opening.
     virtual void ResetView(bool hideBurst);

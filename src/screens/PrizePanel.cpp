@@ -154,4 +154,18 @@ void PrizePanel::PlayButton() {
     gm.RestartGame();
 }
 
+PrizePanel::View PrizePanel::Shown() const {
+    View v;
+    static_cast<PresentPanel::View&>(v) = PresentPanel::Shown();
+    if (character) {
+        View::Model m;
+        static_cast<ui::WidgetView&>(m) = ui::WidgetView::Of(character);
+        m.id = character->id;
+        m.silhouette = character->Silhouette();
+        m.rotateSpeed = character->rotateSpeed;
+        v.character = std::move(m);
+    }
+    return v;
+}
+
 }  // namespace mr

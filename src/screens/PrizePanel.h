@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,7 @@ class PrizePanel : public PresentPanel {
     PrizePanel(GameContext& ctx, std::vector<Template<Character>> characters);
     ~PrizePanel() override;
 
-    BurstEffect* prizeEffect = nullptr;
     std::vector<Template<Character>> characters;                    // every character that can be shown
-    Character* character = nullptr;                                 // the model shown now
     std::map<std::string, Template<Character>> characterTemplates;  // by id
     std::vector<std::string> randSeeds;                             // ids that can be won
     bool randCharacter = false;                                     // a character was won in this scene
@@ -40,6 +39,17 @@ class PrizePanel : public PresentPanel {
     int Price() const;
     // Whether the purse pays for an opening.
     bool CanPay() const;
+
+    // What the screen shows: the box's screen and the character that came out, if one has.
+    struct View : PresentPanel::View {
+        struct Model : ui::WidgetView {
+            std::string id;
+            bool silhouette = false;
+            float rotateSpeed = 0;  // degrees a frame
+        };
+        std::optional<Model> character;
+    };
+    View Shown() const;
 
     void PrizeButton() override;
     void PrizeAgainButton();
@@ -51,6 +61,9 @@ class PrizePanel : public PresentPanel {
     void OnClosed() override;
 
   private:
+    BurstEffect* prizeEffect = nullptr;
+    Character* character = nullptr;  // the model shown now
+
     // Takes the price and opens the box, or refuses when the purse is short.
     void BuyOpening();
     void DropCharacter();

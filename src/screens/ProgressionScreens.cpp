@@ -26,7 +26,7 @@ namespace mr {
 void BuildProgressionScreens(GameContext& ctx, ui::UiRoot& uiRoot) {
     uiRoot.Add<CharacterPanel>(ctx, CharacterTemplates(ctx));
     uiRoot.Add<SkillPanel>(ctx);
-    uiRoot.Add<LuckyRollerPanel>(ctx)->prizeCard = uiRoot.Add<WheelPrizeCard>(ctx);
+    uiRoot.Add<LuckyRollerPanel>(ctx)->SetPrizeCard(uiRoot.Add<WheelPrizeCard>(ctx));
     uiRoot.Add<PrizePanel>(ctx, CharacterTemplates(ctx));
     uiRoot.Add<GiftPanel>(ctx);
 }
@@ -60,14 +60,13 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
             {"rolling", wheel->luckyRoller->IsRolling()},
             {"sector", wheel->luckyRoller->randIndex},
             {"payouts", wheel->Payouts()},
-            {"card", wheel->prizeCard && wheel->prizeCard->IsShown()
-                         ? nlohmann::json(wheel->prizeCard->Text())
-                         : nlohmann::json(nullptr)},
+            {"card", wheel->Shown().prizeCardShown ? nlohmann::json(wheel->Shown().prizeCardText)
+                                                   : nlohmann::json(nullptr)},
             {"prize", wheel->LastPrize() < 0 ? nlohmann::json(nullptr) : nlohmann::json(wheel->LastPrize())}};
     }
     if (auto* prize = As<PrizePanel>(gm->prizePanel.Get())) {
         out["prize"] = {
-            {"open", prize->prizeBox->open},
+            {"open", prize->Shown().prizeBox.open},
             {"won", prize->randCharacter ? nlohmann::json(prize->randCharacterId) : nlohmann::json(nullptr)}};
     }
 }

@@ -333,4 +333,18 @@ void SettingPanel::RestoreLanguage(GameContext& ctx) {
         ctx.loc.SetLanguage("zh");
 }
 
+SettingPanel::View SettingPanel::Shown() const {
+    using ui::WidgetView;
+    View v;
+    v.SoundIcon = WidgetView::Of(SoundIcon);
+    v.VibrationIcon = WidgetView::Of(VibrationIcon);
+    v.BatteryIcon = WidgetView::Of(BatteryIcon);
+    v.soundRowIcon = WidgetView::Of(soundRowIcon);
+    v.languageLabel = WidgetView::Of(languageLabel);
+    v.RemindersIcon = WidgetView::Of(RemindersIcon);
+    v.supportRow = WidgetView::Of(supportRow);
+    v.installRow = WidgetView::Of(installRow);
+    return v;
+}
+
 }  // namespace mr

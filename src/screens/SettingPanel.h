@@ -2,6 +2,7 @@
 #include "engine/Platform.h"
 #include "game/GameScreens.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -36,14 +37,18 @@ class SettingPanel : public ui::Panel, public IScreen {
 
     SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound, AppToolManager& tools);
 
-    ui::Widget* SoundIcon = nullptr;      // shown while the music is on
-    ui::Widget* VibrationIcon = nullptr;  // shown while vibration is on
-    ui::Widget* BatteryIcon = nullptr;    // shown while battery saving is on
-    ui::Sprite* soundRowIcon = nullptr;   // the speaker beside the sound switch, struck out when off
-    ui::Label* languageLabel = nullptr;   // the language's own name
-    ui::Widget* RemindersIcon = nullptr;  // shown while reminders are on
-    ui::Widget* supportRow = nullptr;     // shown when the build has a support address
-    ui::Widget* installRow = nullptr;     // shown while the device offers installing the game
+    // What the screen shows, widget by widget.
+    struct View {
+        ui::WidgetView SoundIcon;
+        ui::WidgetView VibrationIcon;
+        ui::WidgetView BatteryIcon;
+        ui::WidgetView soundRowIcon;
+        ui::WidgetView languageLabel;
+        ui::WidgetView RemindersIcon;
+        ui::WidgetView supportRow;
+        ui::WidgetView installRow;
+    };
+    View Shown() const;
 
     static constexpr int DEPTH = 200;  // over the title screen and the board
 
@@ -71,6 +76,15 @@ class SettingPanel : public ui::Panel, public IScreen {
     static void RestoreLanguage(GameContext& ctx);
 
   private:
+    ui::Widget* SoundIcon = nullptr;      // shown while the music is on
+    ui::Widget* VibrationIcon = nullptr;  // shown while vibration is on
+    ui::Widget* BatteryIcon = nullptr;    // shown while battery saving is on
+    ui::Sprite* soundRowIcon = nullptr;   // the speaker beside the sound switch, struck out when off
+    ui::Label* languageLabel = nullptr;   // the language's own name
+    ui::Widget* RemindersIcon = nullptr;  // shown while reminders are on
+    ui::Widget* supportRow = nullptr;     // shown when the build has a support address
+    ui::Widget* installRow = nullptr;     // shown while the device offers installing the game
+
     // Every switch and the speaker show the stored state.
     void ShowSwitches();
     // Fits the frame to the rows shown.

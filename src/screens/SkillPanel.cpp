@@ -251,4 +251,26 @@ void SkillPanel::PlayAdsSuccess() {
     UpdateUI();
 }
 
+SkillPanel::View SkillPanel::Shown() const {
+    using ui::WidgetView;
+    View v;
+    v.skillUpgradeNumLabel = WidgetView::Of(skillUpgradeNumLabel);
+    v.speedSkillLevel = WidgetView::Of(speedSkillLevel);
+    v.speedSkillDetail = WidgetView::Of(speedSkillDetail);
+    v.speedSkillUpgradGem = WidgetView::Of(speedSkillUpgradGem);
+    v.speedSkillGemButtonbg = WidgetView::Of(speedSkillGemButtonbg);
+    v.speedSkillAdsButtonbg = WidgetView::Of(speedSkillAdsButtonbg);
+    v.fillSkillLevel = WidgetView::Of(fillSkillLevel);
+    v.fillSkillDetail = WidgetView::Of(fillSkillDetail);
+    v.fillSkillUpgradGem = WidgetView::Of(fillSkillUpgradGem);
+    v.fillSkillGemButtonbg = WidgetView::Of(fillSkillGemButtonbg);
+    v.fillSkillAdsButtonbg = WidgetView::Of(fillSkillAdsButtonbg);
+    v.coinSkillLevel = WidgetView::Of(coinSkillLevel);
+    v.coinSkillDetail = WidgetView::Of(coinSkillDetail);
+    v.coinSkillUpgradGem = WidgetView::Of(coinSkillUpgradGem);
+    v.coinSkillGemButtonbg = WidgetView::Of(coinSkillGemButtonbg);
+    v.coinSkillAdsButtonbg = WidgetView::Of(coinSkillAdsButtonbg);
+    return v;
+}
+
 }  // namespace mr

@@ -6,6 +6,7 @@
 #include "game/GameScreens.h"
 #include "screens/AdReward.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -37,13 +38,27 @@ class SkillPanel : public ui::Panel, public IScreen {
     explicit SkillPanel(GameContext& ctx);
     ~SkillPanel() override;
 
-    ui::Label* skillUpgradeNumLabel = nullptr;  // skill points left
-    ui::Label *speedSkillLevel = nullptr, *speedSkillDetail = nullptr, *speedSkillUpgradGem = nullptr;
-    ui::Button *speedSkillGemButtonbg = nullptr, *speedSkillAdsButtonbg = nullptr;
-    ui::Label *fillSkillLevel = nullptr, *fillSkillDetail = nullptr, *fillSkillUpgradGem = nullptr;
-    ui::Button *fillSkillGemButtonbg = nullptr, *fillSkillAdsButtonbg = nullptr;
-    ui::Label *coinSkillLevel = nullptr, *coinSkillDetail = nullptr, *coinSkillUpgradGem = nullptr;
-    ui::Button *coinSkillGemButtonbg = nullptr, *coinSkillAdsButtonbg = nullptr;
+    // What the screen shows, widget by widget.
+    struct View {
+        ui::WidgetView skillUpgradeNumLabel;
+        ui::WidgetView speedSkillLevel;
+        ui::WidgetView speedSkillDetail;
+        ui::WidgetView speedSkillUpgradGem;
+        ui::WidgetView speedSkillGemButtonbg;
+        ui::WidgetView speedSkillAdsButtonbg;
+        ui::WidgetView fillSkillLevel;
+        ui::WidgetView fillSkillDetail;
+        ui::WidgetView fillSkillUpgradGem;
+        ui::WidgetView fillSkillGemButtonbg;
+        ui::WidgetView fillSkillAdsButtonbg;
+        ui::WidgetView coinSkillLevel;
+        ui::WidgetView coinSkillDetail;
+        ui::WidgetView coinSkillUpgradGem;
+        ui::WidgetView coinSkillGemButtonbg;
+        ui::WidgetView coinSkillAdsButtonbg;
+    };
+    View Shown() const;
+
     int speedGem = 0, fillGem = 0, coinGem = 0;  // gem prices of the last refresh
     int adsType = kSpeed;                        // the skill of the video asked for last
 
@@ -70,6 +85,14 @@ class SkillPanel : public ui::Panel, public IScreen {
     void PlayAdsSuccess();
 
   private:
+    ui::Label* skillUpgradeNumLabel = nullptr;  // skill points left
+    ui::Label *speedSkillLevel = nullptr, *speedSkillDetail = nullptr, *speedSkillUpgradGem = nullptr;
+    ui::Button *speedSkillGemButtonbg = nullptr, *speedSkillAdsButtonbg = nullptr;
+    ui::Label *fillSkillLevel = nullptr, *fillSkillDetail = nullptr, *fillSkillUpgradGem = nullptr;
+    ui::Button *fillSkillGemButtonbg = nullptr, *fillSkillAdsButtonbg = nullptr;
+    ui::Label *coinSkillLevel = nullptr, *coinSkillDetail = nullptr, *coinSkillUpgradGem = nullptr;
+    ui::Button *coinSkillGemButtonbg = nullptr, *coinSkillAdsButtonbg = nullptr;
+
     struct Row {
         ui::Label *level, *detail, *price;
         ui::Button *gem, *ads;

@@ -72,4 +72,11 @@ void BlackFade::Update(float dt) {
     Store();
 }
 
+BlackFade::View BlackFade::Shown() const {
+    using ui::WidgetView;
+    View v;
+    v.spiteBg = WidgetView::Of(spiteBg);
+    return v;
+}
+
 }  // namespace mr

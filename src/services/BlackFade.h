@@ -3,6 +3,7 @@
 
 #include "game/GameScreens.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -34,7 +35,12 @@ class BlackFade : public ui::Panel, public IBlackFade {
 
     explicit BlackFade(GameContext& ctx);
 
-    ui::Sprite* spiteBg = nullptr;         // the full-screen picture
+    // What the screen shows, widget by widget.
+    struct View {
+        ui::WidgetView spiteBg;
+    };
+    View Shown() const;
+
     std::string spiteBgEN = "loading_en";  // loading picture for every language but Chinese
     std::string spiteBgCN = "loading_cn";  // loading picture for Chinese
     float Delay = 5;                       // speed of the fade
@@ -53,6 +59,8 @@ class BlackFade : public ui::Panel, public IBlackFade {
     void Update(float dt) override;
 
   private:
+    ui::Sprite* spiteBg = nullptr;  // the full-screen picture
+
     BlackFadeStatics& S() const;
     void PickPicture();
     void Store();

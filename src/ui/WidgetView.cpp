@@ -34,7 +34,10 @@ WidgetView WidgetView::Of(const Widget* w) {
         v.spriteName = s->spriteName;
         v.tint = s->tint;
     }
-    if (const auto* b = As<const Button>(w)) v.face = b->face;
+    if (const auto* b = As<const Button>(w)) {
+        v.face = b->face;
+        v.handler = b->handler;
+    }
     if (const auto* p = As<const ProgressBar>(w)) v.value = p->value;
     return v;
 }

@@ -31,8 +31,8 @@ struct WidgetView {
     // Sprites.
     std::string spriteName;
     gfx::Color tint{255, 255, 255, 255};
-    // Buttons: the face picture.
-    std::string face;
+    // Buttons: the face picture, and the handler a click calls.
+    std::string face, handler;
     // Progress bars: the fill, 0..1.
     float value = 0;
 

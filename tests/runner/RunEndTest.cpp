@@ -559,11 +559,11 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
         const char* expected[] = {"5", "5", "4", "3", "2", "1"};
         g.Do("wait 0.02");
         for (int s = 0; s < 6; ++s) {
-            EXPECT_EQ(r.reviveSliderTextHead->Text(), expected[s]) << s << " s";
-            EXPECT_EQ(r.reviveSliderTextEnd->Text(), expected[s]);
+            EXPECT_EQ(r.Shown().reviveSliderTextHead.text, expected[s]) << s << " s";
+            EXPECT_EQ(r.Shown().reviveSliderTextEnd.text, expected[s]);
             // The count shows once: the big figure, not again on the button.
-            EXPECT_TRUE(r.reviveSliderTextHead->Visible());
-            EXPECT_FALSE(r.reviveSliderTextEnd->Visible());
+            EXPECT_TRUE(r.Shown().reviveSliderTextHead.visible);
+            EXPECT_FALSE(r.Shown().reviveSliderTextEnd.visible);
             if (s < 5) g.Do("wait 1");
         }
         if (!watch) {
@@ -601,10 +601,10 @@ TEST(RunEndTest, AReviveVideoThatNeverReportsHoldsTheCountUntilTheSkip) {
     g.Do("wait 2.5");
     g.Do("ad none");
     g.Do("tap BtnRevive");
-    const std::string held = g.Revive().reviveSliderTextHead->Text();
+    const std::string held = g.Revive().Shown().reviveSliderTextHead.text;
     g.Do("wait 8");
     EXPECT_TRUE(g.Open("RevivePanel"));
-    EXPECT_EQ(g.Revive().reviveSliderTextHead->Text(), held);
+    EXPECT_EQ(g.Revive().Shown().reviveSliderTextHead.text, held);
     EXPECT_EQ(g.Dump()["state"], "Playing");
     g.Do("tap BtnSkip");
     EXPECT_FALSE(g.Open("RevivePanel"));

@@ -269,12 +269,12 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
     r.Do("tap BtnUnPause");
     auto& pause = *As<PausePanel>(r.Gm().pausePanel);
     EXPECT_TRUE(r.Open("PausePanel"));
-    EXPECT_EQ(pause.unPauseLable->Text(), "3");
-    EXPECT_FALSE(pause.unPauseButton->Visible());
+    EXPECT_EQ(pause.Shown().unPauseLable.text, "3");
+    EXPECT_FALSE(pause.Shown().unPauseButton.visible);
     r.Do("wait 1.02");
-    EXPECT_EQ(pause.unPauseLable->Text(), "2");
+    EXPECT_EQ(pause.Shown().unPauseLable.text, "2");
     r.Do("wait 1");
-    EXPECT_EQ(pause.unPauseLable->Text(), "1");
+    EXPECT_EQ(pause.Shown().unPauseLable.text, "1");
     r.Do("wait 0.95");
     EXPECT_TRUE(r.Open("PausePanel"));
     EXPECT_EQ(r.Dump()["timeScale"], 0);
@@ -342,7 +342,7 @@ TEST(RunScenarioTest, AnEndlessRunComesBackFromTheBackgroundPaused) {
     r.Do("wait 2.5");
     EXPECT_TRUE(r.Open("PausePanel"));
     EXPECT_FALSE(pause.Counting());
-    EXPECT_TRUE(pause.unPauseButton->Visible());
+    EXPECT_TRUE(pause.Shown().unPauseButton.visible);
     EXPECT_EQ(r.Score(), score);
 
     // And it is left as any pause is.
@@ -395,9 +395,9 @@ TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
         r.Do("tap BtnUnPause");
         auto& pause = *As<PausePanel>(r.Gm().pausePanel);
         ASSERT_TRUE(pause.Counting());
-        EXPECT_TRUE(pause.unPauseLable->Visible());
+        EXPECT_TRUE(pause.Shown().unPauseLable.visible);
         EXPECT_EQ(pause.dim ? pause.dimAlpha : 0, 0) << "the field is not darkened during the count";
-        const ui::Rect count = pause.unPauseLable->ScreenRect();
+        const ui::Rect count = pause.Shown().unPauseLable.rect;
         EXPECT_TRUE(count.x >= 0 && count.y >= 0 && count.x + count.w <= gfx::Canvas::WIDTH &&
                     count.y + count.h <= gfx::Canvas::HEIGHT)
             << "the count is on the screen";
@@ -428,8 +428,8 @@ TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
         // Paused again: the card is back over the dimmed field.
         r.Do("tap BtnPause");
         EXPECT_GT(pause.dimAlpha, 0);
-        EXPECT_TRUE(pause.unPauseButton->Visible());
-        EXPECT_FALSE(pause.unPauseLable->Visible());
+        EXPECT_TRUE(pause.Shown().unPauseButton.visible);
+        EXPECT_FALSE(pause.Shown().unPauseLable.visible);
     }
 }
 

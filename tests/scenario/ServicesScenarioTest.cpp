@@ -191,11 +191,11 @@ TEST(ServicesScenarioTest, TheReminderSwitchIsTheOnePlaceThatAsks) {
         s.Do("wait 1");
         EXPECT_EQ(s.device.notifications.requests, 0) << c.what << ": nothing is asked on start";
         s.OpenSettings();
-        EXPECT_FALSE(s.Settings().RemindersIcon->Visible()) << c.what;
+        EXPECT_FALSE(s.Settings().Shown().RemindersIcon.visible) << c.what;
         s.Do("tap ButtonReminders");
         s.Do("wait 0.1");
         EXPECT_EQ(s.device.notifications.requests, c.requests) << c.what;
-        EXPECT_EQ(s.Settings().RemindersIcon->Visible(), c.on) << c.what;
+        EXPECT_EQ(s.Settings().Shown().RemindersIcon.visible, c.on) << c.what;
         EXPECT_EQ(s.Get(AppToolManager::REMINDERS_ON_KEY), c.on ? "1" : (c.requests ? "0" : "")) << c.what;
         EXPECT_EQ(s.Toast(), c.toast) << c.what;
     }
@@ -205,7 +205,7 @@ TEST(ServicesScenarioTest, TheReminderSwitchIsTheOnePlaceThatAsks) {
     s.Do("tap ButtonReminders");
     s.Do("wait 0.1");
     s.Do("tap ButtonReminders");
-    EXPECT_FALSE(s.Settings().RemindersIcon->Visible());
+    EXPECT_FALSE(s.Settings().Shown().RemindersIcon.visible);
     EXPECT_EQ(s.Get(AppToolManager::REMINDERS_ON_KEY), "0");
     EXPECT_EQ(s.device.notifications.requests, 1);
 }

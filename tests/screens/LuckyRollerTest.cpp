@@ -146,11 +146,11 @@ struct RollerScreen : ProgressionSession {
 TEST(LuckyRollerPanelTest, ASpinWithExactlyThirtyGemsIsTakenAndLeavesNone) {
     RollerScreen s(30);
     EXPECT_TRUE(s.DialogOpen("LuckyRollerPanel"));
-    EXPECT_EQ(s.Roller().gemLabel->Text(), "30");
+    EXPECT_EQ(s.Roller().Shown().gemLabel.text, "30");
     s.Force(2);
     s.Do("tap ButtonGachaByGem");
     EXPECT_EQ(s.Gems(), 0);
-    EXPECT_EQ(s.Roller().gemLabel->Text(), "0") << "the screen's balance follows";
+    EXPECT_EQ(s.Roller().Shown().gemLabel.text, "0") << "the screen's balance follows";
     EXPECT_EQ(s.Sounds("gachaButton"), 1);
     EXPECT_TRUE(s.Dump()["wheel"]["rolling"]);
     s.UntilStill();
@@ -293,7 +293,7 @@ TEST(LuckyRollerPanelTest, TheStoppedWheelShowsACardOfThePrizePaidThatCloses) {
         ASSERT_EQ(d["wheel"]["prize"], c.sector);
         EXPECT_EQ(d["wheel"]["card"], c.text) << "sector " << c.sector;
         EXPECT_TRUE(s.DialogOpen("WheelPrizeCard"));
-        EXPECT_EQ(s.Roller().prizeCard->Icon(), c.icon);
+        EXPECT_EQ(s.Roller().Shown().prizeCardIcon, c.icon);
         gfx::Canvas canvas;
         canvas.BeginFrame();
         s.Ctx().ui->DrawAll(canvas);

@@ -43,34 +43,34 @@ TEST(PrizePanelTest, TheBoxTurnsSlowlyUntilTappedThenOpensPaysAndShowsANewCharac
     PrizeScreen s(WithPurse(250, {{GameManager::CHARACTER_DATA_KEY, UnlockedCharacters({1})}}));
     PrizePanel& p = s.Prize();
     EXPECT_TRUE(s.DialogOpen("PrizePanel"));
-    EXPECT_TRUE(p.BtnPre->Visible());
-    EXPECT_FALSE(p.BtnBehind->Visible());
-    EXPECT_FALSE(p.buttomTip->Visible());
-    const float yaw = p.prizeBox->meshGift->yaw;
+    EXPECT_TRUE(p.Shown().BtnPre.visible);
+    EXPECT_FALSE(p.Shown().BtnBehind.visible);
+    EXPECT_FALSE(p.Shown().buttomTip.visible);
+    const float yaw = p.Shown().prizeBox.yaw;
     s.Do("wait 0.5");
-    EXPECT_NEAR(p.prizeBox->meshGift->yaw - yaw, 30, 1.01f) << "a degree a frame while closed";
+    EXPECT_NEAR(p.Shown().prizeBox.yaw - yaw, 30, 1.01f) << "a degree a frame while closed";
 
     s.Do("tap PrizeButton");
-    EXPECT_TRUE(p.prizeBox->open);
+    EXPECT_TRUE(p.Shown().prizeBox.open);
     EXPECT_EQ(s.Purse(), 150) << "paid when opened";
     EXPECT_EQ(s.Stored(CoinManager::KEY_COINS), "150");
-    const float openYaw = p.prizeBox->meshGift->yaw;
+    const float openYaw = p.Shown().prizeBox.yaw;
     s.Do("wait 0.1");
-    EXPECT_NEAR(std::fmod(p.prizeBox->meshGift->yaw - openYaw + 360, 360.0f), 72, 1) << "12 degrees a frame";
-    EXPECT_EQ(p.character, nullptr) << "the prize comes with the flash, 0.8 s in";
+    EXPECT_NEAR(std::fmod(p.Shown().prizeBox.yaw - openYaw + 360, 360.0f), 72, 1) << "12 degrees a frame";
+    EXPECT_FALSE(p.Shown().character.has_value()) << "the prize comes with the flash, 0.8 s in";
     s.Do("wait 0.8");
-    ASSERT_NE(p.character, nullptr);
+    ASSERT_TRUE(p.Shown().character.has_value());
     EXPECT_TRUE(p.randCharacter);
     EXPECT_NE(p.randCharacterId, "001");
-    EXPECT_EQ(p.character->id, p.randCharacterId);
-    EXPECT_FALSE(p.character->Silhouette());
-    EXPECT_GT(p.character->rotateSpeed, 9) << "sped up";
-    EXPECT_EQ(p.buttomTip->Text(), "new! " + s.Ctx().loc.Get("Plane_Name_" + p.randCharacterId));
+    EXPECT_EQ(p.Shown().character->id, p.randCharacterId);
+    EXPECT_FALSE(p.Shown().character->silhouette);
+    EXPECT_GT(p.Shown().character->rotateSpeed, 9) << "sped up";
+    EXPECT_EQ(p.Shown().buttomTip.text, "new! " + s.Ctx().loc.Get("Plane_Name_" + p.randCharacterId));
     EXPECT_TRUE(s.Gm().IsUnLockById(p.randCharacterId)) << "unlocked for good";
     EXPECT_NE(s.Stored(GameManager::CHARACTER_DATA_KEY).find(p.randCharacterId + ",True"), std::string::npos);
     EXPECT_EQ(s.Sounds("prize"), 1);
-    EXPECT_FALSE(p.BtnPre->Visible());
-    EXPECT_TRUE(p.BtnBehind->Visible());
+    EXPECT_FALSE(p.Shown().BtnPre.visible);
+    EXPECT_TRUE(p.Shown().BtnBehind.visible);
     EXPECT_EQ(s.Dump()["prize"]["won"], p.randCharacterId);
 }
 
@@ -96,7 +96,7 @@ TEST(PrizePanelTest, ThePrizeNeverGivesTheStarterAndAnOwnedOneSaysOh) {
     s.OpenBox();
     for (int i = 0; i < 60; ++i) {
         won.insert(p.randCharacterId);
-        EXPECT_EQ(p.buttomTip->Text().rfind("Oh! ", 0), 0u) << p.buttomTip->Text();
+        EXPECT_EQ(p.Shown().buttomTip.text.rfind("Oh! ", 0), 0u) << p.Shown().buttomTip.text;
         s.OpenBox("PrizeAgainButton");
     }
     EXPECT_EQ(won.count("001"), 0u);
@@ -118,9 +118,9 @@ TEST(PrizePanelTest, AnotherOpeningNeedsThePriceInThePurse) {
     EXPECT_EQ(s.Dump()["toast"], "LABEL_Toast_Gold_Not");
     EXPECT_EQ(s.Sounds("prize"), 1) << "nothing more was drawn";
     EXPECT_EQ(p.randCharacterId, first);
-    ASSERT_NE(p.character, nullptr) << "the prize won stays on show";
-    EXPECT_EQ(p.character->id, first);
-    EXPECT_TRUE(p.BtnBehind->Visible());
+    ASSERT_TRUE(p.Shown().character.has_value()) << "the prize won stays on show";
+    EXPECT_EQ(p.Shown().character->id, first);
+    EXPECT_TRUE(p.Shown().BtnBehind.visible);
 }
 
 TEST(PrizePanelTest, AnEmptyPurseOpensNothing) {
@@ -128,7 +128,7 @@ TEST(PrizePanelTest, AnEmptyPurseOpensNothing) {
     s.Do("tap PrizeButton");
     s.Do("wait 1");
     EXPECT_EQ(s.Purse(), 99);
-    EXPECT_FALSE(s.Prize().prizeBox->open);
+    EXPECT_FALSE(s.Prize().Shown().prizeBox.open);
     EXPECT_FALSE(s.Prize().randCharacter);
 }
 
@@ -137,12 +137,12 @@ TEST(PrizePanelTest, AgainResetsTheViewAndDrawsANewPrizeForAnotherHundred) {
     PrizePanel& p = s.Prize();
     s.OpenBox();
     s.Do("tap PrizeAgainButton");
-    EXPECT_EQ(p.character, nullptr) << "the last prize leaves";
-    EXPECT_TRUE(p.BtnPre->Visible());
-    EXPECT_TRUE(p.prizeBox->open) << "and the new box opens at once";
+    EXPECT_FALSE(p.Shown().character.has_value()) << "the last prize leaves";
+    EXPECT_TRUE(p.Shown().BtnPre.visible);
+    EXPECT_TRUE(p.Shown().prizeBox.open) << "and the new box opens at once";
     EXPECT_EQ(s.Purse(), 100);
     s.Do("wait 1");
-    EXPECT_NE(p.character, nullptr);
+    EXPECT_TRUE(p.Shown().character.has_value());
     EXPECT_EQ(s.Sounds("prize"), 2);
 }
 
@@ -222,7 +222,7 @@ TEST(GiftPanelTest, TheFirstFreeGiftPaysAHundredAndLaterOnesTwentyToFortyFour) {
             amounts.insert(paid);
         }
         EXPECT_EQ(save[GiftPanel::PRIZE_STAGE_KEY], std::to_string(gift + 1)) << "counted and stored at once";
-        EXPECT_EQ(panel.giftLabel->Text(), "+" + std::to_string(paid));
+        EXPECT_EQ(panel.Shown().giftLabel.text, "+" + std::to_string(paid));
     }
     EXPECT_GT(amounts.size(), 10u) << "the later amounts vary";
 }
@@ -230,19 +230,19 @@ TEST(GiftPanelTest, TheFirstFreeGiftPaysAHundredAndLaterOnesTwentyToFortyFour) {
 TEST(GiftPanelTest, OpeningShowsTheCoinsRestartsTheFreeGiftTimerAndPaysNothing) {
     GiftScreen s;
     GiftPanel& g = s.Gift();
-    EXPECT_FALSE(g.giftContent->Visible());
+    EXPECT_FALSE(g.Shown().giftContent.visible);
     EXPECT_EQ(s.Stored(DailyTimers::LAST_FREE_SPIN_KEY), "<none>");
     s.Do("tap PrizeButton");
     EXPECT_EQ(s.Purse(), 0) << "the gift costs nothing";
-    EXPECT_FALSE(g.giftContent->Visible()) << "the coins come with the flash";
+    EXPECT_FALSE(g.Shown().giftContent.visible) << "the coins come with the flash";
     s.Do("wait 1");
-    EXPECT_TRUE(g.giftContent->Visible());
+    EXPECT_TRUE(g.Shown().giftContent.visible);
     EXPECT_EQ(s.Purse(), 100);
     EXPECT_NE(s.Stored(DailyTimers::LAST_FREE_SPIN_KEY), "<none>") << "the free-gift timer restarted";
     EXPECT_GT(s.Gm().GetTimeToNextSpin().count(), 0) << "the next gift waits";
     EXPECT_EQ(s.Sounds("opengift"), 1);
-    EXPECT_TRUE(g.buttomTip->Visible());
-    EXPECT_TRUE(g.BtnBehind->Visible());
+    EXPECT_TRUE(g.Shown().buttomTip.visible);
+    EXPECT_TRUE(g.Shown().BtnBehind.visible);
     s.Do("tap PrizeButton");
     s.Do("wait 1");
     EXPECT_EQ(s.Purse(), 100) << "one gift per opening";
@@ -259,11 +259,11 @@ TEST(GiftPanelTest, ShownAgainTheBoxIsClosedAndTheLastCoinsAreGone) {
     s.Do("tap CloseButton");
     g.Show();
     s.Do("wait 0.1");
-    EXPECT_FALSE(g.prizeBox->open);
-    EXPECT_TRUE(g.prizeBox->meshGift->Visible());
-    EXPECT_FALSE(g.giftContent->Visible());
-    EXPECT_TRUE(g.BtnPre->Visible());
-    EXPECT_FALSE(g.BtnBehind->Visible());
+    EXPECT_FALSE(g.Shown().prizeBox.open);
+    EXPECT_TRUE(g.Shown().prizeBox.meshGift.visible);
+    EXPECT_FALSE(g.Shown().giftContent.visible);
+    EXPECT_TRUE(g.Shown().BtnPre.visible);
+    EXPECT_FALSE(g.Shown().BtnBehind.visible);
 }
 
 }  // namespace

@@ -37,20 +37,22 @@ TEST(SkillPanelTest, OpensFromTheBoardWithTheStoredLevelsValuesAndPrices) {
     SkillPanel& p = s.P();
     EXPECT_TRUE(s.DialogOpen("SkillPanel"));
     EXPECT_FALSE(s.Ctx().mergeManager->Labels().levelpanelVisible);
-    EXPECT_EQ(p.skillUpgradeNumLabel->Text(), "Skill points: 3");
-    EXPECT_EQ(p.speedSkillLevel->Text(), "Lv.4");
-    EXPECT_EQ(p.speedSkillDetail->Text(), "Power time 2.3s") << "character 001's 2 s and three steps";
-    EXPECT_EQ(p.speedSkillUpgradGem->Text(), "9");
-    EXPECT_EQ(p.fillSkillLevel->Text(), "Lv.12");
-    EXPECT_EQ(p.fillSkillDetail->Text(), "Energy per pick-up 12");
-    EXPECT_EQ(p.fillSkillUpgradGem->Text(), "10");
-    EXPECT_EQ(p.coinSkillLevel->Text(), "Lv.7");
-    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 106%");
-    EXPECT_EQ(p.coinSkillUpgradGem->Text(), "12");
-    for (ui::Button* b : {p.speedSkillGemButtonbg, p.fillSkillGemButtonbg, p.coinSkillGemButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::GEM_FACE) << b->handler;
-    for (ui::Button* b : {p.speedSkillAdsButtonbg, p.fillSkillAdsButtonbg, p.coinSkillAdsButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::VIDEO_FACE) << b->handler;
+    EXPECT_EQ(p.Shown().skillUpgradeNumLabel.text, "Skill points: 3");
+    EXPECT_EQ(p.Shown().speedSkillLevel.text, "Lv.4");
+    EXPECT_EQ(p.Shown().speedSkillDetail.text, "Power time 2.3s") << "character 001's 2 s and three steps";
+    EXPECT_EQ(p.Shown().speedSkillUpgradGem.text, "9");
+    EXPECT_EQ(p.Shown().fillSkillLevel.text, "Lv.12");
+    EXPECT_EQ(p.Shown().fillSkillDetail.text, "Energy per pick-up 12");
+    EXPECT_EQ(p.Shown().fillSkillUpgradGem.text, "10");
+    EXPECT_EQ(p.Shown().coinSkillLevel.text, "Lv.7");
+    EXPECT_EQ(p.Shown().coinSkillDetail.text, "Coin bonus 106%");
+    EXPECT_EQ(p.Shown().coinSkillUpgradGem.text, "12");
+    for (const ui::WidgetView& b :
+         {p.Shown().speedSkillGemButtonbg, p.Shown().fillSkillGemButtonbg, p.Shown().coinSkillGemButtonbg})
+        EXPECT_EQ(b.face, SkillPanel::GEM_FACE) << b.handler;
+    for (const ui::WidgetView& b :
+         {p.Shown().speedSkillAdsButtonbg, p.Shown().fillSkillAdsButtonbg, p.Shown().coinSkillAdsButtonbg})
+        EXPECT_EQ(b.face, SkillPanel::VIDEO_FACE) << b.handler;
     s.Do("tap ButtonClose");
     EXPECT_TRUE(s.DialogOpen("MergePanel"));
     EXPECT_TRUE(s.Ctx().mergeManager->Labels().levelpanelVisible);
@@ -68,9 +70,9 @@ TEST(SkillPanelTest, TheValuesShownAreWhatARunGivesAtTheFirstLevelTheBaseGame) {
         PrefMap seed = Player(0, 0, c.speed, c.fill, c.coin);
         seed["QIM_CURRENT_CHARACTER"] = c.character;
         SkillScreen s(seed);
-        EXPECT_EQ(s.P().speedSkillDetail->Text(), c.power);
-        EXPECT_EQ(s.P().fillSkillDetail->Text(), c.energy);
-        EXPECT_EQ(s.P().coinSkillDetail->Text(), c.bonus);
+        EXPECT_EQ(s.P().Shown().speedSkillDetail.text, c.power);
+        EXPECT_EQ(s.P().Shown().fillSkillDetail.text, c.energy);
+        EXPECT_EQ(s.P().Shown().coinSkillDetail.text, c.bonus);
     }
 }
 
@@ -100,16 +102,17 @@ TEST(SkillPanelTest, AGemUpgradePaysThePriceAndAPointForOneLevel) {
     EXPECT_EQ(s.Levels().SkillCoinLevel(), 9);
     EXPECT_EQ(s.Gems(), 50 - 8 - 13);
     EXPECT_EQ(s.Levels().SkillPoint(), 0);
-    EXPECT_EQ(s.P().skillUpgradeNumLabel->Text(), "Skill points: 0");
-    EXPECT_EQ(s.P().speedSkillUpgradGem->Text(), "9") << "the price of the next level";
+    EXPECT_EQ(s.P().Shown().skillUpgradeNumLabel.text, "Skill points: 0");
+    EXPECT_EQ(s.P().Shown().speedSkillUpgradGem.text, "9") << "the price of the next level";
 }
 
 TEST(SkillPanelTest, WithNoSkillPointsEveryFaceIsGrayAndNoButtonActs) {
     SkillScreen s(Player(0, 500, 5, 5, 5));
     SkillPanel& p = s.P();
-    for (ui::Button* b : {p.speedSkillGemButtonbg, p.speedSkillAdsButtonbg, p.fillSkillGemButtonbg,
-                          p.fillSkillAdsButtonbg, p.coinSkillGemButtonbg, p.coinSkillAdsButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::GRAY_FACE) << b->handler;
+    for (const ui::WidgetView& b :
+         {p.Shown().speedSkillGemButtonbg, p.Shown().speedSkillAdsButtonbg, p.Shown().fillSkillGemButtonbg,
+          p.Shown().fillSkillAdsButtonbg, p.Shown().coinSkillGemButtonbg, p.Shown().coinSkillAdsButtonbg})
+        EXPECT_EQ(b.face, SkillPanel::GRAY_FACE) << b.handler;
     s.Do("ad success");
     for (const char* tap : {"ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonCoinUpgradeByGem",
                             "ButtonSpeedUpgradeByAds", "ButtonFillUpgradeByAds", "ButtonCoinUpgradeByAds"})
@@ -137,11 +140,11 @@ TEST(SkillPanelTest, TooFewGemsChangeNothing) {
 TEST(SkillPanelTest, SpeedFiftyAndFillTwentyGrayOutWhileTheCoinSkillKeepsRising) {
     SkillScreen s(Player(3, 1000, 50, 20, 300));
     SkillPanel& p = s.P();
-    for (ui::Button* b :
-         {p.speedSkillGemButtonbg, p.speedSkillAdsButtonbg, p.fillSkillGemButtonbg, p.fillSkillAdsButtonbg})
-        EXPECT_EQ(b->face, SkillPanel::GRAY_FACE) << b->handler;
-    EXPECT_EQ(p.coinSkillGemButtonbg->face, SkillPanel::GEM_FACE);
-    EXPECT_EQ(p.coinSkillAdsButtonbg->face, SkillPanel::VIDEO_FACE);
+    for (const ui::WidgetView& b : {p.Shown().speedSkillGemButtonbg, p.Shown().speedSkillAdsButtonbg,
+                                    p.Shown().fillSkillGemButtonbg, p.Shown().fillSkillAdsButtonbg})
+        EXPECT_EQ(b.face, SkillPanel::GRAY_FACE) << b.handler;
+    EXPECT_EQ(p.Shown().coinSkillGemButtonbg.face, SkillPanel::GEM_FACE);
+    EXPECT_EQ(p.Shown().coinSkillAdsButtonbg.face, SkillPanel::VIDEO_FACE);
     s.Do("ad success");
     for (const char* tap : {"ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonSpeedUpgradeByAds",
                             "ButtonFillUpgradeByAds"})
@@ -154,7 +157,7 @@ TEST(SkillPanelTest, SpeedFiftyAndFillTwentyGrayOutWhileTheCoinSkillKeepsRising)
     s.Do("tap ButtonCoinUpgradeByGem");
     EXPECT_EQ(s.Levels().SkillCoinLevel(), 301);
     EXPECT_EQ(s.Gems(), 1000 - 305);
-    EXPECT_EQ(p.coinSkillDetail->Text(), "Coin bonus 400%");
+    EXPECT_EQ(p.Shown().coinSkillDetail.text, "Coin bonus 400%");
 }
 
 TEST(SkillPanelTest, AVideoUpgradeTakesAPointAndNoGems) {
@@ -179,7 +182,7 @@ TEST(SkillPanelTest, AVideoUpgradeTakesAPointAndNoGems) {
         EXPECT_EQ(s.Levels().SkillCoinLevel(), c.coin) << c.tap;
         EXPECT_EQ(s.Levels().SkillPoint(), 1) << c.tap;
         EXPECT_EQ(s.Gems(), 40) << c.tap;
-        EXPECT_EQ(s.P().skillUpgradeNumLabel->Text(), "Skill points: 1") << "refreshed";
+        EXPECT_EQ(s.P().Shown().skillUpgradeNumLabel.text, "Skill points: 1") << "refreshed";
     }
 }
 
@@ -226,7 +229,7 @@ TEST(SkillPanelTest, AVideoThatEndsAfterAGemUpgradeTookTheLastLevelOrPointPaysNo
         EXPECT_EQ(s.Get(LevelDataManager::KEY_SKILL_SPEED_LEVEL), std::to_string(c.speedAfter))
             << "as stored";
         EXPECT_EQ(s.Get(LevelDataManager::KEY_SKILL_POINT), std::to_string(c.pointsAfter)) << "as stored";
-        EXPECT_EQ(s.P().skillUpgradeNumLabel->Text(), "Skill points: " + std::to_string(c.pointsAfter));
+        EXPECT_EQ(s.P().Shown().skillUpgradeNumLabel.text, "Skill points: " + std::to_string(c.pointsAfter));
     }
 }
 

@@ -40,8 +40,8 @@ TEST(SettingPanelTest, AFirstStartShowsMusicAndVibrationOn) {
     EXPECT_FALSE(game.DialogOpen("SettingPanel"));
     game.OpenSettings();
     EXPECT_TRUE(game.DialogOpen("SettingPanel"));
-    EXPECT_TRUE(game.Settings()->SoundIcon->Visible());
-    EXPECT_TRUE(game.Settings()->VibrationIcon->Visible());
+    EXPECT_TRUE(game.Settings()->Shown().SoundIcon.visible);
+    EXPECT_TRUE(game.Settings()->Shown().VibrationIcon.visible);
     EXPECT_TRUE(game.Ctx().ui->TapTarget("SoundIcon"));
 }
 
@@ -57,7 +57,7 @@ TEST(SettingPanelTest, EachSwitchIsStoredAtOnceAndFlipsBack) {
         bool soundIcon, vibrationIcon, batteryIcon;
         const char* speaker;  // the sound row's icon
     };
-    EXPECT_FALSE(s->BatteryIcon->Visible()) << "battery saving starts off";
+    EXPECT_FALSE(s->Shown().BatteryIcon.visible) << "battery saving starts off";
     const Step steps[] = {
         {"ButtonSound", SoundManager::KEY_MUSIC, "0", false, true, false, "icon_sound_off"},
         {"ButtonSound", SoundManager::KEY_MUSIC, "1", true, true, false, "icon_sound"},
@@ -69,10 +69,10 @@ TEST(SettingPanelTest, EachSwitchIsStoredAtOnceAndFlipsBack) {
     for (const Step& st : steps) {
         game.Do(std::string("tap ") + st.tap);
         EXPECT_EQ(save[st.key], st.value) << st.tap << " is on disk at once";
-        EXPECT_EQ(s->SoundIcon->Visible(), st.soundIcon) << st.tap;
-        EXPECT_EQ(s->VibrationIcon->Visible(), st.vibrationIcon) << st.tap;
-        EXPECT_EQ(s->BatteryIcon->Visible(), st.batteryIcon) << st.tap << ": the switch shows its state";
-        EXPECT_EQ(s->soundRowIcon->spriteName, st.speaker) << st.tap;
+        EXPECT_EQ(s->Shown().SoundIcon.visible, st.soundIcon) << st.tap;
+        EXPECT_EQ(s->Shown().VibrationIcon.visible, st.vibrationIcon) << st.tap;
+        EXPECT_EQ(s->Shown().BatteryIcon.visible, st.batteryIcon) << st.tap << ": the switch shows its state";
+        EXPECT_EQ(s->Shown().soundRowIcon.spriteName, st.speaker) << st.tap;
     }
     // The sound switch turns the effects off and on with the music.
     EXPECT_EQ(save[SoundManager::KEY_MUTE], "0");
@@ -135,19 +135,19 @@ TEST(SettingPanelTest, SwitchesSurviveAReloadAndARestart) {
         game.Do("tap ButtonLanguage");
         game.Do("reload");
         game.OpenSettings();
-        EXPECT_FALSE(game.Settings()->SoundIcon->Visible());
-        EXPECT_EQ(game.Settings()->soundRowIcon->spriteName, "icon_sound_off");
-        EXPECT_FALSE(game.Settings()->VibrationIcon->Visible());
-        EXPECT_TRUE(game.Settings()->BatteryIcon->Visible());
+        EXPECT_FALSE(game.Settings()->Shown().SoundIcon.visible);
+        EXPECT_EQ(game.Settings()->Shown().soundRowIcon.spriteName, "icon_sound_off");
+        EXPECT_FALSE(game.Settings()->Shown().VibrationIcon.visible);
+        EXPECT_TRUE(game.Settings()->Shown().BatteryIcon.visible);
         EXPECT_EQ(game.Dump()["language"], "zh");
         game.app->Quit();
     }
     Launch again(&save);
     EXPECT_EQ(again.Dump()["language"], "zh") << "the chosen language is kept between starts";
     again.OpenSettings();
-    EXPECT_FALSE(again.Settings()->SoundIcon->Visible());
-    EXPECT_FALSE(again.Settings()->VibrationIcon->Visible());
-    EXPECT_EQ(again.Settings()->languageLabel->Text(), "简体中文");
+    EXPECT_FALSE(again.Settings()->Shown().SoundIcon.visible);
+    EXPECT_FALSE(again.Settings()->Shown().VibrationIcon.visible);
+    EXPECT_EQ(again.Settings()->Shown().languageLabel.text, "简体中文");
 }
 
 // Labels made from a localised word and a figure follow a switch too, both ways: the board's level,
@@ -190,15 +190,15 @@ TEST(SettingPanelTest, LanguageButtonSwitchesBetweenEnglishAndChinese) {
     PrefMap save;
     Launch game(&save);
     game.OpenSettings();
-    ui::Label* name = game.Settings()->languageLabel;
-    EXPECT_EQ(name->Text(), "English");
+    const auto name = [&] { return game.Settings()->Shown().languageLabel; };
+    EXPECT_EQ(name().text, "English");
     game.Do("tap ButtonLanguage");
     EXPECT_EQ(game.Ctx().loc.Language(), "zh");
-    EXPECT_EQ(name->Text(), "简体中文") << "labels follow at once";
+    EXPECT_EQ(name().text, "简体中文") << "labels follow at once";
     EXPECT_EQ(save[SettingPanel::LANGUAGE_KEY], "zh");
     game.Do("tap ButtonLanguage");
     EXPECT_EQ(game.Ctx().loc.Language(), "en");
-    EXPECT_EQ(name->Text(), "English");
+    EXPECT_EQ(name().text, "English");
 
     // From simplified Chinese the first press gives English.
     game.Ctx().loc.LoadLanguage("zh-CN", R"({"LABEL_Language_Name": "简体中文"})");

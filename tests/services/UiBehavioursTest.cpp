@@ -38,29 +38,29 @@ TEST_F(BlackFadeTest, AFadeBelowATenthHidesThePictureAndLeavesItOpaque) {
     auto* fade = t.engine.Root().Add<BlackFade>(ctx);
     t.Run(1.0 / 60);
     // Alpha starts at 0, so the first frame already counts as faded out.
-    EXPECT_FALSE(fade->spiteBg->ActiveSelf());
+    EXPECT_FALSE(fade->Shown().spiteBg.active);
     EXPECT_FLOAT_EQ(fade->Alpha(), 1);
 
     fade->ShowLoading();
-    EXPECT_TRUE(fade->spiteBg->Visible());
+    EXPECT_TRUE(fade->Shown().spiteBg.visible);
     fade->Fade();
     EXPECT_TRUE(fade->Fading());
     EXPECT_FLOAT_EQ(fade->AlphaTarget(), 0);
     t.Run(0.1);
-    EXPECT_TRUE(fade->spiteBg->Visible()) << "still fading";
-    EXPECT_GT(fade->spiteBg->alpha, 0.1f);
-    EXPECT_LT(fade->spiteBg->alpha, 1);
+    EXPECT_TRUE(fade->Shown().spiteBg.visible) << "still fading";
+    EXPECT_GT(fade->Shown().spiteBg.alpha, 0.1f);
+    EXPECT_LT(fade->Shown().spiteBg.alpha, 1);
     t.Run(1);
-    EXPECT_FALSE(fade->spiteBg->ActiveSelf());
-    EXPECT_FLOAT_EQ(fade->spiteBg->alpha, 1) << "opaque again for the next loading picture";
+    EXPECT_FALSE(fade->Shown().spiteBg.active);
+    EXPECT_FLOAT_EQ(fade->Shown().spiteBg.alpha, 1) << "opaque again for the next loading picture";
     EXPECT_FLOAT_EQ(fade->Alpha(), 1);
     EXPECT_FLOAT_EQ(fade->AlphaTarget(), 1);
     EXPECT_FALSE(fade->Fading());
 
     fade->ShowLoading();
     t.Run(0.5);
-    EXPECT_TRUE(fade->spiteBg->Visible()) << "without Fade() the picture stays up";
-    EXPECT_FLOAT_EQ(fade->spiteBg->alpha, 1);
+    EXPECT_TRUE(fade->Shown().spiteBg.visible) << "without Fade() the picture stays up";
+    EXPECT_FLOAT_EQ(fade->Shown().spiteBg.alpha, 1);
 }
 
 TEST_F(BlackFadeTest, PicksTheChinesePictureAndCarriesOverToTheNextScene) {
@@ -68,21 +68,21 @@ TEST_F(BlackFadeTest, PicksTheChinesePictureAndCarriesOverToTheNextScene) {
     auto* fade = t.engine.Root().Add<BlackFade>(ctx);
     t.Run(1.0 / 60);
     fade->ShowLoading();
-    EXPECT_EQ(fade->spiteBg->spriteName, "loading_cn");
+    EXPECT_EQ(fade->Shown().spiteBg.spriteName, "loading_cn");
     t.loc.SetLanguage("en");
     fade->ShowLoading();
-    EXPECT_EQ(fade->spiteBg->spriteName, "loading_en");
+    EXPECT_EQ(fade->Shown().spiteBg.spriteName, "loading_en");
 
     // The scene reloads with the picture up; the new fade object starts from there.
     fade->Destroy();
     t.Run(1.0 / 60);
     auto* next = t.engine.Root().Add<BlackFade>(ctx);
-    EXPECT_TRUE(next->spiteBg->ActiveSelf());
+    EXPECT_TRUE(next->Shown().spiteBg.active);
     t.Run(0.2);
-    EXPECT_TRUE(next->spiteBg->Visible()) << "no fade asked yet";
+    EXPECT_TRUE(next->Shown().spiteBg.visible) << "no fade asked yet";
     next->Fade();
     t.Run(1.5);
-    EXPECT_FALSE(next->spiteBg->ActiveSelf());
+    EXPECT_FALSE(next->Shown().spiteBg.active);
 }
 
 // --------------------------------------------------------------------------------------------
