@@ -138,18 +138,18 @@ void AddGameCommands(Driver& driver) {
             DragOnBoard(driver, unit->ScreenPosition(), target->ScreenPosition());
             return true;
         });
-    driver.AddCommand("recycle",
-                      [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
-                          if (a.size() != 1) {
-                              err = "recycle takes one place index";
-                              return false;
-                          }
-                          MergePlane* unit = BoardUnit(driver, a[0], err);
-                          if (!unit) return false;
-                          DragOnBoard(driver, unit->ScreenPosition(),
-                                      MergeScreenOf(driver.App().Context())->recycleObj->ScreenPosition());
-                          return true;
-                      });
+    driver.AddCommand(
+        "recycle", [&driver](const std::vector<std::string>& a, const std::string&, std::string& err) {
+            if (a.size() != 1) {
+                err = "recycle takes one place index";
+                return false;
+            }
+            MergePlane* unit = BoardUnit(driver, a[0], err);
+            if (!unit) return false;
+            DragOnBoard(driver, unit->ScreenPosition(),
+                        MergeScreenOf(driver.App().Context())->Shown().recycleObj.screenPosition);
+            return true;
+        });
 }
 
 }  // namespace mr

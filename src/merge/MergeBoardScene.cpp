@@ -33,10 +33,7 @@ class PanelBoardScreen final : public MergeBoardScreen {
     ParkingPlace* GetNearestPlace(ui::Vec2 boardPoint) const override {
         return panel_.GetNearestPlace(boardPoint);
     }
-    bool NearRecycleSpot(const Vec3& boardPoint) const override {
-        return panel_.recycleObj &&
-               Distance(boardPoint, panel_.recycleObj->BoardPosition()) < MergePanel::RECYCLE_DISTANCE;
-    }
+    bool NearRecycleSpot(const Vec3& boardPoint) const override { return panel_.NearRecycleSpot(boardPoint); }
     void SpawnPlaces() override { panel_.SpawnPlaces(); }
     FlyBox& AirDrop() const override { return *panel_.flyBox; }
     bool IsBoardShown() const override { return panel_.IsShown(); }

@@ -192,4 +192,12 @@ void MergePanel::DelayOpenGift() {
             if (GiftBox* box = p->GetBox()) box->StartAutoOpen();
 }
 
+MergePanel::View MergePanel::Shown() const {
+    return {ui::WidgetView::Of(placeAnchor), ui::WidgetView::Of(recycleObj)};
+}
+
+bool MergePanel::NearRecycleSpot(const Vec3& boardPoint) const {
+    return recycleObj && Distance(boardPoint, recycleObj->BoardPosition()) < RECYCLE_DISTANCE;
+}
+
 }  // namespace mr

@@ -7,6 +7,7 @@
 #include "merge/MergeHooks.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/WidgetView.h"
 
 namespace mr {
 
@@ -49,12 +50,8 @@ class MergePanel : public ui::Panel, public IMergePanel {
     explicit MergePanel(GameContext& ctx);
     ~MergePanel() override;
 
-    // Parent of all places; a place's child index here is its board index.
-    ui::Widget* placeAnchor = nullptr;
     // The places in creation (board) order.
     std::vector<ParkingPlace*> places;
-    // Where a unit is dropped to be sold.
-    ui::Widget* recycleObj = nullptr;
     // The air drop that crosses the board.
     FlyBox* flyBox = nullptr;
     // The dialogs over the board as the board rules need them. Optional: a board built on its
@@ -105,7 +102,19 @@ class MergePanel : public ui::Panel, public IMergePanel {
     // Local position (y up) of place `i` of `count`.
     static Vec3 PlacePosition(int i, int count);
 
+    // What the screen shows of the board's frame: the places' parent and the recycle spot.
+    struct View {
+        ui::WidgetView placeAnchor, recycleObj;
+    };
+    View Shown() const;
+    // A unit dropped at this board point (world units) is sold.
+    bool NearRecycleSpot(const Vec3& boardPoint) const;
+
   private:
+    // Parent of all places; a place's child index here is its board index.
+    ui::Widget* placeAnchor = nullptr;
+    // Where a unit is dropped to be sold.
+    ui::Widget* recycleObj = nullptr;
     ui::Toast* toast_ = nullptr;
 };
 

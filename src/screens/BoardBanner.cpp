@@ -33,8 +33,9 @@ void BoardBanner::Update(float) {
     const bool wanted = Wanted();
     if (button_->ActiveSelf() != wanted) button_->SetActive(wanted);
     if (wanted)
-        if (auto* board = As<MergePanel>(ctx_.gameManager->mergePanel); board && board->placeAnchor)
-            localPosition.y = board->placeAnchor->ScreenRect().y - BOARD_GAP;
+        if (auto* board = As<MergePanel>(ctx_.gameManager->mergePanel))
+            if (const ui::WidgetView places = board->Shown().placeAnchor; places.present)
+                localPosition.y = places.rect.y - BOARD_GAP;
 }
 
 }  // namespace mr

@@ -417,9 +417,10 @@ void TutorialHands::Attach(GameContext& ctx, TutorialManager& tutorials, MergePa
     once(
         TutorialManager::KEY_TUTORIAL_SELL, "TutorialHintSell", "LABEL_Tutorial_Sell",
         [&board]() -> std::optional<HandAim> {
-            if (!board.recycleObj || !board.recycleObj->Visible() || !AnyUnit(board)) return std::nullopt;
+            const ui::WidgetView bin = board.Shown().recycleObj;
+            if (!bin.visible || !AnyUnit(board)) return std::nullopt;
             HandAim aim;
-            aim.target = board.recycleObj->ScreenRect();
+            aim.target = bin.rect;
             return aim;
         },
         [&board] { return AnyUnit(board) != nullptr; });

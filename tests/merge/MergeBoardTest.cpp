@@ -317,7 +317,7 @@ TEST_F(MergeBoardTest, RecycleSellsForTheLevelsFirstPrice) {
     Build(R"({"listPlanes":[{"level":3,"parkingIndex":0},{"level":1,"parkingIndex":1}]})");
     D().SetPriceCoin(2, 99999);  // the current price is higher; the refund is the first price
     const int64_t before = D().PlayerCoin();
-    DragTo(0, panel->recycleObj->ScreenPosition());
+    DragTo(0, panel->Shown().recycleObj.screenPosition);
     EXPECT_TRUE(Place(0)->IsEmpty() || Place(0)->childAnchor->Child(0)->IsDestroying());
     t.Run(1.0 / 60);
     EXPECT_TRUE(Place(0)->IsEmpty());
@@ -328,7 +328,7 @@ TEST_F(MergeBoardTest, RecycleSellsForTheLevelsFirstPrice) {
 
 TEST_F(MergeBoardTest, RecycleNeedsTheUnitWithinATenthOfAUnitOfTheSpot) {
     Build(R"({"listPlanes":[{"level":3,"parkingIndex":0}]})");
-    const ui::Vec2 spot = panel->recycleObj->ScreenPosition();
+    const ui::Vec2 spot = panel->Shown().recycleObj.screenPosition;
     DragTo(0, {spot.x + ui::BoardSpace::ToPixels(0.1f) + 2, spot.y});
     EXPECT_EQ(LevelAt(0), 3) << "just outside 0.1 world units: back home";
     DragTo(0, {spot.x + ui::BoardSpace::ToPixels(0.1f) - 2, spot.y});
@@ -388,7 +388,8 @@ TEST_F(MergeBoardTest, AMergeInItsWindowTakesNoPressDropOrSale) {
     } cases[] = {
         {"the leaving unit dragged onto a third", [](BoardFixture& f) { f.Drag(0, 2); },
          R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
-        {"the leaving unit sold", [](BoardFixture& f) { f.DragTo(0, f.panel->recycleObj->ScreenPosition()); },
+        {"the leaving unit sold",
+         [](BoardFixture& f) { f.DragTo(0, f.panel->Shown().recycleObj.screenPosition); },
          R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
         {"a third dropped onto the leaving unit", [](BoardFixture& f) { f.Drag(2, 0); },
          R"({"listPlanes":[{"level":2,"parkingIndex":1},{"level":1,"parkingIndex":2}],"listBoxes":[]})"},
@@ -426,7 +427,7 @@ TEST_F(MergeBoardTest, AutoMergesSecondUnitInItsWindowTakesNoPressOrSale) {
     const int64_t coins = D().PlayerCoin();
     mm->Boosts().AutoMergePlane(Unit(1), Unit(0));  // unit 1 slides onto unit 0 and merges
     ASSERT_TRUE(Unit(1)->InMergeWindow());
-    DragTo(1, panel->recycleObj->ScreenPosition());
+    DragTo(1, panel->Shown().recycleObj.screenPosition);
     Drag(1, 2);
     EXPECT_FALSE(Statics().IsDragging);
     t.Run(0.5);

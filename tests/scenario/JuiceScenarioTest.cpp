@@ -155,7 +155,7 @@ TEST(JuiceScenarioTest, ADraggedUnitLiftsOverItsShadowAndTheBinLightsUnderIt) {
     Juicy s({.seedValues = BoardOf({{3, 0}}, 3), .reducedMotion = true});
     MergePlane& unit = *s.Unit(0);
     const ui::Vec2 from = unit.ScreenPosition();
-    const ui::Vec2 bin = s.Board().recycleObj->ScreenPosition();
+    const ui::Vec2 bin = s.Board().Shown().recycleObj.screenPosition;
     s.Do("press " + std::to_string(from.x) + " " + std::to_string(from.y));
     s.Do("move " + std::to_string(from.x) + " " + std::to_string(from.y - 30));
     s.Do("move " + std::to_string(from.x + 40) + " " + std::to_string(from.y + 60));
@@ -163,21 +163,21 @@ TEST(JuiceScenarioTest, ADraggedUnitLiftsOverItsShadowAndTheBinLightsUnderIt) {
     EXPECT_TRUE(unit.dragShadow->Visible());
     EXPECT_FLOAT_EQ(unit.sprite->localScale.x, MergePlane::LIFT_SCALE);
     EXPECT_LT(unit.sprite->localPosition.y, -MergePlane::LIFT_PIXELS / 2) << "lifted";
-    EXPECT_FLOAT_EQ(s.Board().recycleObj->feedbackScale, 1) << "not over the bin yet";
+    EXPECT_FLOAT_EQ(s.Board().Shown().recycleObj.feedbackScale, 1) << "not over the bin yet";
     s.Do("move " + std::to_string(bin.x) + " " + std::to_string(bin.y));
     s.Do("wait 0.05");
-    EXPECT_GT(s.Board().recycleObj->feedbackScale, 1) << "the bin lights up under the unit";
+    EXPECT_GT(s.Board().Shown().recycleObj.feedbackScale, 1) << "the bin lights up under the unit";
     s.Do("release " + std::to_string(bin.x) + " " + std::to_string(bin.y));
     s.Do("wait 0.05");
     EXPECT_TRUE(s.Dump()["places"][0].is_null()) << "sold";
-    EXPECT_FLOAT_EQ(s.Board().recycleObj->feedbackScale, 1) << "the bin goes back to rest";
+    EXPECT_FLOAT_EQ(s.Board().Shown().recycleObj.feedbackScale, 1) << "the bin goes back to rest";
 }
 
 // ---------------------------------------------------------------- rewards
 
 TEST(JuiceScenarioTest, ASalesCoinsFlyFromTheBinToTheCounterAndItsPriceFloatsUp) {
     Juicy s({.seedValues = BoardOf({{4, 0}}, 4)});
-    const ui::Vec2 bin = s.Board().recycleObj->ScreenPosition();
+    const ui::Vec2 bin = s.Board().Shown().recycleObj.screenPosition;
     const ui::Vec2 counter = s.Named("coinIcon").ScreenPosition();
     const int before = s.Juice()["landed"];
     s.Do("recycle 0");

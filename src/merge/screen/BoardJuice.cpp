@@ -61,9 +61,9 @@ BoardJuice::BoardJuice(GameContext& ctx, MergePanel& board, TopBar& top)
     });
     Listen(balances.onNewHighestLevel, [this](int) { Shake(); });
     Listen(mm.Context().onSold, [this](int64_t coins) {
-        if (board_.recycleObj)
-            Float(board_.recycleObj->ScreenPosition() + ui::Vec2{0, -70},
-                  "+" + MergeDataManager::GetPriceFormat(coins), gfx::Color::Hex(0xFFE066), 36);
+        if (const ui::WidgetView bin = board_.Shown().recycleObj; bin.present)
+            Float(bin.screenPosition + ui::Vec2{0, -70}, "+" + MergeDataManager::GetPriceFormat(coins),
+                  gfx::Color::Hex(0xFFE066), 36);
     });
     Listen(board.onBoardShown, [this] { BringHome(); });
 }
