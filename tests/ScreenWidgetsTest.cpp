@@ -108,8 +108,9 @@ std::set<std::string> DerivedFrom(const std::vector<ClassDecl>& classes, std::se
     for (bool grew = true; grew;) {
         grew = false;
         for (const ClassDecl& c : classes)
-            if (!roots.count(c.name) && std::any_of(c.bases.begin(), c.bases.end(),
-                                                    [&](const std::string& b) { return roots.count(b) > 0; })) {
+            if (!roots.count(c.name) &&
+                std::any_of(c.bases.begin(), c.bases.end(),
+                            [&](const std::string& b) { return roots.count(b) > 0; })) {
                 roots.insert(c.name);
                 grew = true;
             }

@@ -19,7 +19,8 @@ TEST_F(WidgetViewTest, CopiesWhatEachKindOfWidgetShows) {
     auto* panel = root->Add<ui::Panel>(ctx, "Card");
     const ui::UiBuild b(*panel);
     auto& group = b.AddGroup("row", {.at = {0, 100}, .size = {400, 100}, .anchor = {0.5f, 0}});
-    auto& label = b.In(group).AddKeyLabel("title", "HELLO", {.size = {300, 60}}, {.fontSize = 40, .bold = false});
+    auto& label =
+        b.In(group).AddKeyLabel("title", "HELLO", {.size = {300, 60}}, {.fontSize = 40, .bold = false});
     label.SetKey("HELLO", {{"XXX", "Ann"}});
     auto& sprite = b.In(group).AddSprite("icon", "coin", {.at = {-150, 0}, .size = {64, 64}});
     sprite.tint = gfx::Color{10, 20, 30, 255};
