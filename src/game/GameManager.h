@@ -14,19 +14,22 @@
 #include "game/HandheldHaptics.h"
 #include "game/IRunner.h"
 #include "game/PlayerCharacter.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/TextTable.h"
 
 namespace mr {
 
 struct ShareStory;
 
-// The object that starts the game, owns the screens, holds the game state and the mode of the
-// current run, creates the runners of a run, and ends, revives and restarts runs. Scene single
-// instance (ctx.gameManager, ctx.Game()); its class-level fields are GameManagerStatics.
+// The object that starts the game, owns the screens, keeps the run's state (RunState, read by
+// everyone through Run() or ctx.Run()) and applies what RunControl is asked: it creates the runners
+// of a run, and ends, revives and restarts runs. Scene single instance (ctx.gameManager,
+// ctx.Game(); ctx.runState and ctx.runControl); its class-level fields are GameManagerStatics.
 //
 // Screens and the tile field register themselves in the slots below (see game/GameScreens.h for
 // the two kinds of slot and where each screen lives). A run always ends in a scene reload.
-class GameManager : public Node {
+class GameManager : public Node, public RunControl {
   public:
     // Stored keys.
     static constexpr const char* BATTERY_SAVE_KEY = "QIM_BATTERY_SAVE";
@@ -58,50 +61,44 @@ class GameManager : public Node {
                 std::function<std::unique_ptr<Node>()> blackFadeTemplate = nullptr);
     ~GameManager() override;
 
-    // --- run control
-    // Starts a run in currentGameMode.
-    void StartGame();
-    // Lets the runners go: state Playing.
-    void GameStartPlay();
-    // A Level or Endless run is Playing but its runners still stand: the loading picture covers
-    // the field, or the ready beat after it runs. Taps change nothing until they go.
-    bool RunnersHeld() const { return runnersHeld_; }
+    // --- the run
+    // The run as it stands; changed only through the RunControl calls below.
+    const RunState& Run() const { return run_; }
+    bool RunnersHeld() const { return run_.runnersHeld; }
     // The ready beat of this game manager (READY_BEAT; a bare one in a test may run without).
-    double readyBeat = READY_BEAT;
-    // A runner crossed the finish line; success when it was the player's.
-    void GameSuccess(bool success);
-    // The run is lost or over; `who` is the runner whose death ended it (none: the player's).
-    void GameOver(IRunner* who = nullptr);
+    void SetReadyBeat(double seconds) { readyBeat_ = seconds; }
+
+    // --- RunControl
+    void ChooseMode(GameMode mode) override { run_.currentGameMode = mode; }
+    void StartGame() override;
+    void GameStartPlay() override;
+    void ChooseRival(const std::string& characterId) override { run_.CurrentAICharacterIndex = characterId; }
+    void ConnectOtherPlayer() override;
+    void AddPlayAI() override;
+    void Collect(RunPickup what, int count = 1) override;
+    void AddPlayFollower(const std::string& helperIndex, bool isAI) override;
+    void FollowerTakesLead(bool isAI) override;
+    void EnterCameraStop() override { run_.levelCameraStop = true; }
+    void GameSuccess(bool success) override;
+    void GameOver(IRunner* who = nullptr) override;
+    void GameRevive() override;
+    void ReviveOfferClosed() override { run_.isReviveShow = false; }
+    void ReviveOK() override;
+    void ReviveCancel() override;
+    void AddPlayer(const Vec3& pos) override;
+    void RestartGame() override;
+
     // Hides the HUD and shows the end screen.
     void ShowGameOver();
-    // Shows the revive offer while Playing.
-    void GameRevive();
-    // The revive was granted.
-    void ReviveOK();
-    // The revive failed or was skipped: the run ends once.
-    void ReviveCancel();
-    // Saves the board and reloads the scene shortly after.
-    void RestartGame();
     // The timed part of RestartGame.
     void CRRestart(double delay);
-
-    // --- runners
     // Replaces the lead runners by a new player runner of the chosen character.
     void InitPlayer();
-    // A new player lead runner at `pos` (revive).
-    void AddPlayer(const Vec3& pos);
-    // The opponent's lead runner (Battle).
-    void AddPlayAI();
-    // The Battle search found a rival: the player's runner takes its marker and the rival's
-    // runner is made. Nothing happens outside Battle.
-    void ConnectOtherPlayer();
-    // Appends a follower of character `helperIndex` to the player's or the opponent's chain.
-    void AddPlayFollower(const std::string& helperIndex, bool isAI);
     // A runner left the scene: neither side's lead nor chain keeps it.
     void ForgetRunner(const IRunner& runner);
 
     // --- services
-    GameState GetGameState() const { return gameState_; }
+    GameState GetGameState() const { return run_.gameState; }
     // Changes the state; a change raises GameStateChanged(new, old).
     void SetGameState(GameState s);
     // A short haptic feedback; the runners call it with 0.
@@ -163,24 +160,12 @@ class GameManager : public Node {
     void SetLastFreeSpinDateAsNow() { daily_.SetLastFreeSpinDateAsNow(); }
     void RegisterNotificationsByTime() { daily_.RegisterNotificationsByTime(); }
 
-    // --- fields
-    E_WorldTheme currentTheme = E_WorldTheme::Japan;
-    GameMode currentGameMode = GameMode::Level;
-    std::string CurrentAICharacterIndex = "001";  // the Battle opponent's character
-    bool isReviveShow = false;                    // the revive offer is on screen
-    bool hasRevive = false;                       // a revive was offered in this run
-    std::vector<PlayerCharacter> playerCharacters;
-    std::map<std::string, RunnerTemplate> runnerTemplates;
-    TextTable characterData, characterAdsData, themeData;
-    // The lead runners: null when the character has no runner template, and the opponent's
-    // outside a Battle.
-    IRunner* mPlayerController = nullptr;
-    IRunner* otherPlayerController = nullptr;
-    int gameCoin = 0, gameGem = 0;                    // collected in this run
-    bool levelSuccess = false;                        // a runner crossed the finish line
-    RunEndCause endCause;                             // why the run ended, once it has
-    bool levelCameraStop = false;                     // the player's runner entered the camera-stop zone
-    std::vector<IRunner*> followers, otherfollowers;  // element 0 runs right behind the lead
+    // --- the character, runner and theme tables
+    const std::vector<PlayerCharacter>& PlayerCharacters() const { return playerCharacters_; }
+    const std::map<std::string, RunnerTemplate>& RunnerTemplates() const { return runnerTemplates_; }
+    const TextTable& CharacterData() const { return characterData_; }
+    const TextTable& CharacterAdsData() const { return characterAdsData_; }
+    const TextTable& ThemeData() const { return themeData_; }
 
     // --- screens and the field
     // Slots of the screens every built scene has, filled by the screens themselves. Read them
@@ -218,7 +203,7 @@ class GameManager : public Node {
     void InitGame();
     // Counts the ready beat once nothing covers the field; lets the runners go at its end.
     void UpdateReadyHold(float dt);
-    bool runnersHeld_ = false;
+    double readyBeat_ = READY_BEAT;
     double readyLeft_ = 0;
     // The fade, found by its name as every user finds it; a game manager made without the fade's
     // template (one tested on its own) has none.
@@ -233,9 +218,10 @@ class GameManager : public Node {
     GameContext& ctx_;
     DailyTimers daily_;
     HandheldHaptics haptics_;
-    GameState gameState_ = GameState::Prepare;
-    // The rival's dead lead runner left the scene before the end screen asked whether it died.
-    bool otherPlayerLeftDead_ = false;
+    RunState run_;
+    std::vector<PlayerCharacter> playerCharacters_;
+    std::map<std::string, RunnerTemplate> runnerTemplates_;
+    TextTable characterData_, characterAdsData_, themeData_;
     // The runners' deaths reach the game manager while it is active.
     Connection diedConnection_;
 };

@@ -27,7 +27,7 @@ void RunLauncher::Start(GameMode mode, const std::string& eventKey) {
     GameManager& gm = ctx_.Game();
     board_.Hide();
     ctx_.Sdk().GameEvent(eventKey);
-    gm.currentGameMode = mode;
+    gm.ChooseMode(mode);
     gm.StartGame();
 }
 

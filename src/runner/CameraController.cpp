@@ -37,7 +37,7 @@ float CameraController::ScreenYFromBottom(const Vec3& world) const {
 void CameraController::Start() {
     const GameManager* gm = ctx_.gameManager;
     const Vec3 lead =
-        gm && gm->mPlayerController ? gm->mPlayerController->WorldPosition() : Vec3{2, 0.6f, -2};
+        gm && gm->Run().mPlayerController ? gm->Run().mPlayerController->WorldPosition() : Vec3{2, 0.6f, -2};
     firstVector = lead - WorldPosition();
     movingDirection = {1, 0, 1};
     firstDistance = AlongSquared(firstVector);
@@ -46,11 +46,11 @@ void CameraController::Start() {
 
 void CameraController::Update(float dt) {
     GameManager* gm = ctx_.gameManager;
-    const auto* lead = gm ? As<const PlayerController>(gm->mPlayerController) : nullptr;
-    const bool toFinish = gm && gm->currentGameMode != GameMode::Endless;
-    if (gm && lead && lead->startRun && !(toFinish && gm->levelSuccess) && !gm->isReviveShow &&
+    const auto* lead = gm ? As<const PlayerController>(gm->Run().mPlayerController) : nullptr;
+    const bool toFinish = gm && gm->Run().currentGameMode != GameMode::Endless;
+    if (gm && lead && lead->startRun && !(toFinish && gm->Run().levelSuccess) && !gm->Run().isReviveShow &&
         gm->GetGameState() != GameState::GameOver) {
-        if (toFinish && gm->levelCameraStop) {
+        if (toFinish && gm->Run().levelCameraStop) {
             if (speedFactor > 0)
                 speedFactor -= 1.5f * dt;
             else

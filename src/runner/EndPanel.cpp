@@ -296,7 +296,7 @@ void EndPanel::Show(bool success) {
     modeMeshFail->spriteName = character;
 
     LevelDataManager& ld = ctx_.levelData;
-    const GameMode mode = game_.currentGameMode;
+    const GameMode mode = game_.Run().currentGameMode;
     levelTipObj->SetActive(mode == GameMode::Level);
     endlessTipObj->SetActive(mode == GameMode::Endless);
     battleTipObj->SetActive(mode == GameMode::Battle);
@@ -312,7 +312,7 @@ void EndPanel::Show(bool success) {
     switch (mode) {
         case GameMode::Level:
             if (success) {
-                rewardGem = static_cast<int>(game_.followers.size()) + 1;
+                rewardGem = static_cast<int>(game_.Run().followers.size()) + 1;
                 gameLevelLabel->SetKey("LABEL_Level_Success");
                 // The level was raised by the crossing: this names the one just won.
                 if (!again) ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel() - 1) + "_Success");
@@ -324,7 +324,7 @@ void EndPanel::Show(bool success) {
             failMesh->SetActive(!success);
             break;
         case GameMode::Endless:
-            rewardGem = game_.gameGem + 2;
+            rewardGem = game_.Run().gameGem + 2;
             successMesh->SetActive(true);
             failMesh->SetActive(false);
             if (scores_.HasNewHighScore() && !again) {
@@ -342,7 +342,7 @@ void EndPanel::Show(bool success) {
             if (success) {
                 if (!again) ld.AddPlayerStar(1);
                 rewardGift = 1;
-                rewardGem = game_.gameGem + 2;
+                rewardGem = game_.Run().gameGem + 2;
                 newRewardLater = true;
             } else {
                 if (!again) ld.AddPlayerStar(-1);
@@ -368,7 +368,7 @@ void EndPanel::Show(bool success) {
     scoreLabel->SetText(std::to_string(scores_.Score()));
     ShowBattleScores();
     ShowCause();
-    const bool doubleLayout = game_.gameCoin >= DOUBLE_LAYOUT_COINS;
+    const bool doubleLayout = game_.Run().gameCoin >= DOUBLE_LAYOUT_COINS;
     addCoinAnchor->SetActive(!doubleLayout);
     doubleCoinAnchor->SetActive(doubleLayout);
     gemLabel->SetText(std::to_string(rewardGem));
@@ -436,12 +436,12 @@ std::string EndPanel::CauseKey(const RunEndCause& cause) {
 }
 
 void EndPanel::ShowCause() {
-    const RunEndCause& cause = game_.endCause;
+    const RunEndCause& cause = game_.Run().endCause;
     const std::string key = CauseKey(cause);
     causeLabel->SetActive(!key.empty());
     if (key.empty()) return;
     // Under the header, above the character; in Battle under both sides' scores.
-    const bool battle = game_.currentGameMode == GameMode::Battle;
+    const bool battle = game_.Run().currentGameMode == GameMode::Battle;
     ui::UiBuild::Place(*causeLabel, Line(battle ? 520 : 150, 44, CAUSE_W));
     const bool rivalOut = cause.rival && cause.kind != RunEndCause::Kind::Finish;
     if (rivalOut)
@@ -454,7 +454,7 @@ void EndPanel::ShowCause() {
 }
 
 void EndPanel::ShowBattleScores() {
-    const bool battle = game_.currentGameMode == GameMode::Battle;
+    const bool battle = game_.Run().currentGameMode == GameMode::Battle;
     battleScoresObj->SetActive(battle);
     starChangeLabel->SetActive(battle);
     // Both scores stand in for the single score, and the two characters for the big one.
@@ -464,7 +464,7 @@ void EndPanel::ShowBattleScores() {
     modeMeshFail->SetActive(!battle);
     if (!battle) return;
     const std::string& mine = game_.CurrentCharacterIndex();
-    const std::string& theirs = game_.CurrentAICharacterIndex;
+    const std::string& theirs = game_.Run().CurrentAICharacterIndex;
     playerScoreIcon->spriteName = CharSprite(mine);
     rivalScoreIcon->spriteName = CharSprite(theirs);
     rivalScoreIcon->tint = theirs == mine ? gfx::Color::Hex(RIVAL_TWIN_TINT) : gfx::Color{255, 255, 255, 255};
@@ -563,7 +563,7 @@ void EndPanel::ButtonReplay() {
 void EndPanel::Pay(int times) {
     PlayerBalances& balances = ctx_.Merge().Balances();
     balances.UpdateGem(rewardGem * times);
-    if (game_.currentGameMode != GameMode::Battle) {
+    if (game_.Run().currentGameMode != GameMode::Battle) {
         const int64_t before = ctx_.mergeData.PlayerCoin();
         balances.UpdateCoin(SatMul(rewardCoin, times));  // a large bonus may sit near the top
         PlayCoinBurst(ctx_.mergeData.PlayerCoin() - before, times > 1 ? DOUBLE_BURST_COINS : BURST_COINS);

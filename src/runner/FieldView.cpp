@@ -81,7 +81,7 @@ void FieldView::OnDestroy() {
 }
 
 PlayerController* FieldView::Player() const {
-    return ctx_.gameManager ? As<PlayerController>(ctx_.gameManager->mPlayerController) : nullptr;
+    return ctx_.gameManager ? As<PlayerController>(ctx_.gameManager->Run().mPlayerController) : nullptr;
 }
 
 CameraController* FieldView::Cam() const {
@@ -103,7 +103,7 @@ float FieldView::CameraPosition() const {
 
 bool FieldView::RunOnScreen() const {
     const GameManager* gm = ctx_.gameManager;
-    if (!gm || !gm->mPlayerController) return false;
+    if (!gm || !gm->Run().mPlayerController) return false;
     if (Shown(As<const ui::Panel>(gm->mergePanel))) return false;
     return gm->GetGameState() != GameState::Prepare || Shown(As<const ui::Panel>(gm->gamePanel));
 }
@@ -119,7 +119,7 @@ std::vector<std::string> FieldView::BackdropLayers() const {
     const CameraController* cam = Cam();
     std::vector<std::string> layers{
         cam && !cam->worldBg.empty() ? cam->worldBg
-                                     : std::string("bg_") + WorldThemeName(ctx_.gameManager->currentTheme)};
+                                     : std::string("bg_") + WorldThemeName(ctx_.gameManager->Run().currentTheme)};
     if (cam && cam->snowBackdrop) layers.emplace_back("backdrop_Snow");
     if (cam && cam->japanBackdrop) layers.emplace_back("backdrop_Japan");
     return layers;

@@ -61,7 +61,7 @@ void FinishLine::SetFinishEnable(bool enable) {
 
 void FinishLine::Crossed(Node& runner) {
     GameManager& gm = ctx_.Game();
-    if (!startFinish || gm.levelSuccess) return;
+    if (!startFinish || gm.Run().levelSuccess) return;
     const auto* r = As<IRunner>(&runner);
     gm.GameSuccess(!(r && r->isAI));
     ++crossings;
@@ -70,7 +70,7 @@ void FinishLine::Crossed(Node& runner) {
 
 void FinishLine::EnteredCameraStop() {
     GameManager& gm = ctx_.Game();
-    if (startFinish && !gm.levelCameraStop) gm.levelCameraStop = true;
+    if (startFinish && !gm.Run().levelCameraStop) gm.EnterCameraStop();
 }
 
 }  // namespace mr

@@ -240,7 +240,7 @@ void GamePanel::Show() {
     battleScoreObj->SetActive(false);
     UpdateEnergyProgressUI();
     const LevelDataManager& ld = ctx_.levelData;
-    const GameMode mode = game_.currentGameMode;
+    const GameMode mode = game_.Run().currentGameMode;
     const bool single = mode != GameMode::Battle;
     scoreObj->SetActive(single);
     charNumObj->SetActive(single);
@@ -298,11 +298,11 @@ void GamePanel::ShowEnergy(const IRunner* runner, ui::ProgressBar& bar, ui::Widg
 }
 
 void GamePanel::UpdateEnergyProgressUI() {
-    ShowEnergy(game_.mPlayerController, *playerEnergyProgress, *playerEnergyFullTag);
+    ShowEnergy(game_.Run().mPlayerController, *playerEnergyProgress, *playerEnergyFullTag);
 }
 
 void GamePanel::InitBattleProgressUI() {
-    if (game_.currentGameMode != GameMode::Battle) return;
+    if (game_.Run().currentGameMode != GameMode::Battle) return;
     playerBattleFullTag->SetActive(false);
     otherPlayerBattleFullTag->SetActive(false);
     playerBattleProgress->SetValue(0);
@@ -310,10 +310,10 @@ void GamePanel::InitBattleProgressUI() {
 }
 
 void GamePanel::UpdateBattleProgressUI() {
-    if (game_.currentGameMode != GameMode::Battle) return;
+    if (game_.Run().currentGameMode != GameMode::Battle) return;
     // The runners start their own Battle invincibility when the bar fills; the HUD only shows it.
-    ShowEnergy(game_.mPlayerController, *playerBattleProgress, *playerBattleFullTag);
-    ShowEnergy(game_.otherPlayerController, *otherplayerBattleProgress, *otherPlayerBattleFullTag);
+    ShowEnergy(game_.Run().mPlayerController, *playerBattleProgress, *playerBattleFullTag);
+    ShowEnergy(game_.Run().otherPlayerController, *otherplayerBattleProgress, *otherPlayerBattleFullTag);
 }
 
 void GamePanel::Update(float) {
@@ -321,7 +321,7 @@ void GamePanel::Update(float) {
     // The bars and the helper count follow the runners frame by frame, so no runner has to know
     // the HUD to keep it right.
     SetHelperLabel();
-    if (game_.currentGameMode == GameMode::Battle) {
+    if (game_.Run().currentGameMode == GameMode::Battle) {
         if (!Connecting()) UpdateBattleProgressUI();
     } else {
         UpdateEnergyProgressUI();
@@ -348,12 +348,12 @@ void GamePanel::StartConnect() {
     int count = 3;
     connectTimer_ = StartSequence(std::make_unique<FunctionSequence>(
         [this, step, flipsLeft, iconID, count]() mutable -> std::optional<double> {
-            const int characters = std::max(1, static_cast<int>(game_.playerCharacters.size()));
+            const int characters = std::max(1, static_cast<int>(game_.PlayerCharacters().size()));
             switch (step) {
                 case Step::Pick: {
                     const int u = ctx_.mergeData.UnlockPlaneLevel();
-                    game_.CurrentAICharacterIndex =
-                        ThreeDigits(ctx_.random.Range(0, std::max(1, OpponentCharacterBound(u))) + 1);
+                    game_.ChooseRival(
+                        ThreeDigits(ctx_.random.Range(0, std::max(1, OpponentCharacterBound(u))) + 1));
                     iconID = ctx_.random.Range(0, characters);
                     isConnect = true;
                     step = Step::Flip;
@@ -372,7 +372,7 @@ void GamePanel::StartConnect() {
                     [[fallthrough]];
                 case Step::Found: {
                     isConnect = false;
-                    const std::string& rival = game_.CurrentAICharacterIndex;
+                    const std::string& rival = game_.Run().CurrentAICharacterIndex;
                     otherPlayerIcon->spriteName = CharSprite(rival);
                     // The rival joins (and the player gets the Battle marker).
                     game_.ConnectOtherPlayer();
@@ -382,7 +382,7 @@ void GamePanel::StartConnect() {
                         const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);
                         otherPlayerIcon->tint = twin;
                         otherPlayerScoreIcon->tint = twin;
-                        if (auto* runner = As<PlayerController>(game_.otherPlayerController))
+                        if (auto* runner = As<PlayerController>(game_.Run().otherPlayerController))
                             runner->theChild.tint = RIVAL_TWIN_TINT;
                     }
                     LevelDataManager& levels = ctx_.levelData;
@@ -422,7 +422,7 @@ void GamePanel::BtnPause() {
 
 void GamePanel::PauseWhileAway() {
     // Only where the player could pause by the button: an Endless run under way, no revive offer.
-    if (!IsShown() || !pauseButton->ActiveSelf() || game_.isReviveShow) return;
+    if (!IsShown() || !pauseButton->ActiveSelf() || game_.Run().isReviveShow) return;
     if (game_.GetGameState() != GameState::Playing) return;
     const auto* pause = As<const PausePanel>(game_.pausePanel);
     if (pause && pause->IsShown() && !pause->Counting()) return;

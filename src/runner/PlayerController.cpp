@@ -95,8 +95,8 @@ GroundManager* PlayerController::Ground() const {
     return As<GroundManager>(ctx_.Game().ground);
 }
 
-std::vector<IRunner*>& PlayerController::SideFollowers() const {
-    return isAI ? ctx_.Game().otherfollowers : ctx_.Game().followers;
+const std::vector<IRunner*>& PlayerController::SideFollowers() const {
+    return ctx_.Run().Chain(isAI);
 }
 
 void PlayerController::PlaySound(const std::string& name, float maxVolume, bool autoScale) {
@@ -121,7 +121,7 @@ void PlayerController::Start() {
     GameManager& gm = ctx_.Game();
     const LevelDataManager& ld = ctx_.levelData;
     PaceInputs in;
-    in.mode = gm.currentGameMode;
+    in.mode = gm.Run().currentGameMode;
     in.gameLevel = ld.GameLevel();
     in.battleStars = ld.PlayerBattleStarNum();
     in.isAI = isAI;
@@ -250,7 +250,7 @@ void PlayerController::LateUpdate(float) {
     GameManager* gm = &ctx_.Game();
     bool go = isInInvincibleMode;
     if (!go) {
-        if (isAI || gm->currentGameMode == GameMode::Battle) {
+        if (isAI || gm->Run().currentGameMode == GameMode::Battle) {
             const auto* end = As<const ui::Panel>(gm->endPanel);
             go = !(end && end->IsShown());
         } else {
@@ -304,7 +304,7 @@ void PlayerController::DoRoll(const Vec3& rolling) {
     tapDirection = rolling;
     // Followers keep their side's lead runner's pace.
     const GameManager& gm = ctx_.Game();
-    if (const IRunner* lead = isAI ? gm.otherPlayerController : gm.mPlayerController)
+    if (const IRunner* lead = isAI ? gm.Run().otherPlayerController : gm.Run().mPlayerController)
         movingTime = lead->movingTime;
     SetWorldPosition(currentPosition);
     step_ = {true, true, t0, movingTime, currentPosition, targetPosition, rolling};
@@ -332,13 +332,13 @@ void PlayerController::MoveParentPlayer(const Vec3& jumpingDirection) {
 
 void PlayerController::Touch() {
     GameManager* gm = &ctx_.Game();
-    if (isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
+    if (isDie || isFollower || isAI || !startRun || touchDisable || gm->Run().levelSuccess) return;
     if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer || gm->RunnersHeld())
         return;
     RunTutorial* tm = &ctx_.RunTutorials();
     if (tm->IsGameTutorialEnd()) {
         if (Tap()) ++turns;
-        const bool firstLevel = gm->currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
+        const bool firstLevel = gm->Run().currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
         if (firstLevel && tm->IsShowTutorial()) {
             // The tap the hint waited for: the runner goes on at once, turned.
             tm->HideGameTapTutorialHand();
@@ -394,7 +394,7 @@ void PlayerController::OnAnimationEnd() {
     if (!isAI) {
         if (auto* hud = As<GamePanel>(gm->gamePanel)) hud->UpdateProgress(pos.x + pos.z);
     }
-    if (!isAI && !isInInvincibleMode && gm->currentGameMode == GameMode::Level &&
+    if (!isAI && !isInInvincibleMode && gm->Run().currentGameMode == GameMode::Level &&
         ctx_.levelData.GameLevel() == 1) {
         // The first level's help: the hands of the game tutorial at fixed step ends of the first
         // run, and once it is over, in every run until the level is won, the tap hand wherever a

@@ -150,7 +150,7 @@ void PlayerController::Fall() {
 
 void PlayerController::ThornContact(Node& thorn) {
     const Vec3 tp = thorn.WorldPosition();
-    if (ctx_.Game().currentTheme == E_WorldTheme::Halloween) {
+    if (ctx_.Game().Run().currentTheme == E_WorldTheme::Halloween) {
         Burst(EffectKind::GuiShou, tp + Vec3{0, 0.5f, 0});
         theChild.tint = GUI_SHOU_COLOR;
         // Impaled on the thorn.
@@ -192,38 +192,25 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerController::Die(bool isThorns) {
-    GameManager* gm = &ctx_.Game();
+    const RunState& run = ctx_.Run();
     // Past the finish line a runner cannot die.
-    if (gm->levelSuccess && gm->currentGameMode != GameMode::Endless) return;
+    if (run.levelSuccess && run.currentGameMode != GameMode::Endless) return;
     isDie = true;
-    PlayerController* next = nullptr;
-    auto& side = SideFollowers();
-    if (isAI) {
-        if (side.empty() || isFollower) {
+    const auto& side = SideFollowers();
+    if (side.empty() || isFollower) {
+        // The rival's side, or the player's without a revive screen in the scene (the offer cannot
+        // be made), ends here.
+        if (isAI || run.currentGameMode == GameMode::Battle || ctx_.Score().Score() <= REVIVE_SCORE ||
+            run.isReviveShow || run.hasRevive || !ctx_.Game().revivePanel) {
             PayerDie();
             return;
         }
-        next = As<PlayerController>(side.front());
-        gm->otherPlayerController = side.front();
-    } else {
-        if (side.empty() || isFollower) {
-            const int score = ctx_.Score().Score();
-            // Without a revive screen in the scene the offer cannot be made: the run ends here.
-            if (gm->currentGameMode == GameMode::Battle || score <= REVIVE_SCORE || gm->isReviveShow ||
-                gm->hasRevive || !gm->revivePanel) {
-                PayerDie();
-                return;
-            }
-            gm->isReviveShow = true;
-            gm->hasRevive = true;
-            gm->GameRevive();
-            return;
-        }
-        next = As<PlayerController>(side.front());
-        gm->mPlayerController = side.front();
+        ctx_.Control().GameRevive();
+        return;
     }
     IRunner* lead = side.front();
-    if (gm->currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
+    auto* next = As<PlayerController>(lead);
+    if (run.currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
     lead->isFollower = false;
     // Both ends of the link go: a dead runner leads no chain, and each end of a link may leave the
     // scene first, so neither may be left pointing at the other.
@@ -232,7 +219,7 @@ void PlayerController::Die(bool isThorns) {
     lead->followParent = nullptr;
     lead->tag = "Player";
     if (isAI) lead->isAI = true;
-    side.erase(side.begin());
+    ctx_.Control().FollowerTakesLead(isAI);
     if (next && !isThorns) next->SwitchDirection(StepMove());
 }
 
@@ -288,9 +275,9 @@ void PlayerController::AddEnergyShip() {
     const int chip = isAI ? 1 : LevelDataManager::EnergyPerChip(ctx_.levelData.SkillFillLevel());
     theNumGetEnergyInBattle = std::min(theNumGetEnergyInBattle + static_cast<float>(chip), FULL);
     GameManager* gm = &ctx_.Game();
-    if (gm->currentGameMode == GameMode::Battle) {
+    if (gm->Run().currentGameMode == GameMode::Battle) {
         // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.
-        for (IRunner* r : {gm->mPlayerController, gm->otherPlayerController})
+        for (IRunner* r : {gm->Run().mPlayerController, gm->Run().otherPlayerController})
             if (auto* lead = As<PlayerController>(r);
                 lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
                 lead->StartCountDownTimeInBattle();

@@ -12,11 +12,11 @@ ProtectWall::ProtectWall(GameContext& ctx) : FieldObstacle(ObstacleKind::Rock, t
 void ProtectWall::Update(float dt) {
     FieldObstacle::Update(dt);
     const GameManager& gm = ctx_.Game();
-    if (!gm.mPlayerController) return;
-    const Vec3 runner = gm.mPlayerController->WorldPosition(), here = WorldPosition();
+    if (!gm.Run().mPlayerController) return;
+    const Vec3 runner = gm.Run().mPlayerController->WorldPosition(), here = WorldPosition();
     playerPos = runner.x + runner.z;
     helperPos = here.x + here.z;
-    if (!gm.levelSuccess || std::fabs(playerPos - helperPos) >= NEAR || isOpenParticle) return;
+    if (!gm.Run().levelSuccess || std::fabs(playerPos - helperPos) >= NEAR || isOpenParticle) return;
     isOpenParticle = true;
     if (ctx_.random.Range(0, 10) > 2) return;
     particleShown = true;

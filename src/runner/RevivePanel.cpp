@@ -104,7 +104,7 @@ void RevivePanel::StopCount() {
 void RevivePanel::Hide() {
     StopCount();
     ui::Panel::Hide();
-    game_.isReviveShow = false;
+    game_.ReviveOfferClosed();
 }
 
 void RevivePanel::BtnRevive() {

@@ -94,7 +94,7 @@ Seen Look(const GroundManager& ground, int x, int z) {
 
 void DumpRun(GameContext& ctx, nlohmann::json& out) {
     GameManager* gm = ctx.gameManager;
-    if (!gm || !gm->mPlayerController || gm->GetGameState() == GameState::Prepare) return;
+    if (!gm || !gm->Run().mPlayerController || gm->GetGameState() == GameState::Prepare) return;
     nlohmann::json runners = nlohmann::json::array();
     auto add = [&runners](IRunner* r, const char* side) {
         if (!r) return;
@@ -113,12 +113,12 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         }
         runners.push_back(std::move(j));
     };
-    add(gm->mPlayerController, "player");
-    add(gm->otherPlayerController, "rival");
+    add(gm->Run().mPlayerController, "player");
+    add(gm->Run().otherPlayerController, "rival");
     out["runners"] = std::move(runners);
     // Why the run ended, as the end card says it (null while it goes on).
-    if (gm->endCause.kind != RunEndCause::Kind::None || gm->GetGameState() == GameState::GameOver) {
-        const RunEndCause& c = gm->endCause;
+    if (gm->Run().endCause.kind != RunEndCause::Kind::None || gm->GetGameState() == GameState::GameOver) {
+        const RunEndCause& c = gm->Run().endCause;
         nlohmann::json j = {{"cause", RunEndKindName(c.kind)}, {"side", c.rival ? "rival" : "player"}};
         if (c.kind == RunEndCause::Kind::Trap) j["trap"] = TrapTypeName(static_cast<TrapType>(c.trap));
         if (c.kind == RunEndCause::Kind::Finish) j["followers"] = c.followers;
@@ -147,8 +147,8 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         j["screen"] = screen(*f);
         chain.push_back(std::move(j));
     };
-    for (IRunner* f : gm->followers) link(f, "player");
-    for (IRunner* f : gm->otherfollowers) link(f, "rival");
+    for (IRunner* f : gm->Run().followers) link(f, "player");
+    for (IRunner* f : gm->Run().otherfollowers) link(f, "rival");
     out["chain"] = std::move(chain);
     const auto* ground = As<const GroundManager>(gm->ground);
     if (ground) {
@@ -156,10 +156,10 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         out["finish"] =
             ground->HasFinishLine() ? nlohmann::json(ground->FinishPositionNumber()) : nlohmann::json();
     }
-    out["followers"] = {{"player", gm->followers.size()}, {"rival", gm->otherfollowers.size()}};
+    out["followers"] = {{"player", gm->Run().followers.size()}, {"rival", gm->Run().otherfollowers.size()}};
     out["helpers"] = gm->HelperCount();
     out["aiScore"] = ctx.Score().AIScore();
-    out["levelSuccess"] = gm->levelSuccess;
+    out["levelSuccess"] = gm->Run().levelSuccess;
     // The helper count as the HUD shows it (null while it is not shown).
     if (const auto* hud = As<const GamePanel>(gm->gamePanel))
         out["hudHelpers"] = hud->IsShown() && hud->helperLabel->Visible()
@@ -175,7 +175,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on
     // the tiles it can still reach within a few steps.
-    const auto* lead = As<const PlayerController>(gm->mPlayerController);
+    const auto* lead = As<const PlayerController>(gm->Run().mPlayerController);
     if (!lead || !ground) return;
     const Vec3 to = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();
     const Vec3 next = lead->NextMove();

@@ -83,7 +83,7 @@ bool RunnerBot::NewStep(const PlayerController& runner, const Vec3& target) {
 
 bool RunnerBot::TapNow() {
     GameManager* gm = ctx_.gameManager;
-    auto* runner = gm ? As<PlayerController>(gm->mPlayerController) : nullptr;
+    auto* runner = gm ? As<PlayerController>(gm->Run().mPlayerController) : nullptr;
     auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
     if (!runner || !ground || runner->isDie || runner->touchDisable) return false;
     if (gm->GetGameState() != GameState::Playing) return false;

@@ -46,8 +46,8 @@ PlayerController* TrapController::FindWatched() const {
 bool TrapController::StillInRun(const PlayerController* runner) const {
     const GameManager* gm = ctx_.gameManager;
     if (!runner || !gm) return false;
-    if (runner == gm->mPlayerController || runner == gm->otherPlayerController) return true;
-    for (const auto* side : {&gm->followers, &gm->otherfollowers})
+    if (runner == gm->Run().mPlayerController || runner == gm->Run().otherPlayerController) return true;
+    for (const auto* side : {&gm->Run().followers, &gm->Run().otherfollowers})
         for (const IRunner* f : *side)
             if (f == runner) return true;
     return false;

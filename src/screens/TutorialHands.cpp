@@ -332,7 +332,7 @@ std::optional<HandAim> ButtonAim(MergePanel& board, const std::string& handler, 
 // The tile a tap sends the player's runner to: the next step's, turned.
 std::optional<HandAim> TurnTileAim(GameContext& ctx, FieldView& field) {
     const GameManager* gm = ctx.gameManager;
-    const auto* runner = gm ? As<const PlayerController>(gm->mPlayerController) : nullptr;
+    const auto* runner = gm ? As<const PlayerController>(gm->Run().mPlayerController) : nullptr;
     if (!runner || runner->isDie) return std::nullopt;
     const Vec3 pos = runner->WorldPosition();
     const Vec3 turned = runner->IsRoll() ? Heading::RollMove(Heading::OtherRolling(runner->rollingDirection))

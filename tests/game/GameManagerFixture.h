@@ -128,11 +128,11 @@ struct GameManagerFixture : ::testing::Test {
         gm->mergePanel = &merge;
         gm->ground = &ground;
     }
-    HeadlessRunner* Player() { return As<HeadlessRunner>(gm->mPlayerController); }
-    HeadlessRunner* Opponent() { return As<HeadlessRunner>(gm->otherPlayerController); }
+    HeadlessRunner* Player() { return As<HeadlessRunner>(gm->Run().mPlayerController); }
+    HeadlessRunner* Opponent() { return As<HeadlessRunner>(gm->Run().otherPlayerController); }
     void StartRun(GameMode mode) {
         screens.calls.clear();
-        gm->currentGameMode = mode;
+        gm->ChooseMode(mode);
         gm->StartGame();
     }
 };

@@ -35,7 +35,7 @@ struct Look : testing::GameSession {
               return o;
           }()) {}
     FieldView& Field() { return *As<FieldView>(Ctx().engine.FindByName("FieldView")); }
-    PlayerController& Player() { return *As<PlayerController>(Ctx().gameManager->mPlayerController); }
+    PlayerController& Player() { return *As<PlayerController>(Ctx().gameManager->Run().mPlayerController); }
     void Play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             if (Ctx().gameManager->GetGameState() == GameState::Playing && pilot.TapNow())

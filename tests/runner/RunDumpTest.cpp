@@ -28,7 +28,7 @@ struct LevelRun : testing::GameSession {
     }
     GameManager& Gm() { return *Ctx().gameManager; }
     GroundManager& Ground() { return *As<GroundManager>(Gm().ground); }
-    PlayerController& Lead() { return *As<PlayerController>(Gm().mPlayerController); }
+    PlayerController& Lead() { return *As<PlayerController>(Gm().Run().mPlayerController); }
     Node* Put(TileThing thing, const Vec3& cell) {
         return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
                                   static_cast<int>(std::lround(cell.z)));
@@ -109,8 +109,8 @@ TEST(RunDumpTest, TheChainListsEachFollowerWhereItStandsAndIsDrawn) {
     EXPECT_EQ(r.Dump()["hudHelpers"], "0");
     ASSERT_NE(r.Put(TileThing::Helper, lead.StepTarget() + lead.NextMove()), nullptr);
     r.Do("wait 0.7");
-    ASSERT_EQ(r.Gm().followers.size(), 1u);
-    const auto& follower = *As<const PlayerController>(r.Gm().followers[0]);
+    ASSERT_EQ(r.Gm().Run().followers.size(), 1u);
+    const auto& follower = *As<const PlayerController>(r.Gm().Run().followers[0]);
     const auto d = r.Dump();
     ASSERT_EQ(d["chain"].size(), 1u);
     const auto& link = d["chain"][0];

@@ -55,7 +55,7 @@ struct EndGame : testing::GameSession {
     GameManager& Gm() { return *Ctx().gameManager; }
     EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
     RevivePanel& Revive() { return *As<RevivePanel>(Gm().revivePanel.Get()); }
-    PlayerController& Player() { return *As<PlayerController>(Gm().mPlayerController); }
+    PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
     ScoreManager& Scores() { return *Ctx().scoreManager; }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     bool Open(const std::string& name) { return DialogOpen(name); }
@@ -208,7 +208,7 @@ TEST(RunEndTest, AHugeCoinBonusDoubledByTheVideoFillsTheWalletToTheTopInsteadOfW
                {LevelDataManager::KEY_SKILL_COIN_LEVEL, std::to_string(INT_MAX)}});
     g.Start("ButtonPlayGameLevel");
     g.Scores().SetScore(1000);
-    g.Gm().gameCoin = 11;
+    g.Gm().Collect(RunPickup::Coin, 11);
     g.Lose();
     EXPECT_EQ(g.End().rewardCoin, INT64_MAX);
     ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
@@ -223,7 +223,7 @@ TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {
     EndGame g(WithBoard());
     g.Start("ButtonPlayGameLevel");
     g.Scores().SetScore(250);
-    g.Gm().gameCoin = 11;
+    g.Gm().Collect(RunPickup::Coin, 11);
     g.Lose();
     ASSERT_TRUE(g.End().doubleCoinAnchor->Visible());
     const int64_t coins = g.Coins();
@@ -253,7 +253,7 @@ TEST(RunEndTest, TenCoinsPickedUpShowTheCollectLayoutAndElevenTheDoubleLayout) {
         SCOPED_TRACE(picked);
         EndGame g;
         g.Start("ButtonPlayGameLevel");
-        g.Gm().gameCoin = picked;
+        g.Gm().Collect(RunPickup::Coin, picked);
         g.Lose();
         EXPECT_EQ(g.End().addCoinAnchor->Visible(), !doubled);
         EXPECT_EQ(g.End().doubleCoinAnchor->Visible(), doubled);
@@ -275,7 +275,7 @@ TEST(RunEndTest, ABattleLossPaysTwoGemsAndTakesAStarAWinAddsAStarAndABattleBox) 
         SCOPED_TRACE(win);
         EndGame g(Rank(3, 1));
         g.Start("ButtonPlayBattle");
-        g.Gm().gameGem = 4;
+        g.Gm().Collect(RunPickup::Gem, 4);
         if (win)
             g.Win();
         else
@@ -572,7 +572,7 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
             g.Do("wait 0.1");
             EXPECT_FALSE(g.Open("RevivePanel"));
             EXPECT_EQ(g.Dump()["state"], "GameOver");
-            EXPECT_FALSE(g.Gm().isReviveShow);
+            EXPECT_FALSE(g.Gm().Run().isReviveShow);
             continue;
         }
         g.Do("wait 0.68");
@@ -588,7 +588,7 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
         EXPECT_FALSE(g.Open("RevivePanel"));
         EXPECT_EQ(g.Dump()["state"], "Playing") << "revived";
         EXPECT_FALSE(g.Player().isDie);
-        EXPECT_FALSE(g.Gm().isReviveShow);
+        EXPECT_FALSE(g.Gm().Run().isReviveShow);
     }
 }
 

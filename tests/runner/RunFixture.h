@@ -70,7 +70,7 @@ struct RunFixture {
                 return std::make_unique<PlayerController>(ctx, id);
             }));
         // These tests time steps from the run's start; the ready beat has tests of its own.
-        gm->readyBeat = 0;
+        gm->SetReadyBeat(0);
         gm->startPanel = &start;
         gm->gamePanel = &hud;
         gm->endPanel = &end;
@@ -85,15 +85,15 @@ struct RunFixture {
 
     // What a mode button does; Battle also gets its rival and goes at once.
     void Start(GameMode mode) {
-        gm->currentGameMode = mode;
+        gm->ChooseMode(mode);
         gm->StartGame();
         if (mode == GameMode::Battle) {
             gm->AddPlayAI();
             gm->GameStartPlay();
         }
     }
-    PlayerController& Player() { return *As<PlayerController>(gm->mPlayerController); }
-    PlayerController& Rival() { return *As<PlayerController>(gm->otherPlayerController); }
+    PlayerController& Player() { return *As<PlayerController>(gm->Run().mPlayerController); }
+    PlayerController& Rival() { return *As<PlayerController>(gm->Run().otherPlayerController); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) t.engine.Tick(1.0 / 60.0);
     }

@@ -112,7 +112,7 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     ASSERT_TRUE(hud.helperLabel->Visible());
     EXPECT_EQ(hud.helperLabel->Text(), "0");
     auto& ground = *As<GroundManager>(g.Gm().ground);
-    const auto& runner = *As<const PlayerController>(g.Gm().mPlayerController);
+    const auto& runner = *As<const PlayerController>(g.Gm().Run().mPlayerController);
     ASSERT_TRUE(runner.Moving());
     // On the tile after the one it is rolling onto (the first rows are plain tiles).
     const Vec3 cell = runner.StepTarget() + runner.NextMove();
@@ -120,7 +120,7 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
               nullptr);
     EXPECT_EQ(hud.helperLabel->Text(), "0");
     g.Do("wait 0.8");
-    ASSERT_EQ(g.Gm().followers.size(), 1u);
+    ASSERT_EQ(g.Gm().Run().followers.size(), 1u);
     EXPECT_EQ(hud.helperLabel->Text(), "1");
 }
 
@@ -214,7 +214,7 @@ TEST(RunHudTest, TheOpponentsCharacterIsDrawnUpToTwoLevelsAboveTheBoard) {
         HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "3"}}, seed);
         g.Do("tap ButtonPlayBattle");
         g.Do("wait 3.6");
-        rivals.insert(g.Gm().CurrentAICharacterIndex);
+        rivals.insert(g.Gm().Run().CurrentAICharacterIndex);
     }
     for (const std::string& id : rivals) EXPECT_TRUE(id == "001" || id == "002" || id == "003") << id;
     EXPECT_GT(rivals.size(), 1u);
@@ -233,7 +233,7 @@ TEST(RunHudTest, ABattleBarEmptiesWhenItsRunnersBodyLeavesTheField) {
         for (int i = 0; i < 100 && (hud.Connecting() || gm.GetGameState() != GameState::Playing); ++i)
             g.Do("wait 0.1");
         ASSERT_EQ(gm.GetGameState(), GameState::Playing);
-        IRunner*& lead = player ? gm.mPlayerController : gm.otherPlayerController;
+        IRunner* const& lead = player ? gm.Run().mPlayerController : gm.Run().otherPlayerController;
         auto* runner = As<PlayerController>(lead);
         ASSERT_NE(runner, nullptr);
         ui::ProgressBar& bar = player ? *hud.playerBattleProgress : *hud.otherplayerBattleProgress;

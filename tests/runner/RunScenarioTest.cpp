@@ -48,7 +48,7 @@ struct RunGame : testing::GameSession {
     std::string Refused(const std::string& line) { return Fails(line); }
     bool Open(const std::string& name) { return DialogOpen(name); }
     GameManager& Gm() { return *Ctx().gameManager; }
-    PlayerController& Player() { return *As<PlayerController>(Gm().mPlayerController); }
+    PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
     GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
     EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
     int Score() { return Ctx().scoreManager->Score(); }
@@ -71,7 +71,7 @@ struct RunGame : testing::GameSession {
     template <class F>
     bool PlayUntil(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-            if (auto* rival = As<PlayerController>(Gm().otherPlayerController)) pilot.Steer(*rival);
+            if (auto* rival = As<PlayerController>(Gm().Run().otherPlayerController)) pilot.Steer(*rival);
             if (Gm().GetGameState() == GameState::Playing && pilot.TapNow())
                 Do("touch");
             else
@@ -120,7 +120,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     // One point per step end: the score is the number of steps, x + z from the start tile.
     r.UntilRunnersGo();
     r.Play(3);
-    EXPECT_EQ(r.device.audio.music, SoundManager::ThemeMusicClip(r.Gm().currentTheme))
+    EXPECT_EQ(r.device.audio.music, SoundManager::ThemeMusicClip(r.Gm().Run().currentTheme))
         << "the theme's track plays";
     d = r.Dump();
     const int score = d["score"];
@@ -132,7 +132,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     EXPECT_FLOAT_EQ(r.Hud().levelProgress->value, score / 59.0f) << "level 1 has 30 rows: the line is at 59";
 
     // To the finish line: the level is won as the runner leaves the line at position number 59.
-    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 20));
+    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().Run().levelSuccess; }, 20));
     EXPECT_EQ(r.Score(), 59);
     // The camera stops at the line and lets the runner roll on out of view.
     auto* field = As<FieldView>(r.Ctx().engine.FindByName("FieldView"));
@@ -472,11 +472,11 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     // The search flips through the pictures, then shows the opponent it "found".
     r.Do("wait 1.5");
     EXPECT_TRUE(hud.isConnect);
-    EXPECT_EQ(r.Gm().otherPlayerController, nullptr) << "no opponent while searching";
+    EXPECT_EQ(r.Gm().Run().otherPlayerController, nullptr) << "no opponent while searching";
     r.Do("wait 2");
     EXPECT_FALSE(hud.isConnect);
-    ASSERT_NE(r.Gm().otherPlayerController, nullptr);
-    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_" + r.Gm().CurrentAICharacterIndex);
+    ASSERT_NE(r.Gm().Run().otherPlayerController, nullptr);
+    EXPECT_EQ(hud.otherPlayerIcon->spriteName, "char_" + r.Gm().Run().CurrentAICharacterIndex);
     EXPECT_EQ(hud.otherPlayerScoreIcon->spriteName, hud.otherPlayerIcon->spriteName);
     EXPECT_NE(hud.otherPlayerBattleLevel->Text(), "???");
     EXPECT_EQ(hud.conntectTip->Text(), "3");
@@ -496,7 +496,7 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     const auto* ground = As<GroundManager>(r.Gm().ground);
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->FinishPositionNumber(), 2 * LevelDataManager::BattleTargetLength(0) - 1);
-    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 40));
+    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().Run().levelSuccess; }, 40));
     EXPECT_EQ(r.Score(), ground->FinishPositionNumber());
     r.Do("wait 2.05");
     EXPECT_TRUE(r.Open("EndPanel"));

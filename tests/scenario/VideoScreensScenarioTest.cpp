@@ -110,7 +110,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "RevivePanel",
          [](VideoGame& g, int) {
              return g.Dump()["state"] == "Playing" && !g.DialogOpen("RevivePanel") &&
-                    !As<PlayerController>(g.Gm().mPlayerController)->isDie;
+                    !As<PlayerController>(g.Gm().Run().mPlayerController)->isDie;
          }},
         {"double reward",
          {{LevelDataManager::KEY_GAME_LEVEL, "6"}, {ScoreManager::KEY_HIGHSCORE, "1000"}},
