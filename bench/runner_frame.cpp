@@ -55,7 +55,7 @@ struct EndlessRun {
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->ground); }
+    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground); }
 };
 
 // Frames of a run while it lasts; a run that ends is replaced outside the measured time.
@@ -129,7 +129,7 @@ struct BattleRun {
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->ground); }
+    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground); }
 };
 
 void BM_BattleRunFrame(benchmark::State& state) {

@@ -107,7 +107,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     run.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
     run.finished = gm->Run().levelSuccess;
     run.helpers = gm->HelperCount();
-    if (const auto* end = As<const EndPanel>(gm->endPanel)) run.won = end->Success();
+    if (const auto* end = As<const EndPanel>(gm->Screens().endPanel)) run.won = end->Success();
     if (run.finished) run.end = "finish";
     if (run.stuck) run.end = "stuck";
     if (run.end.empty() && gm->Run().otherPlayerController && gm->Run().otherPlayerController->isDie)

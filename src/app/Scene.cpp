@@ -163,7 +163,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     out["buttons"] = uiRoot.TappableButtons();
     const auto* keys = As<const KeyboardControl>(uiRoot.Find("KeyboardControl"));
     const ui::Button* focused = keys ? keys->Focused() : nullptr;
-    if (auto* settings = As<SettingPanel>(gm.settingPanel)) {
+    if (auto* settings = As<SettingPanel>(gm.Screens().settingPanel)) {
         const SaveTransferDialog& d = settings->SaveDialog();
         out["saveDialog"] = d.Visible() ? nlohmann::json({{"mode", d.Mode()}, {"refusal", d.Refusal()}})
                                         : nlohmann::json(nullptr);

@@ -53,13 +53,13 @@ void GameManager::CheckScreens() const {
     const auto need = [&missing](const void* slot, const char* name) {
         if (!slot) missing += std::string(missing.empty() ? "" : ", ") + name;
     };
-    need(startPanel, "StartPanel");
-    need(gamePanel, "GamePanel");
-    need(endPanel, "EndPanel");
-    need(pausePanel, "PausePanel");
-    need(settingPanel, "SettingPanel");
-    need(mergePanel, "MergePanel");
-    need(ground, "GroundManager");
+    need(screens_.startPanel, "StartPanel");
+    need(screens_.gamePanel, "GamePanel");
+    need(screens_.endPanel, "EndPanel");
+    need(screens_.pausePanel, "PausePanel");
+    need(screens_.settingPanel, "SettingPanel");
+    need(screens_.mergePanel, "MergePanel");
+    need(screens_.ground, "GroundManager");
     if (!missing.empty()) WiringFault("the scene started without " + missing, &ctx_.log);
 }
 
@@ -213,7 +213,7 @@ void GameManager::GameRevive() {
     run_.hasRevive = true;
     if (run_.gameState != GameState::Playing) return;
     // Until the revive offer is built, a death while Playing simply ends the run.
-    if (IScreen* revive = revivePanel.Get()) revive->Show();
+    if (IScreen* revive = screens_.revivePanel.Get()) revive->Show();
 }
 
 void GameManager::ReviveOK() {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Node.h"
@@ -168,25 +169,32 @@ class GameManager : public Node, public RunControl {
     const TextTable& ThemeData() const { return themeData_; }
 
     // --- screens and the field
-    // Slots of the screens every built scene has, filled by the screens themselves. Read them
-    // through the accessors below: an empty one is a wiring fault, and Start checks them all.
-    IScreen* startPanel = nullptr;
-    IGamePanel* gamePanel = nullptr;
-    IEndPanel* endPanel = nullptr;
-    IScreen* pausePanel = nullptr;
-    IScreen* settingPanel = nullptr;
-    IMergePanel* mergePanel = nullptr;
-    IWorldGround* ground = nullptr;
-    IGamePanel& Hud() const { return Required(gamePanel, "HUD (GamePanel)"); }
-    IEndPanel& EndScreen() const { return Required(endPanel, "end screen (EndPanel)"); }
-    IScreen& PauseScreen() const { return Required(pausePanel, "pause screen (PausePanel)"); }
-    IScreen& SettingScreen() const { return Required(settingPanel, "settings screen (SettingPanel)"); }
-    IMergePanel& MergeScreen() const { return Required(mergePanel, "merge screen (MergePanel)"); }
-    IWorldGround& Ground() const { return Required(ground, "tile field (GroundManager)"); }
-
-    // Screens this build may not have yet: the revive offer and the screens of later work. Empty
-    // until such a screen registers; whoever opens one asks first.
-    OptionalScreen<IScreen> characterPanel, prizePanel, giftPanel, luckyRollerPanel, skillPanel, revivePanel;
+    // The slots of the screens, filled by the screens themselves. Read a required one through the
+    // accessors below: an empty one is a wiring fault, and Start checks them all.
+    const ScreenSlots& Screens() const { return screens_; }
+    template <class T>
+    void Register(T* ScreenSlots::*slot, std::type_identity_t<T>* screen) {
+        screens_.*slot = screen;
+    }
+    template <class T>
+    void Register(OptionalScreen<T> ScreenSlots::*slot, std::type_identity_t<T>* screen) {
+        screens_.*slot = screen;
+    }
+    // A screen that goes leaves its slot, unless another one took it meanwhile.
+    template <class T>
+    void Leave(T* ScreenSlots::*slot, const std::type_identity_t<T>* screen) {
+        if (screens_.*slot == screen) screens_.*slot = nullptr;
+    }
+    template <class T>
+    void Leave(OptionalScreen<T> ScreenSlots::*slot, const std::type_identity_t<T>* screen) {
+        if (screens_.*slot == screen) screens_.*slot = nullptr;
+    }
+    IGamePanel& Hud() const { return Required(screens_.gamePanel, "HUD (GamePanel)"); }
+    IEndPanel& EndScreen() const { return Required(screens_.endPanel, "end screen (EndPanel)"); }
+    IScreen& PauseScreen() const { return Required(screens_.pausePanel, "pause screen (PausePanel)"); }
+    IScreen& SettingScreen() const { return Required(screens_.settingPanel, "settings screen (SettingPanel)"); }
+    IMergePanel& MergeScreen() const { return Required(screens_.mergePanel, "merge screen (MergePanel)"); }
+    IWorldGround& Ground() const { return Required(screens_.ground, "tile field (GroundManager)"); }
 
     void Start() override;
     void Update(float dt) override;
@@ -219,6 +227,7 @@ class GameManager : public Node, public RunControl {
     DailyTimers daily_;
     HandheldHaptics haptics_;
     RunState run_;
+    ScreenSlots screens_;
     std::vector<PlayerCharacter> playerCharacters_;
     std::map<std::string, RunnerTemplate> runnerTemplates_;
     TextTable characterData_, characterAdsData_, themeData_;

@@ -259,12 +259,12 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     ui::UiBuild::Place(*shareToast,
                        {.at = {360, 1000}, .size = shareToast->size, .anchor = {0, 0}, .depth = 40});
     shareToast->SetActive(false);
-    game_.endPanel = this;
+    game_.Register(&ScreenSlots::endPanel, this);
     SetActive(false);
 }
 
 void EndPanel::OnDestroy() {
-    if (game_.endPanel == this) game_.endPanel = nullptr;
+    game_.Leave(&ScreenSlots::endPanel, this);
 }
 
 void EndPanel::Show(bool success) {
@@ -532,12 +532,12 @@ void EndPanel::UpdateAdsBanner() {
 void EndPanel::UpdateGiftBanner() {
     showGift = game_.GetTimeToNextSpin().count() <= 0;
     // The gift screen is a later addition to some builds: no screen, no button.
-    if (showGift && !showRate && game_.giftPanel) giftButton->SetActive(true);
+    if (showGift && !showRate && game_.Screens().giftPanel) giftButton->SetActive(true);
 }
 
 void EndPanel::UpdatePrizeBanner() {
     showPrize = ctx_.Coins().Coins() >= GameManagerStatics::GACHA_GOLD_COUNT;
-    if (showPrize && !showRate && !showGift && game_.prizePanel) gachaButton->SetActive(true);
+    if (showPrize && !showRate && !showGift && game_.Screens().prizePanel) gachaButton->SetActive(true);
 }
 
 void EndPanel::BannerAnimFinish() {
@@ -627,15 +627,15 @@ void EndPanel::PlayAdsFailure() {
 }
 
 void EndPanel::ButtonGacha() {
-    if (!game_.prizePanel || HoldForVideo()) return;
+    if (!game_.Screens().prizePanel || HoldForVideo()) return;
     Hide();
-    game_.prizePanel->Show();
+    game_.Screens().prizePanel->Show();
 }
 
 void EndPanel::ButtonGift() {
-    if (!game_.giftPanel || HoldForVideo()) return;
+    if (!game_.Screens().giftPanel || HoldForVideo()) return;
     Hide();
-    game_.giftPanel->Show();
+    game_.Screens().giftPanel->Show();
 }
 
 void EndPanel::BtnRate() {

@@ -104,8 +104,8 @@ float FieldView::CameraPosition() const {
 bool FieldView::RunOnScreen() const {
     const GameManager* gm = ctx_.gameManager;
     if (!gm || !gm->Run().mPlayerController) return false;
-    if (Shown(As<const ui::Panel>(gm->mergePanel))) return false;
-    return gm->GetGameState() != GameState::Prepare || Shown(As<const ui::Panel>(gm->gamePanel));
+    if (Shown(As<const ui::Panel>(gm->Screens().mergePanel))) return false;
+    return gm->GetGameState() != GameState::Prepare || Shown(As<const ui::Panel>(gm->Screens().gamePanel));
 }
 
 void FieldView::OnPointer(const PointerEvent& e) {
@@ -128,7 +128,7 @@ std::vector<std::string> FieldView::BackdropLayers() const {
 void FieldView::Draw(gfx::Canvas& c) {
     if (!RunOnScreen()) return;
     GameManager* gm = ctx_.gameManager;
-    auto* ground = As<GroundManager>(gm->ground);
+    auto* ground = As<GroundManager>(gm->Screens().ground);
     const gfx::IsoCamera& view = Camera();
     const float now = static_cast<float>(ctx_.engine.Time().gameTime);
 

@@ -187,7 +187,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
                           static_cast<ui::Widget*>(pauseButton), &gold, battleScoreObj})
         w->edge = Edge::Top;
 
-    game_.gamePanel = this;
+    game_.Register(&ScreenSlots::gamePanel, this);
     Listen(scores.SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });
     Listen(scores.SetAIScoreLabel, [this](const std::string& t) { SetAIScoreLabel(t); });
     Listen(scores.SetTopScoreLabel, [this](const std::string& t) { SetTopScoreLabel(t); });
@@ -206,7 +206,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
 }
 
 void GamePanel::OnDestroy() {
-    if (game_.gamePanel == this) game_.gamePanel = nullptr;
+    game_.Leave(&ScreenSlots::gamePanel, this);
 }
 
 void GamePanel::SetScoreLabel(const std::string& text) {
@@ -424,7 +424,7 @@ void GamePanel::PauseWhileAway() {
     // Only where the player could pause by the button: an Endless run under way, no revive offer.
     if (!IsShown() || !pauseButton->ActiveSelf() || game_.Run().isReviveShow) return;
     if (game_.GetGameState() != GameState::Playing) return;
-    const auto* pause = As<const PausePanel>(game_.pausePanel);
+    const auto* pause = As<const PausePanel>(game_.Screens().pausePanel);
     if (pause && pause->IsShown() && !pause->Counting()) return;
     game_.PauseScreen().Show();
 }

@@ -29,14 +29,14 @@ constexpr Vec3 FINISH_AWAY{0, 0, -20};
 }  // namespace
 
 GroundManager::GroundManager(GameContext& ctx) : Node("GroundManager"), ctx_(ctx) {
-    ctx_.Game().ground = this;
+    ctx_.Game().Register(&ScreenSlots::ground, this);
     finishLine = Add<FinishLine>(ctx_);
     finishLine->localPosition = FINISH_AWAY;
 }
 
 GroundManager::~GroundManager() {
     // At the scene's teardown the game manager may already be gone.
-    if (ctx_.gameManager && ctx_.gameManager->ground == this) ctx_.gameManager->ground = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::ground, this);
 }
 
 FieldRules GroundManager::CurrentRules() const {

@@ -57,12 +57,12 @@ PausePanel::PausePanel(GameContext& ctx, GameManager& game)
     // On the screen itself, not on the card: the card goes while it counts.
     unPauseLable = &b.AddLabel("unPauseLable", {.size = {220, 180}}, count);
     unPauseLable->SetActive(false);
-    game_.pausePanel = this;
+    game_.Register(&ScreenSlots::pausePanel, this);
     SetActive(false);
 }
 
 void PausePanel::OnDestroy() {
-    if (game_.pausePanel == this) game_.pausePanel = nullptr;
+    game_.Leave(&ScreenSlots::pausePanel, this);
     // A pause must not outlive its screen (a reload while paused).
     if (IsShown()) ctx_.engine.SetTimeScale(1);
 }

@@ -92,7 +92,7 @@ PlayerController::PlayerController(GameContext& ctx, std::string id)
 }
 
 GroundManager* PlayerController::Ground() const {
-    return As<GroundManager>(ctx_.Game().ground);
+    return As<GroundManager>(ctx_.Game().Screens().ground);
 }
 
 const std::vector<IRunner*>& PlayerController::SideFollowers() const {
@@ -251,7 +251,7 @@ void PlayerController::LateUpdate(float) {
     bool go = isInInvincibleMode;
     if (!go) {
         if (isAI || gm->Run().currentGameMode == GameMode::Battle) {
-            const auto* end = As<const ui::Panel>(gm->endPanel);
+            const auto* end = As<const ui::Panel>(gm->Screens().endPanel);
             go = !(end && end->IsShown());
         } else {
             go = gm->GetGameState() != GameState::GameOver;
@@ -392,7 +392,7 @@ void PlayerController::OnAnimationEnd() {
     PlaySound("jump", 0.3f);
     const Vec3 pos = WorldPosition();
     if (!isAI) {
-        if (auto* hud = As<GamePanel>(gm->gamePanel)) hud->UpdateProgress(pos.x + pos.z);
+        if (auto* hud = As<GamePanel>(gm->Screens().gamePanel)) hud->UpdateProgress(pos.x + pos.z);
     }
     if (!isAI && !isInInvincibleMode && gm->Run().currentGameMode == GameMode::Level &&
         ctx_.levelData.GameLevel() == 1) {

@@ -201,7 +201,7 @@ void PlayerController::Die(bool isThorns) {
         // The rival's side, or the player's without a revive screen in the scene (the offer cannot
         // be made), ends here.
         if (isAI || run.currentGameMode == GameMode::Battle || ctx_.Score().Score() <= REVIVE_SCORE ||
-            run.isReviveShow || run.hasRevive || !ctx_.Game().revivePanel) {
+            run.isReviveShow || run.hasRevive || !ctx_.Game().Screens().revivePanel) {
             PayerDie();
             return;
         }

@@ -150,7 +150,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     for (IRunner* f : gm->Run().followers) link(f, "player");
     for (IRunner* f : gm->Run().otherfollowers) link(f, "rival");
     out["chain"] = std::move(chain);
-    const auto* ground = As<const GroundManager>(gm->ground);
+    const auto* ground = As<const GroundManager>(gm->Screens().ground);
     if (ground) {
         out["rows"] = ground->LiveContainers();
         out["finish"] =
@@ -161,13 +161,13 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     out["aiScore"] = ctx.Score().AIScore();
     out["levelSuccess"] = gm->Run().levelSuccess;
     // The helper count as the HUD shows it (null while it is not shown).
-    if (const auto* hud = As<const GamePanel>(gm->gamePanel))
+    if (const auto* hud = As<const GamePanel>(gm->Screens().gamePanel))
         out["hudHelpers"] = hud->IsShown() && hud->helperLabel->Visible()
                                 ? nlohmann::json(hud->helperLabel->Text())
                                 : nlohmann::json();
 
     // The end card's wallet and the coins flying into it, and whether its share button is up.
-    if (const auto* end = As<const EndPanel>(gm->endPanel); end && end->IsShown())
+    if (const auto* end = As<const EndPanel>(gm->Screens().endPanel); end && end->IsShown())
         out["endCard"] = {{"wallet", end->walletLabel->Text()},
                           {"coinsFlying", end->bigCoinParticle->InFlight()},
                           {"share", end->shareUI->Visible()}};

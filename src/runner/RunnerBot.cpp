@@ -84,7 +84,7 @@ bool RunnerBot::NewStep(const PlayerController& runner, const Vec3& target) {
 bool RunnerBot::TapNow() {
     GameManager* gm = ctx_.gameManager;
     auto* runner = gm ? As<PlayerController>(gm->Run().mPlayerController) : nullptr;
-    auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
+    auto* ground = gm ? As<GroundManager>(gm->Screens().ground) : nullptr;
     if (!runner || !ground || runner->isDie || runner->touchDisable) return false;
     if (gm->GetGameState() != GameState::Playing) return false;
     // A hand that stopped the runner waits for the player's tap, as long as it takes: give it.
@@ -102,7 +102,7 @@ bool RunnerBot::TapNow() {
 
 void RunnerBot::Steer(PlayerController& runner) {
     GameManager* gm = ctx_.gameManager;
-    auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
+    auto* ground = gm ? As<GroundManager>(gm->Screens().ground) : nullptr;
     if (!ground || runner.isDie || !runner.Moving()) return;
     const Vec3 target = Rounded(runner.StepTarget());
     if (!NewStep(runner, target)) return;

@@ -33,7 +33,7 @@ void BoardBanner::Update(float) {
     const bool wanted = Wanted();
     if (button_->ActiveSelf() != wanted) button_->SetActive(wanted);
     if (wanted)
-        if (auto* board = As<MergePanel>(ctx_.gameManager->mergePanel); board && board->placeAnchor)
+        if (auto* board = As<MergePanel>(ctx_.gameManager->Screens().mergePanel); board && board->placeAnchor)
             localPosition.y = board->placeAnchor->ScreenRect().y - BOARD_GAP;
 }
 

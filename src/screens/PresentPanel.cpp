@@ -111,7 +111,7 @@ void PresentPanel::OpenAndSchedule() {
 
 void PresentPanel::BackToRunEnd() {
     Hide();
-    if (IEndPanel* end = ctx_.Game().endPanel)
+    if (IEndPanel* end = ctx_.Game().Screens().endPanel)
         end->Show(true);
     else
         ctx_.log.Warn("PresentPanel: no run-end screen to return to");

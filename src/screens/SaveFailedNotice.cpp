@@ -24,7 +24,7 @@ bool SaveFailedNotice::Wanted() const {
 
 void SaveFailedNotice::ButtonSaveFailedCopy() {
     if (!Wanted()) return;
-    auto* settings = As<SettingPanel>(ctx_.gameManager->settingPanel);
+    auto* settings = As<SettingPanel>(ctx_.gameManager->Screens().settingPanel);
     if (!settings) return;
     settings->Show();
     settings->SaveDialog().ButtonCopySave();

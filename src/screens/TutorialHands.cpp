@@ -446,7 +446,7 @@ void TutorialHands::Attach(GameContext& ctx, TutorialManager& tutorials, MergePa
     once(
         TutorialManager::KEY_TUTORIAL_SKILL, "TutorialHintSkill", "LABEL_Tutorial_Skill",
         [&board] { return ButtonAim(board, "ButtonSkill", false); },
-        [&ctx] { return ctx.levelData.SkillPoint() > 0 && ctx.Game().skillPanel.Get() != nullptr; });
+        [&ctx] { return ctx.levelData.SkillPoint() > 0 && ctx.Game().Screens().skillPanel.Get() != nullptr; });
     // Tickets: an open mode has no play left today, and a video would bring them back.
     once(
         TutorialManager::KEY_TUTORIAL_TICKET, "TutorialHintTicket", "LABEL_Tutorial_Ticket",

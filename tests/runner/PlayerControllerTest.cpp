@@ -480,7 +480,7 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
     for (int score : {120, 121}) {
         Plain f(GameMode::Endless, 9);
         CountingScreen revive;
-        f.gm->revivePanel = &revive;
+        f.gm->Register(&ScreenSlots::revivePanel, &revive);
         f.scores->SetScore(score - 2);  // a point at this step's end, one at the hole's
         const Vec3 aside = f.Player().StepTarget() + Vec3{3, 0, 3};
         auto* moving = As<TrapController>(f.Put(TileThing::Trap, aside, TrapType::MOVING_TRAP));
@@ -527,7 +527,7 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
 TEST(PlayerControllerTest, BattleNeverOffersARevive) {
     Plain f(GameMode::Battle, 9);
     CountingScreen revive;
-    f.gm->revivePanel = &revive;
+    f.gm->Register(&ScreenSlots::revivePanel, &revive);
     f.scores->SetScore(500);
     f.Player().Die(false);
     EXPECT_EQ(revive.shows, 0);

@@ -27,7 +27,7 @@ struct LevelRun : testing::GameSession {
         Do("wait 0.05");
     }
     GameManager& Gm() { return *Ctx().gameManager; }
-    GroundManager& Ground() { return *As<GroundManager>(Gm().ground); }
+    GroundManager& Ground() { return *As<GroundManager>(Gm().Screens().ground); }
     PlayerController& Lead() { return *As<PlayerController>(Gm().Run().mPlayerController); }
     Node* Put(TileThing thing, const Vec3& cell) {
         return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)),

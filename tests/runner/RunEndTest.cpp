@@ -53,8 +53,8 @@ struct EndGame : testing::GameSession {
     explicit EndGame(PrefMap seed = {}, uint64_t rng = 5, bool reducedMotion = false)
         : GameSession({.seedValues = std::move(seed), .seed = rng, .reducedMotion = reducedMotion}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
-    RevivePanel& Revive() { return *As<RevivePanel>(Gm().revivePanel.Get()); }
+    EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
+    RevivePanel& Revive() { return *As<RevivePanel>(Gm().Screens().revivePanel.Get()); }
     PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
     ScoreManager& Scores() { return *Ctx().scoreManager; }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }

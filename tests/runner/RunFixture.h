@@ -71,12 +71,12 @@ struct RunFixture {
             }));
         // These tests time steps from the run's start; the ready beat has tests of its own.
         gm->SetReadyBeat(0);
-        gm->startPanel = &start;
-        gm->gamePanel = &hud;
-        gm->endPanel = &end;
-        gm->pausePanel = &pause;
-        gm->settingPanel = &settings;
-        gm->mergePanel = &merge;
+        gm->Register(&ScreenSlots::startPanel, &start);
+        gm->Register(&ScreenSlots::gamePanel, &hud);
+        gm->Register(&ScreenSlots::endPanel, &end);
+        gm->Register(&ScreenSlots::pausePanel, &pause);
+        gm->Register(&ScreenSlots::settingPanel, &settings);
+        gm->Register(&ScreenSlots::mergePanel, &merge);
         ground = root.Add<GroundManager>(ctx);
         camera = root.Add<CameraController>(ctx);
         diedHandler = ctx.process.Get<RunnerEvents>().PlayerDied.Connect([this](IRunner*) { ++died; });

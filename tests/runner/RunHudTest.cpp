@@ -30,7 +30,7 @@ struct HudGame : testing::GameSession {
     explicit HudGame(PrefMap seed = {}, uint64_t rng = 5)
         : GameSession({.seedValues = std::move(seed), .seed = rng}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
 };
 
 TEST(RunHudTest, EachModeShowsItsOwnHud) {
@@ -111,7 +111,7 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     GamePanel& hud = g.Hud();
     ASSERT_TRUE(hud.helperLabel->Visible());
     EXPECT_EQ(hud.helperLabel->Text(), "0");
-    auto& ground = *As<GroundManager>(g.Gm().ground);
+    auto& ground = *As<GroundManager>(g.Gm().Screens().ground);
     const auto& runner = *As<const PlayerController>(g.Gm().Run().mPlayerController);
     ASSERT_TRUE(runner.Moving());
     // On the tile after the one it is rolling onto (the first rows are plain tiles).
@@ -148,7 +148,7 @@ TEST(RunHudTest, EveryChangeOfTheRunWalletPulsesTheCounterUnlessThePlayerAsksFor
         testing::GameSession game(
             {.seedValues = {{CoinManager::KEY_COINS, "12"}}, .reducedMotion = reducedMotion});
         GameContext& ctx = game.Ctx();
-        auto& hud = *As<GamePanel>(ctx.Game().gamePanel);
+        auto& hud = *As<GamePanel>(ctx.Game().Screens().gamePanel);
         EXPECT_FALSE(hud.goldLabel->Visible()) << "no run on the board";
         game.Do("tap ButtonPlayGameLevel");
         EXPECT_TRUE(hud.goldLabel->Visible());

@@ -38,9 +38,9 @@ struct ResultGame : testing::GameSession {
     GameManager& Gm() { return *Ctx().gameManager; }
     PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
     PlayerController* Rival() { return As<PlayerController>(Gm().Run().otherPlayerController); }
-    GroundManager& Ground() { return *As<GroundManager>(Gm().ground); }
-    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
-    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
+    GroundManager& Ground() { return *As<GroundManager>(Gm().Screens().ground); }
+    EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
     template <class F>
     bool WaitFor(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Do(FRAME);

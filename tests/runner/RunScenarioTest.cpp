@@ -49,8 +49,8 @@ struct RunGame : testing::GameSession {
     bool Open(const std::string& name) { return DialogOpen(name); }
     GameManager& Gm() { return *Ctx().gameManager; }
     PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
-    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
-    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
+    EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
     int Score() { return Ctx().scoreManager->Score(); }
     // Frames until the runner starts its next step; returns that step's move.
     Vec3 NextStep() {
@@ -266,7 +266,7 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
 
     // Resuming counts 3, 2, 1 on the real clock; the run stays frozen until the "1" has had its second.
     r.Do("tap BtnUnPause");
-    auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+    auto& pause = *As<PausePanel>(r.Gm().Screens().pausePanel);
     EXPECT_TRUE(r.Open("PausePanel"));
     EXPECT_EQ(pause.unPauseLable->Text(), "3");
     EXPECT_FALSE(pause.unPauseButton->Visible());
@@ -333,7 +333,7 @@ TEST(RunScenarioTest, AnEndlessRunComesBackFromTheBackgroundPaused) {
     EXPECT_EQ(r.Player().WorldPosition(), at);
 
     // Away again in the middle of the count: the count starts over from the pause screen.
-    auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+    auto& pause = *As<PausePanel>(r.Gm().Screens().pausePanel);
     r.Do("tap BtnUnPause");
     r.Do("wait 1.5");
     ASSERT_TRUE(pause.Counting());
@@ -392,7 +392,7 @@ TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
             ASSERT_NEAR(drawn(p.WorldPosition()).y, drawnAt, 1);
         }
         r.Do("tap BtnUnPause");
-        auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+        auto& pause = *As<PausePanel>(r.Gm().Screens().pausePanel);
         ASSERT_TRUE(pause.Counting());
         EXPECT_TRUE(pause.unPauseLable->Visible());
         EXPECT_EQ(pause.dim ? pause.dimAlpha : 0, 0) << "the field is not darkened during the count";
@@ -493,7 +493,7 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     r.Play(1);
     EXPECT_GT(r.Score(), 0);
 
-    const auto* ground = As<GroundManager>(r.Gm().ground);
+    const auto* ground = As<GroundManager>(r.Gm().Screens().ground);
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->FinishPositionNumber(), 2 * LevelDataManager::BattleTargetLength(0) - 1);
     ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().Run().levelSuccess; }, 40));

@@ -94,7 +94,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "ButtonClose",
          "NewReward",
          [](VideoGame& g, int before) {
-             const NewReward* gift = As<EndPanel>(g.Gm().endPanel)->newReward;
+             const NewReward* gift = As<EndPanel>(g.Gm().Screens().endPanel)->newReward;
              return gift->LastGems() >= NewReward::MIN_GEMS && g.Gems() == before + gift->LastGems();
          }},
         {"revive",
@@ -120,7 +120,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "EndPanel",
          // The card's gems, twice over after the video.
          [](VideoGame& g, int before) {
-             const int gems = As<EndPanel>(g.Gm().endPanel)->rewardGem;
+             const int gems = As<EndPanel>(g.Gm().Screens().endPanel)->rewardGem;
              return gems > 0 && g.Gems() == before + 2 * gems;
          }},
     };
