@@ -14,6 +14,7 @@
 #include "runner/PlayerController.h"
 #include "screens/TutorialManager.h"
 #include "ui/UiRoot.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -76,7 +77,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     RunnerBot bot(ctx, botOptions);
     const double start = app.GetEngine().Time().gameTime;
     if (const GameManager* gm = ctx.gameManager)
-        if (const auto* p = As<const PlayerController>(gm->Run().mPlayerController)) run.kind = p->animationType;
+        if (const auto* p = PlayerRunner(gm->Run())) run.kind = p->animationType;
     // Frames as well as game time: a run frozen for good (time scale 0) is stuck too.
     const int64_t maxFrames = static_cast<int64_t>(maxGameSeconds * 60 * 2);
     for (int64_t frame = 0; !Open(app, "EndPanel"); ++frame) {
@@ -99,7 +100,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     run.gameSeconds = app.GetEngine().Time().gameTime - start;
     GameManager* gm = ctx.gameManager;
     run.theme = gm->Run().currentTheme;
-    if (const auto* p = As<const PlayerController>(gm->Run().mPlayerController)) {
+    if (const auto* p = PlayerRunner(gm->Run())) {
         if (p->isDie)
             run.end = p->deathCause == DeathCause::Trap ? TrapTypeName(p->deathTrap)
                                                         : DeathCauseName(p->deathCause);

@@ -89,14 +89,8 @@ class GameManager : public Node, public RunControl {
     void AddPlayer(const Vec3& pos) override;
     void RestartGame() override;
 
-    // Hides the HUD and shows the end screen.
-    void ShowGameOver();
-    // The timed part of RestartGame.
-    void CRRestart(double delay);
     // Replaces the lead runners by a new player runner of the chosen character.
     void InitPlayer();
-    // A runner left the scene: neither side's lead nor chain keeps it.
-    void ForgetRunner(const IRunner& runner);
 
     // --- services
     GameState GetGameState() const { return run_.gameState; }
@@ -206,6 +200,12 @@ class GameManager : public Node, public RunControl {
         if (!screen) WiringFault(std::string("the game manager has no ") + what, &ctx_.log);
         return *screen;
     }
+    // Hides the HUD and shows the end screen.
+    void ShowGameOver();
+    // The timed part of RestartGame.
+    void CRRestart(double delay);
+    // A runner left the scene: neither side's lead nor chain keeps it.
+    void ForgetRunner(const IRunner& runner);
     // Every required slot is filled: the scene's screens registered before its first frame.
     void CheckScreens() const;
     void InitGame();

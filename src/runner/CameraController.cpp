@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/GameManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -46,7 +47,7 @@ void CameraController::Start() {
 
 void CameraController::Update(float dt) {
     GameManager* gm = ctx_.gameManager;
-    const auto* lead = gm ? As<const PlayerController>(gm->Run().mPlayerController) : nullptr;
+    const auto* lead = gm ? PlayerRunner(gm->Run()) : nullptr;
     const bool toFinish = gm && gm->Run().currentGameMode != GameMode::Endless;
     if (gm && lead && lead->startRun && !(toFinish && gm->Run().levelSuccess) && !gm->Run().isReviveShow &&
         gm->GetGameState() != GameState::GameOver) {

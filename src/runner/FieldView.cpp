@@ -19,6 +19,7 @@
 #include "runner/TrapController.h"
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -81,7 +82,7 @@ void FieldView::OnDestroy() {
 }
 
 PlayerController* FieldView::Player() const {
-    return ctx_.gameManager ? As<PlayerController>(ctx_.gameManager->Run().mPlayerController) : nullptr;
+    return ctx_.gameManager ? PlayerRunner(ctx_.gameManager->Run()) : nullptr;
 }
 
 CameraController* FieldView::Cam() const {

@@ -23,6 +23,7 @@
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
 #include "ui/UiTween.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -382,7 +383,7 @@ void GamePanel::StartConnect() {
                         const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);
                         otherPlayerIcon->tint = twin;
                         otherPlayerScoreIcon->tint = twin;
-                        if (auto* runner = As<PlayerController>(game_.Run().otherPlayerController))
+                        if (auto* runner = RivalRunner(game_.Run()))
                             runner->theChild.tint = RIVAL_TWIN_TINT;
                     }
                     LevelDataManager& levels = ctx_.levelData;

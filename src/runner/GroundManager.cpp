@@ -16,6 +16,7 @@
 #include "runner/RunTutorial.h"
 #include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -212,7 +213,7 @@ void GroundManager::DifficultyConfig() {
     if (!field.DifficultyConfig(score)) return;
     GameManager* gm = &ctx_.Game();
     if (gm->Run().currentGameMode != GameMode::Endless) return;
-    auto* lead = As<PlayerController>(gm->Run().mPlayerController);
+    auto* lead = PlayerRunner(gm->Run());
     if (!lead) return;
     lead->movingTime =
         EndlessSpeedUp(lead->movingTime, lead->decreaseMovingTimeValue, lead->limitedMovingTime);

@@ -14,6 +14,7 @@
 #include "ui/Layers.h"
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -78,7 +79,7 @@ ui::Vec2 PausePanel::CountCentre(const ui::Rect& keepOut, ui::Vec2 size) {
 
 ui::Rect PausePanel::RunnerView() const {
     const auto* camera = CameraController::Find(ctx_.engine);
-    const auto* lead = As<const PlayerController>(game_.Run().mPlayerController);
+    const auto* lead = PlayerRunner(game_.Run());
     if (!camera || !lead) return {};
     // The tile its step in progress ends on, and every tile its next steps can reach from there.
     const Vec3 from = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();

@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -135,7 +136,7 @@ void HelpController::Start() {
 
 void HelpController::Update(float) {
     const GameManager& gm = ctx_.Game();
-    const auto* player = As<const PlayerController>(gm.Run().mPlayerController);
+    const auto* player = PlayerRunner(gm.Run());
     if (!player || collected) return;
     if (Collider* c = GetCollider()) c->isTrigger = !player->isInInvincibleMode;
 }

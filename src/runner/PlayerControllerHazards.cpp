@@ -11,6 +11,7 @@
 #include "game/SoundManager.h"
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
+#include "runner/RunRunners.h"
 #include "runner/TrapController.h"
 
 namespace mr {
@@ -209,7 +210,7 @@ void PlayerController::Die(bool isThorns) {
         return;
     }
     IRunner* lead = side.front();
-    auto* next = As<PlayerController>(lead);
+    PlayerController* next = FollowerRunner(run, isAI, 0);
     if (run.currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
     lead->isFollower = false;
     // Both ends of the link go: a dead runner leads no chain, and each end of a link may leave the

@@ -18,6 +18,7 @@
 #include "runner/RunnerLook.h"
 #include "runner/TrapController.h"
 #include "ui/Label.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -175,7 +176,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on
     // the tiles it can still reach within a few steps.
-    const auto* lead = As<const PlayerController>(gm->Run().mPlayerController);
+    const auto* lead = PlayerRunner(gm->Run());
     if (!lead || !ground) return;
     const Vec3 to = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();
     const Vec3 next = lead->NextMove();

@@ -8,6 +8,7 @@
 #include "runner/PlayerController.h"
 #include "runner/RunTutorial.h"
 #include "runner/TrapController.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -83,7 +84,7 @@ bool RunnerBot::NewStep(const PlayerController& runner, const Vec3& target) {
 
 bool RunnerBot::TapNow() {
     GameManager* gm = ctx_.gameManager;
-    auto* runner = gm ? As<PlayerController>(gm->Run().mPlayerController) : nullptr;
+    auto* runner = gm ? PlayerRunner(gm->Run()) : nullptr;
     auto* ground = gm ? As<GroundManager>(gm->Screens().ground) : nullptr;
     if (!runner || !ground || runner->isDie || runner->touchDisable) return false;
     if (gm->GetGameState() != GameState::Playing) return false;

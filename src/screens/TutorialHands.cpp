@@ -26,6 +26,7 @@
 #include "ui/Panel.h"
 #include "ui/UiBuild.h"
 #include "ui/UiRoot.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -332,7 +333,7 @@ std::optional<HandAim> ButtonAim(MergePanel& board, const std::string& handler, 
 // The tile a tap sends the player's runner to: the next step's, turned.
 std::optional<HandAim> TurnTileAim(GameContext& ctx, FieldView& field) {
     const GameManager* gm = ctx.gameManager;
-    const auto* runner = gm ? As<const PlayerController>(gm->Run().mPlayerController) : nullptr;
+    const auto* runner = gm ? PlayerRunner(gm->Run()) : nullptr;
     if (!runner || runner->isDie) return std::nullopt;
     const Vec3 pos = runner->WorldPosition();
     const Vec3 turned = runner->IsRoll() ? Heading::RollMove(Heading::OtherRolling(runner->rollingDirection))

@@ -11,6 +11,7 @@
 #include "services/SDKManager.h"
 
 #include "support/GameSession.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -56,7 +57,7 @@ TEST(GameManagerScenario, RunsInEveryModeAreWonOrLostAndRestartTheScene) {
         if (c.win)
             gm.GameSuccess(true);
         else
-            As<PlayerController>(gm.Run().mPlayerController)->Die(false);
+            PlayerRunner(gm.Run())->Die(false);
         g.Run("wait 2.1");
         d = g.Dump();
         EXPECT_EQ(d["state"], "GameOver");

@@ -15,6 +15,7 @@
 #include "runner/RunDump.h"
 #include "runner/RunFixture.h"
 #include "runner/RunnerBot.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -171,7 +172,7 @@ TEST(BattleFieldTest, TheRivalTakesAHelperIntoItsOwnChainWhichTrailsItAndTakesOv
     ASSERT_TRUE(f.Play([&] { return !f.gm->Run().otherfollowers.empty(); }, 2));
     EXPECT_TRUE(f.gm->Run().followers.empty()) << "the helper joins the side that took it";
     EXPECT_EQ(f.gm->HelperCount(), 1) << "the count is of both sides' helpers";
-    auto& follower = *As<PlayerController>(f.gm->Run().otherfollowers[0]);
+    auto& follower = *FollowerRunner(f.gm->Run(), true, 0);
     EXPECT_EQ(follower.characterId, "001");
     EXPECT_TRUE(follower.isAI);
     EXPECT_TRUE(follower.isFollower);

@@ -19,6 +19,7 @@
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
 #include "ui/UiRoot.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -35,7 +36,7 @@ struct Look : testing::GameSession {
               return o;
           }()) {}
     FieldView& Field() { return *As<FieldView>(Ctx().engine.FindByName("FieldView")); }
-    PlayerController& Player() { return *As<PlayerController>(Ctx().gameManager->Run().mPlayerController); }
+    PlayerController& Player() { return *PlayerRunner(Ctx().gameManager->Run()); }
     void Play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             if (Ctx().gameManager->GetGameState() == GameState::Playing && pilot.TapNow())

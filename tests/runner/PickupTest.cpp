@@ -12,6 +12,7 @@
 #include "runner/Pickups.h"
 #include "runner/ProtectWall.h"
 #include "runner/RunFixture.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -108,7 +109,7 @@ TEST(PickupTest, AnInvincibleRunnerLeavesChipsInPlaceButTakesCoinsAndGems) {
 TEST(PickupTest, AFollowerPassingACoinLeavesIt) {
     Open f;
     f.gm->AddPlayFollower("002", false);
-    auto& follower = *As<PlayerController>(f.gm->Run().followers[0]);
+    auto& follower = *FollowerRunner(f.gm->Run(), false, 0);
     auto* coin = f.Put<GoldController>(TileThing::GemCoin, f.NextCell());
     coin->isGem = false;
     coin->OnTriggerEnter(*follower.GetCollider());
@@ -165,7 +166,7 @@ TEST(PickupTest, AHelperTakenDuringAStepStandsOnTheTileItsLeadLeftAndMovesFromTh
     auto* helper = f.Put<HelpController>(TileThing::Helper, f.NextCell());
     f.Frames(1);
     ASSERT_TRUE(f.Until([&] { return !f.gm->Run().followers.empty(); }, 2));
-    auto& first = *As<PlayerController>(f.gm->Run().followers[0]);
+    auto& first = *FollowerRunner(f.gm->Run(), false, 0);
     EXPECT_EQ(first.characterId, helper->helperIndex);
     EXPECT_TRUE(first.isFollower);
     EXPECT_EQ(first.tag, "FollowPlayer");
@@ -185,7 +186,7 @@ TEST(PickupTest, AHelperTakenDuringAStepStandsOnTheTileItsLeadLeftAndMovesFromTh
     // A second helper makes a chain of two, each one tile behind the runner in front.
     f.Put<HelpController>(TileThing::Helper, f.NextCell());
     ASSERT_TRUE(f.Until([&] { return f.gm->Run().followers.size() == 2; }, 2));
-    auto& second = *As<PlayerController>(f.gm->Run().followers[1]);
+    auto& second = *FollowerRunner(f.gm->Run(), false, 1);
     EXPECT_EQ(second.followParent, &first);
     EXPECT_EQ(first.followChild, &second);
     for (int i = 0; i < 6; ++i) {

@@ -10,6 +10,7 @@
 
 #include "runner/RunFixture.h"
 #include "runner/RunnerBot.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -133,7 +134,7 @@ TEST(PlayerControllerTest, TapsDoNothingForTheRivalAFollowerWhileTouchIsOffOrPas
     rival.Touch();
     EXPECT_EQ(rival.NextMove(), rivalNext);
     f.gm->AddPlayFollower("002", false);
-    auto& follower = *As<PlayerController>(f.gm->Run().followers[0]);
+    auto& follower = *FollowerRunner(f.gm->Run(), false, 0);
     f.Frames(2);
     const Vec3 followerNext = follower.NextMove();
     follower.Touch();
@@ -376,7 +377,7 @@ TEST(PlayerControllerTest, AFollowerTakesTheLeadTurnsAndStepsOnAtOnceExceptAfter
         f.gm->AddPlayFollower("004", false);
         f.Frames(20);  // the chain moves up behind the lead
         PlayerController& lead = f.Player();
-        auto* first = As<PlayerController>(f.gm->Run().followers[0]);
+        auto* first = FollowerRunner(f.gm->Run(), false, 0);
         ASSERT_NE(first, nullptr);
         const int score = f.scores->Score();
         if (thorn) {
@@ -569,7 +570,7 @@ TEST(PlayerControllerTest, ThreeChipsOrTheItemMakeTheRunnerAndItsChainInvincible
     EXPECT_FALSE(p.isInInvincibleMode);
     p.AddEnergyShip();
     EXPECT_TRUE(p.isInInvincibleMode);
-    EXPECT_TRUE(As<PlayerController>(f.gm->Run().followers[0])->isInInvincibleMode);
+    EXPECT_TRUE(FollowerRunner(f.gm->Run(), false, 0)->isInInvincibleMode);
     EXPECT_EQ(f.t.device.audio.CountOf("invincible"), 1);
     const float energy = p.theNumGetEnergyInBattle;
     p.AddEnergyShip();

@@ -14,6 +14,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
 #include "support/GameSession.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -28,7 +29,7 @@ struct LevelRun : testing::GameSession {
     }
     GameManager& Gm() { return *Ctx().gameManager; }
     GroundManager& Ground() { return *As<GroundManager>(Gm().Screens().ground); }
-    PlayerController& Lead() { return *As<PlayerController>(Gm().Run().mPlayerController); }
+    PlayerController& Lead() { return *PlayerRunner(Gm().Run()); }
     Node* Put(TileThing thing, const Vec3& cell) {
         return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
                                   static_cast<int>(std::lround(cell.z)));
@@ -110,7 +111,7 @@ TEST(RunDumpTest, TheChainListsEachFollowerWhereItStandsAndIsDrawn) {
     ASSERT_NE(r.Put(TileThing::Helper, lead.StepTarget() + lead.NextMove()), nullptr);
     r.Do("wait 0.7");
     ASSERT_EQ(r.Gm().Run().followers.size(), 1u);
-    const auto& follower = *As<const PlayerController>(r.Gm().Run().followers[0]);
+    const auto& follower = *FollowerRunner(r.Gm().Run(), false, 0);
     const auto d = r.Dump();
     ASSERT_EQ(d["chain"].size(), 1u);
     const auto& link = d["chain"][0];

@@ -32,6 +32,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -55,7 +56,7 @@ struct EndGame : testing::GameSession {
     GameManager& Gm() { return *Ctx().gameManager; }
     EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
     RevivePanel& Revive() { return *As<RevivePanel>(Gm().Screens().revivePanel.Get()); }
-    PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
+    PlayerController& Player() { return *PlayerRunner(Gm().Run()); }
     ScoreManager& Scores() { return *Ctx().scoreManager; }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     bool Open(const std::string& name) { return DialogOpen(name); }

@@ -23,6 +23,7 @@
 #include "runner/TrapController.h"
 #include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
+#include "runner/RunRunners.h"
 
 namespace mr::testing {
 
@@ -92,8 +93,8 @@ struct RunFixture {
             gm->GameStartPlay();
         }
     }
-    PlayerController& Player() { return *As<PlayerController>(gm->Run().mPlayerController); }
-    PlayerController& Rival() { return *As<PlayerController>(gm->Run().otherPlayerController); }
+    PlayerController& Player() { return *PlayerRunner(gm->Run()); }
+    PlayerController& Rival() { return *RivalRunner(gm->Run()); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) t.engine.Tick(1.0 / 60.0);
     }

@@ -22,6 +22,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
 #include "ui/UiTween.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -112,7 +113,7 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     ASSERT_TRUE(hud.helperLabel->Visible());
     EXPECT_EQ(hud.helperLabel->Text(), "0");
     auto& ground = *As<GroundManager>(g.Gm().Screens().ground);
-    const auto& runner = *As<const PlayerController>(g.Gm().Run().mPlayerController);
+    const auto& runner = *PlayerRunner(g.Gm().Run());
     ASSERT_TRUE(runner.Moving());
     // On the tile after the one it is rolling onto (the first rows are plain tiles).
     const Vec3 cell = runner.StepTarget() + runner.NextMove();

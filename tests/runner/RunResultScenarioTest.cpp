@@ -25,6 +25,7 @@
 #include "support/GameSession.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -36,8 +37,8 @@ struct ResultGame : testing::GameSession {
     explicit ResultGame(PrefMap values = {}, uint64_t seed = 11)
         : GameSession({.seedValues = std::move(values), .seed = seed}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
-    PlayerController* Rival() { return As<PlayerController>(Gm().Run().otherPlayerController); }
+    PlayerController& Player() { return *PlayerRunner(Gm().Run()); }
+    PlayerController* Rival() { return RivalRunner(Gm().Run()); }
     GroundManager& Ground() { return *As<GroundManager>(Gm().Screens().ground); }
     EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
     GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }

@@ -31,6 +31,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
 #include "ui/UiRoot.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -48,7 +49,7 @@ struct RunGame : testing::GameSession {
     std::string Refused(const std::string& line) { return Fails(line); }
     bool Open(const std::string& name) { return DialogOpen(name); }
     GameManager& Gm() { return *Ctx().gameManager; }
-    PlayerController& Player() { return *As<PlayerController>(Gm().Run().mPlayerController); }
+    PlayerController& Player() { return *PlayerRunner(Gm().Run()); }
     GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
     EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
     int Score() { return Ctx().scoreManager->Score(); }
@@ -71,7 +72,7 @@ struct RunGame : testing::GameSession {
     template <class F>
     bool PlayUntil(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-            if (auto* rival = As<PlayerController>(Gm().Run().otherPlayerController)) pilot.Steer(*rival);
+            if (auto* rival = RivalRunner(Gm().Run())) pilot.Steer(*rival);
             if (Gm().GetGameState() == GameState::Playing && pilot.TapNow())
                 Do("touch");
             else

@@ -15,6 +15,7 @@
 #include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
 #include "support/GameSession.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -110,7 +111,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "RevivePanel",
          [](VideoGame& g, int) {
              return g.Dump()["state"] == "Playing" && !g.DialogOpen("RevivePanel") &&
-                    !As<PlayerController>(g.Gm().Run().mPlayerController)->isDie;
+                    !PlayerRunner(g.Gm().Run())->isDie;
          }},
         {"double reward",
          {{LevelDataManager::KEY_GAME_LEVEL, "6"}, {ScoreManager::KEY_HIGHSCORE, "1000"}},
