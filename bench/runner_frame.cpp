@@ -55,7 +55,9 @@ struct EndlessRun {
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground); }
+    mr::GroundManager& Ground() {
+        return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground);
+    }
 };
 
 // Frames of a run while it lasts; a run that ends is replaced outside the measured time.
@@ -121,7 +123,8 @@ struct BattleRun {
         const mr::GameManager* gm = app->Context().gameManager;
         return gm && gm->GetGameState() == mr::GameState::Playing && gm->Run().mPlayerController &&
                gm->Run().otherPlayerController && !gm->Run().mPlayerController->isDie &&
-               !gm->Run().otherPlayerController->isDie && gm->Run().followers.size() + gm->Run().otherfollowers.size() == 8;
+               !gm->Run().otherPlayerController->isDie &&
+               gm->Run().followers.size() + gm->Run().otherfollowers.size() == 8;
     }
     void Frame() {
         if (bot->TapNow())
@@ -129,7 +132,9 @@ struct BattleRun {
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground); }
+    mr::GroundManager& Ground() {
+        return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground);
+    }
 };
 
 void BM_BattleRunFrame(benchmark::State& state) {

@@ -12,9 +12,9 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "screens/TutorialManager.h"
 #include "ui/UiRoot.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 

@@ -198,7 +198,8 @@ void GameManager::ShowGameOver() {
             success = true;
             break;
         case GameMode::Battle:
-            success = run_.otherPlayerController ? run_.otherPlayerController->isDie : run_.otherPlayerLeftDead;
+            success =
+                run_.otherPlayerController ? run_.otherPlayerController->isDie : run_.otherPlayerLeftDead;
             break;
         case GameMode::Level:
             success = false;

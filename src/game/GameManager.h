@@ -186,7 +186,9 @@ class GameManager : public Node, public RunControl {
     IGamePanel& Hud() const { return Required(screens_.gamePanel, "HUD (GamePanel)"); }
     IEndPanel& EndScreen() const { return Required(screens_.endPanel, "end screen (EndPanel)"); }
     IScreen& PauseScreen() const { return Required(screens_.pausePanel, "pause screen (PausePanel)"); }
-    IScreen& SettingScreen() const { return Required(screens_.settingPanel, "settings screen (SettingPanel)"); }
+    IScreen& SettingScreen() const {
+        return Required(screens_.settingPanel, "settings screen (SettingPanel)");
+    }
     IMergePanel& MergeScreen() const { return Required(screens_.mergePanel, "merge screen (MergePanel)"); }
     IWorldGround& Ground() const { return Required(screens_.ground, "tile field (GroundManager)"); }
 

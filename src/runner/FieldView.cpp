@@ -16,10 +16,10 @@
 #include "runner/GroundManager.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/TrapController.h"
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -118,9 +118,10 @@ void FieldView::OnPointer(const PointerEvent& e) {
 std::vector<std::string> FieldView::BackdropLayers() const {
     if (!RunOnScreen()) return {};
     const CameraController* cam = Cam();
-    std::vector<std::string> layers{
-        cam && !cam->worldBg.empty() ? cam->worldBg
-                                     : std::string("bg_") + WorldThemeName(ctx_.gameManager->Run().currentTheme)};
+    std::vector<std::string> layers{cam && !cam->worldBg.empty()
+                                        ? cam->worldBg
+                                        : std::string("bg_") +
+                                              WorldThemeName(ctx_.gameManager->Run().currentTheme)};
     if (cam && cam->snowBackdrop) layers.emplace_back("backdrop_Snow");
     if (cam && cam->japanBackdrop) layers.emplace_back("backdrop_Japan");
     return layers;

@@ -15,6 +15,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerLook.h"
 #include "runner/RunnerRules.h"
 #include "ui/Button.h"
@@ -23,7 +24,6 @@
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
 #include "ui/UiTween.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -383,8 +383,7 @@ void GamePanel::StartConnect() {
                         const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);
                         otherPlayerIcon->tint = twin;
                         otherPlayerScoreIcon->tint = twin;
-                        if (auto* runner = RivalRunner(game_.Run()))
-                            runner->theChild.tint = RIVAL_TWIN_TINT;
+                        if (auto* runner = RivalRunner(game_.Run())) runner->theChild.tint = RIVAL_TWIN_TINT;
                     }
                     LevelDataManager& levels = ctx_.levelData;
                     playerBattleLevel->SetKey(LevelDataManager::BattleLevelKey(levels.PlayerBattleLevel()));

@@ -13,10 +13,10 @@
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
 #include "runner/ProtectWall.h"
+#include "runner/RunRunners.h"
 #include "runner/RunTutorial.h"
 #include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 

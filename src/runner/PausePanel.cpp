@@ -9,12 +9,12 @@
 #include "game/SoundManager.h"
 #include "runner/CameraController.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Layers.h"
 #include "ui/Sprite.h"
 #include "ui/UiBuild.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 

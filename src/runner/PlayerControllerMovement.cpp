@@ -246,7 +246,8 @@ void PlayerController::Touch() {
     RunTutorial* tm = &ctx_.RunTutorials();
     if (tm->IsGameTutorialEnd()) {
         if (Tap()) ++turns;
-        const bool firstLevel = gm->Run().currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
+        const bool firstLevel =
+            gm->Run().currentGameMode == GameMode::Level && ctx_.levelData.GameLevel() == 1;
         if (firstLevel && tm->IsShowTutorial()) {
             // The tap the hint waited for: the runner goes on at once, turned.
             tm->HideGameTapTutorialHand();

@@ -15,10 +15,10 @@
 #include "runner/PayoutCoinBurst.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerLook.h"
 #include "runner/TrapController.h"
 #include "ui/Label.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 

@@ -6,9 +6,9 @@
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunTutorial.h"
 #include "runner/TrapController.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 

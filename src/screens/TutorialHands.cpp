@@ -19,6 +19,7 @@
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
@@ -26,7 +27,6 @@
 #include "ui/Panel.h"
 #include "ui/UiBuild.h"
 #include "ui/UiRoot.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -447,7 +447,9 @@ void TutorialHands::Attach(GameContext& ctx, TutorialManager& tutorials, MergePa
     once(
         TutorialManager::KEY_TUTORIAL_SKILL, "TutorialHintSkill", "LABEL_Tutorial_Skill",
         [&board] { return ButtonAim(board, "ButtonSkill", false); },
-        [&ctx] { return ctx.levelData.SkillPoint() > 0 && ctx.Game().Screens().skillPanel.Get() != nullptr; });
+        [&ctx] {
+            return ctx.levelData.SkillPoint() > 0 && ctx.Game().Screens().skillPanel.Get() != nullptr;
+        });
     // Tickets: an open mode has no play left today, and a video would bring them back.
     once(
         TutorialManager::KEY_TUTORIAL_TICKET, "TutorialHintTicket", "LABEL_Tutorial_Ticket",

@@ -10,8 +10,8 @@
 #include "runner/PlayerController.h"
 #include "services/SDKManager.h"
 
-#include "support/GameSession.h"
 #include "runner/RunRunners.h"
+#include "support/GameSession.h"
 
 namespace mr {
 namespace {

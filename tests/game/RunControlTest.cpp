@@ -64,7 +64,8 @@ TEST_F(RunControlTest, AScreenThatGoesClearsOnlyASlotItStillHolds) {
         std::function<const IScreen*()> held;
     } slots[] = {
         {"pause (required)", [&](IScreen* s) { gm->Register(&ScreenSlots::pausePanel, s); },
-         [&](IScreen* s) { gm->Leave(&ScreenSlots::pausePanel, s); }, [&] { return gm->Screens().pausePanel; }},
+         [&](IScreen* s) { gm->Leave(&ScreenSlots::pausePanel, s); },
+         [&] { return gm->Screens().pausePanel; }},
         {"revive (optional)", [&](IScreen* s) { gm->Register(&ScreenSlots::revivePanel, s); },
          [&](IScreen* s) { gm->Leave(&ScreenSlots::revivePanel, s); },
          [&] { return gm->Screens().revivePanel.Get(); }},

@@ -14,8 +14,8 @@
 #include "runner/Pickups.h"
 #include "runner/RunDump.h"
 #include "runner/RunFixture.h"
-#include "runner/RunnerBot.h"
 #include "runner/RunRunners.h"
+#include "runner/RunnerBot.h"
 
 namespace mr {
 namespace {
@@ -231,7 +231,8 @@ TEST(BattleFieldTest, ARunnerWhoseBodyLeavesTheFieldIsForgottenByBothSidesAndIts
         f.gm->AddPlayFollower("002", true);
         f.Seconds(0.3);  // the chains move up behind their leads
         std::vector<IRunner*> all;
-        for (IRunner* r : {f.gm->Run().mPlayerController, f.gm->Run().otherPlayerController}) all.push_back(r);
+        for (IRunner* r : {f.gm->Run().mPlayerController, f.gm->Run().otherPlayerController})
+            all.push_back(r);
         for (auto* side : {&f.gm->Run().followers, &f.gm->Run().otherfollowers})
             all.insert(all.end(), side->begin(), side->end());
         if (c.leadDiedFirst) {
@@ -251,7 +252,8 @@ TEST(BattleFieldTest, ARunnerWhoseBodyLeavesTheFieldIsForgottenByBothSidesAndIts
         for (auto* side : {&f.gm->Run().followers, &f.gm->Run().otherfollowers})
             EXPECT_EQ(std::count(side->begin(), side->end(), gone), 0);
         size_t left = f.gm->Run().followers.size() + f.gm->Run().otherfollowers.size();
-        for (IRunner* r : {f.gm->Run().mPlayerController, f.gm->Run().otherPlayerController}) left += r != nullptr;
+        for (IRunner* r : {f.gm->Run().mPlayerController, f.gm->Run().otherPlayerController})
+            left += r != nullptr;
         EXPECT_EQ(left, runners - 1) << "only that runner is forgotten";
         for (IRunner* r : others) {
             EXPECT_NE(r->followParent, gone);

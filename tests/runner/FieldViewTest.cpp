@@ -16,10 +16,10 @@
 #include "runner/FieldView.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
 #include "ui/UiRoot.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {

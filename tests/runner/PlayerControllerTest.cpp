@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runner/RunFixture.h"
-#include "runner/RunnerBot.h"
 #include "runner/RunRunners.h"
+#include "runner/RunnerBot.h"
 
 namespace mr {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/GameManager.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
-#include "support/GameSession.h"
 #include "runner/RunRunners.h"
+#include "support/GameSession.h"
 
 namespace mr {
 namespace {

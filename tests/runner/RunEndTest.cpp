@@ -25,6 +25,7 @@
 #include "runner/PayoutCoinBurst.h"
 #include "runner/PlayerController.h"
 #include "runner/RevivePanel.h"
+#include "runner/RunRunners.h"
 #include "services/AnalyticsLog.h"
 #include "services/SDKManager.h"
 #include "support/GameSession.h"
@@ -32,7 +33,6 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {

@@ -20,10 +20,10 @@
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/TrapController.h"
 #include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
-#include "runner/RunRunners.h"
 
 namespace mr::testing {
 

@@ -16,13 +16,13 @@
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
 #include "ui/UiTween.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {

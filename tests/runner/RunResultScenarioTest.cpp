@@ -19,13 +19,13 @@
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 #include "runner/RunnerLook.h"
 #include "runner/TrapController.h"
 #include "support/GameSession.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {

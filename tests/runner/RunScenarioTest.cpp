@@ -24,6 +24,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
@@ -31,7 +32,6 @@
 #include "ui/ProgressBar.h"
 #include "ui/Sprite.h"
 #include "ui/UiRoot.h"
-#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {

@@ -31,8 +31,8 @@
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
-#include "support/GameSession.h"
 #include "runner/RunRunners.h"
+#include "support/GameSession.h"
 
 namespace mr {
 namespace {

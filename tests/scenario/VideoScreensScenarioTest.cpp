@@ -14,8 +14,8 @@
 #include "merge/dialogs/NewReward.h"
 #include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
-#include "support/GameSession.h"
 #include "runner/RunRunners.h"
+#include "support/GameSession.h"
 
 namespace mr {
 namespace {
