@@ -29,6 +29,7 @@ class LevelDataManager;
 class GameManager;
 class RunControl;
 struct RunState;
+struct ScreenSlots;
 class SoundManager;
 class ScoreManager;
 class CoinManager;
@@ -73,6 +74,8 @@ struct GameContext : SceneContext {
     // the control that changes it (game/RunState.h, game/RunControl.h).
     const RunState* runState = nullptr;
     RunControl* runControl = nullptr;
+    // The screens' slots, to read (game/GameScreens.h; a screen registers through the manager).
+    const ScreenSlots* screenSlots = nullptr;
     SoundManager* soundManager = nullptr;
     ScoreManager* scoreManager = nullptr;
     CoinManager* coinManager = nullptr;
@@ -88,6 +91,7 @@ struct GameContext : SceneContext {
     GameManager& Game() const { return Require(gameManager, "GameManager"); }
     const RunState& Run() const { return Require(runState, "GameManager"); }
     RunControl& Control() const { return Require(runControl, "GameManager"); }
+    const ScreenSlots& Screens() const { return Require(screenSlots, "GameManager"); }
     SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
     ScoreManager& Score() const { return Require(scoreManager, "ScoreManager"); }
     CoinManager& Coins() const { return Require(coinManager, "CoinManager"); }

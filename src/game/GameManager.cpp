@@ -18,6 +18,7 @@ GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characte
     ctx_.gameManager = this;
     ctx_.runState = &run_;
     ctx_.runControl = this;
+    ctx_.screenSlots = &screens_;
     ctx_.engine.vSync = false;
     ApplyBatterySave();
     ctx_.SdkForGame().InitSDK();
@@ -34,6 +35,7 @@ GameManager::~GameManager() {
     if (ctx_.gameManager == this) ctx_.gameManager = nullptr;
     if (ctx_.runState == &run_) ctx_.runState = nullptr;
     if (ctx_.runControl == this) ctx_.runControl = nullptr;
+    if (ctx_.screenSlots == &screens_) ctx_.screenSlots = nullptr;
 }
 
 void GameManager::OnActiveChanged(bool active) {

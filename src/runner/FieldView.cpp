@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "gfx/Art.h"
 #include "gfx/ArtField.h"
 #include "runner/CameraController.h"
@@ -82,7 +83,7 @@ void FieldView::OnDestroy() {
 }
 
 PlayerController* FieldView::Player() const {
-    return ctx_.gameManager ? PlayerRunner(ctx_.gameManager->Run()) : nullptr;
+    return ctx_.runState ? PlayerRunner(*ctx_.runState) : nullptr;
 }
 
 CameraController* FieldView::Cam() const {
@@ -103,10 +104,11 @@ float FieldView::CameraPosition() const {
 }
 
 bool FieldView::RunOnScreen() const {
-    const GameManager* gm = ctx_.gameManager;
-    if (!gm || !gm->Run().mPlayerController) return false;
-    if (Shown(As<const ui::Panel>(gm->Screens().mergePanel))) return false;
-    return gm->GetGameState() != GameState::Prepare || Shown(As<const ui::Panel>(gm->Screens().gamePanel));
+    const RunState* run = ctx_.runState;
+    if (!run || !run->mPlayerController || !ctx_.screenSlots) return false;
+    const ScreenSlots& screens = *ctx_.screenSlots;
+    if (Shown(As<const ui::Panel>(screens.mergePanel))) return false;
+    return run->gameState != GameState::Prepare || Shown(As<const ui::Panel>(screens.gamePanel));
 }
 
 void FieldView::OnPointer(const PointerEvent& e) {
@@ -120,8 +122,7 @@ std::vector<std::string> FieldView::BackdropLayers() const {
     const CameraController* cam = Cam();
     std::vector<std::string> layers{cam && !cam->worldBg.empty()
                                         ? cam->worldBg
-                                        : std::string("bg_") +
-                                              WorldThemeName(ctx_.gameManager->Run().currentTheme)};
+                                        : std::string("bg_") + WorldThemeName(ctx_.Run().currentTheme)};
     if (cam && cam->snowBackdrop) layers.emplace_back("backdrop_Snow");
     if (cam && cam->japanBackdrop) layers.emplace_back("backdrop_Japan");
     return layers;
@@ -129,8 +130,7 @@ std::vector<std::string> FieldView::BackdropLayers() const {
 
 void FieldView::Draw(gfx::Canvas& c) {
     if (!RunOnScreen()) return;
-    GameManager* gm = ctx_.gameManager;
-    auto* ground = As<GroundManager>(gm->Screens().ground);
+    auto* ground = As<GroundManager>(ctx_.Screens().ground);
     const gfx::IsoCamera& view = Camera();
     const float now = static_cast<float>(ctx_.engine.Time().gameTime);
 

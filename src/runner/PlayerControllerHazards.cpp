@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "data/LevelDataManager.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "runner/FieldObjects.h"
@@ -151,7 +153,7 @@ void PlayerController::Fall() {
 
 void PlayerController::ThornContact(Node& thorn) {
     const Vec3 tp = thorn.WorldPosition();
-    if (ctx_.Game().Run().currentTheme == E_WorldTheme::Halloween) {
+    if (ctx_.Run().currentTheme == E_WorldTheme::Halloween) {
         Burst(EffectKind::GuiShou, tp + Vec3{0, 0.5f, 0});
         theChild.tint = GUI_SHOU_COLOR;
         // Impaled on the thorn.
@@ -171,8 +173,7 @@ void PlayerController::ThornContact(Node& thorn) {
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {
-    GameManager* gm = &ctx_.Game();
-    if (gm->GetGameState() == GameState::GameOver || isFollower || isDie || !other.owner) return;
+    if (ctx_.Run().gameState == GameState::GameOver || isFollower || isDie || !other.owner) return;
     const std::string& what = other.Tag();
     if (what == "Thorn") {
         if (!isInInvincibleMode) ThornContact(*other.owner);
@@ -202,7 +203,7 @@ void PlayerController::Die(bool isThorns) {
         // The rival's side, or the player's without a revive screen in the scene (the offer cannot
         // be made), ends here.
         if (isAI || run.currentGameMode == GameMode::Battle || ctx_.Score().Score() <= REVIVE_SCORE ||
-            run.isReviveShow || run.hasRevive || !ctx_.Game().Screens().revivePanel) {
+            run.isReviveShow || run.hasRevive || !ctx_.Screens().revivePanel) {
             PayerDie();
             return;
         }
@@ -226,7 +227,7 @@ void PlayerController::Die(bool isThorns) {
 
 void PlayerController::PayerDie() {
     isDie = true;
-    if (ctx_.Game().GetGameState() != GameState::Playing) return;
+    if (ctx_.Run().gameState != GameState::Playing) return;
     ctx_.Sound().StopMusic();
     ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
 }
@@ -235,7 +236,7 @@ void PlayerController::PayerRevive() {
     // On the tile it came from into the one where it died.
     const Vec3 pos = IsRoll() ? RevivePosition(lastPosition, RollMove(tapDirection))
                               : RevivePosition(hopTo_, hopTo_ - hopFrom_);
-    ctx_.Game().AddPlayer(pos);
+    ctx_.Control().AddPlayer(pos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,12 +276,11 @@ void PlayerController::AddEnergyShip() {
     // The fill skill is the player's: the rival's chips give one each. A bar holds no more than full.
     const int chip = isAI ? 1 : LevelDataManager::EnergyPerChip(ctx_.levelData.SkillFillLevel());
     theNumGetEnergyInBattle = std::min(theNumGetEnergyInBattle + static_cast<float>(chip), FULL);
-    GameManager* gm = &ctx_.Game();
-    if (gm->Run().currentGameMode == GameMode::Battle) {
+    const RunState& run = ctx_.Run();
+    if (run.currentGameMode == GameMode::Battle) {
         // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.
-        for (IRunner* r : {gm->Run().mPlayerController, gm->Run().otherPlayerController})
-            if (auto* lead = As<PlayerController>(r);
-                lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
+        for (PlayerController* lead : {PlayerRunner(run), RivalRunner(run)})
+            if (lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
                 lead->StartCountDownTimeInBattle();
         return;
     }

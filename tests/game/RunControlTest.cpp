@@ -1,5 +1,5 @@
-// The run's state and the one control that changes it: who reaches them through the context, how
-// the screens hold their slots, and what each control call does to the state.
+// The run's state and the one control that changes it: who reaches them (and the screens' slots)
+// through the context, how the screens hold their slots, and what each control call does to the state.
 #include <gtest/gtest.h>
 
 #include <type_traits>
@@ -16,6 +16,7 @@ namespace {
 static_assert(std::is_same_v<decltype(std::declval<const GameManager&>().Run()), const RunState&>);
 static_assert(std::is_same_v<decltype(std::declval<const GameContext&>().Run()), const RunState&>);
 static_assert(std::is_same_v<decltype(GameContext::runState), const RunState*>);
+static_assert(std::is_same_v<decltype(GameContext::screenSlots), const ScreenSlots*>);
 
 struct RunControlTest : testing::GameManagerFixture {
     // A second game manager on the same context, with the screens of a built scene.
@@ -36,6 +37,7 @@ TEST_F(RunControlDeathTest, TheContextReachesTheRunOfTheManagerThatStands) {
     Make();
     EXPECT_EQ(&t.ctx->Run(), &gm->Run());
     EXPECT_EQ(&t.ctx->Control(), static_cast<RunControl*>(gm));
+    EXPECT_EQ(&t.ctx->Screens(), &gm->Screens());
     // A reload builds the next scene's manager; the old one going must not take the new one's run.
     GameManager* old = gm;
     gm = AnotherManager();
@@ -44,12 +46,15 @@ TEST_F(RunControlDeathTest, TheContextReachesTheRunOfTheManagerThatStands) {
     t.Run(1.0 / 60);
     EXPECT_EQ(t.ctx->runState, &gm->Run()) << "the old manager left the new one's run in place";
     EXPECT_EQ(t.ctx->runControl, static_cast<RunControl*>(gm));
+    EXPECT_EQ(t.ctx->screenSlots, &gm->Screens());
     // With no manager left the run is out of reach, never a dangling one.
     t.engine.ClearScene();
     EXPECT_EQ(t.ctx->runState, nullptr);
     EXPECT_EQ(t.ctx->runControl, nullptr);
+    EXPECT_EQ(t.ctx->screenSlots, nullptr);
     EXPECT_DEATH(t.ctx->Run(), "wiring fault: the scene has no GameManager");
     EXPECT_DEATH(t.ctx->Control(), "wiring fault: the scene has no GameManager");
+    EXPECT_DEATH(t.ctx->Screens(), "wiring fault: the scene has no GameManager");
 }
 
 TEST_F(RunControlTest, AScreenThatGoesClearsOnlyASlotItStillHolds) {
