@@ -26,7 +26,8 @@ struct ShareStory;
 // The object that starts the game, owns the screens, keeps the run's state (RunState, read by
 // everyone through Run() or ctx.Run()) and applies what RunControl is asked: it creates the runners
 // of a run, and ends, revives and restarts runs. Scene single instance (ctx.gameManager,
-// ctx.Game(); ctx.runState and ctx.runControl); its class-level fields are GameManagerStatics.
+// ctx.Game(); and as ctx.runState, ctx.runControl, ctx.screenSlots); its class-level fields are
+// GameManagerStatics.
 //
 // Screens and the tile field register themselves in the slots below (see game/GameScreens.h for
 // the two kinds of slot and where each screen lives). A run always ends in a scene reload.
@@ -89,12 +90,14 @@ class GameManager : public Node, public RunControl {
     void AddPlayer(const Vec3& pos) override;
     void RestartGame() override;
 
-    // Replaces the lead runners by a new player runner of the chosen character.
+    // Replaces the lead runners by a new player runner of the chosen character: a step of the
+    // scene's start and of StartGame, public for the tests of the character choice.
     void InitPlayer();
 
     // --- services
     GameState GetGameState() const { return run_.gameState; }
-    // Changes the state; a change raises GameStateChanged(new, old).
+    // Changes the state; a change raises GameStateChanged(new, old). The control calls above move
+    // a run through its states; this step under them is public for tests that step it alone.
     void SetGameState(GameState s);
     // A short haptic feedback; the runners call it with 0.
     void HandheldVibrate(int light);
