@@ -38,7 +38,7 @@ struct EndlessRun {
         app->Prefs().SetInt(mr::LevelDataManager::KEY_GAME_LEVEL, 30);
         for (int i = 0; i < 6; ++i) app->Tick(1.0 / 60);
         mr::GameManager& gm = *app->Context().gameManager;
-        gm.currentGameMode = mr::GameMode::Endless;
+        gm.ChooseMode(mr::GameMode::Endless);
         gm.StartGame();
         bot = std::make_unique<mr::RunnerBot>(app->Context(), mr::RunnerBot::Options{0, 6, seed});
         // Into the run far enough that the field holds its full thirty containers and is recycling.
@@ -46,16 +46,18 @@ struct EndlessRun {
     }
     bool Alive() {
         const mr::GameManager* gm = app->Context().gameManager;
-        return gm && gm->GetGameState() == mr::GameState::Playing && gm->mPlayerController &&
-               !gm->mPlayerController->isDie;
+        return gm && gm->GetGameState() == mr::GameState::Playing && gm->Run().mPlayerController &&
+               !gm->Run().mPlayerController->isDie;
     }
     void Frame() {
         if (bot->TapNow())
-            if (auto* p = mr::As<mr::PlayerController>(app->Context().gameManager->mPlayerController))
+            if (auto* p = mr::As<mr::PlayerController>(app->Context().gameManager->Run().mPlayerController))
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->ground); }
+    mr::GroundManager& Ground() {
+        return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground);
+    }
 };
 
 // Frames of a run while it lasts; a run that ends is replaced outside the measured time.
@@ -105,7 +107,7 @@ struct BattleRun {
         app->Prefs().SetInt(mr::LevelDataManager::KEY_BATTLE_STAR_NUM, 60);
         for (int i = 0; i < 6; ++i) app->Tick(1.0 / 60);
         mr::GameManager& gm = *app->Context().gameManager;
-        gm.currentGameMode = mr::GameMode::Battle;
+        gm.ChooseMode(mr::GameMode::Battle);
         gm.StartGame();
         // The rival search and its count.
         for (int i = 0; i < 60 * 6 && gm.GetGameState() != mr::GameState::Playing; ++i) app->Tick(1.0 / 60);
@@ -119,17 +121,20 @@ struct BattleRun {
     }
     bool Alive() {
         const mr::GameManager* gm = app->Context().gameManager;
-        return gm && gm->GetGameState() == mr::GameState::Playing && gm->mPlayerController &&
-               gm->otherPlayerController && !gm->mPlayerController->isDie &&
-               !gm->otherPlayerController->isDie && gm->followers.size() + gm->otherfollowers.size() == 8;
+        return gm && gm->GetGameState() == mr::GameState::Playing && gm->Run().mPlayerController &&
+               gm->Run().otherPlayerController && !gm->Run().mPlayerController->isDie &&
+               !gm->Run().otherPlayerController->isDie &&
+               gm->Run().followers.size() + gm->Run().otherfollowers.size() == 8;
     }
     void Frame() {
         if (bot->TapNow())
-            if (auto* p = mr::As<mr::PlayerController>(app->Context().gameManager->mPlayerController))
+            if (auto* p = mr::As<mr::PlayerController>(app->Context().gameManager->Run().mPlayerController))
                 p->Touch();
         app->Tick(1.0 / 60);
     }
-    mr::GroundManager& Ground() { return *mr::As<mr::GroundManager>(app->Context().gameManager->ground); }
+    mr::GroundManager& Ground() {
+        return *mr::As<mr::GroundManager>(app->Context().gameManager->Screens().ground);
+    }
 };
 
 void BM_BattleRunFrame(benchmark::State& state) {

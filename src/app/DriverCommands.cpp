@@ -1,5 +1,5 @@
 #include "app/Driver.h"
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "merge/MergeBoardScene.h"
 #include "merge/MergePanel.h"
 #include "merge/MergePlane.h"
@@ -89,7 +89,7 @@ void AddGameCommands(Driver& driver) {
             return false;
         }
         GameContext& ctx = driver.App().Context();
-        if (!ctx.gameManager || ctx.gameManager->GetGameState() != GameState::Playing) {
+        if (!ctx.runState || ctx.runState->gameState != GameState::Playing) {
             err = "cannot touch: no run is playing";
             return false;
         }

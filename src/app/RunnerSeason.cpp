@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "screens/TutorialManager.h"
 #include "ui/UiRoot.h"
 
@@ -76,7 +77,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     RunnerBot bot(ctx, botOptions);
     const double start = app.GetEngine().Time().gameTime;
     if (const GameManager* gm = ctx.gameManager)
-        if (const auto* p = As<const PlayerController>(gm->mPlayerController)) run.kind = p->animationType;
+        if (const auto* p = PlayerRunner(gm->Run())) run.kind = p->animationType;
     // Frames as well as game time: a run frozen for good (time scale 0) is stuck too.
     const int64_t maxFrames = static_cast<int64_t>(maxGameSeconds * 60 * 2);
     for (int64_t frame = 0; !Open(app, "EndPanel"); ++frame) {
@@ -86,10 +87,10 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
         }
         GameManager* gm = ctx.gameManager;
         if (gm) {
-            run.rivalMade = run.rivalMade || gm->otherPlayerController;
-            run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->followers.size()));
+            run.rivalMade = run.rivalMade || gm->Run().otherPlayerController;
+            run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->Run().followers.size()));
             run.mostRivalFollowers =
-                std::max(run.mostRivalFollowers, static_cast<int>(gm->otherfollowers.size()));
+                std::max(run.mostRivalFollowers, static_cast<int>(gm->Run().otherfollowers.size()));
         }
         if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
             line("touch");
@@ -98,19 +99,19 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     }
     run.gameSeconds = app.GetEngine().Time().gameTime - start;
     GameManager* gm = ctx.gameManager;
-    run.theme = gm->currentTheme;
-    if (const auto* p = As<const PlayerController>(gm->mPlayerController)) {
+    run.theme = gm->Run().currentTheme;
+    if (const auto* p = PlayerRunner(gm->Run())) {
         if (p->isDie)
             run.end = p->deathCause == DeathCause::Trap ? TrapTypeName(p->deathTrap)
                                                         : DeathCauseName(p->deathCause);
     }
     run.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
-    run.finished = gm->levelSuccess;
+    run.finished = gm->Run().levelSuccess;
     run.helpers = gm->HelperCount();
-    if (const auto* end = As<const EndPanel>(gm->endPanel)) run.won = end->Success();
+    if (const auto* end = As<const EndPanel>(gm->Screens().endPanel)) run.won = end->Success();
     if (run.finished) run.end = "finish";
     if (run.stuck) run.end = "stuck";
-    if (run.end.empty() && gm->otherPlayerController && gm->otherPlayerController->isDie)
+    if (run.end.empty() && gm->Run().otherPlayerController && gm->Run().otherPlayerController->isDie)
         run.end = "rival died";
     if (run.end.empty()) run.end = "over";
     if (!run.stuck && line("tap ButtonReplay")) {

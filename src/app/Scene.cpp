@@ -81,7 +81,7 @@ void BuildGameScene(GameContext& ctx) {
         // The pictures keep their portrait shape, as tall as the strip.
         const float h = strip.h, w = h * ScreenArea::DESIGN_W / ScreenArea::DESIGN_H;
         std::vector<std::string> layers = field.BackdropLayers();
-        if (layers.empty()) layers.push_back(std::string("bg_") + WorldThemeName(game.currentTheme));
+        if (layers.empty()) layers.push_back(std::string("bg_") + WorldThemeName(game.Run().currentTheme));
         const bool leftSide = strip.x + strip.w <= ScreenArea::DESIGN_W / 2;
         const float edge = leftSide ? strip.x + strip.w : strip.x;
         const int count = static_cast<int>(std::ceil(strip.w / w));
@@ -141,8 +141,8 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     out["gameLevel"] = ctx.levelData.GameLevel();
     const GameManager& gm = ctx.Game();
     out["state"] = GameStateName(gm.GetGameState());
-    out["mode"] = GameModeName(gm.currentGameMode);
-    out["theme"] = WorldThemeName(gm.currentTheme);
+    out["mode"] = GameModeName(gm.Run().currentGameMode);
+    out["theme"] = WorldThemeName(gm.Run().currentTheme);
     // The loading picture over the game, and a run's runners waiting for the field to show.
     const auto* fade = As<const BlackFade>(ctx.engine.FindByName("BlackFade"));
     out["fadeCovering"] = fade && fade->Covering();
@@ -164,7 +164,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     out["buttons"] = uiRoot.TappableButtons();
     const auto* keys = As<const KeyboardControl>(uiRoot.Find("KeyboardControl"));
     const ui::Button* focused = keys ? keys->Focused() : nullptr;
-    if (auto* settings = As<SettingPanel>(gm.settingPanel)) {
+    if (auto* settings = As<SettingPanel>(gm.Screens().settingPanel)) {
         const SaveTransferDialog& d = settings->SaveDialog();
         out["saveDialog"] = d.Visible() ? nlohmann::json({{"mode", d.Mode()}, {"refusal", d.Refusal()}})
                                         : nlohmann::json(nullptr);

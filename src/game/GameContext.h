@@ -27,6 +27,9 @@ class UiRoot;
 class MergeDataManager;
 class LevelDataManager;
 class GameManager;
+class RunControl;
+struct RunState;
+struct ScreenSlots;
 class SoundManager;
 class ScoreManager;
 class CoinManager;
@@ -67,6 +70,12 @@ struct GameContext : SceneContext {
     // missing one as a wiring fault; the raw fields are for registration and for the few parts
     // that are genuinely optional (the driver's dump of a scene that has no run yet, tests).
     GameManager* gameManager = nullptr;
+    // The game manager again, as the screens and runners see it: the run's state to read, and
+    // the control that changes it (game/RunState.h, game/RunControl.h).
+    const RunState* runState = nullptr;
+    RunControl* runControl = nullptr;
+    // The screens' slots, to read (game/GameScreens.h; a screen registers through the manager).
+    const ScreenSlots* screenSlots = nullptr;
     SoundManager* soundManager = nullptr;
     ScoreManager* scoreManager = nullptr;
     CoinManager* coinManager = nullptr;
@@ -80,6 +89,9 @@ struct GameContext : SceneContext {
     ShareCamera* shareCamera = nullptr;
 
     GameManager& Game() const { return Require(gameManager, "GameManager"); }
+    const RunState& Run() const { return Require(runState, "GameManager"); }
+    RunControl& Control() const { return Require(runControl, "GameManager"); }
+    const ScreenSlots& Screens() const { return Require(screenSlots, "GameManager"); }
     SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
     ScoreManager& Score() const { return Require(scoreManager, "ScoreManager"); }
     CoinManager& Coins() const { return Require(coinManager, "CoinManager"); }

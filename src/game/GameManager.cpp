@@ -14,8 +14,11 @@ const Vec3 OPPONENT_START{3, 0.6f, -3};
 
 GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characters,
                          std::function<std::unique_ptr<Node>()> blackFadeTemplate)
-    : Node("GameManager"), playerCharacters(std::move(characters)), ctx_(ctx), daily_(ctx), haptics_(ctx) {
+    : Node("GameManager"), ctx_(ctx), daily_(ctx), haptics_(ctx), playerCharacters_(std::move(characters)) {
     ctx_.gameManager = this;
+    ctx_.runState = &run_;
+    ctx_.runControl = this;
+    ctx_.screenSlots = &screens_;
     ctx_.engine.vSync = false;
     ApplyBatterySave();
     ctx_.SdkForGame().InitSDK();
@@ -30,6 +33,9 @@ GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characte
 
 GameManager::~GameManager() {
     if (ctx_.gameManager == this) ctx_.gameManager = nullptr;
+    if (ctx_.runState == &run_) ctx_.runState = nullptr;
+    if (ctx_.runControl == this) ctx_.runControl = nullptr;
+    if (ctx_.screenSlots == &screens_) ctx_.screenSlots = nullptr;
 }
 
 void GameManager::OnActiveChanged(bool active) {
@@ -49,13 +55,13 @@ void GameManager::CheckScreens() const {
     const auto need = [&missing](const void* slot, const char* name) {
         if (!slot) missing += std::string(missing.empty() ? "" : ", ") + name;
     };
-    need(startPanel, "StartPanel");
-    need(gamePanel, "GamePanel");
-    need(endPanel, "EndPanel");
-    need(pausePanel, "PausePanel");
-    need(settingPanel, "SettingPanel");
-    need(mergePanel, "MergePanel");
-    need(ground, "GroundManager");
+    need(screens_.startPanel, "StartPanel");
+    need(screens_.gamePanel, "GamePanel");
+    need(screens_.endPanel, "EndPanel");
+    need(screens_.pausePanel, "PausePanel");
+    need(screens_.settingPanel, "SettingPanel");
+    need(screens_.mergePanel, "MergePanel");
+    need(screens_.ground, "GroundManager");
     if (!missing.empty()) WiringFault("the scene started without " + missing, &ctx_.log);
 }
 
@@ -80,7 +86,7 @@ void GameManager::InitGame() {
     LoadData();
     InitPlayer();
     Ground().InitWorldGround();
-    gameState_ = GameState::Prepare;  // the initial value again: no event
+    run_.gameState = GameState::Prepare;  // the initial value again: no event
     MergeScreen().Show();
     if (IBlackFade* fade = BlackFade()) fade->Fade();
 }
@@ -97,9 +103,9 @@ void GameManager::StopMusic() {
 // Run control
 
 void GameManager::SetGameState(GameState s) {
-    if (s == gameState_) return;
-    const GameState old = gameState_;
-    gameState_ = s;
+    if (s == run_.gameState) return;
+    const GameState old = run_.gameState;
+    run_.gameState = s;
     Statics().GameStateChanged.Invoke(s, old);
 }
 
@@ -108,26 +114,26 @@ void GameManager::StartGame() {
     InitPlayer();
     Ground().InitWorldGround();
     MergeScreen().Hide();
-    gameCoin = 0;
-    gameGem = 0;
-    hasRevive = false;
-    isReviveShow = false;
-    levelSuccess = false;
-    levelCameraStop = false;
-    endCause = {};
+    run_.gameCoin = 0;
+    run_.gameGem = 0;
+    run_.hasRevive = false;
+    run_.isReviveShow = false;
+    run_.levelSuccess = false;
+    run_.levelCameraStop = false;
+    run_.endCause = {};
     if (IBlackFade* fade = BlackFade()) fade->Fade();
     // The HUD resets the helper count when it shows; done here as well so the count is right
     // whatever the HUD does.
     Statics().HelperCount = 0;
     Hud().Show();
-    if (currentGameMode == GameMode::Battle) {
+    if (run_.currentGameMode == GameMode::Battle) {
         Statics().IsConnectOtherPlayer = true;
         Hud().StartConnect();
     } else {
         // The run is on at once, but its runner waits until the player can see the field.
         GameStartPlay();
-        runnersHeld_ = true;
-        readyLeft_ = readyBeat;
+        run_.runnersHeld = true;
+        readyLeft_ = readyBeat_;
         UpdateReadyHold(0);
     }
 }
@@ -137,29 +143,29 @@ void GameManager::Update(float dt) {
 }
 
 void GameManager::UpdateReadyHold(float dt) {
-    if (!runnersHeld_) return;
+    if (!run_.runnersHeld) return;
     if (IBlackFade* fade = BlackFade(); fade && fade->Covering()) return;
     readyLeft_ -= dt;
-    if (readyLeft_ <= 1e-6) runnersHeld_ = false;
+    if (readyLeft_ <= 1e-6) run_.runnersHeld = false;
 }
 
 void GameManager::GameStartPlay() {
-    runnersHeld_ = false;
+    run_.runnersHeld = false;
     SetGameState(GameState::Playing);
     Statics().IsConnectOtherPlayer = false;
 }
 
 void GameManager::GameSuccess(bool success) {
     // A run ends once: a crossing after the end (or a second crossing) changes nothing.
-    if (levelSuccess || gameState_ == GameState::GameOver) {
+    if (run_.levelSuccess || run_.gameState == GameState::GameOver) {
         ctx_.log.Info("GameManager: finish-line crossing after the run ended ignored");
         return;
     }
-    levelSuccess = true;
-    endCause = {};
-    endCause.kind = RunEndCause::Kind::Finish;
-    endCause.rival = !success;
-    endCause.followers = static_cast<int>(success ? followers.size() : otherfollowers.size());
+    run_.levelSuccess = true;
+    run_.endCause = {};
+    run_.endCause.kind = RunEndCause::Kind::Finish;
+    run_.endCause.rival = !success;
+    run_.endCause.followers = static_cast<int>(success ? run_.followers.size() : run_.otherfollowers.size());
     ctx_.levelData.SetGameLevel(ctx_.levelData.GameLevel() + 1);
     Statics().GameCount += 1;
     StopMusic();
@@ -172,14 +178,14 @@ void GameManager::GameSuccess(bool success) {
 
 void GameManager::GameOver(IRunner* who) {
     // Both sides dying, or a death after a crossing, must not end the run a second time.
-    if (gameState_ == GameState::GameOver || levelSuccess) {
+    if (run_.gameState == GameState::GameOver || run_.levelSuccess) {
         ctx_.log.Info("GameManager: second end of the run ignored");
         return;
     }
     // A revive offer that runs out ends the run on the player's death it was offered for.
-    if (!who) who = mPlayerController;
-    endCause = who ? who->DeathReason() : RunEndCause{};
-    endCause.rival = who && who->isAI;
+    if (!who) who = run_.mPlayerController;
+    run_.endCause = who ? who->DeathReason() : RunEndCause{};
+    run_.endCause.rival = who && who->isAI;
     Statics().GameCount += 1;
     SetGameState(GameState::GameOver);
     StopMusic();
@@ -189,12 +195,13 @@ void GameManager::GameOver(IRunner* who) {
 void GameManager::ShowGameOver() {
     Hud().Hide();
     bool success = false;
-    switch (currentGameMode) {
+    switch (run_.currentGameMode) {
         case GameMode::Endless:
             success = true;
             break;
         case GameMode::Battle:
-            success = otherPlayerController ? otherPlayerController->isDie : otherPlayerLeftDead_;
+            success =
+                run_.otherPlayerController ? run_.otherPlayerController->isDie : run_.otherPlayerLeftDead;
             break;
         case GameMode::Level:
             success = false;
@@ -204,25 +211,28 @@ void GameManager::ShowGameOver() {
 }
 
 void GameManager::GameRevive() {
-    if (gameState_ != GameState::Playing) return;
+    // Offered once a run, whether or not the offer can show now.
+    run_.isReviveShow = true;
+    run_.hasRevive = true;
+    if (run_.gameState != GameState::Playing) return;
     // Until the revive offer is built, a death while Playing simply ends the run.
-    if (IScreen* revive = revivePanel.Get()) revive->Show();
+    if (IScreen* revive = screens_.revivePanel.Get()) revive->Show();
 }
 
 void GameManager::ReviveOK() {
-    if (mPlayerController)
-        mPlayerController->PayerRevive();
+    if (run_.mPlayerController)
+        run_.mPlayerController->PayerRevive();
     else
         ctx_.log.Warn("GameManager: revive granted with no player runner");
-    isReviveShow = false;
+    run_.isReviveShow = false;
 }
 
 void GameManager::ReviveCancel() {
-    if (mPlayerController)
-        mPlayerController->PayerDie();
+    if (run_.mPlayerController)
+        run_.mPlayerController->PayerDie();
     else
         GameOver();  // nobody left to die: the run still has to end
-    isReviveShow = false;
+    run_.isReviveShow = false;
 }
 
 void GameManager::RestartGame() {
@@ -235,6 +245,17 @@ void GameManager::CRRestart(double delay) {
     DelayActoin(delay, [this] {
         if (ctx_.requestReload) ctx_.requestReload();
     });
+}
+
+void GameManager::Collect(RunPickup what, int count) {
+    switch (what) {
+        case RunPickup::Coin:
+            run_.gameCoin += count;
+            break;
+        case RunPickup::Gem:
+            run_.gameGem += count;
+            break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,13 +273,13 @@ void GameManager::DestroyRunner(IRunner*& runner) {
 }
 
 IRunner* GameManager::SpawnRunner(const std::string& id, const Vec3& pos) {
-    auto it = runnerTemplates.find(id);
-    if (it == runnerTemplates.end() || !it->second) {
+    auto it = runnerTemplates_.find(id);
+    if (it == runnerTemplates_.end() || !it->second) {
         // A stored id the build does not know (an edited save): run with the first character
         // rather than without a runner.
         ctx_.log.Warn("GameManager: no runner for character \"" + id + "\"");
-        it = runnerTemplates.find("001");
-        if (it == runnerTemplates.end() || !it->second) return nullptr;
+        it = runnerTemplates_.find("001");
+        if (it == runnerTemplates_.end() || !it->second) return nullptr;
     }
     std::unique_ptr<IRunner> made = it->second();
     if (!made) return nullptr;
@@ -273,56 +294,56 @@ IRunner* GameManager::SpawnRunner(const std::string& id, const Vec3& pos) {
 }
 
 void GameManager::ForgetRunner(const IRunner& runner) {
-    if (mPlayerController == &runner) mPlayerController = nullptr;
-    if (otherPlayerController == &runner) {
-        otherPlayerController = nullptr;
-        otherPlayerLeftDead_ = runner.isDie;
+    if (run_.mPlayerController == &runner) run_.mPlayerController = nullptr;
+    if (run_.otherPlayerController == &runner) {
+        run_.otherPlayerController = nullptr;
+        run_.otherPlayerLeftDead = runner.isDie;
     }
-    for (auto* chain : {&followers, &otherfollowers})
+    for (auto* chain : {&run_.followers, &run_.otherfollowers})
         std::erase_if(*chain, [&runner](const IRunner* f) { return f == &runner; });
 }
 
 void GameManager::InitPlayer() {
-    DestroyRunner(mPlayerController);
-    DestroyRunner(otherPlayerController);
-    followers.clear();
+    DestroyRunner(run_.mPlayerController);
+    DestroyRunner(run_.otherPlayerController);
+    run_.followers.clear();
     const std::string id = ChosenCharacterId();
-    for (const auto& c : playerCharacters)
+    for (const auto& c : playerCharacters_)
         if (c.id == id) {
-            currentTheme = c.worldTheme;
+            run_.currentTheme = c.worldTheme;
             break;
         }
-    mPlayerController = SpawnRunner(id, PLAYER_START);
-    if (mPlayerController) mPlayerController->SetPlayerAI(false);
+    run_.mPlayerController = SpawnRunner(id, PLAYER_START);
+    if (run_.mPlayerController) run_.mPlayerController->SetPlayerAI(false);
 }
 
 void GameManager::AddPlayer(const Vec3& pos) {
-    DestroyRunner(mPlayerController);
-    followers.clear();
-    mPlayerController = SpawnRunner(ChosenCharacterId(), pos);
-    if (!mPlayerController) return;
-    mPlayerController->SetPlayerAI(false);
-    IRunner* runner = mPlayerController;
+    DestroyRunner(run_.mPlayerController);
+    run_.followers.clear();
+    run_.mPlayerController = SpawnRunner(ChosenCharacterId(), pos);
+    if (!run_.mPlayerController) return;
+    run_.mPlayerController->SetPlayerAI(false);
+    IRunner* runner = run_.mPlayerController;
     // Owned by the runner, so it dies with it if it goes first.
     runner->DelayActoin(REVIVE_COUNT_DOWN_DELAY, [runner] { runner->StartCountDownTime(); });
 }
 
 void GameManager::AddPlayAI() {
-    otherfollowers.clear();
-    otherPlayerLeftDead_ = false;
-    otherPlayerController = SpawnRunner(CurrentAICharacterIndex, OPPONENT_START);
-    if (otherPlayerController) otherPlayerController->SetPlayerAI(true);
+    run_.otherfollowers.clear();
+    run_.otherPlayerLeftDead = false;
+    run_.otherPlayerController = SpawnRunner(run_.CurrentAICharacterIndex, OPPONENT_START);
+    if (run_.otherPlayerController) run_.otherPlayerController->SetPlayerAI(true);
 }
 
 void GameManager::ConnectOtherPlayer() {
-    if (currentGameMode != GameMode::Battle) return;
-    if (mPlayerController) mPlayerController->SetPlayerMark();
+    if (run_.currentGameMode != GameMode::Battle) return;
+    if (run_.mPlayerController) run_.mPlayerController->SetPlayerMark();
     AddPlayAI();
 }
 
 void GameManager::AddPlayFollower(const std::string& helperIndex, bool isAI) {
-    IRunner* lead = isAI ? otherPlayerController : mPlayerController;
-    auto& chain = isAI ? otherfollowers : followers;
+    IRunner* lead = isAI ? run_.otherPlayerController : run_.mPlayerController;
+    auto& chain = isAI ? run_.otherfollowers : run_.followers;
     if (!lead) {
         ctx_.log.Info("GameManager: helper picked up with no lead runner");
         return;
@@ -338,6 +359,13 @@ void GameManager::AddPlayFollower(const std::string& helperIndex, bool isAI) {
     if (isAI) follower->SetPlayerAI(true);
     chain.push_back(follower);
     follower->AddFollowerEffect();
+}
+
+void GameManager::FollowerTakesLead(bool isAI) {
+    auto& chain = isAI ? run_.otherfollowers : run_.followers;
+    if (chain.empty()) return;
+    (isAI ? run_.otherPlayerController : run_.mPlayerController) = chain.front();
+    chain.erase(chain.begin());
 }
 
 }  // namespace mr

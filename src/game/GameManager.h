@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Node.h"
@@ -14,19 +15,23 @@
 #include "game/HandheldHaptics.h"
 #include "game/IRunner.h"
 #include "game/PlayerCharacter.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/TextTable.h"
 
 namespace mr {
 
 struct ShareStory;
 
-// The object that starts the game, owns the screens, holds the game state and the mode of the
-// current run, creates the runners of a run, and ends, revives and restarts runs. Scene single
-// instance (ctx.gameManager, ctx.Game()); its class-level fields are GameManagerStatics.
+// The object that starts the game, owns the screens, keeps the run's state (RunState, read by
+// everyone through Run() or ctx.Run()) and applies what RunControl is asked: it creates the runners
+// of a run, and ends, revives and restarts runs. Scene single instance (ctx.gameManager,
+// ctx.Game(); and as ctx.runState, ctx.runControl, ctx.screenSlots); its class-level fields are
+// GameManagerStatics.
 //
 // Screens and the tile field register themselves in the slots below (see game/GameScreens.h for
 // the two kinds of slot and where each screen lives). A run always ends in a scene reload.
-class GameManager : public Node {
+class GameManager : public Node, public RunControl {
   public:
     // Stored keys.
     static constexpr const char* BATTERY_SAVE_KEY = "QIM_BATTERY_SAVE";
@@ -58,51 +63,41 @@ class GameManager : public Node {
                 std::function<std::unique_ptr<Node>()> blackFadeTemplate = nullptr);
     ~GameManager() override;
 
-    // --- run control
-    // Starts a run in currentGameMode.
-    void StartGame();
-    // Lets the runners go: state Playing.
-    void GameStartPlay();
-    // A Level or Endless run is Playing but its runners still stand: the loading picture covers
-    // the field, or the ready beat after it runs. Taps change nothing until they go.
-    bool RunnersHeld() const { return runnersHeld_; }
+    // --- the run
+    // The run as it stands; changed only through the RunControl calls below.
+    const RunState& Run() const { return run_; }
+    bool RunnersHeld() const { return run_.runnersHeld; }
     // The ready beat of this game manager (READY_BEAT; a bare one in a test may run without).
-    double readyBeat = READY_BEAT;
-    // A runner crossed the finish line; success when it was the player's.
-    void GameSuccess(bool success);
-    // The run is lost or over; `who` is the runner whose death ended it (none: the player's).
-    void GameOver(IRunner* who = nullptr);
-    // Hides the HUD and shows the end screen.
-    void ShowGameOver();
-    // Shows the revive offer while Playing.
-    void GameRevive();
-    // The revive was granted.
-    void ReviveOK();
-    // The revive failed or was skipped: the run ends once.
-    void ReviveCancel();
-    // Saves the board and reloads the scene shortly after.
-    void RestartGame();
-    // The timed part of RestartGame.
-    void CRRestart(double delay);
+    void SetReadyBeat(double seconds) { readyBeat_ = seconds; }
 
-    // --- runners
-    // Replaces the lead runners by a new player runner of the chosen character.
+    // --- RunControl
+    void ChooseMode(GameMode mode) override { run_.currentGameMode = mode; }
+    void StartGame() override;
+    void GameStartPlay() override;
+    void ChooseRival(const std::string& characterId) override { run_.CurrentAICharacterIndex = characterId; }
+    void ConnectOtherPlayer() override;
+    void AddPlayAI() override;
+    void Collect(RunPickup what, int count = 1) override;
+    void AddPlayFollower(const std::string& helperIndex, bool isAI) override;
+    void FollowerTakesLead(bool isAI) override;
+    void EnterCameraStop() override { run_.levelCameraStop = true; }
+    void GameSuccess(bool success) override;
+    void GameOver(IRunner* who = nullptr) override;
+    void GameRevive() override;
+    void ReviveOfferClosed() override { run_.isReviveShow = false; }
+    void ReviveOK() override;
+    void ReviveCancel() override;
+    void AddPlayer(const Vec3& pos) override;
+    void RestartGame() override;
+
+    // Replaces the lead runners by a new player runner of the chosen character: a step of the
+    // scene's start and of StartGame, public for the tests of the character choice.
     void InitPlayer();
-    // A new player lead runner at `pos` (revive).
-    void AddPlayer(const Vec3& pos);
-    // The opponent's lead runner (Battle).
-    void AddPlayAI();
-    // The Battle search found a rival: the player's runner takes its marker and the rival's
-    // runner is made. Nothing happens outside Battle.
-    void ConnectOtherPlayer();
-    // Appends a follower of character `helperIndex` to the player's or the opponent's chain.
-    void AddPlayFollower(const std::string& helperIndex, bool isAI);
-    // A runner left the scene: neither side's lead nor chain keeps it.
-    void ForgetRunner(const IRunner& runner);
 
     // --- services
-    GameState GetGameState() const { return gameState_; }
-    // Changes the state; a change raises GameStateChanged(new, old).
+    GameState GetGameState() const { return run_.gameState; }
+    // Changes the state; a change raises GameStateChanged(new, old). The control calls above move
+    // a run through its states; this step under them is public for tests that step it alone.
     void SetGameState(GameState s);
     // A short haptic feedback; the runners call it with 0.
     void HandheldVibrate(int light);
@@ -163,45 +158,42 @@ class GameManager : public Node {
     void SetLastFreeSpinDateAsNow() { daily_.SetLastFreeSpinDateAsNow(); }
     void RegisterNotificationsByTime() { daily_.RegisterNotificationsByTime(); }
 
-    // --- fields
-    E_WorldTheme currentTheme = E_WorldTheme::Japan;
-    GameMode currentGameMode = GameMode::Level;
-    std::string CurrentAICharacterIndex = "001";  // the Battle opponent's character
-    bool isReviveShow = false;                    // the revive offer is on screen
-    bool hasRevive = false;                       // a revive was offered in this run
-    std::vector<PlayerCharacter> playerCharacters;
-    std::map<std::string, RunnerTemplate> runnerTemplates;
-    TextTable characterData, characterAdsData, themeData;
-    // The lead runners: null when the character has no runner template, and the opponent's
-    // outside a Battle.
-    IRunner* mPlayerController = nullptr;
-    IRunner* otherPlayerController = nullptr;
-    int gameCoin = 0, gameGem = 0;                    // collected in this run
-    bool levelSuccess = false;                        // a runner crossed the finish line
-    RunEndCause endCause;                             // why the run ended, once it has
-    bool levelCameraStop = false;                     // the player's runner entered the camera-stop zone
-    std::vector<IRunner*> followers, otherfollowers;  // element 0 runs right behind the lead
+    // --- the character, runner and theme tables
+    const std::vector<PlayerCharacter>& PlayerCharacters() const { return playerCharacters_; }
+    const std::map<std::string, RunnerTemplate>& RunnerTemplates() const { return runnerTemplates_; }
+    const TextTable& CharacterData() const { return characterData_; }
+    const TextTable& CharacterAdsData() const { return characterAdsData_; }
+    const TextTable& ThemeData() const { return themeData_; }
 
     // --- screens and the field
-    // Slots of the screens every built scene has, filled by the screens themselves. Read them
-    // through the accessors below: an empty one is a wiring fault, and Start checks them all.
-    IScreen* startPanel = nullptr;
-    IGamePanel* gamePanel = nullptr;
-    IEndPanel* endPanel = nullptr;
-    IScreen* pausePanel = nullptr;
-    IScreen* settingPanel = nullptr;
-    IMergePanel* mergePanel = nullptr;
-    IWorldGround* ground = nullptr;
-    IGamePanel& Hud() const { return Required(gamePanel, "HUD (GamePanel)"); }
-    IEndPanel& EndScreen() const { return Required(endPanel, "end screen (EndPanel)"); }
-    IScreen& PauseScreen() const { return Required(pausePanel, "pause screen (PausePanel)"); }
-    IScreen& SettingScreen() const { return Required(settingPanel, "settings screen (SettingPanel)"); }
-    IMergePanel& MergeScreen() const { return Required(mergePanel, "merge screen (MergePanel)"); }
-    IWorldGround& Ground() const { return Required(ground, "tile field (GroundManager)"); }
-
-    // Screens this build may not have yet: the revive offer and the screens of later work. Empty
-    // until such a screen registers; whoever opens one asks first.
-    OptionalScreen<IScreen> characterPanel, prizePanel, giftPanel, luckyRollerPanel, skillPanel, revivePanel;
+    // The slots of the screens, filled by the screens themselves. Read a required one through the
+    // accessors below: an empty one is a wiring fault, and Start checks them all.
+    const ScreenSlots& Screens() const { return screens_; }
+    template <class T>
+    void Register(T* ScreenSlots::*slot, std::type_identity_t<T>* screen) {
+        screens_.*slot = screen;
+    }
+    template <class T>
+    void Register(OptionalScreen<T> ScreenSlots::*slot, std::type_identity_t<T>* screen) {
+        screens_.*slot = screen;
+    }
+    // A screen that goes leaves its slot, unless another one took it meanwhile.
+    template <class T>
+    void Leave(T* ScreenSlots::*slot, const std::type_identity_t<T>* screen) {
+        if (screens_.*slot == screen) screens_.*slot = nullptr;
+    }
+    template <class T>
+    void Leave(OptionalScreen<T> ScreenSlots::*slot, const std::type_identity_t<T>* screen) {
+        if (screens_.*slot == screen) screens_.*slot = nullptr;
+    }
+    IGamePanel& Hud() const { return Required(screens_.gamePanel, "HUD (GamePanel)"); }
+    IEndPanel& EndScreen() const { return Required(screens_.endPanel, "end screen (EndPanel)"); }
+    IScreen& PauseScreen() const { return Required(screens_.pausePanel, "pause screen (PausePanel)"); }
+    IScreen& SettingScreen() const {
+        return Required(screens_.settingPanel, "settings screen (SettingPanel)");
+    }
+    IMergePanel& MergeScreen() const { return Required(screens_.mergePanel, "merge screen (MergePanel)"); }
+    IWorldGround& Ground() const { return Required(screens_.ground, "tile field (GroundManager)"); }
 
     void Start() override;
     void Update(float dt) override;
@@ -213,12 +205,18 @@ class GameManager : public Node {
         if (!screen) WiringFault(std::string("the game manager has no ") + what, &ctx_.log);
         return *screen;
     }
+    // Hides the HUD and shows the end screen.
+    void ShowGameOver();
+    // The timed part of RestartGame.
+    void CRRestart(double delay);
+    // A runner left the scene: neither side's lead nor chain keeps it.
+    void ForgetRunner(const IRunner& runner);
     // Every required slot is filled: the scene's screens registered before its first frame.
     void CheckScreens() const;
     void InitGame();
     // Counts the ready beat once nothing covers the field; lets the runners go at its end.
     void UpdateReadyHold(float dt);
-    bool runnersHeld_ = false;
+    double readyBeat_ = READY_BEAT;
     double readyLeft_ = 0;
     // The fade, found by its name as every user finds it; a game manager made without the fade's
     // template (one tested on its own) has none.
@@ -233,9 +231,11 @@ class GameManager : public Node {
     GameContext& ctx_;
     DailyTimers daily_;
     HandheldHaptics haptics_;
-    GameState gameState_ = GameState::Prepare;
-    // The rival's dead lead runner left the scene before the end screen asked whether it died.
-    bool otherPlayerLeftDead_ = false;
+    RunState run_;
+    ScreenSlots screens_;
+    std::vector<PlayerCharacter> playerCharacters_;
+    std::map<std::string, RunnerTemplate> runnerTemplates_;
+    TextTable characterData_, characterAdsData_, themeData_;
     // The runners' deaths reach the game manager while it is active.
     Connection diedConnection_;
 };

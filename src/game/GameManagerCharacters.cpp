@@ -71,41 +71,41 @@ void GameManager::SetHasDownLoadOsquen(int v) {
 // Characters and themes
 
 void GameManager::LoadData() {
-    characterData.Clear();
-    runnerTemplates.clear();
-    characterAdsData.Clear();
-    themeData.Clear();
-    for (const auto& c : playerCharacters) {
-        runnerTemplates[c.id] = c.runnerTemplate;
-        characterData.Set(c.id, c.unlocked ? "True" : "False", &ctx_.log);
-        characterAdsData.Set(c.id, "0", &ctx_.log);
+    characterData_.Clear();
+    runnerTemplates_.clear();
+    characterAdsData_.Clear();
+    themeData_.Clear();
+    for (const auto& c : playerCharacters_) {
+        runnerTemplates_[c.id] = c.runnerTemplate;
+        characterData_.Set(c.id, c.unlocked ? "True" : "False", &ctx_.log);
+        characterAdsData_.Set(c.id, "0", &ctx_.log);
     }
     const std::string chars = ctx_.prefs.GetString(CHARACTER_DATA_KEY);
-    if (!chars.empty()) characterData.Override(chars, ctx_.log, CHARACTER_DATA_KEY, IsBoolText);
+    if (!chars.empty()) characterData_.Override(chars, ctx_.log, CHARACTER_DATA_KEY, IsBoolText);
     const std::string ads = ctx_.prefs.GetString(CHARACTER_ADS_KEY);
-    if (!ads.empty()) characterAdsData.Override(ads, ctx_.log, CHARACTER_ADS_KEY, IsCountText);
+    if (!ads.empty()) characterAdsData_.Override(ads, ctx_.log, CHARACTER_ADS_KEY, IsCountText);
     for (int i = 0; i < WORLD_THEME_COUNT; ++i) {
         const auto t = static_cast<E_WorldTheme>(i);
-        themeData.Set(WorldThemeName(t), t == E_WorldTheme::Japan ? "True" : "False");
+        themeData_.Set(WorldThemeName(t), t == E_WorldTheme::Japan ? "True" : "False");
     }
     const std::string themes = ctx_.prefs.GetString(THEME_DATA_KEY);
-    if (!themes.empty()) themeData.Override(themes, ctx_.log, THEME_DATA_KEY, IsBoolText);
+    if (!themes.empty()) themeData_.Override(themes, ctx_.log, THEME_DATA_KEY, IsBoolText);
     SaveCharacterData();
 }
 
 void GameManager::SaveCharacterData() {
-    ctx_.prefs.SetString(CHARACTER_DATA_KEY, characterData.ToText());
-    ctx_.prefs.SetString(CHARACTER_ADS_KEY, characterAdsData.ToText());
-    ctx_.prefs.SetString(THEME_DATA_KEY, themeData.ToText());
+    ctx_.prefs.SetString(CHARACTER_DATA_KEY, characterData_.ToText());
+    ctx_.prefs.SetString(CHARACTER_ADS_KEY, characterAdsData_.ToText());
+    ctx_.prefs.SetString(THEME_DATA_KEY, themeData_.ToText());
     ctx_.prefs.Flush();
 }
 
 void GameManager::UnLockCharacterById(const std::string& id) {
-    if (characterData.Set(id, "True", &ctx_.log)) SaveCharacterData();
+    if (characterData_.Set(id, "True", &ctx_.log)) SaveCharacterData();
 }
 
 bool GameManager::IsUnLockById(const std::string& id) const {
-    return characterData.Get(id) == "True";
+    return characterData_.Get(id) == "True";
 }
 
 int GameManager::HeroesSeen() const {
@@ -120,33 +120,33 @@ void GameManager::SetHeroesSeen(int n) {
 
 int GameManager::GetUnlockCharacterNum() const {
     int n = 0;
-    for (const auto& [id, v] : characterData.Entries()) n += v == "True";
+    for (const auto& [id, v] : characterData_.Entries()) n += v == "True";
     return n;
 }
 
 void GameManager::AddCharacterAdsNumById(const std::string& id) {
     const int n = GetCharacterAdsNumById(id);
     // Saturates rather than wrapping into a count the stored table would refuse.
-    if (characterAdsData.Set(id, std::to_string(n < 2147483647 ? n + 1 : n), &ctx_.log)) SaveCharacterData();
+    if (characterAdsData_.Set(id, std::to_string(n < 2147483647 ? n + 1 : n), &ctx_.log)) SaveCharacterData();
 }
 
 int GameManager::GetCharacterAdsNumById(const std::string& id) const {
-    const auto v = characterAdsData.Get(id);
+    const auto v = characterAdsData_.Get(id);
     if (!v) return 0;
     const auto n = ParseInt64(*v);
     return n && *n >= 0 && *n <= 2147483647ll ? static_cast<int>(*n) : 0;
 }
 
 E_WorldTheme GameManager::GetWorldThemeByCharID(const std::string& charID) const {
-    for (const auto& c : playerCharacters)
+    for (const auto& c : playerCharacters_)
         if (c.id == charID) return c.worldTheme;
     return E_WorldTheme::Japan;
 }
 
 bool GameManager::IsThemeUnLockById(const std::string& id) {
-    if (themeData.Get(id) == "True") return true;
+    if (themeData_.Get(id) == "True") return true;
     int unlocked = 0;
-    for (const auto& c : playerCharacters)
+    for (const auto& c : playerCharacters_)
         if (id == WorldThemeName(c.worldTheme) && IsUnLockById(c.id)) ++unlocked;
     if (unlocked < 2) return false;
     UnLockThemeById(id);
@@ -154,7 +154,7 @@ bool GameManager::IsThemeUnLockById(const std::string& id) {
 }
 
 void GameManager::UnLockThemeById(const std::string& id) {
-    if (themeData.Set(id, "True", &ctx_.log)) SaveCharacterData();
+    if (themeData_.Set(id, "True", &ctx_.log)) SaveCharacterData();
 }
 
 }  // namespace mr

@@ -7,8 +7,8 @@
 namespace mr {
 
 // The game manager's view of the screens it shows. Each screen implements the interface that
-// fits it and registers itself in the game manager's slot (game.endPanel = this) when it is
-// built, clearing the slot again when it goes.
+// fits it and registers itself in its slot of the game manager's ScreenSlots (below) when it is
+// built (game.Register(&ScreenSlots::endPanel, this)), leaving it again when it goes.
 //
 // Where the screens live:
 //   src/screens/   the title and settings screens; the character, skill, lucky roller, prize and
@@ -109,6 +109,22 @@ class OptionalScreen {
 
   private:
     T* screen_ = nullptr;
+};
+
+// The screens and the field the game manager shows, by slot (read through GameManager::Screens;
+// a screen fills its own slot with GameManager::Register and clears it with Leave).
+struct ScreenSlots {
+    // Screens every built scene has. The game manager reads them through its checked accessors.
+    IScreen* startPanel = nullptr;
+    IGamePanel* gamePanel = nullptr;
+    IEndPanel* endPanel = nullptr;
+    IScreen* pausePanel = nullptr;
+    IScreen* settingPanel = nullptr;
+    IMergePanel* mergePanel = nullptr;
+    IWorldGround* ground = nullptr;
+    // Screens this build may not have yet: the revive offer and the screens of later work. Empty
+    // until such a screen registers; whoever opens one asks first.
+    OptionalScreen<IScreen> characterPanel, prizePanel, giftPanel, luckyRollerPanel, skillPanel, revivePanel;
 };
 
 }  // namespace mr

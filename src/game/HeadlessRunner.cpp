@@ -1,6 +1,7 @@
 #include "game/HeadlessRunner.h"
 
-#include "game/GameManager.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/SoundManager.h"
 
 namespace mr {
@@ -16,12 +17,12 @@ void HeadlessRunner::SetPlayerAI(bool ai) {
 
 void HeadlessRunner::PayerRevive() {
     // Stands up again where it fell.
-    ctx_.Game().AddPlayer(WorldPosition());
+    ctx_.Control().AddPlayer(WorldPosition());
 }
 
 void HeadlessRunner::PayerDie() {
     isDie = true;
-    if (ctx_.Game().GetGameState() != GameState::Playing) return;
+    if (ctx_.Run().gameState != GameState::Playing) return;
     ctx_.Sound().StopMusic();
     ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
 }

@@ -1,6 +1,6 @@
 #include "game/ScoreManager.h"
 
-#include "game/GameManager.h"
+#include "game/RunState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,7 +53,7 @@ void ScoreManager::SetHighScore(int v) {
 void ScoreManager::AddScore(int amount) {
     SetScore(ClampToInt(static_cast<int64_t>(score_) + amount));
     ScoreUpdated.Invoke(score_);
-    const GameMode mode = currentMode ? currentMode() : ctx_.Game().currentGameMode;
+    const GameMode mode = currentMode ? currentMode() : ctx_.Run().currentGameMode;
     if (score_ > highScore_ && mode == GameMode::Endless) {
         UpdateHighScore(score_);
         hasNewHighScore_ = true;

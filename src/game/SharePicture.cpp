@@ -39,8 +39,8 @@ ShareStory ShareStory::OfRun(GameContext& ctx, bool success) {
     const int score = ctx.Score().Score();
     ShareStory s;
     s.character = CharacterLevel(gm);
-    s.world = gm.currentTheme;
-    switch (gm.currentGameMode) {
+    s.world = gm.Run().currentTheme;
+    switch (gm.Run().currentGameMode) {
         case GameMode::Level:
             // A crossing has raised the level already: the one just won is the one before.
             s.headline = success
@@ -67,7 +67,7 @@ ShareStory ShareStory::OfBests(GameContext& ctx) {
     const LevelDataManager& ld = ctx.levelData;
     ShareStory s;
     s.character = CharacterLevel(gm);
-    s.world = gm.currentTheme;
+    s.world = gm.Run().currentTheme;
     s.headline = ctx.loc.Get("Share_Best_Title");
     s.lines.push_back(Said(ctx, "Share_Best_Level", std::to_string(ld.GameLevel())));
     if (ctx.scoreManager && ctx.scoreManager->HighScore() > 0)

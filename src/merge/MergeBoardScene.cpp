@@ -51,7 +51,7 @@ MergeBoard BuildMergeBoard(GameContext& ctx) {
     // (the board's own tests) has neither, and the board runs without the game manager.
     Node* uiParent = ctx.ui ? static_cast<Node*>(ctx.ui) : root.Add<ui::UiRoot>(ctx);
     auto* panel = uiParent->Add<MergePanel>(ctx);
-    if (ctx.gameManager) ctx.gameManager->mergePanel = panel;
+    if (ctx.gameManager) ctx.gameManager->Register(&ScreenSlots::mergePanel, panel);
     auto* manager = root.Add<MergeManager>(ctx, std::make_unique<PanelBoardScreen>(*panel));
     panel->flyBox->SetBoard(manager->Context());
     return {*manager, *panel};

@@ -78,7 +78,7 @@ MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDial
 }
 
 MergePanel::~MergePanel() {
-    if (ctx_.gameManager && ctx_.gameManager->mergePanel == this) ctx_.gameManager->mergePanel = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::mergePanel, this);
 }
 
 void MergePanel::Show() {

@@ -4,7 +4,7 @@
 
 #include "data/LevelDataManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/RunControl.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
 #include "services/SDKManager.h"
@@ -24,11 +24,11 @@ void RunLauncher::StartLimited(GameMode mode) {
 }
 
 void RunLauncher::Start(GameMode mode, const std::string& eventKey) {
-    GameManager& gm = ctx_.Game();
+    RunControl& control = ctx_.Control();
     board_.Hide();
     ctx_.Sdk().GameEvent(eventKey);
-    gm.currentGameMode = mode;
-    gm.StartGame();
+    control.ChooseMode(mode);
+    control.StartGame();
 }
 
 }  // namespace mr

@@ -1,8 +1,9 @@
 #include "runner/CameraController.h"
 
 #include "engine/Engine.h"
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -35,9 +36,9 @@ float CameraController::ScreenYFromBottom(const Vec3& world) const {
 }
 
 void CameraController::Start() {
-    const GameManager* gm = ctx_.gameManager;
+    const RunState* run = ctx_.runState;
     const Vec3 lead =
-        gm && gm->mPlayerController ? gm->mPlayerController->WorldPosition() : Vec3{2, 0.6f, -2};
+        run && run->mPlayerController ? run->mPlayerController->WorldPosition() : Vec3{2, 0.6f, -2};
     firstVector = lead - WorldPosition();
     movingDirection = {1, 0, 1};
     firstDistance = AlongSquared(firstVector);
@@ -45,12 +46,12 @@ void CameraController::Start() {
 }
 
 void CameraController::Update(float dt) {
-    GameManager* gm = ctx_.gameManager;
-    const auto* lead = gm ? As<const PlayerController>(gm->mPlayerController) : nullptr;
-    const bool toFinish = gm && gm->currentGameMode != GameMode::Endless;
-    if (gm && lead && lead->startRun && !(toFinish && gm->levelSuccess) && !gm->isReviveShow &&
-        gm->GetGameState() != GameState::GameOver) {
-        if (toFinish && gm->levelCameraStop) {
+    const RunState* run = ctx_.runState;
+    const auto* lead = run ? PlayerRunner(*run) : nullptr;
+    const bool toFinish = run && run->currentGameMode != GameMode::Endless;
+    if (run && lead && lead->startRun && !(toFinish && run->levelSuccess) && !run->isReviveShow &&
+        run->gameState != GameState::GameOver) {
+        if (toFinish && run->levelCameraStop) {
             if (speedFactor > 0)
                 speedFactor -= 1.5f * dt;
             else

@@ -250,12 +250,12 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     ui::UiBuild::Place(*shareToast,
                        {.at = {360, 1000}, .size = shareToast->size, .anchor = {0, 0}, .depth = 40});
     shareToast->SetActive(false);
-    game_.endPanel = this;
+    game_.Register(&ScreenSlots::endPanel, this);
     SetActive(false);
 }
 
 void EndPanel::OnDestroy() {
-    if (game_.endPanel == this) game_.endPanel = nullptr;
+    game_.Leave(&ScreenSlots::endPanel, this);
 }
 
 void EndPanel::Show(bool success) {
@@ -287,7 +287,7 @@ void EndPanel::Show(bool success) {
     modeMeshFail->spriteName = character;
 
     LevelDataManager& ld = ctx_.levelData;
-    const GameMode mode = game_.currentGameMode;
+    const GameMode mode = game_.Run().currentGameMode;
     levelTipObj->SetActive(mode == GameMode::Level);
     endlessTipObj->SetActive(mode == GameMode::Endless);
     battleTipObj->SetActive(mode == GameMode::Battle);
@@ -303,7 +303,7 @@ void EndPanel::Show(bool success) {
     switch (mode) {
         case GameMode::Level:
             if (success) {
-                rewardGem = static_cast<int>(game_.followers.size()) + 1;
+                rewardGem = static_cast<int>(game_.Run().followers.size()) + 1;
                 gameLevelLabel->SetKey("LABEL_Level_Success");
                 // The level was raised by the crossing: this names the one just won.
                 if (!again) ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel() - 1) + "_Success");
@@ -315,7 +315,7 @@ void EndPanel::Show(bool success) {
             failMesh->SetActive(!success);
             break;
         case GameMode::Endless:
-            rewardGem = game_.gameGem + 2;
+            rewardGem = game_.Run().gameGem + 2;
             successMesh->SetActive(true);
             failMesh->SetActive(false);
             if (scores_.HasNewHighScore() && !again) {
@@ -333,7 +333,7 @@ void EndPanel::Show(bool success) {
             if (success) {
                 if (!again) ld.AddPlayerStar(1);
                 rewardGift = 1;
-                rewardGem = game_.gameGem + 2;
+                rewardGem = game_.Run().gameGem + 2;
                 newRewardLater = true;
             } else {
                 if (!again) ld.AddPlayerStar(-1);
@@ -359,7 +359,7 @@ void EndPanel::Show(bool success) {
     scoreLabel->SetText(std::to_string(scores_.Score()));
     ShowBattleScores();
     ShowCause();
-    const bool doubleLayout = game_.gameCoin >= DOUBLE_LAYOUT_COINS;
+    const bool doubleLayout = game_.Run().gameCoin >= DOUBLE_LAYOUT_COINS;
     addCoinAnchor->SetActive(!doubleLayout);
     doubleCoinAnchor->SetActive(doubleLayout);
     gemLabel->SetText(std::to_string(rewardGem));

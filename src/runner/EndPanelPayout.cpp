@@ -55,12 +55,12 @@ void EndPanel::UpdateAdsBanner() {
 void EndPanel::UpdateGiftBanner() {
     showGift = game_.GetTimeToNextSpin().count() <= 0;
     // The gift screen is a later addition to some builds: no screen, no button.
-    if (showGift && !showRate && game_.giftPanel) giftButton->SetActive(true);
+    if (showGift && !showRate && game_.Screens().giftPanel) giftButton->SetActive(true);
 }
 
 void EndPanel::UpdatePrizeBanner() {
     showPrize = ctx_.Coins().Coins() >= GameManagerStatics::GACHA_GOLD_COUNT;
-    if (showPrize && !showRate && !showGift && game_.prizePanel) gachaButton->SetActive(true);
+    if (showPrize && !showRate && !showGift && game_.Screens().prizePanel) gachaButton->SetActive(true);
 }
 
 void EndPanel::BannerAnimFinish() {
@@ -86,7 +86,7 @@ void EndPanel::ButtonReplay() {
 void EndPanel::Pay(int times) {
     PlayerBalances& balances = ctx_.Merge().Balances();
     balances.UpdateGem(rewardGem * times);
-    if (game_.currentGameMode != GameMode::Battle) {
+    if (game_.Run().currentGameMode != GameMode::Battle) {
         const int64_t before = ctx_.mergeData.PlayerCoin();
         balances.UpdateCoin(SatMul(rewardCoin, times));  // a large bonus may sit near the top
         PlayCoinBurst(ctx_.mergeData.PlayerCoin() - before, times > 1 ? DOUBLE_BURST_COINS : BURST_COINS);
@@ -150,15 +150,15 @@ void EndPanel::PlayAdsFailure() {
 }
 
 void EndPanel::ButtonGacha() {
-    if (!game_.prizePanel || HoldForVideo()) return;
+    if (!game_.Screens().prizePanel || HoldForVideo()) return;
     Hide();
-    game_.prizePanel->Show();
+    game_.Screens().prizePanel->Show();
 }
 
 void EndPanel::ButtonGift() {
-    if (!game_.giftPanel || HoldForVideo()) return;
+    if (!game_.Screens().giftPanel || HoldForVideo()) return;
     Hide();
-    game_.giftPanel->Show();
+    game_.Screens().giftPanel->Show();
 }
 
 void EndPanel::BtnRate() {

@@ -55,12 +55,12 @@ std::string EndPanel::CauseKey(const RunEndCause& cause) {
 }
 
 void EndPanel::ShowCause() {
-    const RunEndCause& cause = game_.endCause;
+    const RunEndCause& cause = game_.Run().endCause;
     const std::string key = CauseKey(cause);
     causeLabel->SetActive(!key.empty());
     if (key.empty()) return;
     // Under the header, above the character; in Battle under both sides' scores.
-    const bool battle = game_.currentGameMode == GameMode::Battle;
+    const bool battle = game_.Run().currentGameMode == GameMode::Battle;
     ui::UiBuild::Place(*causeLabel, Line(battle ? 520 : 150, 44, CAUSE_W));
     const bool rivalOut = cause.rival && cause.kind != RunEndCause::Kind::Finish;
     if (rivalOut)
@@ -73,7 +73,7 @@ void EndPanel::ShowCause() {
 }
 
 void EndPanel::ShowBattleScores() {
-    const bool battle = game_.currentGameMode == GameMode::Battle;
+    const bool battle = game_.Run().currentGameMode == GameMode::Battle;
     battleScoresObj->SetActive(battle);
     starChangeLabel->SetActive(battle);
     // Both scores stand in for the single score, and the two characters for the big one.
@@ -83,7 +83,7 @@ void EndPanel::ShowBattleScores() {
     modeMeshFail->SetActive(!battle);
     if (!battle) return;
     const std::string& mine = game_.CurrentCharacterIndex();
-    const std::string& theirs = game_.CurrentAICharacterIndex;
+    const std::string& theirs = game_.Run().CurrentAICharacterIndex;
     playerScoreIcon->spriteName = CharSprite(mine);
     rivalScoreIcon->spriteName = CharSprite(theirs);
     rivalScoreIcon->tint = theirs == mine ? gfx::Color::Hex(RIVAL_TWIN_TINT) : gfx::Color{255, 255, 255, 255};

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "gfx/Art.h"
 #include "gfx/ArtField.h"
 #include "runner/CameraController.h"
@@ -16,6 +17,7 @@
 #include "runner/GroundManager.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/TrapController.h"
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
@@ -81,7 +83,7 @@ void FieldView::OnDestroy() {
 }
 
 PlayerController* FieldView::Player() const {
-    return ctx_.gameManager ? As<PlayerController>(ctx_.gameManager->mPlayerController) : nullptr;
+    return ctx_.runState ? PlayerRunner(*ctx_.runState) : nullptr;
 }
 
 CameraController* FieldView::Cam() const {
@@ -102,10 +104,11 @@ float FieldView::CameraPosition() const {
 }
 
 bool FieldView::RunOnScreen() const {
-    const GameManager* gm = ctx_.gameManager;
-    if (!gm || !gm->mPlayerController) return false;
-    if (Shown(As<const ui::Panel>(gm->mergePanel))) return false;
-    return gm->GetGameState() != GameState::Prepare || Shown(As<const ui::Panel>(gm->gamePanel));
+    const RunState* run = ctx_.runState;
+    if (!run || !run->mPlayerController || !ctx_.screenSlots) return false;
+    const ScreenSlots& screens = *ctx_.screenSlots;
+    if (Shown(As<const ui::Panel>(screens.mergePanel))) return false;
+    return run->gameState != GameState::Prepare || Shown(As<const ui::Panel>(screens.gamePanel));
 }
 
 void FieldView::OnPointer(const PointerEvent& e) {
@@ -117,9 +120,9 @@ void FieldView::OnPointer(const PointerEvent& e) {
 std::vector<std::string> FieldView::BackdropLayers() const {
     if (!RunOnScreen()) return {};
     const CameraController* cam = Cam();
-    std::vector<std::string> layers{
-        cam && !cam->worldBg.empty() ? cam->worldBg
-                                     : std::string("bg_") + WorldThemeName(ctx_.gameManager->currentTheme)};
+    std::vector<std::string> layers{cam && !cam->worldBg.empty()
+                                        ? cam->worldBg
+                                        : std::string("bg_") + WorldThemeName(ctx_.Run().currentTheme)};
     if (cam && cam->snowBackdrop) layers.emplace_back("backdrop_Snow");
     if (cam && cam->japanBackdrop) layers.emplace_back("backdrop_Japan");
     return layers;
@@ -127,8 +130,7 @@ std::vector<std::string> FieldView::BackdropLayers() const {
 
 void FieldView::Draw(gfx::Canvas& c) {
     if (!RunOnScreen()) return;
-    GameManager* gm = ctx_.gameManager;
-    auto* ground = As<GroundManager>(gm->ground);
+    auto* ground = As<GroundManager>(ctx_.Screens().ground);
     const gfx::IsoCamera& view = Camera();
     const float now = static_cast<float>(ctx_.engine.Time().gameTime);
 

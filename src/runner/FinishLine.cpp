@@ -1,7 +1,8 @@
 #include "runner/FinishLine.h"
 
 #include "engine/Physics.h"
-#include "game/GameManager.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/SoundManager.h"
 
 namespace mr {
@@ -60,17 +61,15 @@ void FinishLine::SetFinishEnable(bool enable) {
 }
 
 void FinishLine::Crossed(Node& runner) {
-    GameManager& gm = ctx_.Game();
-    if (!startFinish || gm.levelSuccess) return;
+    if (!startFinish || ctx_.Run().levelSuccess) return;
     const auto* r = As<IRunner>(&runner);
-    gm.GameSuccess(!(r && r->isAI));
+    ctx_.Control().GameSuccess(!(r && r->isAI));
     ++crossings;
     ctx_.Sound().PlaySound("levelWin");
 }
 
 void FinishLine::EnteredCameraStop() {
-    GameManager& gm = ctx_.Game();
-    if (startFinish && !gm.levelCameraStop) gm.levelCameraStop = true;
+    if (startFinish && !ctx_.Run().levelCameraStop) ctx_.Control().EnterCameraStop();
 }
 
 }  // namespace mr

@@ -15,6 +15,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerLook.h"
 #include "runner/RunnerRules.h"
 #include "ui/Button.h"
@@ -187,7 +188,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
                           static_cast<ui::Widget*>(pauseButton), &gold, battleScoreObj})
         w->edge = Edge::Top;
 
-    game_.gamePanel = this;
+    game_.Register(&ScreenSlots::gamePanel, this);
     Listen(scores.SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });
     Listen(scores.SetAIScoreLabel, [this](const std::string& t) { SetAIScoreLabel(t); });
     Listen(scores.SetTopScoreLabel, [this](const std::string& t) { SetTopScoreLabel(t); });
@@ -206,7 +207,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
 }
 
 void GamePanel::OnDestroy() {
-    if (game_.gamePanel == this) game_.gamePanel = nullptr;
+    game_.Leave(&ScreenSlots::gamePanel, this);
 }
 
 void GamePanel::SetScoreLabel(const std::string& text) {
@@ -240,7 +241,7 @@ void GamePanel::Show() {
     battleScoreObj->SetActive(false);
     UpdateEnergyProgressUI();
     const LevelDataManager& ld = ctx_.levelData;
-    const GameMode mode = game_.currentGameMode;
+    const GameMode mode = game_.Run().currentGameMode;
     const bool single = mode != GameMode::Battle;
     scoreObj->SetActive(single);
     charNumObj->SetActive(single);
@@ -334,11 +335,11 @@ void GamePanel::ShowEnergy(const IRunner* runner, ui::ProgressBar& bar, ui::Widg
 }
 
 void GamePanel::UpdateEnergyProgressUI() {
-    ShowEnergy(game_.mPlayerController, *playerEnergyProgress, *playerEnergyFullTag);
+    ShowEnergy(game_.Run().mPlayerController, *playerEnergyProgress, *playerEnergyFullTag);
 }
 
 void GamePanel::InitBattleProgressUI() {
-    if (game_.currentGameMode != GameMode::Battle) return;
+    if (game_.Run().currentGameMode != GameMode::Battle) return;
     playerBattleFullTag->SetActive(false);
     otherPlayerBattleFullTag->SetActive(false);
     playerBattleProgress->SetValue(0);
@@ -346,10 +347,10 @@ void GamePanel::InitBattleProgressUI() {
 }
 
 void GamePanel::UpdateBattleProgressUI() {
-    if (game_.currentGameMode != GameMode::Battle) return;
+    if (game_.Run().currentGameMode != GameMode::Battle) return;
     // The runners start their own Battle invincibility when the bar fills; the HUD only shows it.
-    ShowEnergy(game_.mPlayerController, *playerBattleProgress, *playerBattleFullTag);
-    ShowEnergy(game_.otherPlayerController, *otherplayerBattleProgress, *otherPlayerBattleFullTag);
+    ShowEnergy(game_.Run().mPlayerController, *playerBattleProgress, *playerBattleFullTag);
+    ShowEnergy(game_.Run().otherPlayerController, *otherplayerBattleProgress, *otherPlayerBattleFullTag);
 }
 
 void GamePanel::Update(float) {
@@ -357,7 +358,7 @@ void GamePanel::Update(float) {
     // The bars and the helper count follow the runners frame by frame, so no runner has to know
     // the HUD to keep it right.
     SetHelperLabel();
-    if (game_.currentGameMode == GameMode::Battle) {
+    if (game_.Run().currentGameMode == GameMode::Battle) {
         if (!Connecting()) UpdateBattleProgressUI();
     } else {
         UpdateEnergyProgressUI();
@@ -384,12 +385,12 @@ void GamePanel::StartConnect() {
     int count = 3;
     connectTimer_ = StartSequence(std::make_unique<FunctionSequence>(
         [this, step, flipsLeft, iconID, count]() mutable -> std::optional<double> {
-            const int characters = std::max(1, static_cast<int>(game_.playerCharacters.size()));
+            const int characters = std::max(1, static_cast<int>(game_.PlayerCharacters().size()));
             switch (step) {
                 case Step::Pick: {
                     const int u = ctx_.mergeData.UnlockPlaneLevel();
-                    game_.CurrentAICharacterIndex =
-                        ThreeDigits(ctx_.random.Range(0, std::max(1, OpponentCharacterBound(u))) + 1);
+                    game_.ChooseRival(
+                        ThreeDigits(ctx_.random.Range(0, std::max(1, OpponentCharacterBound(u))) + 1));
                     iconID = ctx_.random.Range(0, characters);
                     isConnect = true;
                     step = Step::Flip;
@@ -408,7 +409,7 @@ void GamePanel::StartConnect() {
                     [[fallthrough]];
                 case Step::Found: {
                     isConnect = false;
-                    const std::string& rival = game_.CurrentAICharacterIndex;
+                    const std::string& rival = game_.Run().CurrentAICharacterIndex;
                     otherPlayerIcon->spriteName = CharSprite(rival);
                     // The rival joins (and the player gets the Battle marker).
                     game_.ConnectOtherPlayer();
@@ -418,8 +419,7 @@ void GamePanel::StartConnect() {
                         const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);
                         otherPlayerIcon->tint = twin;
                         otherPlayerScoreIcon->tint = twin;
-                        if (auto* runner = As<PlayerController>(game_.otherPlayerController))
-                            runner->theChild.tint = RIVAL_TWIN_TINT;
+                        if (auto* runner = RivalRunner(game_.Run())) runner->theChild.tint = RIVAL_TWIN_TINT;
                     }
                     LevelDataManager& levels = ctx_.levelData;
                     playerBattleLevel->SetKey(LevelDataManager::BattleLevelKey(levels.PlayerBattleLevel()));
@@ -458,9 +458,9 @@ void GamePanel::BtnPause() {
 
 void GamePanel::PauseWhileAway() {
     // Only where the player could pause by the button: an Endless run under way, no revive offer.
-    if (!IsShown() || !pauseButton->ActiveSelf() || game_.isReviveShow) return;
+    if (!IsShown() || !pauseButton->ActiveSelf() || game_.Run().isReviveShow) return;
     if (game_.GetGameState() != GameState::Playing) return;
-    const auto* pause = As<const PausePanel>(game_.pausePanel);
+    const auto* pause = As<const PausePanel>(game_.Screens().pausePanel);
     if (pause && pause->IsShown() && !pause->Counting()) return;
     game_.PauseScreen().Show();
 }

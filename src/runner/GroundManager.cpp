@@ -13,6 +13,7 @@
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
 #include "runner/ProtectWall.h"
+#include "runner/RunRunners.h"
 #include "runner/RunTutorial.h"
 #include "runner/RunnerRules.h"
 #include "runner/TrapController.h"
@@ -29,22 +30,22 @@ constexpr Vec3 FINISH_AWAY{0, 0, -20};
 }  // namespace
 
 GroundManager::GroundManager(GameContext& ctx) : Node("GroundManager"), ctx_(ctx) {
-    ctx_.Game().ground = this;
+    ctx_.Game().Register(&ScreenSlots::ground, this);
     finishLine = Add<FinishLine>(ctx_);
     finishLine->localPosition = FINISH_AWAY;
 }
 
 GroundManager::~GroundManager() {
     // At the scene's teardown the game manager may already be gone.
-    if (ctx_.gameManager && ctx_.gameManager->ground == this) ctx_.gameManager->ground = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::ground, this);
 }
 
 FieldRules GroundManager::CurrentRules() const {
     FieldRules r;
     const GameManager& gm = ctx_.Game();
     const LevelDataManager& ld = ctx_.levelData;
-    r.mode = gm.currentGameMode;
-    r.theme = gm.currentTheme;
+    r.mode = gm.Run().currentGameMode;
+    r.theme = gm.Run().currentTheme;
     r.gameLevel = ld.GameLevel();
     if (r.mode == GameMode::Level) r.targetLength = LevelDataManager::LevelTargetLength(r.gameLevel);
     if (r.mode == GameMode::Battle)
@@ -211,31 +212,31 @@ void GroundManager::DifficultyConfig() {
     const int score = ctx_.Score().Score();
     if (!field.DifficultyConfig(score)) return;
     GameManager* gm = &ctx_.Game();
-    if (gm->currentGameMode != GameMode::Endless) return;
-    auto* lead = As<PlayerController>(gm->mPlayerController);
+    if (gm->Run().currentGameMode != GameMode::Endless) return;
+    auto* lead = PlayerRunner(gm->Run());
     if (!lead) return;
     lead->movingTime =
         EndlessSpeedUp(lead->movingTime, lead->decreaseMovingTimeValue, lead->limitedMovingTime);
-    for (IRunner* f : gm->followers)
+    for (IRunner* f : gm->Run().followers)
         if (f) f->movingTime = lead->movingTime;
 }
 
 int GroundManager::GetTheFirstPlayerPosInBattle() const {
     const GameManager* gm = &ctx_.Game();
-    if (!gm->mPlayerController) return 0;
-    int pos = GetIntPosByPostion(gm->mPlayerController->WorldPosition());
-    if (gm->currentGameMode == GameMode::Battle && gm->otherPlayerController)
-        pos = std::max(pos, GetIntPosByPostion(gm->otherPlayerController->WorldPosition()));
+    if (!gm->Run().mPlayerController) return 0;
+    int pos = GetIntPosByPostion(gm->Run().mPlayerController->WorldPosition());
+    if (gm->Run().currentGameMode == GameMode::Battle && gm->Run().otherPlayerController)
+        pos = std::max(pos, GetIntPosByPostion(gm->Run().otherPlayerController->WorldPosition()));
     return pos;
 }
 
 int GroundManager::GetTheEndPlayerPosInBattle() const {
     const GameManager* gm = &ctx_.Game();
-    if (!gm->mPlayerController) return 0;
-    int pos = GetIntPosByPostion(gm->mPlayerController->WorldPosition());
-    if (gm->currentGameMode == GameMode::Battle && gm->otherPlayerController &&
-        !gm->otherPlayerController->isDie)
-        pos = std::min(pos, GetIntPosByPostion(gm->otherPlayerController->WorldPosition()));
+    if (!gm->Run().mPlayerController) return 0;
+    int pos = GetIntPosByPostion(gm->Run().mPlayerController->WorldPosition());
+    if (gm->Run().currentGameMode == GameMode::Battle && gm->Run().otherPlayerController &&
+        !gm->Run().otherPlayerController->isDie)
+        pos = std::min(pos, GetIntPosByPostion(gm->Run().otherPlayerController->WorldPosition()));
     return pos;
 }
 
@@ -314,7 +315,7 @@ void GroundManager::KeepOnScreen() {
 void GroundManager::Update(float) {
     const GameManager* gm = &ctx_.Game();
     if (gm->GetGameState() != GameState::Playing) return;
-    if (gm->currentGameMode == GameMode::Battle)
+    if (gm->Run().currentGameMode == GameMode::Battle)
         KeepAroundRunners();
     else
         KeepOnScreen();

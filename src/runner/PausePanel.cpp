@@ -9,6 +9,7 @@
 #include "game/SoundManager.h"
 #include "runner/CameraController.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Layers.h"
@@ -57,12 +58,12 @@ PausePanel::PausePanel(GameContext& ctx, GameManager& game)
     // On the screen itself, not on the card: the card goes while it counts.
     unPauseLable = &b.AddLabel("unPauseLable", {.size = {220, 180}}, count);
     unPauseLable->SetActive(false);
-    game_.pausePanel = this;
+    game_.Register(&ScreenSlots::pausePanel, this);
     SetActive(false);
 }
 
 void PausePanel::OnDestroy() {
-    if (game_.pausePanel == this) game_.pausePanel = nullptr;
+    game_.Leave(&ScreenSlots::pausePanel, this);
     // A pause must not outlive its screen (a reload while paused).
     if (IsShown()) ctx_.engine.SetTimeScale(1);
 }
@@ -78,7 +79,7 @@ ui::Vec2 PausePanel::CountCentre(const ui::Rect& keepOut, ui::Vec2 size) {
 
 ui::Rect PausePanel::RunnerView() const {
     const auto* camera = CameraController::Find(ctx_.engine);
-    const auto* lead = As<const PlayerController>(game_.mPlayerController);
+    const auto* lead = PlayerRunner(game_.Run());
     if (!camera || !lead) return {};
     // The tile its step in progress ends on, and every tile its next steps can reach from there.
     const Vec3 from = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();

@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 
@@ -63,10 +64,10 @@ void GoldController::OnTriggerEnter(Collider& other) {
     GameManager& gm = ctx_.Game();
     ctx_.Sound().PlaySound("coin", true, 1);
     if (isGem) {
-        gm.gameGem += 1;
+        gm.Collect(RunPickup::Gem);
     } else if (!isEnergy) {
         ctx_.Coins().AddCoins(1);
-        gm.gameCoin += 1;
+        gm.Collect(RunPickup::Coin);
     } else {
         // An invincible runner leaves the chip for later.
         if (runner->isInInvincibleMode) return;
@@ -95,8 +96,8 @@ void HelperEmoji::Play(Reaction r) {
 void HelperEmoji::Update(float dt) {
     if (reaction != Reaction::None) shownFor += dt;
     const GameManager& gm = ctx_.Game();
-    if (!gm.mPlayerController) return;
-    playerPos = Progress(gm.mPlayerController->WorldPosition());
+    if (!gm.Run().mPlayerController) return;
+    playerPos = Progress(gm.Run().mPlayerController->WorldPosition());
     helperPos = Progress(WorldPosition());
     if (isShowEmoji) return;
     Random& random = ctx_.random;
@@ -135,7 +136,7 @@ void HelpController::Start() {
 
 void HelpController::Update(float) {
     const GameManager& gm = ctx_.Game();
-    const auto* player = As<const PlayerController>(gm.mPlayerController);
+    const auto* player = PlayerRunner(gm.Run());
     if (!player || collected) return;
     if (Collider* c = GetCollider()) c->isTrigger = !player->isInInvincibleMode;
 }

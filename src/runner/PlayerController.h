@@ -167,7 +167,7 @@ class PlayerController : public IRunner, public Heading, public InvincibilitySta
     void HighlightGround(GroundTile* tile);
     void StartSquash(const Vec3& worldScale);
     // The runners of this runner's side after its lead.
-    std::vector<IRunner*>& SideFollowers() const;
+    const std::vector<IRunner*>& SideFollowers() const;
     void StartFollowersSteps();
     // Lands a follower's unfinished step before its lead starts it on the next.
     void CatchUp();

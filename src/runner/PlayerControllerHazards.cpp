@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include "data/LevelDataManager.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
+#include "runner/RunRunners.h"
 #include "runner/TrapController.h"
 
 namespace mr {
@@ -150,7 +153,7 @@ void PlayerController::Fall() {
 
 void PlayerController::ThornContact(Node& thorn) {
     const Vec3 tp = thorn.WorldPosition();
-    if (ctx_.Game().currentTheme == E_WorldTheme::Halloween) {
+    if (ctx_.Run().currentTheme == E_WorldTheme::Halloween) {
         Burst(EffectKind::GuiShou, tp + Vec3{0, 0.5f, 0});
         theChild.tint = GUI_SHOU_COLOR;
         // Impaled on the thorn.
@@ -170,8 +173,7 @@ void PlayerController::ThornContact(Node& thorn) {
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {
-    GameManager* gm = &ctx_.Game();
-    if (gm->GetGameState() == GameState::GameOver || isFollower || isDie || !other.owner) return;
+    if (ctx_.Run().gameState == GameState::GameOver || isFollower || isDie || !other.owner) return;
     const std::string& what = other.Tag();
     if (what == "Thorn") {
         if (!isInInvincibleMode) ThornContact(*other.owner);
@@ -192,38 +194,25 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerController::Die(bool isThorns) {
-    GameManager* gm = &ctx_.Game();
+    const RunState& run = ctx_.Run();
     // Past the finish line a runner cannot die.
-    if (gm->levelSuccess && gm->currentGameMode != GameMode::Endless) return;
+    if (run.levelSuccess && run.currentGameMode != GameMode::Endless) return;
     isDie = true;
-    PlayerController* next = nullptr;
-    auto& side = SideFollowers();
-    if (isAI) {
-        if (side.empty() || isFollower) {
+    const auto& side = SideFollowers();
+    if (side.empty() || isFollower) {
+        // The rival's side, or the player's without a revive screen in the scene (the offer cannot
+        // be made), ends here.
+        if (isAI || run.currentGameMode == GameMode::Battle || ctx_.Score().Score() <= REVIVE_SCORE ||
+            run.isReviveShow || run.hasRevive || !ctx_.Screens().revivePanel) {
             PayerDie();
             return;
         }
-        next = As<PlayerController>(side.front());
-        gm->otherPlayerController = side.front();
-    } else {
-        if (side.empty() || isFollower) {
-            const int score = ctx_.Score().Score();
-            // Without a revive screen in the scene the offer cannot be made: the run ends here.
-            if (gm->currentGameMode == GameMode::Battle || score <= REVIVE_SCORE || gm->isReviveShow ||
-                gm->hasRevive || !gm->revivePanel) {
-                PayerDie();
-                return;
-            }
-            gm->isReviveShow = true;
-            gm->hasRevive = true;
-            gm->GameRevive();
-            return;
-        }
-        next = As<PlayerController>(side.front());
-        gm->mPlayerController = side.front();
+        ctx_.Control().GameRevive();
+        return;
     }
     IRunner* lead = side.front();
-    if (gm->currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
+    PlayerController* next = FollowerRunner(run, isAI, 0);
+    if (run.currentGameMode == GameMode::Battle) PassPlayerMark(*lead);
     lead->isFollower = false;
     // Both ends of the link go: a dead runner leads no chain, and each end of a link may leave the
     // scene first, so neither may be left pointing at the other.
@@ -232,13 +221,13 @@ void PlayerController::Die(bool isThorns) {
     lead->followParent = nullptr;
     lead->tag = "Player";
     if (isAI) lead->isAI = true;
-    side.erase(side.begin());
+    ctx_.Control().FollowerTakesLead(isAI);
     if (next && !isThorns) next->SwitchDirection(StepMove());
 }
 
 void PlayerController::PayerDie() {
     isDie = true;
-    if (ctx_.Game().GetGameState() != GameState::Playing) return;
+    if (ctx_.Run().gameState != GameState::Playing) return;
     ctx_.Sound().StopMusic();
     ctx_.process.Get<RunnerEvents>().PlayerDied.Invoke(this);
 }
@@ -247,7 +236,7 @@ void PlayerController::PayerRevive() {
     // On the tile it came from into the one where it died.
     const Vec3 pos = IsRoll() ? RevivePosition(lastPosition, RollMove(tapDirection))
                               : RevivePosition(hopTo_, hopTo_ - hopFrom_);
-    ctx_.Game().AddPlayer(pos);
+    ctx_.Control().AddPlayer(pos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,12 +276,11 @@ void PlayerController::AddEnergyShip() {
     // The fill skill is the player's: the rival's chips give one each. A bar holds no more than full.
     const int chip = isAI ? 1 : LevelDataManager::EnergyPerChip(ctx_.levelData.SkillFillLevel());
     theNumGetEnergyInBattle = std::min(theNumGetEnergyInBattle + static_cast<float>(chip), FULL);
-    GameManager* gm = &ctx_.Game();
-    if (gm->currentGameMode == GameMode::Battle) {
+    const RunState& run = ctx_.Run();
+    if (run.currentGameMode == GameMode::Battle) {
         // Each side's lead runner with a full bar that is not yet invincible takes its 3 s.
-        for (IRunner* r : {gm->mPlayerController, gm->otherPlayerController})
-            if (auto* lead = As<PlayerController>(r);
-                lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
+        for (PlayerController* lead : {PlayerRunner(run), RivalRunner(run)})
+            if (lead && lead->theNumGetEnergyInBattle >= FULL && !lead->isInInvincibleMode)
                 lead->StartCountDownTimeInBattle();
         return;
     }

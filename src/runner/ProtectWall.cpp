@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "runner/FieldEffect.h"
 
 namespace mr {
@@ -11,12 +11,12 @@ ProtectWall::ProtectWall(GameContext& ctx) : FieldObstacle(ObstacleKind::Rock, t
 
 void ProtectWall::Update(float dt) {
     FieldObstacle::Update(dt);
-    const GameManager& gm = ctx_.Game();
-    if (!gm.mPlayerController) return;
-    const Vec3 runner = gm.mPlayerController->WorldPosition(), here = WorldPosition();
+    const RunState& run = ctx_.Run();
+    if (!run.mPlayerController) return;
+    const Vec3 runner = run.mPlayerController->WorldPosition(), here = WorldPosition();
     playerPos = runner.x + runner.z;
     helperPos = here.x + here.z;
-    if (!gm.levelSuccess || std::fabs(playerPos - helperPos) >= NEAR || isOpenParticle) return;
+    if (!run.levelSuccess || std::fabs(playerPos - helperPos) >= NEAR || isOpenParticle) return;
     isOpenParticle = true;
     if (ctx_.random.Range(0, 10) > 2) return;
     particleShown = true;

@@ -57,12 +57,12 @@ RevivePanel::RevivePanel(GameContext& ctx, GameManager& game)
 
     Keep(ctx.Sdk().ConnectAdHandlers(
         static_cast<int>(AdType::Revive), [this] { ReviveOK(); }, [this] { ReviceCancel(); }));
-    game_.revivePanel = this;
+    game_.Register(&ScreenSlots::revivePanel, this);
     SetActive(false);
 }
 
 void RevivePanel::OnDestroy() {
-    if (game_.revivePanel == this) game_.revivePanel = nullptr;
+    game_.Leave(&ScreenSlots::revivePanel, this);
 }
 
 void RevivePanel::Show() {
@@ -104,7 +104,7 @@ void RevivePanel::StopCount() {
 void RevivePanel::Hide() {
     StopCount();
     ui::Panel::Hide();
-    game_.isReviveShow = false;
+    game_.ReviveOfferClosed();
 }
 
 void RevivePanel::BtnRevive() {

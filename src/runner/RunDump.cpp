@@ -15,6 +15,7 @@
 #include "runner/PayoutCoinBurst.h"
 #include "runner/Pickups.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerLook.h"
 #include "runner/TrapController.h"
 #include "ui/Label.h"
@@ -94,7 +95,7 @@ Seen Look(const GroundManager& ground, int x, int z) {
 
 void DumpRun(GameContext& ctx, nlohmann::json& out) {
     GameManager* gm = ctx.gameManager;
-    if (!gm || !gm->mPlayerController || gm->GetGameState() == GameState::Prepare) return;
+    if (!gm || !gm->Run().mPlayerController || gm->GetGameState() == GameState::Prepare) return;
     nlohmann::json runners = nlohmann::json::array();
     auto add = [&runners](IRunner* r, const char* side) {
         if (!r) return;
@@ -113,12 +114,12 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         }
         runners.push_back(std::move(j));
     };
-    add(gm->mPlayerController, "player");
-    add(gm->otherPlayerController, "rival");
+    add(gm->Run().mPlayerController, "player");
+    add(gm->Run().otherPlayerController, "rival");
     out["runners"] = std::move(runners);
     // Why the run ended, as the end card says it (null while it goes on).
-    if (gm->endCause.kind != RunEndCause::Kind::None || gm->GetGameState() == GameState::GameOver) {
-        const RunEndCause& c = gm->endCause;
+    if (gm->Run().endCause.kind != RunEndCause::Kind::None || gm->GetGameState() == GameState::GameOver) {
+        const RunEndCause& c = gm->Run().endCause;
         nlohmann::json j = {{"cause", RunEndKindName(c.kind)}, {"side", c.rival ? "rival" : "player"}};
         if (c.kind == RunEndCause::Kind::Trap) j["trap"] = TrapTypeName(static_cast<TrapType>(c.trap));
         if (c.kind == RunEndCause::Kind::Finish) j["followers"] = c.followers;
@@ -147,28 +148,28 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         j["screen"] = screen(*f);
         chain.push_back(std::move(j));
     };
-    for (IRunner* f : gm->followers) link(f, "player");
-    for (IRunner* f : gm->otherfollowers) link(f, "rival");
+    for (IRunner* f : gm->Run().followers) link(f, "player");
+    for (IRunner* f : gm->Run().otherfollowers) link(f, "rival");
     out["chain"] = std::move(chain);
-    const auto* ground = As<const GroundManager>(gm->ground);
+    const auto* ground = As<const GroundManager>(gm->Screens().ground);
     if (ground) {
         out["rows"] = ground->LiveContainers();
         out["finish"] =
             ground->HasFinishLine() ? nlohmann::json(ground->FinishPositionNumber()) : nlohmann::json();
     }
-    out["followers"] = {{"player", gm->followers.size()}, {"rival", gm->otherfollowers.size()}};
+    out["followers"] = {{"player", gm->Run().followers.size()}, {"rival", gm->Run().otherfollowers.size()}};
     out["helpers"] = gm->HelperCount();
     out["aiScore"] = ctx.Score().AIScore();
-    out["levelSuccess"] = gm->levelSuccess;
+    out["levelSuccess"] = gm->Run().levelSuccess;
     // The helper count as the HUD shows it (null while it is not shown).
-    if (const auto* hud = As<const GamePanel>(gm->gamePanel)) {
+    if (const auto* hud = As<const GamePanel>(gm->Screens().gamePanel)) {
         const ui::WidgetView helpers = hud->Shown().helperLabel;
         out["hudHelpers"] =
             hud->IsShown() && helpers.visible ? nlohmann::json(helpers.text) : nlohmann::json();
     }
 
     // The end card's wallet and the coins flying into it, and whether its share button is up.
-    if (const auto* end = As<const EndPanel>(gm->endPanel); end && end->IsShown()) {
+    if (const auto* end = As<const EndPanel>(gm->Screens().endPanel); end && end->IsShown()) {
         const EndPanel::View card = end->Shown();
         out["endCard"] = {{"wallet", card.walletLabel.text},
                           {"coinsFlying", card.coinsInFlight},
@@ -178,7 +179,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on
     // the tiles it can still reach within a few steps.
-    const auto* lead = As<const PlayerController>(gm->mPlayerController);
+    const auto* lead = PlayerRunner(gm->Run());
     if (!lead || !ground) return;
     const Vec3 to = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();
     const Vec3 next = lead->NextMove();

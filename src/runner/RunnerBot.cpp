@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunTutorial.h"
 #include "runner/TrapController.h"
 
@@ -82,11 +84,11 @@ bool RunnerBot::NewStep(const PlayerController& runner, const Vec3& target) {
 }
 
 bool RunnerBot::TapNow() {
-    GameManager* gm = ctx_.gameManager;
-    auto* runner = gm ? As<PlayerController>(gm->mPlayerController) : nullptr;
-    auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
+    const RunState* run = ctx_.runState;
+    auto* runner = run ? PlayerRunner(*run) : nullptr;
+    auto* ground = ctx_.screenSlots ? As<GroundManager>(ctx_.screenSlots->ground) : nullptr;
     if (!runner || !ground || runner->isDie || runner->touchDisable) return false;
-    if (gm->GetGameState() != GameState::Playing) return false;
+    if (run->gameState != GameState::Playing) return false;
     // A hand that stopped the runner waits for the player's tap, as long as it takes: give it.
     if (const RunTutorial* tm = ctx_.runTutorial;
         runner->tutorialPause && tm && tm->IsShowTutorial() && tm->IsCanTouch())
@@ -101,8 +103,7 @@ bool RunnerBot::TapNow() {
 }
 
 void RunnerBot::Steer(PlayerController& runner) {
-    GameManager* gm = ctx_.gameManager;
-    auto* ground = gm ? As<GroundManager>(gm->ground) : nullptr;
+    auto* ground = ctx_.screenSlots ? As<GroundManager>(ctx_.screenSlots->ground) : nullptr;
     if (!ground || runner.isDie || !runner.Moving()) return;
     const Vec3 target = Rounded(runner.StepTarget());
     if (!NewStep(runner, target)) return;

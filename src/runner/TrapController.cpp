@@ -1,7 +1,7 @@
 #include "runner/TrapController.h"
 
 #include "engine/Engine.h"
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "runner/FieldObjects.h"
 #include "runner/PlayerController.h"
 
@@ -44,10 +44,10 @@ PlayerController* TrapController::FindWatched() const {
 }
 
 bool TrapController::StillInRun(const PlayerController* runner) const {
-    const GameManager* gm = ctx_.gameManager;
-    if (!runner || !gm) return false;
-    if (runner == gm->mPlayerController || runner == gm->otherPlayerController) return true;
-    for (const auto* side : {&gm->followers, &gm->otherfollowers})
+    const RunState* run = ctx_.runState;
+    if (!runner || !run) return false;
+    if (runner == run->mPlayerController || runner == run->otherPlayerController) return true;
+    for (const auto* side : {&run->followers, &run->otherfollowers})
         for (const IRunner* f : *side)
             if (f == runner) return true;
     return false;

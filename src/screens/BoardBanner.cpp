@@ -1,7 +1,8 @@
 #include "screens/BoardBanner.h"
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "merge/MergePanel.h"
 #include "ui/Button.h"
 #include "ui/UiRoot.h"
@@ -24,7 +25,7 @@ BoardBanner::BoardBanner(GameContext& ctx, std::string name, ui::Vec2 size, std:
 }
 
 bool BoardBanner::BoardAlone() const {
-    if (!ctx_.gameManager || ctx_.gameManager->GetGameState() != GameState::Prepare) return false;
+    if (!ctx_.runState || ctx_.runState->gameState != GameState::Prepare) return false;
     const auto open = ctx_.Ui().OpenDialogs();
     return open.size() == 1 && open.back() == "MergePanel";
 }
@@ -33,7 +34,7 @@ void BoardBanner::Update(float) {
     const bool wanted = Wanted();
     if (button_->ActiveSelf() != wanted) button_->SetActive(wanted);
     if (wanted)
-        if (auto* board = As<MergePanel>(ctx_.gameManager->mergePanel))
+        if (auto* board = As<MergePanel>(ctx_.Screens().mergePanel))
             if (const ui::WidgetView places = board->Shown().placeAnchor; places.present)
                 localPosition.y = places.rect.y - BOARD_GAP;
 }

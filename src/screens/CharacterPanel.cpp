@@ -51,7 +51,7 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
         if (c->id == current) indexSelect = static_cast<int>(players.size()) - 1;
     }
     PlaceAnchor();
-    ctx_.Game().characterPanel = this;
+    ctx_.Game().Register(&ScreenSlots::characterPanel, this);
     SetActive(false);
     // Its header keeps to a tall window's top edge, its buttons to the bottom.
     ui::UiBuild::KeepRowsToEdges(*this);
@@ -59,8 +59,7 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
 
 CharacterPanel::~CharacterPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager && ctx_.gameManager->characterPanel == this)
-        ctx_.gameManager->characterPanel = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::characterPanel, this);
 }
 
 void CharacterPanel::Build() {
@@ -206,7 +205,7 @@ void CharacterPanel::Hide() {
 
 void CharacterPanel::ButtonClose() {
     Hide();
-    if (IMergePanel* board = ctx_.Game().mergePanel) board->Show();
+    if (IMergePanel* board = ctx_.Game().Screens().mergePanel) board->Show();
 }
 
 void CharacterPanel::OnActiveChanged(bool active) {
@@ -300,7 +299,7 @@ void CharacterPanel::CharacterSel() {
     }
     GameManager& gm = ctx_.Game();
     if (c->id != gm.CurrentCharacterIndex()) gm.SetCurrentCharacterIndex(c->id);
-    if (IMergePanel* board = gm.mergePanel) board->Show();
+    if (IMergePanel* board = gm.Screens().mergePanel) board->Show();
     Hide();
 }
 

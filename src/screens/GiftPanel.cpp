@@ -41,13 +41,13 @@ GiftPanel::GiftPanel(GameContext& ctx) : PresentPanel(ctx, "GiftPanel"), ctx_(ct
         .AddButton(
             "PlayButton", [this] { PlayButton(); }, {.size = {340, 124}},
             {.face = "anniu_play", .captionKey = "LABEL_Gift_Claim", .fontSize = 46, .clickSound = "button"});
-    ctx_.Game().giftPanel = this;
+    ctx_.Game().Register(&ScreenSlots::giftPanel, this);
     SetActive(false);
 }
 
 GiftPanel::~GiftPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager && ctx_.gameManager->giftPanel == this) ctx_.gameManager->giftPanel = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::giftPanel, this);
 }
 
 void GiftPanel::ResetView(bool hideBurst) {

@@ -78,7 +78,7 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
 
     adReward_ = std::make_unique<AdReward>(ctx_, AdType::LuckyRoller, [this] { PlayAdsSuccess(); });
     Listen(ctx_.Merge().Balances().onGemChanged, [this](int) { RefreshGems(); });
-    ctx_.Game().luckyRollerPanel = this;
+    ctx_.Game().Register(&ScreenSlots::luckyRollerPanel, this);
     SetActive(false);
     // Its header keeps to a tall window's top edge, its buttons to the bottom.
     ui::UiBuild::KeepRowsToEdges(*this);
@@ -86,8 +86,7 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
 
 LuckyRollerPanel::~LuckyRollerPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager && ctx_.gameManager->luckyRollerPanel == this)
-        ctx_.gameManager->luckyRollerPanel = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::luckyRollerPanel, this);
 }
 
 void LuckyRollerPanel::Show() {
@@ -135,7 +134,7 @@ void LuckyRollerPanel::CloseGachaPanel() {
         return;
     }
     Hide();
-    if (IMergePanel* board = ctx_.Game().mergePanel) board->Show();
+    if (IMergePanel* board = ctx_.Game().Screens().mergePanel) board->Show();
 }
 
 void LuckyRollerPanel::ButtonGachaByGem() {

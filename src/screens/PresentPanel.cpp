@@ -4,7 +4,8 @@
 
 #include "game/CoinManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "game/SoundManager.h"
 #include "screens/PrizeBox.h"
 #include "screens/ProgressionEffects.h"
@@ -111,7 +112,7 @@ void PresentPanel::OpenAndSchedule() {
 
 void PresentPanel::BackToRunEnd() {
     Hide();
-    if (IEndPanel* end = ctx_.Game().endPanel)
+    if (IEndPanel* end = ctx_.Screens().endPanel)
         end->Show(true);
     else
         ctx_.log.Warn("PresentPanel: no run-end screen to return to");

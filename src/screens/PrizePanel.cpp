@@ -57,13 +57,13 @@ PrizePanel::PrizePanel(GameContext& ctx, std::vector<Template<Character>> templa
     b.AddKeyLabel(
         "title", "LABEL_Prize_Title", {.at = {0, 200}, .size = {560, 80}, .anchor = {0.5f, 0}},
         {.fontSize = 54, .outlineWidth = 5, .outlineColor = gfx::Color::Hex(0x2A1250), .shadow = true});
-    ctx_.Game().prizePanel = this;
+    ctx_.Game().Register(&ScreenSlots::prizePanel, this);
     SetActive(false);
 }
 
 PrizePanel::~PrizePanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager && ctx_.gameManager->prizePanel == this) ctx_.gameManager->prizePanel = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::prizePanel, this);
 }
 
 int PrizePanel::Price() const {

@@ -52,10 +52,10 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
     const MergeDataManager& md = ctx.mergeData;
     out["boosts"] = {
         {"speedUp", md.COIN_SPEED_UP}, {"autoMerge", md.PLANE_AUTO_MERGE}, {"freeGifts", md.DROP_4X_GIFTBOX}};
-    if (auto* heroes = As<CharacterPanel>(gm->characterPanel.Get()); heroes && heroes->IsShown()) {
+    if (auto* heroes = As<CharacterPanel>(gm->Screens().characterPanel.Get()); heroes && heroes->IsShown()) {
         if (Character* c = heroes->Selected()) out["carousel"] = c->id;
     }
-    if (auto* wheel = As<LuckyRollerPanel>(gm->luckyRollerPanel.Get())) {
+    if (auto* wheel = As<LuckyRollerPanel>(gm->Screens().luckyRollerPanel.Get())) {
         out["wheel"] = {
             {"rolling", wheel->luckyRoller->IsRolling()},
             {"sector", wheel->luckyRoller->randIndex},
@@ -64,7 +64,7 @@ void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
                                                    : nlohmann::json(nullptr)},
             {"prize", wheel->LastPrize() < 0 ? nlohmann::json(nullptr) : nlohmann::json(wheel->LastPrize())}};
     }
-    if (auto* prize = As<PrizePanel>(gm->prizePanel.Get())) {
+    if (auto* prize = As<PrizePanel>(gm->Screens().prizePanel.Get())) {
         out["prize"] = {
             {"open", prize->Shown().prizeBox.open},
             {"won", prize->randCharacter ? nlohmann::json(prize->randCharacterId) : nlohmann::json(nullptr)}};

@@ -1,7 +1,8 @@
 #include "screens/SaveFailedNotice.h"
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "game/SoundManager.h"
 #include "screens/SaveTransferDialog.h"
 #include "screens/SettingPanel.h"
@@ -24,7 +25,7 @@ bool SaveFailedNotice::Wanted() const {
 
 void SaveFailedNotice::ButtonSaveFailedCopy() {
     if (!Wanted()) return;
-    auto* settings = As<SettingPanel>(ctx_.gameManager->settingPanel);
+    auto* settings = As<SettingPanel>(ctx_.Screens().settingPanel);
     if (!settings) return;
     settings->Show();
     settings->SaveDialog().ButtonCopySave();

@@ -167,7 +167,7 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
     Listen(tools_.onRemindersChanged, [this] { RemindersIcon->SetActive(tools_.RemindersOn()); });
 
     LayOut();
-    game_.settingPanel = this;
+    game_.Register(&ScreenSlots::settingPanel, this);
     SetActive(false);
 }
 
@@ -237,7 +237,7 @@ void SettingPanel::ShowToast(const std::string& key) {
 }
 
 void SettingPanel::OnDestroy() {
-    if (game_.settingPanel == this) game_.settingPanel = nullptr;
+    game_.Leave(&ScreenSlots::settingPanel, this);
 }
 
 void SettingPanel::Show() {

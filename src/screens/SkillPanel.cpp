@@ -65,7 +65,7 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
     coinSkillAdsButtonbg = coin.ads;
 
     adReward_ = std::make_unique<AdReward>(ctx_, AdType::Skill, [this] { PlayAdsSuccess(); });
-    ctx_.Game().skillPanel = this;
+    ctx_.Game().Register(&ScreenSlots::skillPanel, this);
     SetActive(false);
     // Its header keeps to a tall window's top edge, its buttons to the bottom.
     ui::UiBuild::KeepRowsToEdges(*this);
@@ -73,7 +73,7 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
 
 SkillPanel::~SkillPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager && ctx_.gameManager->skillPanel == this) ctx_.gameManager->skillPanel = nullptr;
+    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::skillPanel, this);
 }
 
 SkillPanel::Row SkillPanel::BuildRow(int index, const char* icon, const char* titleKey,
@@ -132,7 +132,7 @@ void SkillPanel::ButtonClose() {
         return;
     }
     Hide();
-    if (IMergePanel* board = ctx_.Game().mergePanel) board->Show();
+    if (IMergePanel* board = ctx_.Game().Screens().mergePanel) board->Show();
 }
 
 void SkillPanel::UpdateUI() {

@@ -59,7 +59,7 @@ StartPanel::StartPanel(GameContext& ctx, GameManager& game)
                                  {.face = "btn_blue", .clickSound = SoundManager::BUTTON_CLICK});
     b.In(settings).AddSprite("icon", "icon_settings", {.size = {84, 84}});
 
-    game_.startPanel = this;
+    game_.Register(&ScreenSlots::startPanel, this);
     SetActive(false);
     // The title greets a player once per application start; scripted and test sessions start on
     // the board.
@@ -71,7 +71,7 @@ StartPanel::StartPanel(GameContext& ctx, GameManager& game)
 }
 
 void StartPanel::OnDestroy() {
-    if (game_.startPanel == this) game_.startPanel = nullptr;
+    game_.Leave(&ScreenSlots::startPanel, this);
 }
 
 void StartPanel::Show() {

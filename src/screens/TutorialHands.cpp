@@ -6,7 +6,8 @@
 
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
-#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "gfx/Art.h"
 #include "merge/GiftBox.h"
 #include "merge/MergeManager.h"
@@ -19,6 +20,7 @@
 #include "runner/FieldView.h"
 #include "runner/GamePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
@@ -331,8 +333,7 @@ std::optional<HandAim> ButtonAim(MergePanel& board, const std::string& handler, 
 
 // The tile a tap sends the player's runner to: the next step's, turned.
 std::optional<HandAim> TurnTileAim(GameContext& ctx, FieldView& field) {
-    const GameManager* gm = ctx.gameManager;
-    const auto* runner = gm ? As<const PlayerController>(gm->mPlayerController) : nullptr;
+    const auto* runner = ctx.runState ? PlayerRunner(*ctx.runState) : nullptr;
     if (!runner || runner->isDie) return std::nullopt;
     const Vec3 pos = runner->WorldPosition();
     const Vec3 turned = runner->IsRoll() ? Heading::RollMove(Heading::OtherRolling(runner->rollingDirection))
@@ -447,7 +448,7 @@ void TutorialHands::Attach(GameContext& ctx, TutorialManager& tutorials, MergePa
     once(
         TutorialManager::KEY_TUTORIAL_SKILL, "TutorialHintSkill", "LABEL_Tutorial_Skill",
         [&board] { return ButtonAim(board, "ButtonSkill", false); },
-        [&ctx] { return ctx.levelData.SkillPoint() > 0 && ctx.Game().skillPanel.Get() != nullptr; });
+        [&ctx] { return ctx.levelData.SkillPoint() > 0 && ctx.Screens().skillPanel.Get() != nullptr; });
     // Tickets: an open mode has no play left today, and a video would bring them back.
     once(
         TutorialManager::KEY_TUTORIAL_TICKET, "TutorialHintTicket", "LABEL_Tutorial_Ticket",

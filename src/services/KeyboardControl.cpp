@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "ui/Button.h"
 #include "ui/Layers.h"
 #include "ui/Panel.h"
@@ -128,7 +128,7 @@ void KeyboardControl::OnKey(const KeyEvent& e) {
         return;
     }
     if (e.type != KeyEvent::Type::Down || !ctx_.ui) return;
-    const bool running = ctx_.gameManager && ctx_.gameManager->GetGameState() == GameState::Playing;
+    const bool running = ctx_.runState && ctx_.runState->gameState == GameState::Playing;
     ui::Panel* top = TopDialog();
     // In a run with only its HUD up, the field is what the keys play.
     const bool onField = running && top && top->name == "GamePanel";

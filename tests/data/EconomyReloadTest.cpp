@@ -106,10 +106,10 @@ TEST(EconomyReloadTest, BestScoreFollowsTheGameManagersModeAndOutlivesTheScene) 
     GameContext& ctx = g.app->Context();
     ASSERT_NE(ctx.gameManager, nullptr);
     ASSERT_NE(ctx.scoreManager, nullptr);
-    ctx.gameManager->currentGameMode = GameMode::Battle;
+    ctx.gameManager->ChooseMode(GameMode::Battle);
     ctx.scoreManager->AddScore(4);
     EXPECT_EQ(ctx.scoreManager->HighScore(), 0);
-    ctx.gameManager->currentGameMode = GameMode::Endless;
+    ctx.gameManager->ChooseMode(GameMode::Endless);
     ctx.scoreManager->AddScore(3);
     EXPECT_TRUE(ctx.scoreManager->HasNewHighScore());
     EXPECT_EQ(g.Get("HIGHSCORE"), "7");

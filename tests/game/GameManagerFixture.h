@@ -108,7 +108,7 @@ struct GameManagerFixture : ::testing::Test {
             }));
         BuildMergeBoard(*t.ctx);
         AddScreens();
-        if (withRevive) gm->revivePanel = &revive;
+        if (withRevive) gm->Register(&ScreenSlots::revivePanel, &revive);
         stateChanges = gm->Statics().GameStateChanged.Connect([this](GameState n, GameState o) {
             changes.push_back({n, o});
         });
@@ -120,19 +120,19 @@ struct GameManagerFixture : ::testing::Test {
     }
     // The screens every built scene has.
     void AddScreens() {
-        gm->startPanel = &start;
-        gm->gamePanel = &hud;
-        gm->endPanel = &end;
-        gm->pausePanel = &pause;
-        gm->settingPanel = &settings;
-        gm->mergePanel = &merge;
-        gm->ground = &ground;
+        gm->Register(&ScreenSlots::startPanel, &start);
+        gm->Register(&ScreenSlots::gamePanel, &hud);
+        gm->Register(&ScreenSlots::endPanel, &end);
+        gm->Register(&ScreenSlots::pausePanel, &pause);
+        gm->Register(&ScreenSlots::settingPanel, &settings);
+        gm->Register(&ScreenSlots::mergePanel, &merge);
+        gm->Register(&ScreenSlots::ground, &ground);
     }
-    HeadlessRunner* Player() { return As<HeadlessRunner>(gm->mPlayerController); }
-    HeadlessRunner* Opponent() { return As<HeadlessRunner>(gm->otherPlayerController); }
+    HeadlessRunner* Player() { return As<HeadlessRunner>(gm->Run().mPlayerController); }
+    HeadlessRunner* Opponent() { return As<HeadlessRunner>(gm->Run().otherPlayerController); }
     void StartRun(GameMode mode) {
         screens.calls.clear();
-        gm->currentGameMode = mode;
+        gm->ChooseMode(mode);
         gm->StartGame();
     }
 };

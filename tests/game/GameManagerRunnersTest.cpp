@@ -14,12 +14,11 @@ TEST_F(GameManagerTest, ReviveOfferOnlyWhilePlayingAndAGrantedOneStandsUpAgain) 
     EXPECT_EQ(screens.Count("revive.Show"), 0) << "outside Playing nothing shows";
     StartRun(GameMode::Level);
     Player()->localPosition = {7, 0.6f, 4};
-    gm->isReviveShow = gm->hasRevive = true;
     gm->GameRevive();
     EXPECT_EQ(screens.Count("revive.Show"), 1);
-    IRunner* fallen = gm->mPlayerController;
+    IRunner* fallen = gm->Run().mPlayerController;
     gm->ReviveOK();
-    EXPECT_FALSE(gm->isReviveShow);
+    EXPECT_FALSE(gm->Run().isReviveShow);
     EXPECT_TRUE(fallen->IsDestroying());
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Player()->WorldPosition(), (Vec3{7, 0.6f, 4}));
@@ -33,10 +32,9 @@ TEST_F(GameManagerTest, AFailedReviveEndsTheRunOnce) {
     Make();
     StartRun(GameMode::Endless);
     const int count = gm->GameCount();
-    gm->isReviveShow = gm->hasRevive = true;
     gm->GameRevive();
     gm->ReviveCancel();
-    EXPECT_FALSE(gm->isReviveShow);
+    EXPECT_FALSE(gm->Run().isReviveShow);
     EXPECT_EQ(gm->GameCount(), count + 1);
     gm->ReviveCancel();  // a late second answer
     t.Run(1);
@@ -48,15 +46,15 @@ TEST_F(GameManagerTest, FollowersFormAChainBehindTheirLead) {
     Make();
     StartRun(GameMode::Battle);
     gm->AddPlayAI();
-    gm->mPlayerController->movingTime = 0.25f;
+    gm->Run().mPlayerController->movingTime = 0.25f;
     gm->AddPlayFollower("003", false);
     gm->AddPlayFollower("004", false);
     gm->AddPlayFollower("005", true);
-    ASSERT_EQ(gm->followers.size(), 2u);
-    ASSERT_EQ(gm->otherfollowers.size(), 1u);
-    IRunner* lead = gm->mPlayerController;
-    IRunner* first = gm->followers[0];
-    IRunner* second = gm->followers[1];
+    ASSERT_EQ(gm->Run().followers.size(), 2u);
+    ASSERT_EQ(gm->Run().otherfollowers.size(), 1u);
+    IRunner* lead = gm->Run().mPlayerController;
+    IRunner* first = gm->Run().followers[0];
+    IRunner* second = gm->Run().followers[1];
     EXPECT_EQ(first->followParent, lead);
     EXPECT_EQ(lead->followChild, first);
     EXPECT_EQ(second->followParent, first);
@@ -69,11 +67,11 @@ TEST_F(GameManagerTest, FollowersFormAChainBehindTheirLead) {
         EXPECT_FALSE(f->isAI);
         EXPECT_EQ(As<HeadlessRunner>(f)->followerEffects, 1);
     }
-    EXPECT_TRUE(gm->otherfollowers[0]->isAI);
-    EXPECT_EQ(gm->otherfollowers[0]->followParent, gm->otherPlayerController);
+    EXPECT_TRUE(gm->Run().otherfollowers[0]->isAI);
+    EXPECT_EQ(gm->Run().otherfollowers[0]->followParent, gm->Run().otherPlayerController);
     // A new lead runner starts a new chain.
     gm->AddPlayer({1, 0.6f, 1});
-    EXPECT_TRUE(gm->followers.empty());
+    EXPECT_TRUE(gm->Run().followers.empty());
 }
 
 TEST_F(GameManagerTest, RestartSavesAndReloadsAfterAFifthOfASecond) {

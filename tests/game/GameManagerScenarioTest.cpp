@@ -10,6 +10,7 @@
 #include "runner/PlayerController.h"
 #include "services/SDKManager.h"
 
+#include "runner/RunRunners.h"
 #include "support/GameSession.h"
 
 namespace mr {
@@ -42,7 +43,7 @@ TEST(GameManagerScenario, RunsInEveryModeAreWonOrLostAndRestartTheScene) {
         const int level = g.Dump()["gameLevel"];
         GameManager& gm = g.Gm();
         // What a mode button of the merge screen does.
-        gm.currentGameMode = c.mode;
+        gm.ChooseMode(c.mode);
         gm.StartGame();
         if (c.mode == GameMode::Battle) {
             EXPECT_EQ(g.Dump()["state"], "Prepare") << "the opponent search runs first";
@@ -56,7 +57,7 @@ TEST(GameManagerScenario, RunsInEveryModeAreWonOrLostAndRestartTheScene) {
         if (c.win)
             gm.GameSuccess(true);
         else
-            As<PlayerController>(gm.mPlayerController)->Die(false);
+            PlayerRunner(gm.Run())->Die(false);
         g.Run("wait 2.1");
         d = g.Dump();
         EXPECT_EQ(d["state"], "GameOver");
@@ -79,7 +80,7 @@ TEST(GameManagerScenario, AReloadRebuildsTheSceneAndKeepsProcessStateAndStore) {
     Game g;
     g.Run("wait 61");
     GameManager* before = &g.Gm();
-    before->currentGameMode = GameMode::Endless;
+    before->ChooseMode(GameMode::Endless);
     before->StartGame();
     before->SetCurrentCharacterIndex("007");
     ASSERT_TRUE(g.app->Context().sdk->ShowInterstitial());
@@ -89,8 +90,8 @@ TEST(GameManagerScenario, AReloadRebuildsTheSceneAndKeepsProcessStateAndStore) {
     const auto d = g.Dump();
     EXPECT_EQ(d["state"], "Prepare");
     EXPECT_EQ(d["mode"], "Level");
-    EXPECT_EQ(g.Gm().gameCoin, 0);
-    EXPECT_EQ(g.Gm().currentTheme, E_WorldTheme::Snow) << "the stored character chose the theme";
+    EXPECT_EQ(g.Gm().Run().gameCoin, 0);
+    EXPECT_EQ(g.Gm().Run().currentTheme, E_WorldTheme::Snow) << "the stored character chose the theme";
     EXPECT_EQ(g.Statics().GameCount, 4);
     EXPECT_EQ(g.Statics().TimeLastAdFinished, lastAd);
     EXPECT_FALSE(g.app->Context().sdk->ShowInterstitial()) << "the ad timer survived the reload";
@@ -144,18 +145,17 @@ TEST(GameManagerScenario, ARevivePaidByVideoOrLostWithIt) {
         // What the revive offer registers for its code.
         Connection revive = sdk.ConnectAdHandlers(
             11, [&gm] { gm.ReviveOK(); }, [&gm] { gm.ReviveCancel(); });
-        gm.currentGameMode = GameMode::Level;
+        gm.ChooseMode(GameMode::Level);
         gm.StartGame();
         g.Run("wait 1");
         // The runner's death handling decides to offer the revive.
-        gm.isReviveShow = gm.hasRevive = true;
         gm.GameRevive();
         g.Run(std::string("ad ") + outcome);
         sdk.PlayVideoAd(AdType::Revive);
         g.FinishBreak();
         g.Run("wait 1");
         const bool revived = std::string(outcome) == "success";
-        EXPECT_FALSE(gm.isReviveShow);
+        EXPECT_FALSE(gm.Run().isReviveShow);
         EXPECT_EQ(g.Dump()["state"], revived ? "Playing" : "GameOver") << outcome;
         EXPECT_EQ(g.Statics().GameCount, revived ? 0 : 1) << outcome;
         EXPECT_EQ(g.app->Context().engine.FindAllWithTag("Player").size(), 1u) << outcome;

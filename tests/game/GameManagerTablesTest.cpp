@@ -73,20 +73,20 @@ struct TablesTest : ::testing::Test {
 
 TEST_F(TablesTest, FirstStartBuildsTheTablesFromTheCharacterListAndStoresThem) {
     Make();
-    EXPECT_EQ(gm->characterData.Size(), 35u);
+    EXPECT_EQ(gm->CharacterData().Size(), 35u);
     EXPECT_TRUE(gm->IsUnLockById("001")) << "unlocked by default, before any stored table is read";
     EXPECT_FALSE(gm->IsUnLockById("002"));
     EXPECT_EQ(gm->GetUnlockCharacterNum(), 1);
     EXPECT_EQ(gm->GetCharacterAdsNumById("035"), 0);
     EXPECT_TRUE(gm->IsThemeUnLockById("Japan"));
     for (const char* theme : {"Snow", "Christmas", "Halloween", "DuChang", "Jungle"})
-        EXPECT_EQ(gm->themeData.Get(theme), "False") << theme;
+        EXPECT_EQ(gm->ThemeData().Get(theme), "False") << theme;
     // Written at once, in the stored form.
     EXPECT_EQ(t.Saved("GameTheme"),
               "Christmas,False;DuChang,False;Halloween,False;Japan,True;Jungle,False;Snow,False");
     EXPECT_EQ(t.Saved("QIM_CHARACTER_DATA").substr(0, 22), "001,True;002,False;003");
     EXPECT_EQ(t.Saved("CharacterAds").substr(0, 12), "001,0;002,0;");
-    EXPECT_EQ(gm->runnerTemplates.size(), 35u);
+    EXPECT_EQ(gm->RunnerTemplates().size(), 35u);
 }
 
 TEST_F(TablesTest, StoredEntriesOverrideTheDefaultsAndBadOnesAreSkipped) {
@@ -118,7 +118,9 @@ TEST_F(TablesTest, UnlocksAndVideoCountsAreStoredAndSurviveAReload) {
     gm->AddCharacterAdsNumById("010");
     EXPECT_EQ(gm->GetCharacterAdsNumById("010"), 2);
     EXPECT_NE(t.Saved("CharacterAds").find("010,2"), std::string::npos);
-    gm->characterAdsData.Set("011", "2147483647");
+    // A count already at the top, as a stored table brings it.
+    t.prefs->SetString(GameManager::CHARACTER_ADS_KEY, t.Saved("CharacterAds") + ";011,2147483647");
+    gm->LoadData();
     gm->AddCharacterAdsNumById("011");
     EXPECT_EQ(gm->GetCharacterAdsNumById("011"), 2147483647) << "the count stops at its top, never wraps";
     // A fresh manager on the same store (the next scene) reads them back.
@@ -135,7 +137,7 @@ TEST_F(TablesTest, AThemeUnlocksItselfOnceTwoOfItsCharactersAre) {
     EXPECT_EQ(gm->GetWorldThemeByCharID("nobody"), E_WorldTheme::Japan);
     gm->UnLockCharacterById("007");
     EXPECT_FALSE(gm->IsThemeUnLockById("Snow"));
-    EXPECT_EQ(gm->themeData.Get("Snow"), "False");
+    EXPECT_EQ(gm->ThemeData().Get("Snow"), "False");
     gm->UnLockCharacterById("012");
     EXPECT_TRUE(gm->IsThemeUnLockById("Snow"));
     EXPECT_NE(t.Saved("GameTheme").find("Snow,True"), std::string::npos) << "the first question stores it";

@@ -16,7 +16,7 @@ TEST_F(GameManagerTest, CreationAndStartOnAnEmptyStore) {
     EXPECT_EQ(t.engine.targetFrameRate, 60);
     EXPECT_FALSE(t.engine.vSync);
     EXPECT_EQ(t.prefs->GetString("QIM_CURRENT_CHARACTER"), "001");
-    EXPECT_EQ(gm->currentTheme, E_WorldTheme::Japan);
+    EXPECT_EQ(gm->Run().currentTheme, E_WorldTheme::Japan);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Player()->characterId, "001");
     EXPECT_EQ(Player()->WorldPosition(), (Vec3{2, 0.6f, -2}));
@@ -47,7 +47,7 @@ TEST_F(GameManagerTest, ANewDayRestoresTheTicketsAndTheSameDayDoesNot) {
 TEST_F(GameManagerTest, TheChosenCharacterDecidesTheThemeAndAnUnknownOneFallsBack) {
     t.prefs->SetString("QIM_CURRENT_CHARACTER", "014");
     Make();
-    EXPECT_EQ(gm->currentTheme, E_WorldTheme::Christmas);
+    EXPECT_EQ(gm->Run().currentTheme, E_WorldTheme::Christmas);
     EXPECT_EQ(Player()->characterId, "014");
     t.prefs->SetString("QIM_CURRENT_CHARACTER", "");
     gm->InitPlayer();
@@ -92,17 +92,19 @@ TEST_F(GameManagerTest, EveryStateChangeRaisesTheEventOnce) {
 TEST_F(GameManagerTest, StartingARunResetsItAndShowsTheHud) {
     auto* fade = t.engine.Root().Add<testing::FakeFade>();
     Make();
-    gm->gameCoin = 40;
-    gm->gameGem = 2;
-    gm->hasRevive = gm->levelSuccess = gm->levelCameraStop = true;
+    gm->Collect(RunPickup::Coin, 40);
+    gm->Collect(RunPickup::Gem, 2);
+    gm->GameRevive();
+    gm->GameSuccess(true);
+    gm->EnterCameraStop();
     gm->Statics().HelperCount = 3;
-    IRunner* oldRunner = gm->mPlayerController;
+    IRunner* oldRunner = gm->Run().mPlayerController;
     StartRun(GameMode::Level);
-    EXPECT_EQ(gm->gameCoin, 0);
-    EXPECT_EQ(gm->gameGem, 0);
-    EXPECT_FALSE(gm->hasRevive || gm->levelSuccess || gm->levelCameraStop);
+    EXPECT_EQ(gm->Run().gameCoin, 0);
+    EXPECT_EQ(gm->Run().gameGem, 0);
+    EXPECT_FALSE(gm->Run().hasRevive || gm->Run().levelSuccess || gm->Run().levelCameraStop);
     EXPECT_EQ(gm->HelperCount(), 0);
-    EXPECT_NE(gm->mPlayerController, oldRunner);
+    EXPECT_NE(gm->Run().mPlayerController, oldRunner);
     EXPECT_TRUE(oldRunner->IsDestroying());
     EXPECT_EQ(ground.builds, 2);
     EXPECT_EQ(screens.calls, (std::vector<std::string>{"merge.Hide", "hud.Show"}));
@@ -118,7 +120,7 @@ TEST_F(GameManagerTest, BattleWaitsForTheOpponentSearch) {
     EXPECT_TRUE(gm->Statics().IsConnectOtherPlayer);
     EXPECT_EQ(screens.calls.back(), "hud.StartConnect");
     // The search picks the opponent, creates it and lets the runners go.
-    gm->CurrentAICharacterIndex = "009";
+    gm->ChooseRival("009");
     gm->AddPlayAI();
     ASSERT_NE(Opponent(), nullptr);
     EXPECT_EQ(Opponent()->characterId, "009");
@@ -147,7 +149,7 @@ TEST_F(GameManagerTest, AFinishLineCrossingEndsTheRunTwoSecondsLater) {
         StartRun(c.mode);
         gm->GameStartPlay();
         gm->GameSuccess(c.playerCrossed);
-        EXPECT_TRUE(gm->levelSuccess);
+        EXPECT_TRUE(gm->Run().levelSuccess);
         EXPECT_EQ(levelData.GameLevel(), ++level);
         EXPECT_EQ(gm->GameCount(), ++count);
         gm->GameSuccess(true);  // a second runner over the line

@@ -20,13 +20,13 @@ TEST_F(GameManagerDeathTest, AScreenMissingAtTheStartIsAWiringFault) {
     };
     // Each screen every scene has, left out in turn: the first frame names it.
     const Case cases[] = {
-        {"StartPanel", [](GameManager& g) { g.startPanel = nullptr; }},
-        {"GamePanel", [](GameManager& g) { g.gamePanel = nullptr; }},
-        {"EndPanel", [](GameManager& g) { g.endPanel = nullptr; }},
-        {"PausePanel", [](GameManager& g) { g.pausePanel = nullptr; }},
-        {"SettingPanel", [](GameManager& g) { g.settingPanel = nullptr; }},
-        {"MergePanel", [](GameManager& g) { g.mergePanel = nullptr; }},
-        {"GroundManager", [](GameManager& g) { g.ground = nullptr; }},
+        {"StartPanel", [](GameManager& g) { g.Register(&ScreenSlots::startPanel, nullptr); }},
+        {"GamePanel", [](GameManager& g) { g.Register(&ScreenSlots::gamePanel, nullptr); }},
+        {"EndPanel", [](GameManager& g) { g.Register(&ScreenSlots::endPanel, nullptr); }},
+        {"PausePanel", [](GameManager& g) { g.Register(&ScreenSlots::pausePanel, nullptr); }},
+        {"SettingPanel", [](GameManager& g) { g.Register(&ScreenSlots::settingPanel, nullptr); }},
+        {"MergePanel", [](GameManager& g) { g.Register(&ScreenSlots::mergePanel, nullptr); }},
+        {"GroundManager", [](GameManager& g) { g.Register(&ScreenSlots::ground, nullptr); }},
     };
     for (const Case& c : cases) {
         t.engine.ClearScene();
@@ -43,19 +43,19 @@ TEST_F(GameManagerDeathTest, AScreenMissingAtTheStartIsAWiringFault) {
 TEST_F(GameManagerDeathTest, AScreenThatGoesBeforeItIsUsedIsAWiringFault) {
     Make();
     StartRun(GameMode::Level);
-    gm->endPanel = nullptr;  // the end screen went away while the run was on
+    gm->Register(&ScreenSlots::endPanel, nullptr);  // the end screen went away while the run was on
     gm->GameSuccess(true);
     EXPECT_DEATH(t.Run(2.1), "wiring fault: the game manager has no end screen");
 }
 
 TEST_F(GameManagerDeathTest, AnOptionalScreenIsAskedForBeforeUse) {
     Make(/*withRevive=*/false);
-    EXPECT_FALSE(gm->revivePanel);
-    EXPECT_EQ(gm->revivePanel.Get(), nullptr);
-    EXPECT_DEATH(gm->revivePanel->Show(), "wiring fault: an optional screen was used");
-    gm->revivePanel = &revive;
-    EXPECT_TRUE(gm->revivePanel);
-    EXPECT_TRUE(gm->revivePanel == &revive);
+    EXPECT_FALSE(gm->Screens().revivePanel);
+    EXPECT_EQ(gm->Screens().revivePanel.Get(), nullptr);
+    EXPECT_DEATH(gm->Screens().revivePanel->Show(), "wiring fault: an optional screen was used");
+    gm->Register(&ScreenSlots::revivePanel, &revive);
+    EXPECT_TRUE(gm->Screens().revivePanel);
+    EXPECT_TRUE(gm->Screens().revivePanel == &revive);
 }
 
 TEST_F(GameManagerTest, CreationSetsUpTheAdFacadeEveryTime) {

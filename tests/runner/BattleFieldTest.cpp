@@ -14,6 +14,7 @@
 #include "runner/Pickups.h"
 #include "runner/RunDump.h"
 #include "runner/RunFixture.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 
 namespace mr {
@@ -168,10 +169,10 @@ TEST(BattleFieldTest, TheRivalTakesAHelperIntoItsOwnChainWhichTrailsItAndTakesOv
     ASSERT_TRUE(f.RivalStepApart());
     auto* helper = f.Put<HelpController>(TileThing::Helper, rival.StepTarget());
     ASSERT_NE(helper, nullptr);
-    ASSERT_TRUE(f.Play([&] { return !f.gm->otherfollowers.empty(); }, 2));
-    EXPECT_TRUE(f.gm->followers.empty()) << "the helper joins the side that took it";
+    ASSERT_TRUE(f.Play([&] { return !f.gm->Run().otherfollowers.empty(); }, 2));
+    EXPECT_TRUE(f.gm->Run().followers.empty()) << "the helper joins the side that took it";
     EXPECT_EQ(f.gm->HelperCount(), 1) << "the count is of both sides' helpers";
-    auto& follower = *As<PlayerController>(f.gm->otherfollowers[0]);
+    auto& follower = *FollowerRunner(f.gm->Run(), true, 0);
     EXPECT_EQ(follower.characterId, "001");
     EXPECT_TRUE(follower.isAI);
     EXPECT_TRUE(follower.isFollower);
@@ -196,11 +197,11 @@ TEST(BattleFieldTest, TheRivalTakesAHelperIntoItsOwnChainWhichTrailsItAndTakesOv
     ASSERT_TRUE(f.Play([&] { return rival.StepTarget() != leadAt; }, 2));
     f.Put(TileThing::Trap, rival.StepTarget());
     ASSERT_TRUE(f.Play([&] { return rival.isDie; }, 2));
-    EXPECT_EQ(f.gm->otherPlayerController, &follower);
+    EXPECT_EQ(f.gm->Run().otherPlayerController, &follower);
     EXPECT_FALSE(follower.isFollower);
     EXPECT_TRUE(follower.isAI);
     EXPECT_EQ(follower.tag, "Player");
-    EXPECT_TRUE(f.gm->otherfollowers.empty());
+    EXPECT_TRUE(f.gm->Run().otherfollowers.empty());
     EXPECT_EQ(f.gm->GetGameState(), GameState::Playing) << "the race goes on";
     EXPECT_EQ(f.died, 0);
 }
@@ -214,13 +215,13 @@ TEST(BattleFieldTest, ARunnerWhoseBodyLeavesTheFieldIsForgottenByBothSidesAndIts
         std::function<IRunner*(GameManager&)> pick;
     };
     const Case cases[] = {
-        {"the player's lead", false, [](GameManager& gm) { return gm.mPlayerController; }},
-        {"the rival's lead", false, [](GameManager& gm) { return gm.otherPlayerController; }},
-        {"the player's first follower", false, [](GameManager& gm) { return gm.followers[0]; }},
-        {"the player's last follower", false, [](GameManager& gm) { return gm.followers[1]; }},
-        {"the rival's follower", false, [](GameManager& gm) { return gm.otherfollowers[0]; }},
+        {"the player's lead", false, [](GameManager& gm) { return gm.Run().mPlayerController; }},
+        {"the rival's lead", false, [](GameManager& gm) { return gm.Run().otherPlayerController; }},
+        {"the player's first follower", false, [](GameManager& gm) { return gm.Run().followers[0]; }},
+        {"the player's last follower", false, [](GameManager& gm) { return gm.Run().followers[1]; }},
+        {"the rival's follower", false, [](GameManager& gm) { return gm.Run().otherfollowers[0]; }},
         {"the follower that took the dead lead's place", true,
-         [](GameManager& gm) { return gm.mPlayerController; }},
+         [](GameManager& gm) { return gm.Run().mPlayerController; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,27 +231,29 @@ TEST(BattleFieldTest, ARunnerWhoseBodyLeavesTheFieldIsForgottenByBothSidesAndIts
         f.gm->AddPlayFollower("002", true);
         f.Seconds(0.3);  // the chains move up behind their leads
         std::vector<IRunner*> all;
-        for (IRunner* r : {f.gm->mPlayerController, f.gm->otherPlayerController}) all.push_back(r);
-        for (auto* side : {&f.gm->followers, &f.gm->otherfollowers})
+        for (IRunner* r : {f.gm->Run().mPlayerController, f.gm->Run().otherPlayerController})
+            all.push_back(r);
+        for (auto* side : {&f.gm->Run().followers, &f.gm->Run().otherfollowers})
             all.insert(all.end(), side->begin(), side->end());
         if (c.leadDiedFirst) {
             f.Player().Die(false);
-            ASSERT_EQ(f.gm->mPlayerController, all[2]);
+            ASSERT_EQ(f.gm->Run().mPlayerController, all[2]);
         }
         IRunner* gone = c.pick(*f.gm);
         ASSERT_NE(gone, nullptr);
         std::vector<IRunner*> others = all;
         std::erase(others, gone);
-        const size_t runners = f.gm->followers.size() + f.gm->otherfollowers.size() + 2;
+        const size_t runners = f.gm->Run().followers.size() + f.gm->Run().otherfollowers.size() + 2;
 
         gone->Destroy();
         f.Frame();
-        EXPECT_NE(f.gm->mPlayerController, gone);
-        EXPECT_NE(f.gm->otherPlayerController, gone);
-        for (auto* side : {&f.gm->followers, &f.gm->otherfollowers})
+        EXPECT_NE(f.gm->Run().mPlayerController, gone);
+        EXPECT_NE(f.gm->Run().otherPlayerController, gone);
+        for (auto* side : {&f.gm->Run().followers, &f.gm->Run().otherfollowers})
             EXPECT_EQ(std::count(side->begin(), side->end(), gone), 0);
-        size_t left = f.gm->followers.size() + f.gm->otherfollowers.size();
-        for (IRunner* r : {f.gm->mPlayerController, f.gm->otherPlayerController}) left += r != nullptr;
+        size_t left = f.gm->Run().followers.size() + f.gm->Run().otherfollowers.size();
+        for (IRunner* r : {f.gm->Run().mPlayerController, f.gm->Run().otherPlayerController})
+            left += r != nullptr;
         EXPECT_EQ(left, runners - 1) << "only that runner is forgotten";
         for (IRunner* r : others) {
             EXPECT_NE(r->followParent, gone);
@@ -272,7 +275,7 @@ TEST(BattleFieldTest, TheRivalsDeadBodyTakenByALaterFallStillCountsAsTheRivalsDe
     ASSERT_EQ(f.died, 1);
     rival.Destroy();  // what a runner falling through the same hole does to it
     f.Seconds(GameManager::GAME_OVER_END_DELAY + 0.1);
-    EXPECT_EQ(f.gm->otherPlayerController, nullptr);
+    EXPECT_EQ(f.gm->Run().otherPlayerController, nullptr);
     EXPECT_EQ(f.screens.Count("end.Win"), 1);
     EXPECT_EQ(f.screens.Count("end.Loss"), 0);
 }

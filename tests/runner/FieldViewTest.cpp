@@ -16,6 +16,7 @@
 #include "runner/FieldView.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
 #include "ui/UiRoot.h"
@@ -35,7 +36,7 @@ struct Look : testing::GameSession {
               return o;
           }()) {}
     FieldView& Field() { return *As<FieldView>(Ctx().engine.FindByName("FieldView")); }
-    PlayerController& Player() { return *As<PlayerController>(Ctx().gameManager->mPlayerController); }
+    PlayerController& Player() { return *PlayerRunner(Ctx().gameManager->Run()); }
     void Play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             if (Ctx().gameManager->GetGameState() == GameState::Playing && pilot.TapNow())
@@ -118,7 +119,7 @@ TEST(FieldViewTest, AHiddenTileShowsAsADarkPit) {
         l.Play(1);
         const int before = Fills(l.FieldFrame())[PIT];
         // A tile three steps ahead of the runner goes, as the field hides one.
-        auto& ground = *As<GroundManager>(l.Ctx().gameManager->ground);
+        auto& ground = *As<GroundManager>(l.Ctx().gameManager->Screens().ground);
         const Vec3 at = l.Player().WorldPosition();
         GroundTile* hidden = nullptr;
         for (size_t i = static_cast<size_t>(ground.listIndex); i < ground.listGroundManager.size() && !hidden;
@@ -232,7 +233,7 @@ TEST(FieldViewTest, DISABLED_WriteFrames) {
         l.Play(2);
         PlayerController& p = l.Player();
         const Vec3 cell = p.StepTarget() + p.NextMove();
-        auto& ground = *As<GroundManager>(l.Ctx().gameManager->ground);
+        auto& ground = *As<GroundManager>(l.Ctx().gameManager->Screens().ground);
         ground.PutOnTile(TileThing::Trap, static_cast<int>(cell.x), static_cast<int>(cell.z), type);
         for (int i = 0; i < 120 && !p.isDie; ++i) l.Do("wait 0.0166667");
         l.Do("wait 0.25");

@@ -109,7 +109,6 @@ TEST(GroundManagerTest, ABattleFieldIsKeptAroundTheRunnersAndThenAroundThePlayer
 TEST(GroundManagerTest, TheFieldTakesItsThemesTilesBackdropAndMusic) {
     for (const WorldTheme& w : DefaultWorldThemes()) {
         RunFixture f;
-        f.gm->currentTheme = w.theme;
         f.ground->InitWorldRes(w.theme);
         ASSERT_NE(f.ground->world, nullptr);
         EXPECT_EQ(f.ground->world->id, w.id);

@@ -12,6 +12,7 @@
 #include "runner/Pickups.h"
 #include "runner/ProtectWall.h"
 #include "runner/RunFixture.h"
+#include "runner/RunRunners.h"
 
 namespace mr {
 namespace {
@@ -68,9 +69,9 @@ TEST(PickupTest, ALeadRunnerTakesCoinsGemsAndChipsAndAGemFlagWinsOverTheEnergyFl
         gold->isGem = c.gem;
         gold->isEnergy = c.energy;
         ASSERT_TRUE(f.Until([&] { return gold->collected; }, 2)) << c.what;
-        EXPECT_EQ(f.gm->gameCoin, c.coins) << c.what;
+        EXPECT_EQ(f.gm->Run().gameCoin, c.coins) << c.what;
         EXPECT_EQ(f.coins->Coins() - wallet, c.coins) << c.what;
-        EXPECT_EQ(f.gm->gameGem, c.gems) << c.what;
+        EXPECT_EQ(f.gm->Run().gameGem, c.gems) << c.what;
         EXPECT_FLOAT_EQ(f.Player().theNumGetEnergyInBattle, static_cast<float>(c.energy_)) << c.what;
         EXPECT_TRUE(gold->stopBounce);
         const float y = gold->WorldPosition().y;
@@ -96,8 +97,8 @@ TEST(PickupTest, AnInvincibleRunnerLeavesChipsInPlaceButTakesCoinsAndGems) {
     EXPECT_FLOAT_EQ(p.theNumGetEnergyInBattle, 0);
     EXPECT_TRUE(gem->collected);
     EXPECT_TRUE(coin->collected);
-    EXPECT_EQ(f.gm->gameGem, 1);
-    EXPECT_EQ(f.gm->gameCoin, 1);
+    EXPECT_EQ(f.gm->Run().gameGem, 1);
+    EXPECT_EQ(f.gm->Run().gameCoin, 1);
     // Once the invincibility is over the same chip can be taken.
     p.isInInvincibleMode = false;
     chip->OnTriggerEnter(*body);
@@ -108,12 +109,12 @@ TEST(PickupTest, AnInvincibleRunnerLeavesChipsInPlaceButTakesCoinsAndGems) {
 TEST(PickupTest, AFollowerPassingACoinLeavesIt) {
     Open f;
     f.gm->AddPlayFollower("002", false);
-    auto& follower = *As<PlayerController>(f.gm->followers[0]);
+    auto& follower = *FollowerRunner(f.gm->Run(), false, 0);
     auto* coin = f.Put<GoldController>(TileThing::GemCoin, f.NextCell());
     coin->isGem = false;
     coin->OnTriggerEnter(*follower.GetCollider());
     EXPECT_FALSE(coin->collected);
-    EXPECT_EQ(f.gm->gameCoin, 0);
+    EXPECT_EQ(f.gm->Run().gameCoin, 0);
 }
 
 TEST(PickupTest, TheThirdChipOutsideBattleStartsTheItemInvincibility) {
@@ -164,8 +165,8 @@ TEST(PickupTest, AHelperTakenDuringAStepStandsOnTheTileItsLeadLeftAndMovesFromTh
     PlayerController& p = f.Player();
     auto* helper = f.Put<HelpController>(TileThing::Helper, f.NextCell());
     f.Frames(1);
-    ASSERT_TRUE(f.Until([&] { return !f.gm->followers.empty(); }, 2));
-    auto& first = *As<PlayerController>(f.gm->followers[0]);
+    ASSERT_TRUE(f.Until([&] { return !f.gm->Run().followers.empty(); }, 2));
+    auto& first = *FollowerRunner(f.gm->Run(), false, 0);
     EXPECT_EQ(first.characterId, helper->helperIndex);
     EXPECT_TRUE(first.isFollower);
     EXPECT_EQ(first.tag, "FollowPlayer");
@@ -184,8 +185,8 @@ TEST(PickupTest, AHelperTakenDuringAStepStandsOnTheTileItsLeadLeftAndMovesFromTh
 
     // A second helper makes a chain of two, each one tile behind the runner in front.
     f.Put<HelpController>(TileThing::Helper, f.NextCell());
-    ASSERT_TRUE(f.Until([&] { return f.gm->followers.size() == 2; }, 2));
-    auto& second = *As<PlayerController>(f.gm->followers[1]);
+    ASSERT_TRUE(f.Until([&] { return f.gm->Run().followers.size() == 2; }, 2));
+    auto& second = *FollowerRunner(f.gm->Run(), false, 1);
     EXPECT_EQ(second.followParent, &first);
     EXPECT_EQ(first.followChild, &second);
     for (int i = 0; i < 6; ++i) {
@@ -211,7 +212,7 @@ TEST(PickupTest, AnInvinciblePlayerCannotTakeAHelper) {
     f.Frames(1);
     EXPECT_FALSE(helper->GetCollider()->isTrigger) << "solid for an invincible player";
     helper->OnTriggerEnter(*p.GetCollider());
-    EXPECT_TRUE(f.gm->followers.empty());
+    EXPECT_TRUE(f.gm->Run().followers.empty());
     p.isInInvincibleMode = false;
     f.Frames(1);
     EXPECT_TRUE(helper->GetCollider()->isTrigger);
@@ -228,7 +229,7 @@ TEST(PickupTest, AHelperReactsOnceLoveAsThePlayerComesOrACryOnceItIsPassed) {
         auto* e = f.t.engine.Root().Add<HelperEmoji>(*f.t.ctx);
         HelperEmoji::Reaction first = HelperEmoji::Reaction::None;
         for (int ahead = 12; ahead >= -8; --ahead) {
-            const Vec3 p = f.gm->mPlayerController->WorldPosition();
+            const Vec3 p = f.gm->Run().mPlayerController->WorldPosition();
             e->SetWorldPosition(p + Vec3{ahead * 0.5f, 0, ahead * 0.5f});
             e->Update(1.0f / 60);
             if (first == HelperEmoji::Reaction::None) first = e->reaction;
@@ -251,21 +252,21 @@ TEST(PickupTest, AHelperReactsOnceLoveAsThePlayerComesOrACryOnceItIsPassed) {
 TEST(PickupTest, OnlyThePlayersRunnerGetsTheMarkerAndOnlyInBattle) {
     for (GameMode mode : {GameMode::Level, GameMode::Endless, GameMode::Battle}) {
         RunFixture f(3);
-        f.gm->currentGameMode = mode;
+        f.gm->ChooseMode(mode);
         f.gm->StartGame();
         f.gm->ConnectOtherPlayer();
         const bool battle = mode == GameMode::Battle;
-        EXPECT_EQ(f.gm->mPlayerController->playerMark != nullptr, battle) << GameModeName(mode);
-        EXPECT_EQ(f.gm->otherPlayerController != nullptr, battle);
+        EXPECT_EQ(f.gm->Run().mPlayerController->playerMark != nullptr, battle) << GameModeName(mode);
+        EXPECT_EQ(f.gm->Run().otherPlayerController != nullptr, battle);
         if (battle) {
-            EXPECT_EQ(f.gm->otherPlayerController->playerMark, nullptr) << "never on the rival";
+            EXPECT_EQ(f.gm->Run().otherPlayerController->playerMark, nullptr) << "never on the rival";
         }
     }
 }
 
 TEST(PickupTest, TheMarkerGoesToTheFollowerWhoTakesTheLead) {
     RunFixture f(3);
-    f.gm->currentGameMode = GameMode::Battle;
+    f.gm->ChooseMode(GameMode::Battle);
     f.gm->StartGame();
     f.gm->ConnectOtherPlayer();
     f.gm->GameStartPlay();
@@ -290,7 +291,7 @@ TEST(PickupTest, OnlyTheFirstLeadRunnerAcrossTheLineCounts) {
         PlayerController& first = rivalFirst ? f.Rival() : f.Player();
         PlayerController& second = rivalFirst ? f.Player() : f.Rival();
         line.Crossed(first);
-        EXPECT_TRUE(f.gm->levelSuccess);
+        EXPECT_TRUE(f.gm->Run().levelSuccess);
         line.Crossed(second);
         EXPECT_EQ(line.crossings, 1);
         f.Seconds(3);
@@ -308,7 +309,7 @@ TEST(PickupTest, TheCameraBrakesInLevelAndBattleOnceStoppedButNeverInEndless) {
         f.Player().StartCountDownTime();
         f.Seconds(1);
         ASSERT_GT(f.camera->speedFactor, 0.1f);
-        f.gm->levelCameraStop = true;
+        f.gm->EnterCameraStop();
         for (int i = 0; i < 3; ++i) {
             f.Seconds(0.9);
             f.Player().StartCountDownTime();
@@ -330,13 +331,13 @@ TEST(PickupTest, TheCameraStopZoneIsTheFinishRowAndEitherLeadRunnerSetsIt) {
     Open f(GameMode::Battle, 3);
     FinishLine& line = *f.ground->finishLine;
     line.EnteredCameraStop();
-    EXPECT_FALSE(f.gm->levelCameraStop) << "a disarmed line has no zone";
+    EXPECT_FALSE(f.gm->Run().levelCameraStop) << "a disarmed line has no zone";
     line.SetFinishEnable(true);
     // The rival's runner reaching the zone first brakes the camera for both.
     Node* zone = line.Find("cameraStop");
     ASSERT_NE(zone, nullptr);
     zone->OnTriggerEnter(*f.Rival().GetCollider());
-    EXPECT_TRUE(f.gm->levelCameraStop);
+    EXPECT_TRUE(f.gm->Run().levelCameraStop);
 }
 
 TEST(PickupTest, AWallCelebratesOnlyOnceTheLevelIsWonAndTheRunnerIsNear) {
@@ -354,7 +355,7 @@ TEST(PickupTest, AWallCelebratesOnlyOnceTheLevelIsWonAndTheRunnerIsNear) {
         ASSERT_NE(farWall, nullptr);
         f.Frames(2);
         EXPECT_FALSE(nearWall->isOpenParticle) << "nothing before the level is won";
-        f.gm->levelSuccess = true;
+        f.gm->GameSuccess(true);
         f.Frames(1);
         EXPECT_TRUE(nearWall->isOpenParticle);
         EXPECT_FALSE(farWall->isOpenParticle) << "ten position numbers away";

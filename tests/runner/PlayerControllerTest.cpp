@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runner/RunFixture.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 
 namespace mr {
@@ -88,7 +89,7 @@ TEST(PlayerControllerTest, EndlessShortensTheStepEveryHundredPointsDownToItsFloo
     f.StepEnds(1);
     EXPECT_EQ(f.scores->Score(), 100);
     EXPECT_NEAR(f.Player().movingTime, 0.24f, 1e-6f);
-    EXPECT_NEAR(f.gm->followers[0]->movingTime, 0.24f, 1e-6f) << "the chain keeps its lead's pace";
+    EXPECT_NEAR(f.gm->Run().followers[0]->movingTime, 0.24f, 1e-6f) << "the chain keeps its lead's pace";
     const std::vector<int> at = f.StepEnds(11);
     EXPECT_NEAR((at.back() - at.front()) / 10.0 / 60.0, 0.24, 0.002);
     for (int i = 0; i < 14; ++i) {
@@ -133,7 +134,7 @@ TEST(PlayerControllerTest, TapsDoNothingForTheRivalAFollowerWhileTouchIsOffOrPas
     rival.Touch();
     EXPECT_EQ(rival.NextMove(), rivalNext);
     f.gm->AddPlayFollower("002", false);
-    auto& follower = *As<PlayerController>(f.gm->followers[0]);
+    auto& follower = *FollowerRunner(f.gm->Run(), false, 0);
     f.Frames(2);
     const Vec3 followerNext = follower.NextMove();
     follower.Touch();
@@ -144,7 +145,7 @@ TEST(PlayerControllerTest, TapsDoNothingForTheRivalAFollowerWhileTouchIsOffOrPas
     p.Touch();
     EXPECT_EQ(p.NextMove(), next) << "touch off";
     p.touchDisable = false;
-    f.gm->levelSuccess = true;
+    f.gm->GameSuccess(true);
     p.Touch();
     EXPECT_EQ(p.NextMove(), next) << "past the finish";
 }
@@ -242,7 +243,7 @@ TEST(PlayerControllerTest, ThornsAndJetsKillOnLandingAndWhileTheyAreUp) {
 
 TEST(PlayerControllerTest, AHalloweenThornImpalesTheRunner) {
     RunFixture f(9, "019");
-    ASSERT_EQ(f.gm->currentTheme, E_WorldTheme::Halloween);
+    ASSERT_EQ(f.gm->Run().currentTheme, E_WorldTheme::Halloween);
     f.Start(GameMode::Level);
     f.Frames(1);
     f.ClearField();
@@ -356,7 +357,7 @@ TEST(PlayerControllerTest, AnInvincibleRunnerKeepsToTheFieldWithoutATapUntilItsT
 TEST(PlayerControllerTest, ADeathPastTheFinishIsNoDeathButTheTrapStillPlays) {
     Plain f(GameMode::Level, 9);
     PlayerController& p = f.Player();
-    f.gm->levelSuccess = true;
+    f.gm->GameSuccess(true);
     f.Put(TileThing::Trap, f.NextCell(), TrapType::DEFAULT_TRAP);
     ASSERT_TRUE(f.Until([&] { return f.t.device.audio.CountOf("trap") == 1; }, 2));
     EXPECT_FALSE(p.isDie);
@@ -376,7 +377,7 @@ TEST(PlayerControllerTest, AFollowerTakesTheLeadTurnsAndStepsOnAtOnceExceptAfter
         f.gm->AddPlayFollower("004", false);
         f.Frames(20);  // the chain moves up behind the lead
         PlayerController& lead = f.Player();
-        auto* first = As<PlayerController>(f.gm->followers[0]);
+        auto* first = FollowerRunner(f.gm->Run(), false, 0);
         ASSERT_NE(first, nullptr);
         const int score = f.scores->Score();
         if (thorn) {
@@ -390,12 +391,12 @@ TEST(PlayerControllerTest, AFollowerTakesTheLeadTurnsAndStepsOnAtOnceExceptAfter
         }
         const Vec3 before = first->rollingDirection;
         ASSERT_TRUE(lead.isDie);
-        EXPECT_EQ(f.gm->mPlayerController, first);
+        EXPECT_EQ(f.gm->Run().mPlayerController, first);
         EXPECT_FALSE(first->isFollower);
         EXPECT_EQ(first->followParent, nullptr);
         EXPECT_EQ(lead.followChild, nullptr) << "a dead runner leads no chain";
         EXPECT_EQ(first->tag, "Player");
-        EXPECT_EQ(f.gm->followers.size(), 1u);
+        EXPECT_EQ(f.gm->Run().followers.size(), 1u);
         EXPECT_EQ(f.gm->GetGameState(), GameState::Playing) << "the run goes on";
         EXPECT_EQ(f.died, 0);
         if (!thorn) {
@@ -439,7 +440,7 @@ TEST(PlayerControllerTest, AChainOfEitherKindTreadsOnlyWhereItsLeadTrodAndTakesO
         // One helper a step, as the field hands them out.
         for (const std::string& id : c.followers) {
             f.gm->AddPlayFollower(id, false);
-            chain.push_back(As<PlayerController>(f.gm->followers.back()));
+            chain.push_back(As<PlayerController>(f.gm->Run().followers.back()));
             f.NextStep();
             trod.insert(cell(lead.StepTarget()));
         }
@@ -465,7 +466,7 @@ TEST(PlayerControllerTest, AChainOfEitherKindTreadsOnlyWhereItsLeadTrodAndTakesO
         f.Put(TileThing::Trap, deathCell, TrapType::DEFAULT_TRAP);
         ASSERT_TRUE(f.Until([&] { return lead.isDie; }, 2));
         PlayerController& next = *chain[0];
-        ASSERT_EQ(f.gm->mPlayerController, &next);
+        ASSERT_EQ(f.gm->Run().mPlayerController, &next);
         f.Frames(1);
         const Vec3 standsOn = next.StepTarget() - next.StepMove();
         EXPECT_TRUE(trod.count(cell(standsOn))) << "it takes over on a tile its lead trod";
@@ -480,7 +481,7 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
     for (int score : {120, 121}) {
         Plain f(GameMode::Endless, 9);
         CountingScreen revive;
-        f.gm->revivePanel = &revive;
+        f.gm->Register(&ScreenSlots::revivePanel, &revive);
         f.scores->SetScore(score - 2);  // a point at this step's end, one at the hole's
         const Vec3 aside = f.Player().StepTarget() + Vec3{3, 0, 3};
         auto* moving = As<TrapController>(f.Put(TileThing::Trap, aside, TrapType::MOVING_TRAP));
@@ -494,7 +495,7 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
             continue;
         }
         EXPECT_EQ(revive.shows, 1);
-        EXPECT_TRUE(f.gm->isReviveShow && f.gm->hasRevive);
+        EXPECT_TRUE(f.gm->Run().isReviveShow && f.gm->Run().hasRevive);
         EXPECT_EQ(f.died, 0);
         EXPECT_EQ(f.gm->GetGameState(), GameState::Playing) << "while the offer is up";
         PlayerController& dead = f.Player();
@@ -527,7 +528,7 @@ TEST(PlayerControllerTest, TheLastDeathAboveOneHundredTwentyPointsOffersOneReviv
 TEST(PlayerControllerTest, BattleNeverOffersARevive) {
     Plain f(GameMode::Battle, 9);
     CountingScreen revive;
-    f.gm->revivePanel = &revive;
+    f.gm->Register(&ScreenSlots::revivePanel, &revive);
     f.scores->SetScore(500);
     f.Player().Die(false);
     EXPECT_EQ(revive.shows, 0);
@@ -569,7 +570,7 @@ TEST(PlayerControllerTest, ThreeChipsOrTheItemMakeTheRunnerAndItsChainInvincible
     EXPECT_FALSE(p.isInInvincibleMode);
     p.AddEnergyShip();
     EXPECT_TRUE(p.isInInvincibleMode);
-    EXPECT_TRUE(As<PlayerController>(f.gm->followers[0])->isInInvincibleMode);
+    EXPECT_TRUE(FollowerRunner(f.gm->Run(), false, 0)->isInInvincibleMode);
     EXPECT_EQ(f.t.device.audio.CountOf("invincible"), 1);
     const float energy = p.theNumGetEnergyInBattle;
     p.AddEnergyShip();

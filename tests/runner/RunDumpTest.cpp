@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "support/GameSession.h"
 
 namespace mr {
@@ -27,8 +28,8 @@ struct LevelRun : testing::GameSession {
         Do("wait 0.05");
     }
     GameManager& Gm() { return *Ctx().gameManager; }
-    GroundManager& Ground() { return *As<GroundManager>(Gm().ground); }
-    PlayerController& Lead() { return *As<PlayerController>(Gm().mPlayerController); }
+    GroundManager& Ground() { return *As<GroundManager>(Gm().Screens().ground); }
+    PlayerController& Lead() { return *PlayerRunner(Gm().Run()); }
     Node* Put(TileThing thing, const Vec3& cell) {
         return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
                                   static_cast<int>(std::lround(cell.z)));
@@ -109,8 +110,8 @@ TEST(RunDumpTest, TheChainListsEachFollowerWhereItStandsAndIsDrawn) {
     EXPECT_EQ(r.Dump()["hudHelpers"], "0");
     ASSERT_NE(r.Put(TileThing::Helper, lead.StepTarget() + lead.NextMove()), nullptr);
     r.Do("wait 0.7");
-    ASSERT_EQ(r.Gm().followers.size(), 1u);
-    const auto& follower = *As<const PlayerController>(r.Gm().followers[0]);
+    ASSERT_EQ(r.Gm().Run().followers.size(), 1u);
+    const auto& follower = *FollowerRunner(r.Gm().Run(), false, 0);
     const auto d = r.Dump();
     ASSERT_EQ(d["chain"].size(), 1u);
     const auto& link = d["chain"][0];

@@ -25,6 +25,7 @@
 #include "runner/PayoutCoinBurst.h"
 #include "runner/PlayerController.h"
 #include "runner/RevivePanel.h"
+#include "runner/RunRunners.h"
 #include "services/AnalyticsLog.h"
 #include "services/SDKManager.h"
 #include "support/GameSession.h"
@@ -53,9 +54,9 @@ struct EndGame : testing::GameSession {
     explicit EndGame(PrefMap seed = {}, uint64_t rng = 5, bool reducedMotion = false)
         : GameSession({.seedValues = std::move(seed), .seed = rng, .reducedMotion = reducedMotion}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
-    RevivePanel& Revive() { return *As<RevivePanel>(Gm().revivePanel.Get()); }
-    PlayerController& Player() { return *As<PlayerController>(Gm().mPlayerController); }
+    EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
+    RevivePanel& Revive() { return *As<RevivePanel>(Gm().Screens().revivePanel.Get()); }
+    PlayerController& Player() { return *PlayerRunner(Gm().Run()); }
     ScoreManager& Scores() { return *Ctx().scoreManager; }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }
     bool Open(const std::string& name) { return DialogOpen(name); }
@@ -208,7 +209,7 @@ TEST(RunEndTest, AHugeCoinBonusDoubledByTheVideoFillsTheWalletToTheTopInsteadOfW
                {LevelDataManager::KEY_SKILL_COIN_LEVEL, std::to_string(INT_MAX)}});
     g.Start("ButtonPlayGameLevel");
     g.Scores().SetScore(1000);
-    g.Gm().gameCoin = 11;
+    g.Gm().Collect(RunPickup::Coin, 11);
     g.Lose();
     EXPECT_EQ(g.End().rewardCoin, INT64_MAX);
     ASSERT_TRUE(g.End().Shown().doubleCoinAnchor.visible);
@@ -223,7 +224,7 @@ TEST(RunEndTest, TheDoubleRewardVideoPaysTwiceAndAFailedOneReleasesThePayout) {
     EndGame g(WithBoard());
     g.Start("ButtonPlayGameLevel");
     g.Scores().SetScore(250);
-    g.Gm().gameCoin = 11;
+    g.Gm().Collect(RunPickup::Coin, 11);
     g.Lose();
     ASSERT_TRUE(g.End().Shown().doubleCoinAnchor.visible);
     const int64_t coins = g.Coins();
@@ -253,7 +254,7 @@ TEST(RunEndTest, TenCoinsPickedUpShowTheCollectLayoutAndElevenTheDoubleLayout) {
         SCOPED_TRACE(picked);
         EndGame g;
         g.Start("ButtonPlayGameLevel");
-        g.Gm().gameCoin = picked;
+        g.Gm().Collect(RunPickup::Coin, picked);
         g.Lose();
         EXPECT_EQ(g.End().Shown().addCoinAnchor.visible, !doubled);
         EXPECT_EQ(g.End().Shown().doubleCoinAnchor.visible, doubled);
@@ -275,7 +276,7 @@ TEST(RunEndTest, ABattleLossPaysTwoGemsAndTakesAStarAWinAddsAStarAndABattleBox) 
         SCOPED_TRACE(win);
         EndGame g(Rank(3, 1));
         g.Start("ButtonPlayBattle");
-        g.Gm().gameGem = 4;
+        g.Gm().Collect(RunPickup::Gem, 4);
         if (win)
             g.Win();
         else
@@ -572,7 +573,7 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
             g.Do("wait 0.1");
             EXPECT_FALSE(g.Open("RevivePanel"));
             EXPECT_EQ(g.Dump()["state"], "GameOver");
-            EXPECT_FALSE(g.Gm().isReviveShow);
+            EXPECT_FALSE(g.Gm().Run().isReviveShow);
             continue;
         }
         g.Do("wait 0.68");
@@ -588,7 +589,7 @@ TEST(RunEndTest, TheReviveCountEndsTheRunSixSecondsOnAndHoldsWhileTheVideoPlays)
         EXPECT_FALSE(g.Open("RevivePanel"));
         EXPECT_EQ(g.Dump()["state"], "Playing") << "revived";
         EXPECT_FALSE(g.Player().isDie);
-        EXPECT_FALSE(g.Gm().isReviveShow);
+        EXPECT_FALSE(g.Gm().Run().isReviveShow);
     }
 }
 

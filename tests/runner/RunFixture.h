@@ -20,6 +20,7 @@
 #include "runner/FieldObjects.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/TrapController.h"
 #include "screens/TutorialManager.h"
 #include "services/SDKManager.h"
@@ -70,13 +71,13 @@ struct RunFixture {
                 return std::make_unique<PlayerController>(ctx, id);
             }));
         // These tests time steps from the run's start; the ready beat has tests of its own.
-        gm->readyBeat = 0;
-        gm->startPanel = &start;
-        gm->gamePanel = &hud;
-        gm->endPanel = &end;
-        gm->pausePanel = &pause;
-        gm->settingPanel = &settings;
-        gm->mergePanel = &merge;
+        gm->SetReadyBeat(0);
+        gm->Register(&ScreenSlots::startPanel, &start);
+        gm->Register(&ScreenSlots::gamePanel, &hud);
+        gm->Register(&ScreenSlots::endPanel, &end);
+        gm->Register(&ScreenSlots::pausePanel, &pause);
+        gm->Register(&ScreenSlots::settingPanel, &settings);
+        gm->Register(&ScreenSlots::mergePanel, &merge);
         ground = root.Add<GroundManager>(ctx);
         camera = root.Add<CameraController>(ctx);
         diedHandler = ctx.process.Get<RunnerEvents>().PlayerDied.Connect([this](IRunner*) { ++died; });
@@ -85,15 +86,15 @@ struct RunFixture {
 
     // What a mode button does; Battle also gets its rival and goes at once.
     void Start(GameMode mode) {
-        gm->currentGameMode = mode;
+        gm->ChooseMode(mode);
         gm->StartGame();
         if (mode == GameMode::Battle) {
             gm->AddPlayAI();
             gm->GameStartPlay();
         }
     }
-    PlayerController& Player() { return *As<PlayerController>(gm->mPlayerController); }
-    PlayerController& Rival() { return *As<PlayerController>(gm->otherPlayerController); }
+    PlayerController& Player() { return *PlayerRunner(gm->Run()); }
+    PlayerController& Rival() { return *RivalRunner(gm->Run()); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) t.engine.Tick(1.0 / 60.0);
     }

@@ -16,6 +16,7 @@
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -30,7 +31,7 @@ struct HudGame : testing::GameSession {
     explicit HudGame(PrefMap seed = {}, uint64_t rng = 5)
         : GameSession({.seedValues = std::move(seed), .seed = rng}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
 };
 
 TEST(RunHudTest, EachModeShowsItsOwnHud) {
@@ -111,8 +112,8 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
     GamePanel& hud = g.Hud();
     ASSERT_TRUE(hud.Shown().helperLabel.visible);
     EXPECT_EQ(hud.Shown().helperLabel.text, "0");
-    auto& ground = *As<GroundManager>(g.Gm().ground);
-    const auto& runner = *As<const PlayerController>(g.Gm().mPlayerController);
+    auto& ground = *As<GroundManager>(g.Gm().Screens().ground);
+    const auto& runner = *PlayerRunner(g.Gm().Run());
     ASSERT_TRUE(runner.Moving());
     // On the tile after the one it is rolling onto (the first rows are plain tiles).
     const Vec3 cell = runner.StepTarget() + runner.NextMove();
@@ -120,7 +121,7 @@ TEST(RunHudTest, AHelperTakenOnTheFieldCountsInTheHudAsItJoinsTheChain) {
               nullptr);
     EXPECT_EQ(hud.Shown().helperLabel.text, "0");
     g.Do("wait 0.8");
-    ASSERT_EQ(g.Gm().followers.size(), 1u);
+    ASSERT_EQ(g.Gm().Run().followers.size(), 1u);
     EXPECT_EQ(hud.Shown().helperLabel.text, "1");
 }
 
@@ -148,7 +149,7 @@ TEST(RunHudTest, EveryChangeOfTheRunWalletPulsesTheCounterUnlessThePlayerAsksFor
         testing::GameSession game(
             {.seedValues = {{CoinManager::KEY_COINS, "12"}}, .reducedMotion = reducedMotion});
         GameContext& ctx = game.Ctx();
-        auto& hud = *As<GamePanel>(ctx.Game().gamePanel);
+        auto& hud = *As<GamePanel>(ctx.Game().Screens().gamePanel);
         EXPECT_FALSE(hud.Shown().goldLabel.visible) << "no run on the board";
         game.Do("tap ButtonPlayGameLevel");
         EXPECT_TRUE(hud.Shown().goldLabel.visible);
@@ -214,7 +215,7 @@ TEST(RunHudTest, TheOpponentsCharacterIsDrawnUpToTwoLevelsAboveTheBoard) {
         HudGame g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "3"}}, seed);
         g.Do("tap ButtonPlayBattle");
         g.Do("wait 3.6");
-        rivals.insert(g.Gm().CurrentAICharacterIndex);
+        rivals.insert(g.Gm().Run().CurrentAICharacterIndex);
     }
     for (const std::string& id : rivals) EXPECT_TRUE(id == "001" || id == "002" || id == "003") << id;
     EXPECT_GT(rivals.size(), 1u);
@@ -233,7 +234,7 @@ TEST(RunHudTest, ABattleBarEmptiesWhenItsRunnersBodyLeavesTheField) {
         for (int i = 0; i < 100 && (hud.Connecting() || gm.GetGameState() != GameState::Playing); ++i)
             g.Do("wait 0.1");
         ASSERT_EQ(gm.GetGameState(), GameState::Playing);
-        IRunner*& lead = player ? gm.mPlayerController : gm.otherPlayerController;
+        IRunner* const& lead = player ? gm.Run().mPlayerController : gm.Run().otherPlayerController;
         auto* runner = As<PlayerController>(lead);
         ASSERT_NE(runner, nullptr);
         const auto bar = [&] {

@@ -19,6 +19,7 @@
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 #include "runner/RunnerLook.h"
 #include "runner/TrapController.h"
@@ -36,11 +37,11 @@ struct ResultGame : testing::GameSession {
     explicit ResultGame(PrefMap values = {}, uint64_t seed = 11)
         : GameSession({.seedValues = std::move(values), .seed = seed}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    PlayerController& Player() { return *As<PlayerController>(Gm().mPlayerController); }
-    PlayerController* Rival() { return As<PlayerController>(Gm().otherPlayerController); }
-    GroundManager& Ground() { return *As<GroundManager>(Gm().ground); }
-    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
-    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
+    PlayerController& Player() { return *PlayerRunner(Gm().Run()); }
+    PlayerController* Rival() { return RivalRunner(Gm().Run()); }
+    GroundManager& Ground() { return *As<GroundManager>(Gm().Screens().ground); }
+    EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
     template <class F>
     bool WaitFor(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Do(FRAME);
@@ -220,10 +221,10 @@ TEST(RunResultScenarioTest, AFinishSaysHowManyFollowersCameAlong) {
     // Two helpers join, as two picked up on the field would.
     g.Gm().AddPlayFollower("002", false);
     g.Gm().AddPlayFollower("003", false);
-    for (int i = 0; i < 30 * 60 && !g.Gm().levelSuccess; ++i) g.Do(pilot.TapNow() ? "touch" : FRAME);
-    ASSERT_TRUE(g.Gm().levelSuccess);
+    for (int i = 0; i < 30 * 60 && !g.Gm().Run().levelSuccess; ++i) g.Do(pilot.TapNow() ? "touch" : FRAME);
+    ASSERT_TRUE(g.Gm().Run().levelSuccess);
     ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 2.2));
-    const int followers = static_cast<int>(g.Gm().followers.size());
+    const int followers = static_cast<int>(g.Gm().Run().followers.size());
     EXPECT_GE(followers, 2) << "followers never die on the field (the pilot may pick up more)";
     const nlohmann::json cause = g.Dump()["endCause"];
     EXPECT_EQ(cause["cause"], "finish");
@@ -339,7 +340,7 @@ TEST(RunResultScenarioTest, ABattleSaysWhoWonWithBothScoresAndTheStarChange) {
         EXPECT_EQ(end.Shown().playerScoreLabel.text, std::to_string(mine));
         EXPECT_EQ(end.Shown().rivalScoreLabel.text, std::to_string(theirs));
         EXPECT_EQ(end.Shown().playerScoreIcon.spriteName, "char_" + g.Gm().CurrentCharacterIndex());
-        EXPECT_EQ(end.Shown().rivalScoreIcon.spriteName, "char_" + g.Gm().CurrentAICharacterIndex);
+        EXPECT_EQ(end.Shown().rivalScoreIcon.spriteName, "char_" + g.Gm().Run().CurrentAICharacterIndex);
         EXPECT_FALSE(end.Shown().scoreLabel.visible) << "the two scores stand in for the one";
         EXPECT_EQ(end.StarChange(), c.starDelta);
         EXPECT_EQ(end.Shown().starChangeLabel.key, c.star);
@@ -380,7 +381,7 @@ TEST(RunResultScenarioTest, ARivalOfThePlayersOwnCharacterIsTintedInTheHudOnTheF
         ResultGame g(BattleRank(2), c.seed);
         g.Do("tap ButtonPlayBattle");
         ASSERT_TRUE(g.UntilBattleGoes());
-        ASSERT_EQ(g.Gm().CurrentAICharacterIndex == g.Gm().CurrentCharacterIndex(), c.twin)
+        ASSERT_EQ(g.Gm().Run().CurrentAICharacterIndex == g.Gm().CurrentCharacterIndex(), c.twin)
             << "the seed no longer draws that rival: pick another";
         const gfx::Color white{255, 255, 255, 255};
         const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);

@@ -24,6 +24,7 @@
 #include "runner/GroundManager.h"
 #include "runner/PausePanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "runner/RunnerBot.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
@@ -48,9 +49,9 @@ struct RunGame : testing::GameSession {
     std::string Refused(const std::string& line) { return Fails(line); }
     bool Open(const std::string& name) { return DialogOpen(name); }
     GameManager& Gm() { return *Ctx().gameManager; }
-    PlayerController& Player() { return *As<PlayerController>(Gm().mPlayerController); }
-    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
-    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
+    PlayerController& Player() { return *PlayerRunner(Gm().Run()); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
+    EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
     int Score() { return Ctx().scoreManager->Score(); }
     // Frames until the runner starts its next step; returns that step's move.
     Vec3 NextStep() {
@@ -71,7 +72,7 @@ struct RunGame : testing::GameSession {
     template <class F>
     bool PlayUntil(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-            if (auto* rival = As<PlayerController>(Gm().otherPlayerController)) pilot.Steer(*rival);
+            if (auto* rival = RivalRunner(Gm().Run())) pilot.Steer(*rival);
             if (Gm().GetGameState() == GameState::Playing && pilot.TapNow())
                 Do("touch");
             else
@@ -120,7 +121,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
     // One point per step end: the score is the number of steps, x + z from the start tile.
     r.UntilRunnersGo();
     r.Play(3);
-    EXPECT_EQ(r.device.audio.music, SoundManager::ThemeMusicClip(r.Gm().currentTheme))
+    EXPECT_EQ(r.device.audio.music, SoundManager::ThemeMusicClip(r.Gm().Run().currentTheme))
         << "the theme's track plays";
     d = r.Dump();
     const int score = d["score"];
@@ -133,7 +134,7 @@ TEST(RunScenarioTest, ALevelRunStepsScoresFinishesAndReturnsToTheBoard) {
         << "level 1 has 30 rows: the line is at 59";
 
     // To the finish line: the level is won as the runner leaves the line at position number 59.
-    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 20));
+    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().Run().levelSuccess; }, 20));
     EXPECT_EQ(r.Score(), 59);
     // The camera stops at the line and lets the runner roll on out of view.
     auto* field = As<FieldView>(r.Ctx().engine.FindByName("FieldView"));
@@ -267,7 +268,7 @@ TEST(RunScenarioTest, AnEndlessRunPausesResumesAndIsLeftThroughThePauseScreen) {
 
     // Resuming counts 3, 2, 1 on the real clock; the run stays frozen until the "1" has had its second.
     r.Do("tap BtnUnPause");
-    auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+    auto& pause = *As<PausePanel>(r.Gm().Screens().pausePanel);
     EXPECT_TRUE(r.Open("PausePanel"));
     EXPECT_EQ(pause.Shown().unPauseLable.text, "3");
     EXPECT_FALSE(pause.Shown().unPauseButton.visible);
@@ -334,7 +335,7 @@ TEST(RunScenarioTest, AnEndlessRunComesBackFromTheBackgroundPaused) {
     EXPECT_EQ(r.Player().WorldPosition(), at);
 
     // Away again in the middle of the count: the count starts over from the pause screen.
-    auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+    auto& pause = *As<PausePanel>(r.Gm().Screens().pausePanel);
     r.Do("tap BtnUnPause");
     r.Do("wait 1.5");
     ASSERT_TRUE(pause.Counting());
@@ -393,7 +394,7 @@ TEST(RunScenarioTest, TheResumeCountLeavesTheRunnerAndTheTilesAheadInSight) {
             ASSERT_NEAR(drawn(p.WorldPosition()).y, drawnAt, 1);
         }
         r.Do("tap BtnUnPause");
-        auto& pause = *As<PausePanel>(r.Gm().pausePanel);
+        auto& pause = *As<PausePanel>(r.Gm().Screens().pausePanel);
         ASSERT_TRUE(pause.Counting());
         EXPECT_TRUE(pause.Shown().unPauseLable.visible);
         EXPECT_EQ(pause.dim ? pause.dimAlpha : 0, 0) << "the field is not darkened during the count";
@@ -473,11 +474,11 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     // The search flips through the pictures, then shows the opponent it "found".
     r.Do("wait 1.5");
     EXPECT_TRUE(hud.isConnect);
-    EXPECT_EQ(r.Gm().otherPlayerController, nullptr) << "no opponent while searching";
+    EXPECT_EQ(r.Gm().Run().otherPlayerController, nullptr) << "no opponent while searching";
     r.Do("wait 2");
     EXPECT_FALSE(hud.isConnect);
-    ASSERT_NE(r.Gm().otherPlayerController, nullptr);
-    EXPECT_EQ(hud.Shown().otherPlayerIcon.spriteName, "char_" + r.Gm().CurrentAICharacterIndex);
+    ASSERT_NE(r.Gm().Run().otherPlayerController, nullptr);
+    EXPECT_EQ(hud.Shown().otherPlayerIcon.spriteName, "char_" + r.Gm().Run().CurrentAICharacterIndex);
     EXPECT_EQ(hud.Shown().otherPlayerScoreIcon.spriteName, hud.Shown().otherPlayerIcon.spriteName);
     EXPECT_NE(hud.Shown().otherPlayerBattleLevel.text, "???");
     EXPECT_EQ(hud.Shown().conntectTip.text, "3");
@@ -494,10 +495,10 @@ TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
     r.Play(1);
     EXPECT_GT(r.Score(), 0);
 
-    const auto* ground = As<GroundManager>(r.Gm().ground);
+    const auto* ground = As<GroundManager>(r.Gm().Screens().ground);
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->FinishPositionNumber(), 2 * LevelDataManager::BattleTargetLength(0) - 1);
-    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().levelSuccess; }, 40));
+    ASSERT_TRUE(r.PlayUntil([&] { return r.Gm().Run().levelSuccess; }, 40));
     EXPECT_EQ(r.Score(), ground->FinishPositionNumber());
     r.Do("wait 2.05");
     EXPECT_TRUE(r.Open("EndPanel"));

@@ -28,8 +28,8 @@ constexpr float MIN_FONT = 18;
 struct ZhGame : testing::GameSession {
     explicit ZhGame(PrefMap seed = {}) : GameSession({.seedValues = std::move(seed), .language = "zh"}) {}
     GameManager& Gm() { return *Ctx().gameManager; }
-    EndPanel& End() { return *As<EndPanel>(Gm().endPanel); }
-    GamePanel& Hud() { return *As<GamePanel>(Gm().gamePanel); }
+    EndPanel& End() { return *As<EndPanel>(Gm().Screens().endPanel); }
+    GamePanel& Hud() { return *As<GamePanel>(Gm().Screens().gamePanel); }
     void Start(const std::string& button) {
         Do("tap " + button);
         for (int i = 0; i < 8 * 60 && Dump()["state"] != "Playing"; ++i) Do("wait 0.0166667");

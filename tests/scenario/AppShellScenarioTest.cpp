@@ -65,7 +65,7 @@ TEST(AppShellScenarioTest, WhileSavesFailTheBoardSaysSoAndOffersTheCopyUntilASav
     EXPECT_TRUE(g.Shows("ButtonSaveFailedCopy")) << "it lasts while saves fail";
 
     // Over a screen it stays away, as the prompt does; back on the board it is there again.
-    g.Ctx().Game().settingPanel->Show();
+    g.Ctx().Game().Screens().settingPanel->Show();
     g.Do("wait 0.5");
     EXPECT_FALSE(g.Shows("ButtonSaveFailedCopy"));
     g.Key("Escape");
@@ -102,7 +102,7 @@ TEST(AppShellScenarioTest, TheUpdatePromptShowsOnTheBoardOnlyAndSavesBeforeUpdat
     EXPECT_TRUE(g.Shows("ButtonUpdate"));
 
     // Over a dialog or a screen, and during a run, it stays away.
-    g.Ctx().Game().settingPanel->Show();
+    g.Ctx().Game().Screens().settingPanel->Show();
     g.Do("wait 0.5");
     EXPECT_FALSE(g.Shows("ButtonUpdate"));
     g.Key("Escape");
@@ -151,7 +151,7 @@ TEST(AppShellScenarioTest, TheSaveIsKeptFromCleanUpOnceThePlayerHasMergedNeverAt
 
 TEST(AppShellScenarioTest, TheSettingsSayWhetherTheSaveIsProtectedAndOfferInstallingWhereTheDeviceDoes) {
     Shell g;
-    g.Ctx().Game().settingPanel->Show();
+    g.Ctx().Game().Screens().settingPanel->Show();
     g.Do("wait 0.5");
     EXPECT_FALSE(g.Shows("ButtonInstall"));
     EXPECT_TRUE(g.Shows("ButtonCopySave"));
@@ -224,7 +224,7 @@ TEST(AppShellScenarioTest, EscapeResumesAPauseAndCollectsTheEndCardsReward) {
     g.Key("Escape");
     g.Do("wait 0.5");
     ASSERT_TRUE(g.DialogOpen("PausePanel"));
-    auto& pause = *As<PausePanel>(g.Ctx().Game().pausePanel);
+    auto& pause = *As<PausePanel>(g.Ctx().Game().Screens().pausePanel);
     g.Key("Escape");
     EXPECT_TRUE(pause.Counting()) << "Escape resumes";
     g.Do("wait 1");

@@ -277,7 +277,7 @@ TEST(MergeScreenScenarioTest, ALockedModeRefusesWithTheToastOfWhatOpensIt) {
 
 TEST(MergeScreenScenarioTest, LevelButtonStartsARunInLevelMode) {
     Screen s(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "7"}});
-    s.Ctx().gameManager->currentGameMode = GameMode::Battle;
+    s.Ctx().gameManager->ChooseMode(GameMode::Battle);
     s.Do("tap ButtonPlayGameLevel");
     const auto d = s.Dump();
     EXPECT_EQ(d["state"], "Playing");

@@ -31,6 +31,7 @@
 #include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
+#include "runner/RunRunners.h"
 #include "support/GameSession.h"
 
 namespace mr {
@@ -362,7 +363,7 @@ class PlayerSession {
         }
         // Something the player sees changes now and then: the screen on top, the coins, the score,
         // the lead's tile, the scene. A game where none of them moves for minutes is stuck.
-        const auto* lead = As<const PlayerController>(ctx.Game().mPlayerController);
+        const auto* lead = PlayerRunner(ctx.Game().Run());
         const Vec3 at = lead ? (lead->Moving() ? lead->StepTarget() : lead->WorldPosition()) : Vec3{};
         std::ostringstream print;
         print << screen.top << '|' << GameStateName(state) << '|' << ctx.mergeData.PlayerCoin() << '|'
@@ -379,7 +380,7 @@ class PlayerSession {
         // Every run ends: from its start back to the board.
         if (state == GameState::Playing && runStartedAt_ < 0) {
             runStartedAt_ = now_;
-            ++runsByMode[GameModeName(ctx.Game().currentGameMode)];
+            ++runsByMode[GameModeName(ctx.Game().Run().currentGameMode)];
         }
         if (ctx.engine.Time().frameCount == 1 ||
             (state == GameState::Prepare && runStartedAt_ >= 0 && game_.app->SceneLoads() != runScene_)) {
@@ -515,7 +516,7 @@ class PlayerSession {
         if (ctx.Game().GetGameState() != GameState::Playing || lastScreen_.top != "GamePanel" ||
             ctx.Tutorials().IsShowTutorial() || decidedStep_.empty())
             return false;
-        const auto* lead = As<const PlayerController>(ctx.Game().mPlayerController);
+        const auto* lead = PlayerRunner(ctx.Game().Run());
         if (!lead || !lead->Moving()) return lead != nullptr;
         const Vec3 to = lead->StepTarget();
         return json::array({std::lround(to.x), std::lround(to.z)}).dump() == decidedStep_;

@@ -81,7 +81,7 @@ TEST(RunEndBreakScenarioTest, WhatStopsTheClockIsDrawnOverTheLoadingPictureAndCa
     EXPECT_NE(g.Fails("tap BtnPause").find("covered by 'spiteBg'"), std::string::npos);
     // The pause screen and a sponsor break both stop the clock: both show over the picture, and
     // each can be left.
-    g.Ctx().Game().pausePanel->Show();
+    g.Ctx().Game().Screens().pausePanel->Show();
     g.Do("wait 0.3");
     EXPECT_EQ(g.Dump()["timeScale"], 0.0);
     EXPECT_TRUE(g.Shows("BtnUnPause"));

@@ -187,7 +187,7 @@ TEST(SaveTransferScenarioTest, AStoredValueBeyondItsKeysLimitIsDroppedAtStartWit
 
 // The settings' dialog, on the headless shell.
 struct Settings : GameSession {
-    SettingPanel& Panel() { return *As<SettingPanel>(Ctx().Game().settingPanel); }
+    SettingPanel& Panel() { return *As<SettingPanel>(Ctx().Game().Screens().settingPanel); }
     SaveTransferDialog& Dialog() { return Panel().SaveDialog(); }
     void Open() {
         Panel().Show();

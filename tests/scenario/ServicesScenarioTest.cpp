@@ -29,7 +29,7 @@ struct Services : testing::GameSession {
     AppToolManager& Tools() {
         return *dynamic_cast<AppToolManager*>(Ctx().engine.FindByName("AppToolManager"));
     }
-    SettingPanel& Settings() { return *As<SettingPanel>(Ctx().Game().settingPanel); }
+    SettingPanel& Settings() { return *As<SettingPanel>(Ctx().Game().Screens().settingPanel); }
     void OpenSettings() {
         Settings().Show();
         Do("wait 0.5");

@@ -113,7 +113,7 @@ TEST(SettingsAtHandScenarioTest, FromThePauseScreenTheRunStaysPausedUnderTheSett
 
 TEST(SettingsAtHandScenarioTest, TheTitleScreensSettingsStillLeadToTheBoard) {
     Game g;
-    g.Ctx().Game().startPanel->Show();
+    g.Ctx().Game().Screens().startPanel->Show();
     g.Do("wait 0.3");
     g.Do("tap ButtonSetting");
     g.Do("wait 0.3");

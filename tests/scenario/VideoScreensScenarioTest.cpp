@@ -14,6 +14,7 @@
 #include "merge/dialogs/NewReward.h"
 #include "runner/EndPanel.h"
 #include "runner/PlayerController.h"
+#include "runner/RunRunners.h"
 #include "support/GameSession.h"
 
 namespace mr {
@@ -94,7 +95,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "ButtonClose",
          "NewReward",
          [](VideoGame& g, int before) {
-             const NewReward* gift = As<EndPanel>(g.Gm().endPanel)->GiftPopUp();
+             const NewReward* gift = As<EndPanel>(g.Gm().Screens().endPanel)->GiftPopUp();
              return gift->LastGems() >= NewReward::MIN_GEMS && g.Gems() == before + gift->LastGems();
          }},
         {"revive",
@@ -110,7 +111,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "RevivePanel",
          [](VideoGame& g, int) {
              return g.Dump()["state"] == "Playing" && !g.DialogOpen("RevivePanel") &&
-                    !As<PlayerController>(g.Gm().mPlayerController)->isDie;
+                    !PlayerRunner(g.Gm().Run())->isDie;
          }},
         {"double reward",
          {{LevelDataManager::KEY_GAME_LEVEL, "6"}, {ScoreManager::KEY_HIGHSCORE, "1000"}},
@@ -120,7 +121,7 @@ TEST(VideoScreensScenarioTest, AScreenWhoseVideoPlaysCannotBeLeftAndIsPaidWhenIt
          "EndPanel",
          // The card's gems, twice over after the video.
          [](VideoGame& g, int before) {
-             const int gems = As<EndPanel>(g.Gm().endPanel)->rewardGem;
+             const int gems = As<EndPanel>(g.Gm().Screens().endPanel)->rewardGem;
              return gems > 0 && g.Gems() == before + 2 * gems;
          }},
     };

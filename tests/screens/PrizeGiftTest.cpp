@@ -149,7 +149,7 @@ TEST(PrizePanelTest, AgainResetsTheViewAndDrawsANewPrizeForAnotherHundred) {
 TEST(PrizePanelTest, PlayRestartsWithTheCharacterWonEvenWhenItWasOwned) {
     PrefMap save = WithPurse(500, {{GameManager::CHARACTER_DATA_KEY, UnlockedCharacters({})}});
     testing::GameSession s({.save = &save, .warmup = 0.2});
-    auto& prize = *As<PrizePanel>(s.Ctx().gameManager->prizePanel.Get());
+    auto& prize = *As<PrizePanel>(s.Ctx().gameManager->Screens().prizePanel.Get());
     for (int n = 1; n <= 35; ++n) s.Ctx().gameManager->UnLockCharacterById(CharacterId(n));
     prize.Show();
     s.Do("tap PrizeButton");
@@ -207,7 +207,7 @@ TEST(GiftPanelTest, TheFirstFreeGiftPaysAHundredAndLaterOnesTwentyToFortyFour) {
     std::set<int> amounts;
     for (int gift = 0; gift < 40; ++gift) {
         testing::GameSession s({.save = &save, .seed = static_cast<uint64_t>(gift + 1), .warmup = 0.1});
-        auto& panel = *As<GiftPanel>(s.Ctx().gameManager->giftPanel.Get());
+        auto& panel = *As<GiftPanel>(s.Ctx().gameManager->Screens().giftPanel.Get());
         panel.Show();
         const int before = s.Ctx().Coins().Coins();
         s.Do("tap PrizeButton");

@@ -36,11 +36,11 @@ struct ProgressionSession : GameSession {
                        .warmup = 0.2}) {}
 
     GameManager& Gm() { return *Ctx().gameManager; }
-    CharacterPanel& Characters() { return *As<CharacterPanel>(Gm().characterPanel.Get()); }
-    SkillPanel& Skills() { return *As<SkillPanel>(Gm().skillPanel.Get()); }
-    LuckyRollerPanel& Roller() { return *As<LuckyRollerPanel>(Gm().luckyRollerPanel.Get()); }
-    PrizePanel& Prize() { return *As<PrizePanel>(Gm().prizePanel.Get()); }
-    GiftPanel& Gift() { return *As<GiftPanel>(Gm().giftPanel.Get()); }
+    CharacterPanel& Characters() { return *As<CharacterPanel>(Gm().Screens().characterPanel.Get()); }
+    SkillPanel& Skills() { return *As<SkillPanel>(Gm().Screens().skillPanel.Get()); }
+    LuckyRollerPanel& Roller() { return *As<LuckyRollerPanel>(Gm().Screens().luckyRollerPanel.Get()); }
+    PrizePanel& Prize() { return *As<PrizePanel>(Gm().Screens().prizePanel.Get()); }
+    GiftPanel& Gift() { return *As<GiftPanel>(Gm().Screens().giftPanel.Get()); }
 
     int Sounds(const std::string& name) const { return device.audio.CountOf(name); }
     int Events(const std::string& key) { return Ctx().process.Get<AnalyticsLog>().Count(key); }

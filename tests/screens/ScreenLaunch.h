@@ -23,8 +23,8 @@ struct Launch : GameSession {
     explicit Launch(PrefMap* save, const std::string& platformKind = "headless",
                     const std::string& language = "en")
         : GameSession({.save = save, .platformKind = platformKind, .language = language, .warmup = 0.2}) {}
-    SettingPanel* Settings() { return As<SettingPanel>(Ctx().gameManager->settingPanel); }
-    StartPanel* Start() { return As<StartPanel>(Ctx().gameManager->startPanel); }
+    SettingPanel* Settings() { return As<SettingPanel>(Ctx().gameManager->Screens().settingPanel); }
+    StartPanel* Start() { return As<StartPanel>(Ctx().gameManager->Screens().startPanel); }
     void OpenSettings() {
         Settings()->Show();
         Do("wait 0.5");

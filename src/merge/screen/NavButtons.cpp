@@ -207,9 +207,9 @@ void NavButtons::UpdateIndicators() {
 void NavButtons::UpdateNavLocks() {
     // These screens are genuinely optional: the game manager's field stays null until they exist.
     const GameManager& gm = ctx_.Game();
-    characterLock_->SetActive(!gm.characterPanel);
-    skillLock_->SetActive(!gm.skillPanel);
-    gachaLock_->SetActive(!gm.luckyRollerPanel);
+    characterLock_->SetActive(!gm.Screens().characterPanel);
+    skillLock_->SetActive(!gm.Screens().skillPanel);
+    gachaLock_->SetActive(!gm.Screens().luckyRollerPanel);
     rankLock_->SetActive(!ctx_.Sdk().leaderboard);
 }
 
@@ -241,15 +241,15 @@ void NavButtons::OpenScreen(IScreen* screen) {
 }
 
 void NavButtons::ButtonCharacter() {
-    OpenScreen(ctx_.Game().characterPanel.Get());
+    OpenScreen(ctx_.Game().Screens().characterPanel.Get());
 }
 
 void NavButtons::ButtonSkill() {
-    OpenScreen(ctx_.Game().skillPanel.Get());
+    OpenScreen(ctx_.Game().Screens().skillPanel.Get());
 }
 
 void NavButtons::ButtonGacha() {
-    OpenScreen(ctx_.Game().luckyRollerPanel.Get());
+    OpenScreen(ctx_.Game().Screens().luckyRollerPanel.Get());
 }
 
 void NavButtons::ButtonLeaderboard() {
