@@ -51,13 +51,20 @@ void Driver::RecordStill(gfx::Canvas& into) {
     app_.Context().scene.onDraw.Invoke(into);
 }
 
+RenderView Driver::ScreenView(int w, int h) {
+    // The box centred in whole pixels, as the page places it.
+    return {1, std::round((w - ScreenArea::DESIGN_W) / 2.0), std::round((h - ScreenArea::DESIGN_H) / 2.0)};
+}
+
 Image Driver::Screenshot() {
     gfx::Canvas still;
     RecordStill(still);
     const ScreenArea& area = device_.screen;
-    Image image(static_cast<int>(std::lround(area.Width())), static_cast<int>(std::lround(area.Height())));
+    const int w = static_cast<int>(std::lround(area.Width())),
+              h = static_cast<int>(std::lround(area.Height()));
+    Image image(w, h);
     CairoRenderer renderer;
-    renderer.Render(still, image.Surface(), {1, -area.left, -area.top});
+    renderer.Render(still, image.Surface(), ScreenView(w, h));
     return image;
 }
 

@@ -378,7 +378,8 @@ void CairoRenderer::Run::Text(const float* a, bool stroke) {
     const int align = static_cast<int>(a[5]);
     const double maxWidth = a[7];
 
-    PangoFontDescription* desc = pango_font_description_from_string(FONT_FAMILIES);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family_static(desc, FONT_FAMILIES);
     pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_MEDIUM);
     pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
     // Laid out unhinted in the text's own space, as a browser's canvas measures it.
@@ -390,15 +391,16 @@ void CairoRenderer::Run::Text(const float* a, bool stroke) {
     pango_layout_context_changed(layout);
     pango_layout_set_font_description(layout, desc);
     pango_layout_set_text(layout, texts_.data() + off, len);
-    PangoFontMetrics* metrics = pango_context_get_metrics(r_.pango_, desc, nullptr);
-    const double ascent = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE);
-    const double descent = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE);
-    pango_font_metrics_unref(metrics);
     pango_font_description_free(desc);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     const double width = logical.width / double(PANGO_SCALE);
     const double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    // The em box of the face the line is set in (a browser takes its first font's).
+    PangoRectangle line;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &line);
+    const double ascent = -line.y / double(PANGO_SCALE),
+                 descent = (line.height + line.y) / double(PANGO_SCALE);
     // Squeezed across to its width, if it asks for one, then aligned.
     const double sx = maxWidth > 0 && width > maxWidth ? maxWidth / width : 1;
     const double drawn = width * sx;
