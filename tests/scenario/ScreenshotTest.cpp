@@ -36,16 +36,20 @@ struct WindowShape {
 };
 constexpr WindowShape WINDOWS[] = {{"720x1280", 720, 1280}, {"412x915", 412, 915}};
 
-// How far the two renderers may part, fonts aside. Both draw with the same fonts that fontconfig
-// finds, but lay glyphs out with their own shaping and antialiasing, so text edges differ by a
-// pixel here and there; every other shape is the same geometry. Compared in blocks of 4 x 4
-// pixels (a glyph's edge moves within a block, a misplaced or missing shape does not): a block
-// differs when its mean colour parts by more than 24 levels (of 255) in a channel, and at most 2 %
-// of a picture's blocks may differ; the mean difference over all pixels stays under 3 levels.
+// How far the two renderers may part. Both set text in the same fonts that fontconfig finds, but
+// each shapes and antialiases glyphs its own way, so a text edge differs by a pixel here and
+// there; every other shape is the same geometry and comes out within a level or two. Compared in
+// blocks of 4 x 4 pixels (an edge moves within its block, a misplaced or missing shape does not):
+// a block differs when its mean colour parts by more than 24 levels (of 255) in a channel.
+// A whole screen: at most 1 % of its blocks differ, and the mean difference stays under 1.5
+// levels (the screens measure up to 0.35 % and 0.93). One kind of drawing alone: no block differs
+// (0.1 % with text) and the mean stays under 0.5 levels (1 with text).
 constexpr int BLOCK = 4;
 constexpr double BLOCK_LEVELS = 24;
-constexpr double MAX_BLOCKS_APART = 0.02;
-constexpr double MAX_MEAN_LEVELS = 3;
+constexpr double MAX_BLOCKS_APART = 0.01;
+constexpr double MAX_MEAN_LEVELS = 1.5;
+constexpr double MAX_BLOCKS_APART_ALONE = 0, MAX_MEAN_LEVELS_ALONE = 0.5;
+constexpr double MAX_BLOCKS_APART_TEXT = 0.001, MAX_MEAN_LEVELS_TEXT = 1;
 
 struct Apart {
     double blocks = 0;  // the share of blocks that differ
@@ -315,6 +319,220 @@ std::string ReplayCommand(const fs::path& dir) {
            dir.string() + "' 2>&1";
 }
 
+// Replays every list in `dir` in Chromium (NAME.browser.png beside each).
+bool ReplayInBrowser(const std::string& command) {
+    std::string output;
+    int status = -1;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) output += buf;
+        status = pclose(p);
+    }
+    EXPECT_EQ(status, 0) << output;
+    return status == 0;
+}
+
+// The browser side needs node and the browser test tools; CI has both, elsewhere a test without
+// them is skipped.
+#define MR_REPLAY_OR_SKIP(dir)                                                                    \
+    do {                                                                                          \
+        const std::string command = ReplayCommand(dir);                                           \
+        if (command.empty() && std::getenv("CI")) FAIL() << "node or web/node_modules missing";   \
+        if (command.empty()) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing"; \
+        if (!ReplayInBrowser(command)) return;                                                    \
+    } while (false)
+
+void WriteDiff(const Image& a, const Image& b, const fs::path& file) {
+    Image diff(a.Width(), a.Height());
+    unsigned char* d = cairo_image_surface_get_data(diff.Surface());
+    const int stride = cairo_image_surface_get_stride(diff.Surface());
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const gfx::Color p = a.At(x, y), q = b.At(x, y);
+            const uint32_t v =
+                std::min(255, 4 * std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}));
+            const uint32_t px = 0xff000000u | v << 16 | v << 8 | v;
+            std::memcpy(d + y * stride + 4 * x, &px, 4);
+        }
+    cairo_surface_mark_dirty(diff.Surface());
+    diff.WritePng(file.string());
+}
+
+// One command or feature at a time, alone on the screen, so a fault in either renderer shows by
+// name: the two must agree more closely here than on a whole screen (text aside, which has its
+// own looser line).
+TEST(ScreenshotTest, EachKindOfDrawingLooksTheSameNativelyAndInTheBrowser) {
+    const fs::path dir = fs::path(MR_SOURCE_DIR) / "artifacts" / "screenshots" / "native-commands";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    using gfx::Color;
+    struct Case {
+        const char* name;
+        bool text;
+        std::function<void(gfx::Canvas&)> draw;
+    };
+    const Color ink{40, 60, 200, 255}, gold{250, 200, 40, 255};
+    const std::vector<Case> cases = {
+        {"fill-rect-alpha", false,
+         [&](gfx::Canvas& c) {
+             c.FillColor(ink);
+             c.FillRect(100.5f, 200.25f, 300, 200);
+             c.Alpha(0.5f);
+             c.FillColor(gold);
+             c.FillRect(250, 300, 300, 300);
+         }},
+        {"paths-curves-arcs", false,
+         [&](gfx::Canvas& c) {
+             c.FillColor(gold);
+             c.BeginPath();
+             c.MoveTo(100, 300);
+             c.QuadTo(300, 100, 500, 300);
+             c.BezierTo(600, 500, 300, 700, 100, 500);
+             c.ClosePath();
+             c.Fill();
+             c.FillColor(ink);
+             c.BeginPath();
+             c.Arc(360, 900, 120, 0.3f, 4.5f, false);
+             c.Arc(360, 900, 60, 4.5f, 0.3f, true);
+             c.Fill();
+             c.BeginPath();
+             c.Ellipse(560, 1100, 120, 60, 0.4f);
+             c.Fill();
+         }},
+        {"strokes-caps", false,
+         [&](gfx::Canvas& c) {
+             c.StrokeColor(ink);
+             for (int cap = 0; cap < 3; ++cap) {
+                 c.LineCap(cap);
+                 c.LineWidth(18);
+                 c.BeginPath();
+                 c.MoveTo(120, 200 + 150.0f * cap);
+                 c.LineTo(600, 260 + 150.0f * cap);
+                 c.LineTo(500, 330 + 150.0f * cap);
+                 c.Stroke();
+             }
+             c.LineWidth(3);
+             c.StrokeRoundRect(100, 800, 500, 300, 40, gold, 6);
+         }},
+        {"transforms", false,
+         [&](gfx::Canvas& c) {
+             c.Save();
+             c.Translate(360, 640);
+             c.Rotate(0.5f);
+             c.Scale(1.5f, 0.75f);
+             c.FillRoundRect(-150, -100, 300, 200, 30, ink);
+             c.Restore();
+             c.SetTransform(1, 0.2f, -0.1f, 1, 50, 100);
+             c.FillRoundRect(0, 0, 200, 100, 20, gold);
+         }},
+        {"gradients", false,
+         [&](gfx::Canvas& c) {
+             c.LinearGradient(100, 0, 620, 0, ink, gold);
+             c.FillRect(100, 150, 520, 300);
+             c.RadialGradient(360, 850, 20, 260, Color{255, 255, 255, 255}, Color{200, 30, 60, 0});
+             c.FillRect(60, 550, 600, 600);
+         }},
+        {"clips", false,
+         [&](gfx::Canvas& c) {
+             c.Save();
+             c.BeginPath();
+             c.Rect(150.4f, 200.6f, 300, 300);
+             c.Clip();
+             c.FillCircle(300, 350, 220, ink);
+             c.Restore();
+             c.Save();
+             c.BeginPath();
+             c.Arc(360, 900, 200, 0, 6.2831853f);
+             c.Clip();
+             c.FillColor(gold);
+             c.FillRect(0, 800, 720, 400);
+             c.Restore();
+         }},
+        {"shadows", false,
+         [&](gfx::Canvas& c) {
+             c.Shadow(12, 0, 8, Color{0, 0, 0, 160});
+             c.FillRoundRect(120, 200, 480, 260, 36, gold);
+             c.Shadow(30, 10, 10, Color{200, 0, 0, 200});
+             c.FillCircle(360, 900, 150, ink);
+             c.NoShadow();
+         }},
+        {"text", true,
+         [&](gfx::Canvas& c) {
+             c.FillColor(Color{255, 255, 255, 255});
+             c.Text("Merge Roll 123", 360, 200, 64, gfx::TextAlign::Center, true);
+             c.Text("left, medium", 60, 400, 40, gfx::TextAlign::Left, false);
+             c.Text("right aligned", 660, 500, 40, gfx::TextAlign::Right, true);
+             c.Text("squeezed into a narrow box", 360, 650, 48, gfx::TextAlign::Center, true, 300);
+             c.Text("合并滚动", 360, 800, 56);
+         }},
+        {"text-outline-shadow", true,
+         [&](gfx::Canvas& c) {
+             c.Shadow(6, 0, 3, Color{0, 0, 0, 110});
+             c.StrokeColor(Color{60, 20, 90, 255});
+             c.LineWidth(16);
+             c.StrokeText("MERGE", 360, 400, 120);
+             c.FillColor(gold);
+             c.Text("MERGE", 360, 400, 120);
+             c.NoShadow();
+         }},
+    };
+    std::vector<std::pair<std::string, bool>> names;
+    for (const Case& k : cases) {
+        gfx::Canvas list;
+        list.KeepPictures(false);
+        list.BeginFrame();
+        list.Clear(Color{90, 130, 110, 255});
+        k.draw(list);
+        const Image shot = RenderFrame(list, 720, 1280);
+        WriteList(dir / (std::string(k.name) + ".list"), list, 720, 1280);
+        ASSERT_TRUE(shot.WritePng((dir / (std::string(k.name) + ".cairo.png")).string()));
+        names.emplace_back(k.name, k.text);
+    }
+    MR_REPLAY_OR_SKIP(dir);
+    for (const auto& [name, text] : names) {
+        auto cairo = Image::ReadPng((dir / (name + ".cairo.png")).string());
+        auto browser = Image::ReadPng((dir / (name + ".browser.png")).string());
+        ASSERT_TRUE(cairo && browser) << name;
+        const Apart apart = Compare(*cairo, *browser);
+        ASSERT_TRUE(apart.sameSize) << name;
+        WriteDiff(*cairo, *browser, dir / (name + ".diff.png"));
+        EXPECT_LE(apart.blocks, text ? MAX_BLOCKS_APART_TEXT : MAX_BLOCKS_APART_ALONE)
+            << name << ": " << apart.blocks * 100 << " % of the blocks differ";
+        EXPECT_LE(apart.mean, text ? MAX_MEAN_LEVELS_TEXT : MAX_MEAN_LEVELS_ALONE) << name;
+        if (std::getenv("MR_SCREENSHOT_READINGS"))
+            std::printf("%-24s blocks %.3f %%  mean %.2f\n", name.c_str(), apart.blocks * 100, apart.mean);
+        fs::remove(dir / (name + ".list"));
+    }
+}
+
+// The drawing-order check itself, on a fixture with a fault put in on purpose: the title screen's
+// picture drawn over the open settings (as if it were painted after them without taking their
+// presses). The settings' buttons are still what the hit test reaches, but none of them shows.
+TEST(ScreenshotTest, TheDrawingOrderCheckFindsADialogDrawnUnderAnother) {
+    testing::GameSession g({.warmup = 0, .draw = true});
+    g.Do("wait 1");
+    g.Do("tap ButtonSetting");
+    g.Do("wait 0.6");
+    ASSERT_TRUE(g.DialogOpen("SettingPanel"));
+    const auto buttons = g.Dump()["buttons"];
+    ASSERT_NE(std::find(buttons.begin(), buttons.end(), "ButtonClose"), buttons.end());
+    EXPECT_EQ(UnseenButtons(g), std::vector<std::string>{}) << "drawn in order, every button shows";
+
+    auto* title = ui::As<ui::Panel>(g.app->GetEngine().FindByName("StartPanel"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->IsShown());
+    Connection over = g.Ctx().scene.onDraw.Connect([title](gfx::Canvas& c) {
+        const ui::Affine m = title->WorldMatrix();
+        c.Save();
+        c.SetTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+        title->Draw(c);
+        c.Restore();
+    });
+    const std::vector<std::string> unseen = UnseenButtons(g);
+    EXPECT_NE(std::find(unseen.begin(), unseen.end(), "ButtonClose"), unseen.end());
+    EXPECT_EQ(unseen.size(), buttons.size()) << "none of the settings' buttons shows";
+}
+
 TEST(ScreenshotTest, EveryScreenDrawsTheSameNativelyAndInTheBrowserAndShowsEveryButtonItTakes) {
     const fs::path dir = fs::path(MR_SOURCE_DIR) / "artifacts" / "screenshots" / "native";
     fs::remove_all(dir);
@@ -333,42 +551,17 @@ TEST(ScreenshotTest, EveryScreenDrawsTheSameNativelyAndInTheBrowserAndShowsEvery
     EXPECT_TRUE(unseen.empty()) << "buttons the hit test reaches but the picture does not show:"
                                 << unseenText;
 
-    const std::string command = ReplayCommand(dir);
-    if (command.empty()) {
-        if (std::getenv("CI")) FAIL() << "node or web/node_modules missing: the browser side cannot run";
-        GTEST_SKIP()
-            << "node or web/node_modules (npm ci in web/) missing: the browser's pictures are not drawn";
-    }
-    std::string output;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) output += buf;
-        ASSERT_EQ(pclose(p), 0) << output;
-    }
+    MR_REPLAY_OR_SKIP(dir);
     for (const std::string& name : names) {
         auto cairo = Image::ReadPng((dir / (name + ".cairo.png")).string());
         auto browser = Image::ReadPng((dir / (name + ".browser.png")).string());
-        ASSERT_TRUE(cairo && browser) << name << ": " << output;
+        ASSERT_TRUE(cairo && browser) << name;
         const Apart apart = Compare(*cairo, *browser);
         ASSERT_TRUE(apart.sameSize) << name;
         EXPECT_LE(apart.blocks, MAX_BLOCKS_APART)
             << name << ": " << apart.blocks * 100 << " % of the blocks differ";
         EXPECT_LE(apart.mean, MAX_MEAN_LEVELS) << name;
-        if (std::getenv("MR_SCREENSHOT_READINGS")) {
-            Image diff(cairo->Width(), cairo->Height());
-            unsigned char* d = cairo_image_surface_get_data(diff.Surface());
-            const int stride = cairo_image_surface_get_stride(diff.Surface());
-            for (int y = 0; y < cairo->Height(); ++y)
-                for (int x = 0; x < cairo->Width(); ++x) {
-                    const gfx::Color p = cairo->At(x, y), q = browser->At(x, y);
-                    const uint32_t v = std::min(
-                        255, 4 * std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}));
-                    const uint32_t px = 0xff000000u | v << 16 | v << 8 | v;
-                    std::memcpy(d + y * stride + 4 * x, &px, 4);
-                }
-            cairo_surface_mark_dirty(diff.Surface());
-            diff.WritePng((dir / (name + ".diff.png")).string());
-        }
+        if (std::getenv("MR_SCREENSHOT_READINGS")) WriteDiff(*cairo, *browser, dir / (name + ".diff.png"));
         if (std::getenv("MR_SCREENSHOT_READINGS"))
             std::printf("%-40s blocks %.3f %%  mean %.2f\n", name.c_str(), apart.blocks * 100, apart.mean);
         fs::remove(dir / (name + ".list"));

@@ -84,6 +84,16 @@ class CairoRenderer {
     struct State;
     class Run;
 
+    // What text needs of the first font the families find, plain and bold: how far below a
+    // "middle" text's y its baseline lies, in ems (-1: not yet worked out), and whether its bold
+    // is made by thickening the plain face.
+    struct Face {
+        double middle = -1;
+        bool fakeBold = false;
+    };
+    const Face& FaceOf(bool bold);
+    Face faces_[2];
+
     std::map<int, std::shared_ptr<Picture>> pictures_;
     PangoContext* pango_ = nullptr;
     PangoLayout* layout_ = nullptr;
