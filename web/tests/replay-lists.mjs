@@ -19,6 +19,24 @@ if (!dir) {
 const replayer = await readFile(path.join(here, "..", "js", "canvas-replay.js"), "utf8");
 const lists = (await readdir(dir)).filter((f) => f.endsWith(".list")).sort();
 const browser = await launch();
+// One page per window size, the replayer loaded once in each.
+const pages = new Map();
+async function pageOf(width, height) {
+  const key = width + "x" + height;
+  if (pages.has(key)) return pages.get(key);
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("console", (m) => { if (m.type() === "warning" || m.type() === "error") errors.push(m.text()); });
+  await page.setContent('<!doctype html><body style="margin:0;overflow:hidden"><canvas id="c" ' +
+    'style="display:block"></canvas></body>');
+  await page.addScriptTag({ content: replayer });
+  await page.evaluate(() => MRCanvas.init(document.getElementById("c")));
+  const entry = { page, errors };
+  pages.set(key, entry);
+  return entry;
+}
 try {
   for (const name of lists) {
     const bytes = await readFile(path.join(dir, name));
@@ -27,27 +45,17 @@ try {
     const [width, height, floats, textBytes] = [word(0), word(1), word(2), word(3)];
     const body = 28;
     if (bytes.length !== body + floats * 4 + textBytes) throw new Error(name + ": cut short");
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
-    const page = await context.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(String(e)));
-    page.on("console", (m) => { if (m.type() === "warning" || m.type() === "error") errors.push(m.text()); });
-    await page.setContent('<!doctype html><body style="margin:0;overflow:hidden"><canvas id="c" ' +
-      'style="display:block"></canvas></body>');
-    await page.addScriptTag({ content: replayer });
+    const { page, errors } = await pageOf(width, height);
     const png = await page.evaluate(({ data, floats, textBytes }) => {
       const raw = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));
       // The replayer reads the game's heap by these names, as the page's game module has them.
       window.HEAPF32 = new Float32Array(raw.buffer.slice(0, floats * 4));
       window.HEAPU8 = new Uint8Array(raw.buffer.slice(floats * 4, floats * 4 + textBytes));
-      const canvas = document.getElementById("c");
-      MRCanvas.init(canvas);
       MRCanvas.replay(0, floats, 0, textBytes);
-      return canvas.toDataURL("image/png").split(",")[1];
+      return document.getElementById("c").toDataURL("image/png").split(",")[1];
     }, { data: bytes.subarray(body).toString("base64"), floats, textBytes });
     if (errors.length) throw new Error(name + ": " + errors.join("; "));
     await writeFile(path.join(dir, name.replace(/\.list$/, ".browser.png")), Buffer.from(png, "base64"));
-    await context.close();
   }
 } finally {
   await browser.close();
