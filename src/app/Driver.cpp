@@ -51,11 +51,6 @@ void Driver::RecordStill(gfx::Canvas& into) {
     app_.Context().scene.onDraw.Invoke(into);
 }
 
-RenderView Driver::ScreenView(int w, int h) {
-    // The box centred in whole pixels, as the page places it.
-    return {1, std::round((w - ScreenArea::DESIGN_W) / 2.0), std::round((h - ScreenArea::DESIGN_H) / 2.0)};
-}
-
 Image Driver::Screenshot() {
     gfx::Canvas still;
     RecordStill(still);
@@ -64,7 +59,7 @@ Image Driver::Screenshot() {
               h = static_cast<int>(std::lround(area.Height()));
     Image image(w, h);
     CairoRenderer renderer;
-    renderer.Render(still, image.Surface(), ScreenView(w, h));
+    renderer.Render(still, image.Surface(), RenderView::Fit(w, h));
     return image;
 }
 

@@ -43,8 +43,6 @@ class Driver {
     // over the whole window (`window W H`), one pixel per logical pixel.
     void RecordStill(gfx::Canvas& into);
     Image Screenshot();
-    // Where the logical plane lies in a picture of the whole window of w x h pixels.
-    static RenderView ScreenView(int w, int h);
     GameApp& App() { return app_; }
     HeadlessPlatform& Device() { return device_; }
 

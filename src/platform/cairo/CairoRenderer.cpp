@@ -85,6 +85,12 @@ void BlurAlpha(std::vector<float>& a, int w, int h, double sigma) {
 
 }  // namespace
 
+RenderView RenderView::Fit(int w, int h) {
+    const double pw = std::max(1, w), ph = std::max(1, h);
+    const double s = std::min(pw / gfx::Canvas::WIDTH, ph / gfx::Canvas::HEIGHT);
+    return {s, std::round((pw - gfx::Canvas::WIDTH * s) / 2), std::round((ph - gfx::Canvas::HEIGHT * s) / 2)};
+}
+
 // ------------------------------------------------------------------------------------------------
 // Image
 

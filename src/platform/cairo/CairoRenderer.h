@@ -21,6 +21,9 @@ namespace mr {
 struct RenderView {
     double scale = 1;
     double ox = 0, oy = 0;
+    // A window of w x h device pixels: the 720 x 1280 box scaled to fit it whole and centred on
+    // whole pixels, as the page fits its canvas (the game draws the rest of the window itself).
+    static RenderView Fit(int w, int h);
 };
 
 // A picture in memory: a cairo image surface (premultiplied ARGB) with the reading and writing
