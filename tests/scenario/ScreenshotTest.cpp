@@ -124,7 +124,7 @@ ui::Button* ReachedButton(ui::UiRoot& root, const std::string& handler) {
 // The picture of a list in the window's pixels x0..x0+w, y0..y0+h (of the whole window's picture).
 Image Region(const gfx::Canvas& list, const ScreenArea& area, int x0, int y0, int w, int h) {
     const RenderView whole = RenderView::Fit(static_cast<int>(std::lround(area.Width())),
-                                                static_cast<int>(std::lround(area.Height())));
+                                             static_cast<int>(std::lround(area.Height())));
     Image image(w, h);
     CairoRenderer renderer;
     renderer.Render(list, image.Surface(), {1, whole.ox - x0, whole.oy - y0});
@@ -142,7 +142,7 @@ std::vector<std::string> UnseenButtons(testing::GameSession& g) {
     g.driver->RecordStill(withList);
     const ScreenArea& area = g.device.screen;
     const RenderView whole = RenderView::Fit(static_cast<int>(std::lround(area.Width())),
-                                                static_cast<int>(std::lround(area.Height())));
+                                             static_cast<int>(std::lround(area.Height())));
     for (const std::string& handler : root->TappableButtons()) {
         ui::Button* b = ReachedButton(*root, handler);
         if (!b) {
