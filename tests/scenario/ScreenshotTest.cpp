@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/cairo/CairoRenderer.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
@@ -531,6 +533,29 @@ TEST(ScreenshotTest, TheDrawingOrderCheckFindsADialogDrawnUnderAnother) {
     const std::vector<std::string> unseen = UnseenButtons(g);
     EXPECT_NE(std::find(unseen.begin(), unseen.end(), "ButtonClose"), unseen.end());
     EXPECT_EQ(unseen.size(), buttons.size()) << "none of the settings' buttons shows";
+}
+
+TEST(ScreenshotTest, AScreenshotCoversTheWholeWindowTheGameIsLaidOutFor) {
+    testing::GameSession g({.warmup = 0, .draw = true});
+    g.Do("wait 0.5");
+    const Image box = g.driver->Screenshot();
+    EXPECT_EQ(box.Width(), 720);
+    EXPECT_EQ(box.Height(), 1280);
+    g.Do("window 412 915");
+    const Image phone = g.driver->Screenshot();
+    EXPECT_EQ(phone.Width(), 720);
+    EXPECT_EQ(phone.Height(), 1599) << "the phone's shape at one pixel per logical pixel";
+    EXPECT_EQ(phone.At(360, 3).a, 255) << "drawn to the window's top edge";
+    EXPECT_EQ(phone.At(360, 1596).a, 255) << "and its bottom one";
+    const fs::path file =
+        fs::temp_directory_path() / ("mergeroll-shot-" + std::to_string(::getpid()) + ".png");
+    g.Do("screenshot " + file.string());
+    const auto read = Image::ReadPng(file.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Rgba(), phone.Rgba()) << "the file holds the frame on screen";
+    fs::remove(file);
+    EXPECT_NE(g.Fails("window 1 10000").find("too narrow"), std::string::npos);
+    EXPECT_NE(g.Fails("screenshot /nonexistent-folder/x.png").find("cannot write"), std::string::npos);
 }
 
 TEST(ScreenshotTest, EveryScreenDrawsTheSameNativelyAndInTheBrowserAndShowsEveryButtonItTakes) {
