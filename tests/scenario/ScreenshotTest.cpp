@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "game/ScoreManager.h"
 #include "platform/cairo/CairoRenderer.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
@@ -263,16 +264,7 @@ class ScreenWalk {
         g.Do("tap ButtonPlayGameLevel");
         g.UntilRunnersGo();
         Capture(g, "run");
-        std::string top = "GamePanel";
-        for (int i = 0; i < 120 && top != "EndPanel"; ++i) {
-            g.Do("wait 0.5");
-            const auto dialogs = g.Dump()["dialogs"];
-            const std::string now = dialogs.empty() ? "" : dialogs.back().get<std::string>();
-            if (now == top) continue;
-            top = now;
-            g.Do("wait 0.8");  // past its opening
-            Capture(g, "run-" + top);
-        }
+        EXPECT_EQ(UntilTheEndCard(g, "run-"), "EndPanel") << "the Level run came to its end card";
         // What the end card opens in its place (its buttons hide it as they open these).
         auto* end = ui::As<ui::Panel>(g.app->GetEngine().FindByName("EndPanel"));
         ASSERT_NE(end, nullptr);
@@ -303,7 +295,30 @@ class ScreenWalk {
         g.Do("tap BtnPause");
         g.Do("wait 0.6");
         Capture(g, "PausePanel");
-        EXPECT_EQ(top, "EndPanel") << "the run came to its end card";
+        // Far enough along for the revive offer when the runner falls.
+        g.Ctx().Score().SetScore(500);
+        g.Do("tap BtnUnPause");
+        g.Do("wait 0.5");
+        UntilTheEndCard(g, "endless-");
+        EXPECT_TRUE(std::find(names.begin(), names.end(),
+                              std::string(window_.name) + "-endless-RevivePanel") != names.end())
+            << "the revive offer came up";
+    }
+
+    // Lets a run go on alone, capturing each screen or dialog it brings up on the way, up to its
+    // end card; the topmost dialog at the last look.
+    std::string UntilTheEndCard(testing::GameSession& g, const std::string& prefix) {
+        std::string top = "GamePanel";
+        for (int i = 0; i < 120 && top != "EndPanel"; ++i) {
+            g.Do("wait 0.5");
+            const auto dialogs = g.Dump()["dialogs"];
+            const std::string now = dialogs.empty() ? "" : dialogs.back().get<std::string>();
+            if (now == top) continue;
+            top = now;
+            g.Do("wait 0.8");  // past its opening
+            Capture(g, prefix + top);
+        }
+        return top;
     }
 
     std::vector<std::string> names, unseen, visited;
