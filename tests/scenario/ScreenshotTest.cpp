@@ -349,12 +349,16 @@ bool ReplayInBrowser(const std::string& command) {
     return status == 0;
 }
 
-// The browser side needs node and the browser test tools; CI has both, elsewhere a test without
-// them is skipped.
+// The browser side needs node and the browser test tools; CI has both (unless told to leave the
+// browser out, MR_SKIP_WEB=1), elsewhere a test without them is skipped.
+inline bool BrowserRequired() {
+    const char* skipWeb = std::getenv("MR_SKIP_WEB");
+    return std::getenv("CI") && !(skipWeb && std::string(skipWeb) == "1");
+}
 #define MR_REPLAY_OR_SKIP(dir)                                                                    \
     do {                                                                                          \
         const std::string command = ReplayCommand(dir);                                           \
-        if (command.empty() && std::getenv("CI")) FAIL() << "node or web/node_modules missing";   \
+        if (command.empty() && BrowserRequired()) FAIL() << "node or web/node_modules missing";   \
         if (command.empty()) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing"; \
         if (!ReplayInBrowser(command)) return;                                                    \
     } while (false)
