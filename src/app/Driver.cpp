@@ -44,6 +44,25 @@ void Driver::Wait(double seconds) {
     }
 }
 
+void Driver::RecordStill(gfx::Canvas& into) {
+    into.KeepPictures(false);
+    into.BeginFrame();
+    into.Clear(gfx::Canvas::BACKDROP);
+    app_.Context().scene.onDraw.Invoke(into);
+}
+
+Image Driver::Screenshot() {
+    gfx::Canvas still;
+    RecordStill(still);
+    const ScreenArea& area = device_.screen;
+    const int w = static_cast<int>(std::lround(area.Width())),
+              h = static_cast<int>(std::lround(area.Height()));
+    Image image(w, h);
+    CairoRenderer renderer;
+    renderer.Render(still, image.Surface(), RenderView::Fit(w, h));
+    return image;
+}
+
 namespace {
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> w;
@@ -161,6 +180,35 @@ void Driver::AddCoreCommands() {
         out_ << line.dump() << "\n";
         return true;
     });
+    AddCommand("window", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        double w = 0, h = 0;
+        if (a.size() != 2 || !ParseNumberArg(a[0], w) || !ParseNumberArg(a[1], h) ||
+            !(w >= 1 && w <= 10000) || !(h >= 1 && h <= 10000)) {
+            err = "window takes a width and a height (1 to 10000)";
+            return false;
+        }
+        const ScreenArea area = ScreenArea::ForWindow(static_cast<float>(w), static_cast<float>(h));
+        // Past a few design boxes a window is no phone or desktop, and its screenshot no picture.
+        if (area.Width() > 4 * ScreenArea::DESIGN_W || area.Height() > 4 * ScreenArea::DESIGN_H) {
+            err = "window is too narrow or too wide (at most 4 of the 720 x 1280 box across or down)";
+            return false;
+        }
+        device_.screen = area;
+        Wait(FRAME);  // laid out for it
+        return true;
+    });
+    AddCommand("screenshot",
+               [this](const std::vector<std::string>& a, const std::string& rest, std::string& err) {
+                   if (a.empty()) {
+                       err = "screenshot takes a file name";
+                       return false;
+                   }
+                   if (!Screenshot().WritePng(rest)) {
+                       err = "cannot write " + rest;
+                       return false;
+                   }
+                   return true;
+               });
     AddCommand("reload", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
         if (!a.empty()) {
             err = "reload takes no arguments";

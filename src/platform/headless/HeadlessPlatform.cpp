@@ -19,6 +19,7 @@ PlatformServices HeadlessPlatform::Services() {
     s.share = &share;
     s.notifications = &notifications;
     s.shell = &shell;
+    s.screen = &screen;
     s.platformKind = "headless";
     s.deviceModel = "headless";
     s.osText = "headless";
