@@ -125,16 +125,21 @@ foreach(name IN LISTS MR_SITE_FILES)
     COMMENT "Site: ${name}")
   list(APPEND MR_SITE_COPIES "${MR_SITE_DIR}/${name}")
 endforeach()
-# The app's icons, drawn from the game's own art by a build tool that runs under node (the same
-# code as the native mergeroll-icons): nothing drawn elsewhere goes into the site. Its code is one
-# file, compiled at once, which node of any age runs.
-add_executable(mergeroll_icons ${MR_ICON_MAIN})
-target_link_libraries(mergeroll_icons PRIVATE mergeroll_core)
-target_compile_options(mergeroll_icons PRIVATE ${MR_WARNINGS})
-target_link_options(mergeroll_icons PRIVATE "-sENVIRONMENT=node" "-sNODERAWFS=1" "-sALLOW_MEMORY_GROWTH=1"
-                    "-sDISABLE_EXCEPTION_CATCHING=1" "-sSINGLE_FILE=1" "-sWASM_ASYNC_COMPILATION=0" "-O1")
-set_target_properties(mergeroll_icons PROPERTIES SUFFIX ".js" CXX_LINKER_LAUNCHER
-                                                 "${CMAKE_COMMAND};-E;env;NODE_PATH=${MR_NODE_PATH}")
+# The app's icons, drawn from the game's own art through the cairo renderer by the same icon tool
+# as the native mergeroll-icons, built for this machine from cmake/icons (the art and the renderer
+# only): nothing drawn elsewhere goes into the site.
+include(ExternalProject)
+find_program(MR_HOST_CXX NAMES g++ c++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(MR_HOST_ICONS "${CMAKE_BINARY_DIR}/icons-host/mergeroll-icons")
+set(MR_HOST_ARGS -DMR_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${MR_HOST_CXX})
+ExternalProject_Add(
+  mergeroll_icons_host
+  SOURCE_DIR "${CMAKE_SOURCE_DIR}/cmake/icons"
+  BINARY_DIR "${CMAKE_BINARY_DIR}/icons-host"
+  CMAKE_ARGS ${MR_HOST_ARGS}
+  BUILD_BYPRODUCTS "${MR_HOST_ICONS}"
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
 set(MR_ICON_FILES icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
 set(MR_ICON_OUTPUTS)
 foreach(name IN LISTS MR_ICON_FILES)
@@ -143,8 +148,8 @@ endforeach()
 add_custom_command(
   OUTPUT ${MR_ICON_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -E make_directory "${MR_SITE_DIR}"
-  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:mergeroll_icons> "${MR_SITE_DIR}"
-  DEPENDS mergeroll_icons
+  COMMAND "${MR_HOST_ICONS}" "${MR_SITE_DIR}"
+  DEPENDS mergeroll_icons_host "${MR_HOST_ICONS}"
   COMMENT "Site: the app's icons")
 list(APPEND MR_SITE_COPIES ${MR_ICON_OUTPUTS})
 

@@ -7,11 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode="${1:-test}"
-PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn terser nodejs python3)
+# cairo and Pango draw the draw list natively: the app's icons (built for this machine during the web
+# build too), screenshots and the window.
+PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn terser nodejs python3 pkg-config libcairo2-dev
+           libpango1.0-dev)
 # clang-14 and its runtimes build the sanitizer run and the fuzz targets; strace lets a test watch
 # the order of a save's system calls.
 NATIVE_PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
-             clang-14 libclang-rt-14-dev strace zlib1g-dev)
+             clang-14 libclang-rt-14-dev strace zlib1g-dev pkg-config libcairo2-dev libpango1.0-dev)
 case "$mode" in
   play) PKGS=("${PLAY_PKGS[@]}") ;;
   test)

@@ -44,6 +44,23 @@ void Driver::Wait(double seconds) {
     }
 }
 
+void Driver::RecordStill(gfx::Canvas& into) {
+    into.KeepPictures(false);
+    into.BeginFrame();
+    into.Clear(gfx::Canvas::BACKDROP);
+    app_.Context().scene.onDraw.Invoke(into);
+}
+
+Image Driver::Screenshot() {
+    gfx::Canvas still;
+    RecordStill(still);
+    const ScreenArea& area = device_.screen;
+    Image image(static_cast<int>(std::lround(area.Width())), static_cast<int>(std::lround(area.Height())));
+    CairoRenderer renderer;
+    renderer.Render(still, image.Surface(), {1, -area.left, -area.top});
+    return image;
+}
+
 namespace {
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> w;
@@ -161,6 +178,29 @@ void Driver::AddCoreCommands() {
         out_ << line.dump() << "\n";
         return true;
     });
+    AddCommand("window", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
+        double w = 0, h = 0;
+        if (a.size() != 2 || !ParseNumberArg(a[0], w) || !ParseNumberArg(a[1], h) ||
+            !(w >= 1 && w <= 10000) || !(h >= 1 && h <= 10000)) {
+            err = "window takes a width and a height (1 to 10000)";
+            return false;
+        }
+        device_.screen = ScreenArea::ForWindow(static_cast<float>(w), static_cast<float>(h));
+        Wait(FRAME);  // laid out for it
+        return true;
+    });
+    AddCommand("screenshot",
+               [this](const std::vector<std::string>& a, const std::string& rest, std::string& err) {
+                   if (a.empty()) {
+                       err = "screenshot takes a file name";
+                       return false;
+                   }
+                   if (!Screenshot().WritePng(rest)) {
+                       err = "cannot write " + rest;
+                       return false;
+                   }
+                   return true;
+               });
     AddCommand("reload", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {
         if (!a.empty()) {
             err = "reload takes no arguments";

@@ -7,6 +7,7 @@
 
 #include "app/FramePacer.h"
 #include "app/GameApp.h"
+#include "platform/cairo/CairoRenderer.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace mr {
@@ -37,6 +38,11 @@ class Driver {
     // Called after every frame the driver runs, whichever command ran it (a watching test looks
     // at the game between frames this way).
     std::function<void()> afterFrame;
+    // The frame on screen recorded again into `into`, every picture drawn in line (a list that
+    // stands on its own), without running a frame; and that list drawn through the cairo renderer
+    // over the whole window (`window W H`), one pixel per logical pixel.
+    void RecordStill(gfx::Canvas& into);
+    Image Screenshot();
     GameApp& App() { return app_; }
     HeadlessPlatform& Device() { return device_; }
 

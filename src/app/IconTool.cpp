@@ -5,8 +5,7 @@
 
 #include "gfx/Art.h"
 #include "gfx/Canvas.h"
-#include "gfx/Png.h"
-#include "gfx/Raster.h"
+#include "platform/cairo/CairoRenderer.h"
 
 namespace {
 
@@ -14,15 +13,7 @@ bool Write(const std::string& dir, const char* name, const char* art, int size) 
     mr::gfx::Canvas canvas;
     canvas.BeginFrame();
     mr::gfx::Art::Draw(canvas, art, 0, 0, static_cast<float>(size), static_cast<float>(size));
-    mr::gfx::Raster raster(size, size);
-    raster.Replay(canvas);
-    const std::string png = mr::gfx::EncodePng(size, size, raster.Rgba());
-    const std::string path = dir + "/" + name;
-    std::FILE* f = std::fopen((path + ".tmp").c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    if (std::fclose(f) != 0 || !ok) return false;
-    return std::rename((path + ".tmp").c_str(), path.c_str()) == 0;
+    return mr::RenderFrame(canvas, size, size).WritePng(dir + "/" + name);
 }
 
 }  // namespace

@@ -16,8 +16,7 @@
 #include "gfx/Art.h"
 #include "gfx/ArtField.h"
 #include "gfx/IsoCamera.h"
-#include "gfx/Png.h"
-#include "gfx/Raster.h"
+#include "platform/cairo/CairoRenderer.h"
 #include "runner/FieldObjects.h"
 #include "runner/FieldTypes.h"
 
@@ -82,7 +81,7 @@ Color Rgb(uint32_t hex) {
 // A 3 × 3 patch of the world's tiles in its checker of dark and light (the middle one left out
 // unless `middleTile`), with `inPlace` drawn at the middle's depth among the tiles (a trap, a hole)
 // and `onTop` over all of them (what stands on a tile), as the field orders them.
-Raster Patch(const WorldTheme& w, bool middleDark, bool middleTile,
+Image Patch(const WorldTheme& w, bool middleDark, bool middleTile,
              const std::function<void(Canvas&)>& inPlace, const std::function<void(Canvas&)>& onTop) {
     const IsoCamera cam = Camera();
     Canvas c;
@@ -103,9 +102,7 @@ Raster Patch(const WorldTheme& w, bool middleDark, bool middleTile,
         if (s == 0 && inPlace) inPlace(c);
     }
     if (onTop) onTop(c);
-    Raster r(W, H);
-    r.Replay(c);
-    return r;
+    return RenderFrame(c, W, H);
 }
 
 struct Reading {
@@ -115,7 +112,7 @@ struct Reading {
 
 // Pixels of `with` that differ from `without`, and how many of them stand out from what was there:
 // by lightness (a contrast ratio of at least minRatio) or by colour (a difference of minDeltaE).
-Reading Compare(const Raster& without, const Raster& with, double minRatio, double minDeltaE) {
+Reading Compare(const Image& without, const Image& with, double minRatio, double minDeltaE) {
     Reading r;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -181,10 +178,10 @@ TEST(HazardContrastTest, EveryHazardStandsOutFromItsWorldsTiles) {
     const IsoCamera cam = Camera();
     for (const WorldTheme& w : DefaultWorldThemes()) {
         for (bool dark : {true, false}) {
-            const Raster plain = Patch(w, dark, true, {}, {});
+            const Image plain = Patch(w, dark, true, {}, {});
             for (const Hazard& h : HazardsOf(w)) {
                 auto draw = [&](Canvas& c) { h.draw(c, cam, w, dark); };
-                const Raster with =
+                const Image with =
                     h.replacesTile ? Patch(w, dark, false, draw, {}) : Patch(w, dark, true, {}, draw);
                 const Reading r = Compare(plain, with, MIN_RATIO, MIN_DELTA_E);
                 const double share = r.changed ? static_cast<double>(r.salient) / r.changed : 0;
@@ -213,11 +210,9 @@ TEST(HazardContrastTest, TheTrailStandsOutFromUntouchedTiles) {
                 c.BeginFrame();
                 gf::Tile(c, cam, 0, 0, TILE_HALF_HEIGHT, tile, false, false, 1, glow,
                          Rgb(w.groundHighlightColor));
-                Raster r(W, H);
-                r.Replay(c);
-                return r;
+                return RenderFrame(c, W, H);
             };
-            const Raster plain = draw(0), trail = draw(0.55f);
+            const Image plain = draw(0), trail = draw(0.55f);
             // The middle of the tile's top.
             float x = 0, y = 0;
             cam.Project({0, TILE_HALF_HEIGHT, 0}, x, y);
@@ -296,9 +291,7 @@ TEST(HazardContrastTest, AFieldOfEachWorldWithEveryHazardIsKeptAsAPicture) {
                 if (h) onTop.push_back([&c, here, h, &w, dark] { h->draw(c, here, w, dark); });
             }
         for (auto& f : onTop) f();
-        Raster r(SW, SH);
-        r.Replay(c);
-        const std::string png = EncodePng(SW, SH, r.Rgba());
+        const std::string png = RenderFrame(c, SW, SH).EncodePng();
         ASSERT_GT(png.size(), 1000u) << w.id;
         std::ofstream(dir / ("hazards-" + w.id + ".png"), std::ios::binary) << png;
     }

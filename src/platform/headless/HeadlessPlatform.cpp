@@ -25,6 +25,7 @@ PlatformServices HeadlessPlatform::Services() {
                       .adPlugin = PlatformCapabilities::AdPlugin::Simulated,
                       .clipboard = true,
                       .install = true};
+    s.screen = &screen;
     s.deviceModel = "headless";
     s.osText = "headless";
     return s;

@@ -167,6 +167,9 @@ class HeadlessPlatform : public Backend {
     RecordingPictureShare share;
     RecordingDeviceNotifications notifications;
     RecordingAppShell shell;
+    // What the window shows of the logical plane (the driver's `window W H`); the 720 x 1280 box
+    // unless told.
+    ScreenArea screen;
     // Where OpenPrefs keeps the progress: a file there, or memory when empty.
     std::string prefsPath;
     // The monotonic clock; it moves only when told, like the device clock.

@@ -1,28 +1,31 @@
-#include "gfx/Raster.h"
+#include "platform/cairo/CairoRenderer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gfx/Art.h"
-#include "gfx/Png.h"
 
-namespace mr::gfx {
+namespace mr {
 namespace {
 
-Raster Draw(int w, int h, const std::function<void(Canvas&)>& paint) {
+using gfx::Art;
+using gfx::Canvas;
+using gfx::Color;
+
+Image Draw(int w, int h, const std::function<void(Canvas&)>& paint) {
     Canvas c;
     c.BeginFrame();
     paint(c);
-    Raster r(w, h);
-    r.Replay(c);
-    return r;
+    return RenderFrame(c, w, h);
 }
 
-TEST(RasterTest, FillsByTheNonZeroRuleWithCoverageAtTheEdges) {
-    const Raster r = Draw(40, 20, [](Canvas& c) {
+TEST(CairoRendererTest, FillsByTheNonZeroRuleWithCoverageAtTheEdges) {
+    const Image r = Draw(40, 20, [](Canvas& c) {
         c.FillColor({255, 0, 0, 255});
         c.FillRect(2.5f, 2, 10, 10);
         // A ring: outer square clockwise, inner one the other way round, so its middle stays empty.
@@ -41,8 +44,8 @@ TEST(RasterTest, FillsByTheNonZeroRuleWithCoverageAtTheEdges) {
     EXPECT_EQ(r.At(30, 10).a, 0) << "its hole";
 }
 
-TEST(RasterTest, TransformsGradientsAlphaAndClipsAsTheBrowsersCanvasDoes) {
-    const Raster r = Draw(100, 100, [](Canvas& c) {
+TEST(CairoRendererTest, TransformsGradientsAlphaAndClipsAsTheBrowsersCanvasDoes) {
+    const Image r = Draw(100, 100, [](Canvas& c) {
         c.Save();
         c.Translate(10, 10);
         c.Scale(2, 2);
@@ -68,8 +71,8 @@ TEST(RasterTest, TransformsGradientsAlphaAndClipsAsTheBrowsersCanvasDoes) {
     EXPECT_EQ(r.At(60, 75).a, 0) << "nothing outside it";
 }
 
-TEST(RasterTest, StrokesFollowTheLineWithItsWidth) {
-    const Raster r = Draw(60, 60, [](Canvas& c) {
+TEST(CairoRendererTest, StrokesFollowTheLineWithItsWidth) {
+    const Image r = Draw(60, 60, [](Canvas& c) {
         c.StrokeColor({0, 255, 0, 255});
         c.LineWidth(6);
         c.BeginPath();
@@ -83,13 +86,25 @@ TEST(RasterTest, StrokesFollowTheLineWithItsWidth) {
     EXPECT_EQ(r.At(30, 45).a, 0);
 }
 
-// The PNG back through zlib: the rows, unfiltered, are the pixels given.
-TEST(RasterTest, PngFilesHoldThePixelsExactly) {
+// The PNG back through zlib: the rows, unfiltered whichever filter each row chose, are the pixels
+// the picture holds.
+TEST(CairoRendererTest, PngFilesHoldThePixelsExactly) {
     const int w = 37, h = 23;
-    std::vector<uint8_t> rgba(w * h * 4);
-    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i * 7 + i / 97) % 251);
-    for (size_t i = 0; i < rgba.size() / 2; ++i) rgba[i] = 200;  // long runs for the matcher
-    const std::string png = EncodePng(w, h, rgba);
+    Image image(w, h);
+    unsigned char* data = cairo_image_surface_get_data(image.Surface());
+    const int stride = cairo_image_surface_get_stride(image.Surface());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            // Premultiplied: no colour above its alpha; long runs for the matcher in the top half.
+            const uint32_t a = y < h / 2 ? 255 : 1 + (i * 7 + i / 97) % 255;
+            const uint32_t r = (i * 13) % (a + 1), g = (i * 29 + 5) % (a + 1), b = (i * 3 + 11) % (a + 1);
+            const uint32_t p = a << 24 | r << 16 | g << 8 | b;
+            std::memcpy(data + y * stride + 4 * x, &p, 4);
+        }
+    cairo_surface_mark_dirty(image.Surface());
+    const std::vector<uint8_t> rgba = image.Rgba();
+    const std::string png = image.EncodePng();
     ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     ASSERT_EQ(png.substr(12, 4), "IHDR");
     auto be32 = [&](size_t at) {
@@ -98,6 +113,8 @@ TEST(RasterTest, PngFilesHoldThePixelsExactly) {
     };
     EXPECT_EQ(be32(16), uint32_t(w));
     EXPECT_EQ(be32(20), uint32_t(h));
+    ASSERT_EQ(png[24], 8) << "8 bits a channel";
+    ASSERT_EQ(png[25], 6) << "RGBA";
     size_t at = 8;
     std::string idat;
     while (at + 8 <= png.size()) {
@@ -116,21 +133,35 @@ TEST(RasterTest, PngFilesHoldThePixelsExactly) {
     std::vector<uint8_t> back;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = &raw[y * (w * 4 + 1)];
-        ASSERT_EQ(row[0], 2) << "the up filter";
-        for (int x = 0; x < w * 4; ++x)
-            back.push_back(static_cast<uint8_t>(row[1 + x] + (y ? back[(y - 1) * w * 4 + x] : 0)));
+        const int filter = row[0];
+        ASSERT_LE(filter, 4);
+        for (int x = 0; x < w * 4; ++x) {
+            const int left = x >= 4 ? back[y * w * 4 + x - 4] : 0;
+            const int up = y ? back[(y - 1) * w * 4 + x] : 0;
+            const int corner = x >= 4 && y ? back[(y - 1) * w * 4 + x - 4] : 0;
+            int predicted = 0;
+            if (filter == 1) predicted = left;
+            if (filter == 2) predicted = up;
+            if (filter == 3) predicted = (left + up) / 2;
+            if (filter == 4) {
+                const int p = left + up - corner, pa = std::abs(p - left), pb = std::abs(p - up),
+                          pc = std::abs(p - corner);
+                predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+            }
+            back.push_back(static_cast<uint8_t>(row[1 + x] + predicted));
+        }
     }
     EXPECT_EQ(back, rgba);
 }
 
-TEST(RasterTest, TheAppIconIsTheCubeOnARoundedTileOrOnAFullSquareForLaunchers) {
+TEST(CairoRendererTest, TheAppIconIsTheCubeOnARoundedTileOrOnAFullSquareForLaunchers) {
     auto icon = [](const char* art) {
         return Draw(192, 192, [art](Canvas& c) { Art::Draw(c, art, 0, 0, 192, 192); });
     };
-    const Raster rounded = icon("app_icon"), full = icon("app_icon_full");
+    const Image rounded = icon("app_icon"), full = icon("app_icon_full");
     EXPECT_EQ(rounded.At(1, 1).a, 0) << "rounded corners";
     EXPECT_EQ(full.At(1, 1).a, 255) << "launchers cut their own shape";
-    for (const Raster* r : {&rounded, &full}) {
+    for (const Image* r : {&rounded, &full}) {
         const Color centre = r->At(96, 110);
         EXPECT_GT(centre.r, 200);
         EXPECT_GT(centre.g, 140);
@@ -146,4 +177,4 @@ TEST(RasterTest, TheAppIconIsTheCubeOnARoundedTileOrOnAFullSquareForLaunchers) {
 }
 
 }  // namespace
-}  // namespace mr::gfx
+}  // namespace mr
