@@ -21,7 +21,8 @@ constexpr int RATE = 22050;
 
 double Peak(const std::vector<float>& s, size_t from, size_t to) {
     double p = 0;
-    for (size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::fabs(static_cast<double>(s[i])));
+    for (size_t i = from; i < std::min(to, s.size()); ++i)
+        p = std::max(p, std::fabs(static_cast<double>(s[i])));
     return p;
 }
 
@@ -36,9 +37,9 @@ std::vector<float> Play(Synth& synth, double seconds) {
 TEST(SynthTest, EveryEffectAndEveryTuneIsAudibleAndUnlikeTheOthers) {
     Synth synth(SoundRecipesJson(), RATE);
     std::vector<std::string> tunes;
-    for (const auto& t : synth.TuneNames()) tunes.push_back(t == "default" ? "background" : "background_" + t);
-    for (const auto& [names, seconds] :
-         {std::pair{synth.EffectNames(), 3.0}, std::pair{tunes, 4.0}}) {
+    for (const auto& t : synth.TuneNames())
+        tunes.push_back(t == "default" ? "background" : "background_" + t);
+    for (const auto& [names, seconds] : {std::pair{synth.EffectNames(), 3.0}, std::pair{tunes, 4.0}}) {
         ASSERT_GE(names.size(), 2u);
         std::vector<SoundPrint> prints;
         for (const auto& n : names) {
@@ -59,7 +60,8 @@ TEST(SynthTest, TheRecipesHoldEverySoundTheGamePlaysAndNoOther) {
     SoundManager* sounds = game.Ctx().soundManager;
     ASSERT_NE(sounds, nullptr);
     for (const auto& name : synth.EffectNames()) EXPECT_NE(sounds->Find(name), nullptr) << name;
-    for (const char* name : {"button", "button1", "button2", "button3", "coin", "mergeNew", "mergeBuy", "gachaWheel"})
+    for (const char* name :
+         {"button", "button1", "button2", "button3", "coin", "mergeNew", "mergeBuy", "gachaWheel"})
         EXPECT_TRUE(synth.HasEffect(name)) << name;
     // Every sound the game plays through its output in a stretch of play has a recipe.
     game.Do("set QIM_PLAYER_COIN 50000");

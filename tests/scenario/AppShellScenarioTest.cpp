@@ -216,10 +216,12 @@ TEST(AppShellScenarioTest, TheSettingsOfferOnlyWhatTheDeviceSaysItCanDo) {
         const bool install = std::find(buttons.begin(), buttons.end(), "ButtonInstall") != buttons.end();
         EXPECT_EQ(install, d.install);
         g.Do("tap ButtonCopySave");
-        EXPECT_EQ(!g.device.shell.clipboard.empty(), d.clipboard) << "the clipboard is asked only where there is one";
+        EXPECT_EQ(!g.device.shell.clipboard.empty(), d.clipboard)
+            << "the clipboard is asked only where there is one";
         EXPECT_TRUE(g.DialogOpen("SaveTransferDialog"));
         const auto texts = g.Dump()["buttons"];
-        EXPECT_NE(std::find(texts.begin(), texts.end(), "ButtonDownloadSave"), texts.end()) << "the file is offered";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "ButtonDownloadSave"), texts.end())
+            << "the file is offered";
     }
 }
 

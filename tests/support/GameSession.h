@@ -45,7 +45,8 @@ struct SessionOptions {
     PrefMap* save = nullptr;  // shared save; a fresh install in memory when null
     PrefMap seedValues;       // values the install starts with (when no shared save is given)
     uint64_t seed = 5;
-    std::string platformKind = "headless";  // "web": the game as a page offers it (title, a player's sponsor breaks)
+    std::string platformKind =
+        "headless";  // "web": the game as a page offers it (title, a player's sponsor breaks)
     std::string language = "en";
     bool reducedMotion = false;
     int64_t clockMs = 0;                              // device clock at launch; 0 keeps the headless default

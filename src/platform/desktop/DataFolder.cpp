@@ -14,11 +14,11 @@ std::string SavePath(const char* xdgDataHome, const char* home) {
 
 std::string WebKeyName(const std::string& sdl) {
     static const std::map<std::string, std::string> NAMED = {
-        {"Escape", "Escape"},     {"Return", "Enter"},          {"Keypad Enter", "Enter"},
-        {"Space", " "},           {"Tab", "Tab"},               {"Left Shift", "Shift"},
-        {"Right Shift", "Shift"}, {"Left", "ArrowLeft"},        {"Right", "ArrowRight"},
-        {"Up", "ArrowUp"},        {"Down", "ArrowDown"},        {"Backspace", "Backspace"},
-        {"Delete", "Delete"},     {"Home", "Home"},             {"End", "End"},
+        {"Escape", "Escape"},     {"Return", "Enter"},      {"Keypad Enter", "Enter"},
+        {"Space", " "},           {"Tab", "Tab"},           {"Left Shift", "Shift"},
+        {"Right Shift", "Shift"}, {"Left", "ArrowLeft"},    {"Right", "ArrowRight"},
+        {"Up", "ArrowUp"},        {"Down", "ArrowDown"},    {"Backspace", "Backspace"},
+        {"Delete", "Delete"},     {"Home", "Home"},         {"End", "End"},
         {"PageUp", "PageUp"},     {"PageDown", "PageDown"},
     };
     auto it = NAMED.find(sdl);

@@ -145,7 +145,8 @@ struct Synth::Impl {
         return ((seed >> 1) & 0x7fffffff) / 2147483648.0;
     }
 
-    void AddTone(double rate, int bus, double at, double freq, double dur, Wave wave, double vol, const json& o) {
+    void AddTone(double rate, int bus, double at, double freq, double dur, Wave wave, double vol,
+                 const json& o) {
         Voice v;
         v.bus = bus;
         v.start = static_cast<int64_t>(std::llround(at * rate));
@@ -172,7 +173,8 @@ struct Synth::Impl {
         Push(std::move(v));
     }
 
-    void AddNoise(double rate, int bus, double at, double dur, double vol, Pass pass, double freq, const json& o) {
+    void AddNoise(double rate, int bus, double at, double dur, double vol, Pass pass, double freq,
+                  const json& o) {
         Voice v;
         v.noise = true;
         v.bus = bus;
@@ -205,8 +207,8 @@ struct Synth::Impl {
             const double freq = r.contains("midi") ? Midi(Num(r, "midi")) : Num(r, "hz");
             AddTone(rate, bus, at, freq, Num(r, "dur"), wave, Num(r, "vol") * v, r);
         } else if (kind == "noise") {
-            AddNoise(rate, bus, at, Num(r, "dur"), Num(r, "vol") * v, PassOf(r.value("pass", "bandpass")), Num(r, "hz"),
-                     r);
+            AddNoise(rate, bus, at, Num(r, "dur"), Num(r, "vol") * v, PassOf(r.value("pass", "bandpass")),
+                     Num(r, "hz"), r);
         } else if (kind == "notes") {
             const bool isMidi = r.contains("midi");
             const json& list = isMidi ? r["midi"] : r["hz"];
@@ -290,8 +292,8 @@ Synth::Synth(std::string_view recipesJson, int sampleRate, uint32_t seed)
     impl_->seed = seed;
     impl_->recipes = json::parse(recipesJson);
     auto& r = impl_->recipes;
-    if (!r.contains("effects") || !r["effects"].is_object() || !r.contains("tunes") || !r["tunes"].is_object() ||
-        !r.contains("drumKit"))
+    if (!r.contains("effects") || !r["effects"].is_object() || !r.contains("tunes") ||
+        !r["tunes"].is_object() || !r.contains("drumKit"))
         throw std::runtime_error("sound recipes need effects, drumKit and tunes");
     for (auto& [name, t] : r["tunes"].items()) {
         Tune tune;
@@ -480,7 +482,8 @@ void Synth::Render(float* out, int frames) {
             for (int i = 0; i < n; ++i) {
                 if (mb.linearStep != 0) {
                     mb.gain += mb.linearStep;
-                    if ((mb.linearStep > 0 && mb.gain >= mb.target) || (mb.linearStep < 0 && mb.gain <= mb.target)) {
+                    if ((mb.linearStep > 0 && mb.gain >= mb.target) ||
+                        (mb.linearStep < 0 && mb.gain <= mb.target)) {
                         mb.gain = mb.target;
                         mb.linearStep = 0;
                     }
@@ -546,7 +549,8 @@ double SoundDistance(const SoundPrint& a, const SoundPrint& b) {
     const auto ea = norm(a.envelope), eb = norm(b.envelope);
     double shape = 0;
     for (size_t k = 0; k < std::min(ea.size(), eb.size()); ++k) shape += std::abs(ea[k] - eb[k]);
-    const double pitch = std::abs(std::log(a.pitch / b.pitch)), length = std::abs(std::log(a.audible / b.audible));
+    const double pitch = std::abs(std::log(a.pitch / b.pitch)),
+                 length = std::abs(std::log(a.audible / b.audible));
     return std::max({pitch / 0.15, length / 0.3, shape / 5});
 }
 
