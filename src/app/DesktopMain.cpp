@@ -4,6 +4,8 @@
 // MR_DESKTOP_SCRIPT=FILE), one action a line, each posted to SDL as the window's own mouse events,
 // so it takes the path a player's hand does:
 //   click NAME            press and release the mouse on the visible button (by handler) or widget NAME
+//   touch NAME            the same with a finger on the touch screen
+//   key NAME              press and release a key by its SDL name ("Tab", "Return", "Escape", "Space")
 //   drag A B              drag the unit on board place A to place B with the mouse
 //   until POINTER JSON    wait until the dump's value at the JSON pointer is JSON (at most 20 s)
 //   frames N              let N frames pass
@@ -52,6 +54,11 @@ class Script {
             if (window_.PresentedFrames() < nextAt_) return true;
             SDL_Event e = pending_.front();
             pending_.erase(pending_.begin());
+            // The system's own pointer goes there too: SDL reports where it really is (while the
+            // mouse is captured it polls it), and a report from elsewhere would move a drag.
+            if (e.type == SDL_MOUSEMOTION) window_.WarpPointer(e.motion.x, e.motion.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+                window_.WarpPointer(e.button.x, e.button.y);
             SDL_PushEvent(&e);
             nextAt_ = window_.PresentedFrames() + 1;
             return true;
@@ -112,6 +119,29 @@ class Script {
         return e;
     }
 
+    SDL_Event Finger(Uint32 type, float lx, float ly) {
+        int wx = 0, wy = 0, w = 1, h = 1;
+        window_.ToWindow(lx, ly, wx, wy);
+        window_.WindowPoints(w, h);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = static_cast<float>(wx) / static_cast<float>(w);
+        e.tfinger.y = static_cast<float>(wy) / static_cast<float>(h);
+        e.tfinger.pressure = 1;
+        return e;
+    }
+
+    SDL_Event Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        return e;
+    }
+
     bool Run(const std::string& line) {
         std::istringstream in(line);
         std::string verb;
@@ -119,12 +149,22 @@ class Script {
         std::string rest;
         std::getline(in >> std::ws, rest);
         std::istringstream args(rest);
-        if (verb == "click") {
+        if (verb == "click" || verb == "touch") {
             const auto* ui = app_.Context().ui;
             const auto target = ui ? ui->TapTarget(rest) : std::nullopt;
-            if (!target) return Fail("cannot click " + rest + ": " + (ui ? ui->TapProblem(rest) : "no UI"));
+            if (!target)
+                return Fail("cannot " + verb + " " + rest + ": " + (ui ? ui->TapProblem(rest) : "no UI"));
             const auto c = target->Center();
-            pending_ = {Mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y), Mouse(SDL_MOUSEBUTTONUP, c.x, c.y)};
+            if (verb == "click")
+                pending_ = {Mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y), Mouse(SDL_MOUSEBUTTONUP, c.x, c.y)};
+            else
+                pending_ = {Finger(SDL_FINGERDOWN, c.x, c.y), Finger(SDL_FINGERUP, c.x, c.y)};
+            return true;
+        }
+        if (verb == "key") {
+            const SDL_Keycode key = SDL_GetKeyFromName(rest.c_str());
+            if (key == SDLK_UNKNOWN) return Fail("no key called " + rest);
+            pending_ = {Key(SDL_KEYDOWN, key), Key(SDL_KEYUP, key)};
             return true;
         }
         if (verb == "drag") {

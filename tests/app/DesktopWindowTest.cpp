@@ -1,5 +1,5 @@
 // The desktop game (build/…/mergeroll) as a player meets it: it opens on a private Xvfb, greets with
-// the title, a scripted mouse (SDL events through the window's own path) plays and buys and merges,
+// the title, scripted keys, mouse and finger (SDL events through the window's own path) play, buy and merge,
 // the window's picture shows the board as the headless driver draws it, the save lands in the XDG
 // data folder in the driver's --prefs format, and the sound goes into SDL's disk device.
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(DesktopKeysTest, DesktopKeysGoToTheGameByTheirWebNames) {
 }
 
 #ifdef MR_DESKTOP_PATH
-TEST(DesktopWindowTest, StartsOnTheTitleAndAScriptedMouseBuysAndMergesOnTheBoardWithSound) {
+TEST(DesktopWindowTest, StartsOnTheTitleAndScriptedKeysMouseAndFingerBuyAndMergeOnTheBoardWithSound) {
     const fs::path dir = fs::temp_directory_path() / ("mr-desktop-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path saveFile = dir / "data" / "mergeroll" / "save.json";
@@ -87,21 +87,26 @@ TEST(DesktopWindowTest, StartsOnTheTitleAndAScriptedMouseBuysAndMergesOnTheBoard
     PrefMap seed = testing::TutorialsDone();
     seed["QIM_PLAYER_COIN"] = "50000";
     std::ofstream(saveFile) << PrefJson(seed);
+    // The title by the keys (Tab to the Play button, Enter), a purchase with the mouse, one with a
+    // finger, a merge dragged with the mouse, the new unit's note closed with a click.
     std::ofstream(dir / "script.txt") << "until /dialogs/1 \"StartPanel\"\n"
                                          "frames 20\n"
                                          "screenshot "
                                       << (dir / "title.png").string()
                                       << "\n"
-                                         "click ButtonCharacter\n"
+                                         "key Tab\n"
+                                         "key Tab\n"
+                                         "until /focus \"ButtonCharacter\"\n"
+                                         "key Return\n"
                                          "until /dialogs [\"MergePanel\"]\n"
-                                         "click BuyPlaneClick\n"
                                          "until /places/0/unit 1\n"
                                          "click BuyPlaneClick\n"
                                          "until /places/1/unit 1\n"
+                                         "touch BuyPlaneClick\n"
+                                         "until /places/2/unit 1\n"
                                          "frames 30\n"
                                          "drag 0 1\n"
                                          "until /places/1/unit 2\n"
-                                         // The first unit of a level says so; the player closes it.
                                          "until /dialogs/1 \"tipNewPlane\"\n"
                                          "click ButtonCloseNewPlaneTip\n"
                                          "until /dialogs [\"MergePanel\"]\n"
@@ -123,6 +128,7 @@ TEST(DesktopWindowTest, StartsOnTheTitleAndAScriptedMouseBuysAndMergesOnTheBoard
     const auto dump = nlohmann::json::parse(ReadAll(dir / "dump.json"));
     EXPECT_EQ(dump["places"][1], nlohmann::json::parse(R"({"unit":2})"));
     EXPECT_TRUE(dump["places"][0].is_null());
+    EXPECT_EQ(dump["places"][2], nlohmann::json::parse(R"({"unit":1})"));
 
     // The save is in the data folder, in the driver's format: the headless game reads the merge back.
     const auto saved = ParsePrefJson(ReadAll(saveFile));

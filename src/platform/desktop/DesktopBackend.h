@@ -102,6 +102,13 @@ class DesktopBackend : public Backend {
     // events carry), and back.
     void ToWindow(float lx, float ly, int& wx, int& wy) const;
     void ToLogical(float wx, float wy, float& lx, float& ly) const;
+    // Moves the system's pointer to a point of the window (scripted play).
+    void WarpPointer(int wx, int wy) { SDL_WarpMouseInWindow(window_, wx, wy); }
+    // The window's size in its own points (touch positions are shares of it).
+    void WindowPoints(int& w, int& h) const {
+        w = ptW_;
+        h = ptH_;
+    }
     // The next frame as the window shows it, read back from the renderer (null when it cannot
     // be read).
     void ScreenshotNextFrame(std::function<void(std::optional<Image>)> done) {
