@@ -305,6 +305,11 @@ int main(int argc, char** argv) {
             lines.empty() ? nullptr : std::make_unique<Script>(lines, window, app);
         while (window.Pump()) {
             if (script && !script->Step()) break;
+            // A minimised window runs no frames, as a hidden page gets none; it wakes on an event.
+            if (!window.Foreground()) {
+                SDL_WaitEventTimeout(nullptr, 250);
+                continue;
+            }
             if (!loop.Refresh()) SDL_Delay(1);
         }
         // Leaving saves, as it does when a page is hidden.

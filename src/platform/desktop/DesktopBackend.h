@@ -116,6 +116,8 @@ class DesktopBackend : public Backend {
     }
     SdlAudioOut& Audio() { return audio_; }
     int PresentedFrames() const { return presented_; }
+    // The window shows (not minimised or hidden).
+    bool Foreground() const { return foreground_; }
 
   private:
     void Resized();
