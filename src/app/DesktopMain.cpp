@@ -9,6 +9,7 @@
 //   drag A B              drag the unit on board place A to place B with the mouse
 //   until POINTER JSON    wait until the dump's value at the JSON pointer is JSON (at most 20 s)
 //   frames N              let N frames pass
+//   resize W H            resize the window to W x H points, as the player would with its edges
 //   screenshot FILE       write the next frame, as the window shows it, as a PNG
 //   dump FILE             write the game's dump (the driver's `dump`) as JSON
 //   quit                  close the window as the player would
@@ -195,6 +196,13 @@ class Script {
                 return Fail(std::string("until takes a JSON pointer and a value: ") + e.what());
             }
             waitUntil_ = window_.PresentedFrames() + WAIT_LIMIT_FRAMES;
+            return true;
+        }
+        if (verb == "resize") {
+            int w = 0, h = 0;
+            if (!(args >> w >> h) || w < 1 || h < 1) return Fail("resize takes a width and a height");
+            window_.Resize(w, h);
+            nextAt_ = window_.PresentedFrames() + 2;
             return true;
         }
         if (verb == "frames") {

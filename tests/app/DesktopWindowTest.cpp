@@ -1,6 +1,7 @@
 // The desktop game (build/…/mergeroll) as a player meets it: it opens on a private Xvfb, greets with
 // the title, scripted keys, mouse and finger (SDL events through the window's own path) play, buy and merge,
-// the window's picture shows the board as the headless driver draws it, the save lands in the XDG
+// the window's picture shows the board as the headless driver draws it, before and after a resize,
+// the save lands in the XDG
 // data folder in the driver's --prefs format, and the sound goes into SDL's disk device.
 #include <gtest/gtest.h>
 
@@ -115,7 +116,13 @@ TEST(DesktopWindowTest, StartsOnTheTitleAndScriptedKeysMouseAndFingerBuyAndMerge
                                       << (dir / "board.png").string()
                                       << "\n"
                                          "dump "
-                                      << (dir / "dump.json").string() << "\nquit\n";
+                                      << (dir / "dump.json").string()
+                                      << "\n"
+                                         // Taller than the design: more of the world above and below.
+                                         "resize 450 1000\n"
+                                         "frames 30\n"
+                                         "screenshot "
+                                      << (dir / "tall.png").string() << "\nquit\n";
     // A window wider than the column, as on a desktop.
     const std::string command = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() +
                                 "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (dir / "audio.raw").string() +
@@ -140,22 +147,36 @@ TEST(DesktopWindowTest, StartsOnTheTitleAndScriptedKeysMouseAndFingerBuyAndMerge
     // The window's picture is the board as the driver draws the same save in a window of that
     // size, far closer to it than to the title the window showed first (units bob, coins tick: a
     // tolerance, not equality).
+    // What the driver draws of the same game in a window of w x h.
+    auto drawn = [&again](int w, int h) {
+        again.Do("window " + std::to_string(w) + " " + std::to_string(h));
+        again.Do("wait 1");
+        gfx::Canvas still;
+        again.driver->RecordStill(still);
+        Image image(w, h);
+        const double scale = std::min(w / 720.0, h / 1280.0);
+        CairoRenderer().Render(
+            still, image.Surface(),
+            {scale, std::round((w - 720 * scale) / 2), std::round((h - 1280 * scale) / 2)});
+        return image;
+    };
     auto board = Image::ReadPng((dir / "board.png").string());
     auto title = Image::ReadPng((dir / "title.png").string());
     ASSERT_TRUE(board && title);
     EXPECT_EQ(board->Width(), 900);
     EXPECT_EQ(board->Height(), 700);
-    again.Do("window 900 700");
-    again.Do("wait 1");
-    gfx::Canvas still;
-    again.driver->RecordStill(still);
-    Image expected(900, 700);
-    const double scale = 700.0 / 1280;
-    CairoRenderer().Render(still, expected.Surface(), {scale, std::round((900 - 720 * scale) / 2), 0});
+    const Image expected = drawn(900, 700);
     const double toBoard = MeanDifference(*board, expected), toTitle = MeanDifference(*title, expected);
     std::cout << "mean difference to the driver's board: " << toBoard << ", the title's: " << toTitle << "\n";
     EXPECT_LT(toBoard, 6) << "the window shows the board";
     EXPECT_GT(toTitle, 3 * toBoard) << "and the title looked otherwise";
+    // Resized, it draws the column anew for the new shape.
+    auto tall = Image::ReadPng((dir / "tall.png").string());
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->Width(), 450);
+    EXPECT_EQ(tall->Height(), 1000);
+    const Image tallExpected = drawn(450, 1000);
+    EXPECT_LT(MeanDifference(*tall, tallExpected), 6) << "the resized window shows the board for its shape";
 
     // Sound went to the device: float samples, not all silent.
     const std::string audio = ReadAll(dir / "audio.raw");
@@ -171,6 +192,7 @@ TEST(DesktopWindowTest, StartsOnTheTitleAndScriptedKeysMouseAndFingerBuyAndMerge
         << ReadAll(dir / "out.txt");
     if (HasFailure()) {
         expected.WritePng((dir / "expected.png").string());
+        tallExpected.WritePng((dir / "tall-expected.png").string());
         std::cout << "the window's pictures and output are kept in " << dir << "\n";
     } else {
         fs::remove_all(dir);

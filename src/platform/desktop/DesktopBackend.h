@@ -102,6 +102,8 @@ class DesktopBackend : public Backend {
     // events carry), and back.
     void ToWindow(float lx, float ly, int& wx, int& wy) const;
     void ToLogical(float wx, float wy, float& lx, float& ly) const;
+    // Asks for a new size of the window (scripted play); the window's events bring it.
+    void Resize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
     // Moves the system's pointer to a point of the window (scripted play).
     void WarpPointer(int wx, int wy) { SDL_WarpMouseInWindow(window_, wx, wy); }
     // The window's size in its own points (touch positions are shares of it).
