@@ -1,8 +1,8 @@
-// The desktop game (build/…/mergeroll) as a player meets it: it opens on a private Xvfb, greets with
-// the title, scripted keys, mouse and finger (SDL events through the window's own path) play, buy and merge,
-// the window's picture shows the board as the headless driver draws it, before and after a resize,
-// the save lands in the XDG
-// data folder in the driver's --prefs format, and the sound goes into SDL's disk device.
+// The desktop game (build/…/mergeroll) as a player meets it: it opens on a private Xvfb and greets
+// with the title; scripted keys, mouse and finger (SDL events through the window's own path) play,
+// buy and merge; the window's picture shows the board as the headless driver draws it, before and
+// after a resize; the save lands in the XDG data folder in the driver's --prefs format; and the
+// sound goes into SDL's disk device.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
