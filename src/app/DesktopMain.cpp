@@ -1,7 +1,7 @@
 // mergeroll: the game in a desktop window (SDL2). The save lives in the user's data folder.
 //
 // A script of player actions can drive the window, for tests and demonstrations: --script FILE (or
-// MR_DESKTOP_SCRIPT=FILE), one action a line, each posted to SDL as the window's own mouse events,
+// MR_DESKTOP_SCRIPT=FILE), one action a line, each posted to SDL as the window's own input events,
 // so it takes the path a player's hand does:
 //   click NAME            press and release the mouse on the visible button (by handler) or widget NAME
 //   touch NAME            the same with a finger on the touch screen
