@@ -55,9 +55,11 @@ Image Driver::Screenshot() {
     gfx::Canvas still;
     RecordStill(still);
     const ScreenArea& area = device_.screen;
-    Image image(static_cast<int>(std::lround(area.Width())), static_cast<int>(std::lround(area.Height())));
+    const int w = static_cast<int>(std::lround(area.Width())),
+              h = static_cast<int>(std::lround(area.Height()));
+    Image image(w, h);
     CairoRenderer renderer;
-    renderer.Render(still, image.Surface(), {1, -area.left, -area.top});
+    renderer.Render(still, image.Surface(), RenderView::Fit(w, h));
     return image;
 }
 

@@ -82,7 +82,7 @@ Color Rgb(uint32_t hex) {
 // unless `middleTile`), with `inPlace` drawn at the middle's depth among the tiles (a trap, a hole)
 // and `onTop` over all of them (what stands on a tile), as the field orders them.
 Image Patch(const WorldTheme& w, bool middleDark, bool middleTile,
-             const std::function<void(Canvas&)>& inPlace, const std::function<void(Canvas&)>& onTop) {
+            const std::function<void(Canvas&)>& inPlace, const std::function<void(Canvas&)>& onTop) {
     const IsoCamera cam = Camera();
     Canvas c;
     c.BeginFrame();

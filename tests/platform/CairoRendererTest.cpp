@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -174,6 +175,105 @@ TEST(CairoRendererTest, TheAppIconIsTheCubeOnARoundedTileOrOnAFullSquareForLaunc
         EXPECT_EQ(c.r, edge.r) << x;
         EXPECT_EQ(c.b, edge.b) << x;
     }
+}
+
+// The box of pixels of `image` inside (x0, y0)-(x1, y1) whose alpha passes 128: x0 y0 x1 y1, or
+// all -1 when none does.
+std::vector<int> InkBox(const Image& image, int x0, int y0, int x1, int y1) {
+    std::vector<int> box{-1, -1, -1, -1};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (image.At(x, y).a > 128) {
+                if (box[0] < 0 || x < box[0]) box[0] = x;
+                if (box[1] < 0 || y < box[1]) box[1] = y;
+                box[2] = std::max(box[2], x);
+                box[3] = std::max(box[3], y);
+            }
+    return box;
+}
+
+TEST(CairoRendererTest, TextIsAlignedOnItsAnchorAndSqueezedIntoItsWidth) {
+    const Image r = Draw(400, 300, [](Canvas& c) {
+        c.FillColor({255, 255, 255, 255});
+        c.Text("Left", 20, 50, 40, gfx::TextAlign::Left);
+        c.Text("Right", 380, 120, 40, gfx::TextAlign::Right);
+        c.Text("A line far too long for its box", 200, 220, 40, gfx::TextAlign::Center, true, 120);
+    });
+    const auto left = InkBox(r, 0, 0, 400, 90), right = InkBox(r, 0, 90, 400, 160),
+               squeezed = InkBox(r, 0, 170, 400, 280);
+    EXPECT_NEAR(left[0], 22, 4) << "starts at its x";
+    EXPECT_NEAR((left[1] + left[3]) / 2.0, 50, 8) << "its y is the text's middle";
+    EXPECT_NEAR(right[2], 378, 4) << "ends at its x";
+    EXPECT_GE(squeezed[0], 200 - 62);
+    EXPECT_LE(squeezed[2], 200 + 62) << "squeezed into 120 pixels about its anchor";
+    EXPECT_GT(squeezed[2] - squeezed[0], 100);
+}
+
+TEST(CairoRendererTest, ShadowsFallBlurredAtTheirOffsetInScreenPixels) {
+    const Image r = Draw(200, 200, [](Canvas& c) {
+        c.Scale(2, 2);  // the offset and blur are not scaled with the drawing
+        c.Shadow(4, 20, 0, {0, 0, 0, 255});
+        c.FillRect(20, 20, 20, 20);  // 40..80 on screen
+        c.NoShadow();
+        c.FillRect(20, 60, 20, 20);
+    });
+    EXPECT_EQ(r.At(60, 60).a, 255);
+    EXPECT_GT(r.At(95, 60).a, 200) << "the shadow, 20 pixels to the right";
+    EXPECT_GT(r.At(101, 60).a, 40) << "softened past its edge";
+    EXPECT_LT(r.At(101, 60).a, 220);
+    EXPECT_EQ(r.At(110, 60).a, 0);
+    EXPECT_EQ(r.At(95, 140).a, 0) << "none once shadows are off";
+}
+
+// A picture is kept from its second use; later frames only show it. The renderer keeps what it was
+// given, as the page does, until the canvas drops it.
+TEST(CairoRendererTest, KeptPicturesLiveFromFrameToFrameUntilDropped) {
+    Canvas c;
+    CairoRenderer renderer;
+    auto frame = [&](bool draw) {
+        c.BeginFrame();
+        if (draw)
+            c.Picture(42, [&] {
+                c.Shadow(6, 0, 0, {0, 0, 0, 200});
+                c.FillRoundRect(10, 10, 60, 40, 8, {200, 40, 40, 255});
+            });
+        Image image(100, 100);
+        renderer.Render(c, image.Surface());
+        return image;
+    };
+    frame(true);
+    frame(true);  // recorded as a picture now
+    const Image shown = frame(true);
+    EXPECT_GE(c.CountOf(gfx::Op::PictureDraw), 1);
+    EXPECT_EQ(c.CountOf(gfx::Op::PictureBegin), 0) << "the third frame only shows it";
+    EXPECT_EQ(renderer.KeptPictures(), 1u);
+    EXPECT_EQ(shown.At(40, 30).r, 200) << "from the kept surface";
+    Image alone(100, 100);
+    CairoRenderer fresh;
+    fresh.Render(c, alone.Surface());
+    EXPECT_EQ(alone.At(40, 30).a, 0) << "a renderer that never got it has nothing to show";
+    c.ForgetPictures();
+    frame(false);
+    EXPECT_EQ(renderer.KeptPictures(), 0u) << "dropped when the canvas lets it go";
+}
+
+TEST(CairoRendererTest, AViewScalesTheBoxToFitTheWindowCentredOnWholePixels) {
+    const RenderView tall = RenderView::Fit(412, 915), wide = RenderView::Fit(1920, 1080);
+    EXPECT_NEAR(tall.scale, 412.0 / 720, 1e-9);
+    EXPECT_EQ(tall.ox, 0);
+    EXPECT_EQ(tall.oy, std::round((915 - 1280 * 412.0 / 720) / 2));
+    EXPECT_NEAR(wide.scale, 1080.0 / 1280, 1e-9);
+    EXPECT_EQ(wide.ox, std::round((1920 - 720 * 1080.0 / 1280) / 2));
+    Canvas c;
+    c.BeginFrame();
+    c.Clear({10, 20, 30, 255});
+    c.FillColor({255, 0, 0, 255});
+    c.FillRect(0, 0, 720, 1280);
+    Image window(1920, 1080);
+    CairoRenderer().Render(c, window.Surface(), wide);
+    EXPECT_EQ(window.At(5, 500).b, 30) << "Clear fills the whole window";
+    EXPECT_EQ(window.At(960, 500).r, 255) << "the box in the middle";
+    EXPECT_EQ(window.At(static_cast<int>(wide.ox) - 2, 500).r, 10);
 }
 
 }  // namespace

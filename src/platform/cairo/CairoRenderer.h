@@ -21,6 +21,9 @@ namespace mr {
 struct RenderView {
     double scale = 1;
     double ox = 0, oy = 0;
+    // A window of w x h device pixels: the 720 x 1280 box scaled to fit it whole and centred on
+    // whole pixels, as the page fits its canvas (the game draws the rest of the window itself).
+    static RenderView Fit(int w, int h);
 };
 
 // A picture in memory: a cairo image surface (premultiplied ARGB) with the reading and writing
@@ -83,6 +86,16 @@ class CairoRenderer {
     struct Picture;
     struct State;
     class Run;
+
+    // What text needs of the first font the families find, plain and bold: how far below a
+    // "middle" text's y its baseline lies, in ems (-1: not yet worked out), and whether its bold
+    // is made by thickening the plain face.
+    struct Face {
+        double middle = -1;
+        bool fakeBold = false;
+    };
+    const Face& FaceOf(bool bold);
+    Face faces_[2];
 
     std::map<int, std::shared_ptr<Picture>> pictures_;
     PangoContext* pango_ = nullptr;
