@@ -5,9 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
@@ -78,6 +86,67 @@ TEST(SynthTest, TheRecipesHoldEverySoundTheGamePlaysAndNoOther) {
         const std::string world = WorldThemeName(static_cast<E_WorldTheme>(t));
         EXPECT_NE(std::find(tunes.begin(), tunes.end(), world), tunes.end()) << world << " has a tune";
         EXPECT_EQ(SoundManager::ThemeMusicClip(static_cast<E_WorldTheme>(t)), "background_" + world);
+    }
+}
+
+// The page's synthesiser renders every recipe in Chromium (web/tests/sound-prints.mjs) and this one
+// natively: each pair must be alike, and each desktop sound nearer its own page twin than any other
+// page sound, so the two stay one synthesiser. Alike: loudness over time and audible length within
+// a sound distance of 1.2, and the zero-crossing pitch within a factor of 1.5 (noise through the
+// two engines' filters crosses zero a little differently; tones agree within a few per cent).
+TEST(SynthTest, ThePageAndTheDesktopSoundEveryRecipeAlike) {
+    namespace fs = std::filesystem;
+    const fs::path tools = fs::path(MR_SOURCE_DIR) / "web" / "node_modules" / "playwright-core";
+    const bool haveNode = fs::exists(tools) && std::system("command -v node >/dev/null 2>&1") == 0;
+    if (!haveNode && std::getenv("CI")) FAIL() << "node or web/node_modules missing";
+    if (!haveNode) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing";
+    const fs::path out =
+        fs::temp_directory_path() / ("mr-sound-prints-" + std::to_string(::getpid()) + ".json");
+    const std::string command =
+        "node '" + (fs::path(MR_SOURCE_DIR) / "web" / "tests" / "sound-prints.mjs").string() + "' '" +
+        (fs::path(MR_SOURCE_DIR) / "assets" / "sound" / "recipes.json").string() + "' '" + out.string() +
+        "' 2>&1";
+    std::string output;
+    int status = -1;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) output += buf;
+        status = pclose(p);
+    }
+    ASSERT_EQ(status, 0) << output;
+    std::ifstream in(out);
+    const auto page = nlohmann::json::parse(in);
+    fs::remove(out);
+
+    Synth synth(SoundRecipesJson(), RATE);
+    std::vector<std::string> names = synth.EffectNames();
+    for (const auto& t : synth.TuneNames())
+        names.push_back(t == "default" ? "background" : "background_" + t);
+    std::map<std::string, SoundPrint> pagePrints, ours;
+    for (const auto& n : names) {
+        ASSERT_TRUE(page.contains(n)) << n << " rendered by the page";
+        SoundPrint p;
+        p.envelope = page[n]["envelope"].get<std::vector<double>>();
+        p.peak = page[n]["peak"];
+        p.audible = page[n]["audible"];
+        p.pitch = page[n]["pitch"];
+        pagePrints[n] = p;
+        const bool effect = synth.HasEffect(n);
+        ours[n] = Fingerprint(synth.RenderAlone(n, effect ? 3 : 4), RATE);
+    }
+    EXPECT_EQ(page.size(), names.size()) << "the page plays no sound the desktop does not";
+    for (const auto& n : names) {
+        const SoundPrint &a = ours[n], &b = pagePrints[n];
+        SoundPrint samePitch = a;
+        samePitch.pitch = b.pitch;
+        EXPECT_LT(SoundDistance(samePitch, b), 1.2) << n << ": loudness over time and length";
+        EXPECT_LT(std::fabs(std::log(a.pitch / b.pitch)), std::log(1.5))
+            << n << ": pitch " << a.pitch << " here, " << b.pitch << " on the page";
+        const double own = SoundDistance(a, b);
+        for (const auto& m : names) {
+            if (m == n || synth.HasEffect(m) != synth.HasEffect(n)) continue;
+            EXPECT_LT(own, SoundDistance(a, pagePrints[m])) << n << " sounds more like the page's " << m;
+        }
     }
 }
 

@@ -507,11 +507,23 @@ void Synth::Render(float* out, int frames) {
 }
 
 std::vector<float> Synth::RenderAlone(const std::string& name, double seconds) {
+    // As the page's fingerprint renders one: an effect at 10 ms, a tune's steps from the start
+    // without its fade-in, on a fresh synthesiser with the same noise.
     Synth solo(impl_->recipes.dump(), rate_, 12345);
-    if (solo.HasEffect(name))
-        solo.PlayEffect(name, 1);
-    else
-        solo.PlayMusic(name, 1);
+    Impl& m = *solo.impl_;
+    auto effect = m.recipes["effects"].find(name);
+    if (effect != m.recipes["effects"].end()) {
+        for (const auto& v : *effect) m.PlayVoice(rate_, 0, 0.01, v, 1);
+    } else {
+        MusicBus bus;
+        bus.id = m.nextBus++;
+        bus.gain = bus.target = 1;
+        m.buses.push_back(bus);
+        const Tune& tune = m.TuneFor(name);
+        const double stepDur = 30.0 / tune.bpm;
+        for (int64_t k = 0; static_cast<double>(k) * stepDur < seconds; ++k)
+            m.PlayStep(rate_, bus.id, tune, k, static_cast<double>(k) * stepDur, stepDur);
+    }
     std::vector<float> out(static_cast<size_t>(std::ceil(seconds * rate_)));
     solo.Render(out.data(), static_cast<int>(out.size()));
     return out;
