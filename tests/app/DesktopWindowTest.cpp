@@ -29,24 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Mean difference of two pictures of one size, per channel (0 to 255).
-double MeanDifference(const Image& a, const Image& b) {
-    const auto pa = a.Rgba(), pb = b.Rgba();
-    if (pa.size() != pb.size() || pa.empty()) return 255;
-    double sum = 0;
-    for (size_t i = 0; i < pa.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c)
-            sum += std::abs(static_cast<int>(pa[i + c]) - static_cast<int>(pb[i + c]));
-    return sum / (static_cast<double>(pa.size()) / 4 * 3);
-}
-
 TEST(DesktopSavePathTest, TheSaveGoesToTheXdgDataFolderOrTheHomesLocalShare) {
     const struct {
         const char *xdg, *home, *path;
@@ -79,6 +61,24 @@ TEST(DesktopKeysTest, DesktopKeysGoToTheGameByTheirWebNames) {
 }
 
 #ifdef MR_DESKTOP_PATH
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Mean difference of two pictures of one size, per channel (0 to 255).
+double MeanDifference(const Image& a, const Image& b) {
+    const auto pa = a.Rgba(), pb = b.Rgba();
+    if (pa.size() != pb.size() || pa.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < pa.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            sum += std::abs(static_cast<int>(pa[i + c]) - static_cast<int>(pb[i + c]));
+    return sum / (static_cast<double>(pa.size()) / 4 * 3);
+}
+
 TEST(DesktopWindowTest, StartsOnTheTitleAndScriptedKeysMouseAndFingerBuyAndMergeOnTheBoardWithSound) {
     const fs::path dir = fs::temp_directory_path() / ("mr-desktop-" + std::to_string(::getpid()));
     fs::remove_all(dir);
