@@ -98,7 +98,10 @@ TEST(SynthTest, ThePageAndTheDesktopSoundEveryRecipeAlike) {
     namespace fs = std::filesystem;
     const fs::path tools = fs::path(MR_SOURCE_DIR) / "web" / "node_modules" / "playwright-core";
     const bool haveNode = fs::exists(tools) && std::system("command -v node >/dev/null 2>&1") == 0;
-    if (!haveNode && std::getenv("CI")) FAIL() << "node or web/node_modules missing";
+    // CI has both, unless it was told to leave the browser out.
+    const char* skipWeb = std::getenv("MR_SKIP_WEB");
+    const bool required = std::getenv("CI") && !(skipWeb && std::string(skipWeb) == "1");
+    if (!haveNode && required) FAIL() << "node or web/node_modules missing";
     if (!haveNode) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing";
     const fs::path out =
         fs::temp_directory_path() / ("mr-sound-prints-" + std::to_string(::getpid()) + ".json");
