@@ -1,6 +1,8 @@
 // The headless driver's script reader on any text, run against a fresh game. The driver has no
 // parse step apart from running a command (each command reads its own arguments), so the script is
-// run for real; only `wait` is held to a short total, since a long wait is a long run, not a fault.
+// run for real; only `wait` is held to a short total, since a long wait is a long run, not a fault,
+// and `screenshot` is left out: it writes a file wherever its line says (the renderer has tests of
+// its own).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +27,7 @@ std::string WithinWaitBudget(const std::string& script) {
         std::string name, arg;
         words >> name >> arg;
         double seconds = 0;
+        if (name == "screenshot") continue;
         if (name == "wait" && mr::ParseNumberArg(arg, seconds) && seconds > 0) {
             if (waited + seconds > MAX_WAIT_SECONDS) continue;
             waited += seconds;

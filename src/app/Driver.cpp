@@ -187,7 +187,13 @@ void Driver::AddCoreCommands() {
             err = "window takes a width and a height (1 to 10000)";
             return false;
         }
-        device_.screen = ScreenArea::ForWindow(static_cast<float>(w), static_cast<float>(h));
+        const ScreenArea area = ScreenArea::ForWindow(static_cast<float>(w), static_cast<float>(h));
+        // Past a few design boxes a window is no phone or desktop, and its screenshot no picture.
+        if (area.Width() > 4 * ScreenArea::DESIGN_W || area.Height() > 4 * ScreenArea::DESIGN_H) {
+            err = "window is too narrow or too wide (at most 4 of the 720 x 1280 box across or down)";
+            return false;
+        }
+        device_.screen = area;
         Wait(FRAME);  // laid out for it
         return true;
     });

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "game/ScoreManager.h"
 #include "platform/cairo/CairoRenderer.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
@@ -261,16 +264,7 @@ class ScreenWalk {
         g.Do("tap ButtonPlayGameLevel");
         g.UntilRunnersGo();
         Capture(g, "run");
-        std::string top = "GamePanel";
-        for (int i = 0; i < 120 && top != "EndPanel"; ++i) {
-            g.Do("wait 0.5");
-            const auto dialogs = g.Dump()["dialogs"];
-            const std::string now = dialogs.empty() ? "" : dialogs.back().get<std::string>();
-            if (now == top) continue;
-            top = now;
-            g.Do("wait 0.8");  // past its opening
-            Capture(g, "run-" + top);
-        }
+        EXPECT_EQ(UntilTheEndCard(g, "run-"), "EndPanel") << "the Level run came to its end card";
         // What the end card opens in its place (its buttons hide it as they open these).
         auto* end = ui::As<ui::Panel>(g.app->GetEngine().FindByName("EndPanel"));
         ASSERT_NE(end, nullptr);
@@ -301,7 +295,30 @@ class ScreenWalk {
         g.Do("tap BtnPause");
         g.Do("wait 0.6");
         Capture(g, "PausePanel");
-        EXPECT_EQ(top, "EndPanel") << "the run came to its end card";
+        // Far enough along for the revive offer when the runner falls.
+        g.Ctx().Score().SetScore(500);
+        g.Do("tap BtnUnPause");
+        g.Do("wait 0.5");
+        UntilTheEndCard(g, "endless-");
+        EXPECT_TRUE(std::find(names.begin(), names.end(),
+                              std::string(window_.name) + "-endless-RevivePanel") != names.end())
+            << "the revive offer came up";
+    }
+
+    // Lets a run go on alone, capturing each screen or dialog it brings up on the way, up to its
+    // end card; the topmost dialog at the last look.
+    std::string UntilTheEndCard(testing::GameSession& g, const std::string& prefix) {
+        std::string top = "GamePanel";
+        for (int i = 0; i < 120 && top != "EndPanel"; ++i) {
+            g.Do("wait 0.5");
+            const auto dialogs = g.Dump()["dialogs"];
+            const std::string now = dialogs.empty() ? "" : dialogs.back().get<std::string>();
+            if (now == top) continue;
+            top = now;
+            g.Do("wait 0.8");  // past its opening
+            Capture(g, prefix + top);
+        }
+        return top;
     }
 
     std::vector<std::string> names, unseen, visited;
@@ -332,12 +349,16 @@ bool ReplayInBrowser(const std::string& command) {
     return status == 0;
 }
 
-// The browser side needs node and the browser test tools; CI has both, elsewhere a test without
-// them is skipped.
+// The browser side needs node and the browser test tools; CI has both (unless told to leave the
+// browser out, MR_SKIP_WEB=1), elsewhere a test without them is skipped.
+inline bool BrowserRequired() {
+    const char* skipWeb = std::getenv("MR_SKIP_WEB");
+    return std::getenv("CI") && !(skipWeb && std::string(skipWeb) == "1");
+}
 #define MR_REPLAY_OR_SKIP(dir)                                                                    \
     do {                                                                                          \
         const std::string command = ReplayCommand(dir);                                           \
-        if (command.empty() && std::getenv("CI")) FAIL() << "node or web/node_modules missing";   \
+        if (command.empty() && BrowserRequired()) FAIL() << "node or web/node_modules missing";   \
         if (command.empty()) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing"; \
         if (!ReplayInBrowser(command)) return;                                                    \
     } while (false)
@@ -531,6 +552,29 @@ TEST(ScreenshotTest, TheDrawingOrderCheckFindsADialogDrawnUnderAnother) {
     const std::vector<std::string> unseen = UnseenButtons(g);
     EXPECT_NE(std::find(unseen.begin(), unseen.end(), "ButtonClose"), unseen.end());
     EXPECT_EQ(unseen.size(), buttons.size()) << "none of the settings' buttons shows";
+}
+
+TEST(ScreenshotTest, AScreenshotCoversTheWholeWindowTheGameIsLaidOutFor) {
+    testing::GameSession g({.warmup = 0, .draw = true});
+    g.Do("wait 0.5");
+    const Image box = g.driver->Screenshot();
+    EXPECT_EQ(box.Width(), 720);
+    EXPECT_EQ(box.Height(), 1280);
+    g.Do("window 412 915");
+    const Image phone = g.driver->Screenshot();
+    EXPECT_EQ(phone.Width(), 720);
+    EXPECT_EQ(phone.Height(), 1599) << "the phone's shape at one pixel per logical pixel";
+    EXPECT_EQ(phone.At(360, 3).a, 255) << "drawn to the window's top edge";
+    EXPECT_EQ(phone.At(360, 1596).a, 255) << "and its bottom one";
+    const fs::path file =
+        fs::temp_directory_path() / ("mergeroll-shot-" + std::to_string(::getpid()) + ".png");
+    g.Do("screenshot " + file.string());
+    const auto read = Image::ReadPng(file.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Rgba(), phone.Rgba()) << "the file holds the frame on screen";
+    fs::remove(file);
+    EXPECT_NE(g.Fails("window 1 10000").find("too narrow"), std::string::npos);
+    EXPECT_NE(g.Fails("screenshot /nonexistent-folder/x.png").find("cannot write"), std::string::npos);
 }
 
 TEST(ScreenshotTest, EveryScreenDrawsTheSameNativelyAndInTheBrowserAndShowsEveryButtonItTakes) {
