@@ -217,11 +217,7 @@ void DesktopBackend::Resized() {
     pxW_ = std::max(1, pxW_);
     pxH_ = std::max(1, pxH_);
     // As the page fits its canvas: the design box whole, centred on whole pixels.
-    const double s = std::min(pxW_ / static_cast<double>(ScreenArea::DESIGN_W),
-                              pxH_ / static_cast<double>(ScreenArea::DESIGN_H));
-    view_.scale = s;
-    view_.ox = std::round((pxW_ - ScreenArea::DESIGN_W * s) / 2);
-    view_.oy = std::round((pxH_ - ScreenArea::DESIGN_H * s) / 2);
+    view_ = RenderView::Fit(pxW_, pxH_);
     screen_ = ScreenArea::ForWindow(static_cast<float>(pxW_), static_cast<float>(pxH_));
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ =
