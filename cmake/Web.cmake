@@ -7,6 +7,7 @@ set(MR_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
 set(MR_WEB_JS
     "${MR_WEB_DIR}/js/canvas-replay.js"
     "${MR_WEB_DIR}/js/input.js"
+    "${MR_SOUND_RECIPES_JS}"
     "${MR_WEB_DIR}/js/audio.js"
     "${MR_WEB_DIR}/js/services.js"
     "${MR_WEB_DIR}/js/shell.js"

@@ -12,9 +12,11 @@ mode="${1:-test}"
 PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn terser nodejs python3 pkg-config libcairo2-dev
            libpango1.0-dev)
 # clang-14 and its runtimes build the sanitizer run and the fuzz targets; strace lets a test watch
-# the order of a save's system calls.
+# the order of a save's system calls. SDL2 makes the desktop window, which its test opens on a
+# private Xvfb.
 NATIVE_PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
-             clang-14 libclang-rt-14-dev strace zlib1g-dev pkg-config libcairo2-dev libpango1.0-dev)
+             clang-14 libclang-rt-14-dev strace zlib1g-dev pkg-config libcairo2-dev libpango1.0-dev libsdl2-dev
+             xvfb)
 case "$mode" in
   play) PKGS=("${PLAY_PKGS[@]}") ;;
   test)

@@ -5,7 +5,7 @@
 
 namespace mr {
 
-// Runs one game on a display-driven backend (the browser; a desktop window later). The backend
+// Runs one game on a display-driven backend (the browser, the desktop window). The backend
 // calls Refresh at every refresh of its display; the pacer decides whether a game frame is due,
 // the frame runs and is presented, and the input the backend hands back goes into the game's queue
 // for the next frame. Nothing else drives the game: one frame function for every such loop.

@@ -136,6 +136,24 @@ class AppShell {
     virtual void Install() = 0;
 };
 
+// What the device around the game can do. Game code asks these, never which device it is, so a new
+// backend says what it offers instead of being matched by name.
+struct PlatformCapabilities {
+    // The game is an app a player opens: it greets them with its title once per start. Scripted
+    // and test sessions start on the board.
+    bool titleScreen = false;
+    // Who answers the game's own sponsor break that stands in for rewarded videos.
+    enum class AdPlugin {
+        Player,     // a person in front of the screen watches or closes it
+        Simulated,  // the simulated ad world says whether one is available and a simulated viewer answers
+    };
+    AdPlugin adPlugin = AdPlugin::Simulated;
+    // The shell can put a text on the device's clipboard (the settings' "Copy save").
+    bool clipboard = false;
+    // The device may offer to install the game as an app (the settings' install row).
+    bool install = false;
+};
+
 // Everything the game asks of the device besides drawing and saves. This is all game code sees of
 // the platform; a backend (platform/Backend.h) fills it in and app/ hands it to the game.
 struct PlatformServices {
@@ -151,7 +169,7 @@ struct PlatformServices {
     PictureShare* share = nullptr;                 // null: the device cannot offer pictures
     DeviceNotifications* notifications = nullptr;  // null: the device has no notifications
     AppShell* shell = nullptr;                     // null: no shell around the game (bare tests)
-    std::string platformKind = "web";              // "web", "headless", "android", "ios"
+    PlatformCapabilities capabilities;
     std::string deviceModel = "unknown";
     std::string osText = "unknown";
     std::string systemLanguage = "en";

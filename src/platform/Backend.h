@@ -23,8 +23,8 @@ class InputSink {
 };
 
 // Everything one platform gives the game, in one place. A backend lives in its own folder and CMake
-// target (platform/headless: mergeroll_headless, platform/web: mergeroll_web, a desktop window
-// later); app/ picks one, hands its services and preference store to GameApp and runs the frame
+// target (platform/headless: mergeroll_headless, platform/web: mergeroll_web, platform/desktop:
+// mergeroll); app/ picks one, hands its services and preference store to GameApp and runs the frame
 // loop on it. Game code never sees a backend: it reads PlatformServices and PrefStore.
 class Backend {
   public:

@@ -106,7 +106,7 @@ void SaveTransferDialog::ButtonCopySave() {
     ctx_.scene.onSaveRequested.Invoke();
     ctx_.prefs.Flush();
     exported_ = SaveTransfer::Export(ctx_.prefs.Values());
-    if (!ctx_.platform.shell) {
+    if (!ctx_.platform.shell || !ctx_.platform.capabilities.clipboard) {
         // No clipboard to put it on: the file is the way out.
         Open("copyFailed", "LABEL_Save_Copy_Title", ctx_.loc.Get("LABEL_Save_Copy_Failed"));
         return;

@@ -174,7 +174,7 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
 void SettingPanel::LayOut() {
     const AppShell* shell = ctx_.platform.shell;
     supportRow->SetActive(tools_.HasSupport());
-    installRow->SetActive(shell && shell->InstallOffered());
+    installRow->SetActive(ctx_.platform.capabilities.install && shell && shell->InstallOffered());
     rows_[SAVE_ROW]->SetActive(shell != nullptr);
     // Whether the browser may clear the save, once it has answered. A browser that cannot promise
     // to keep it is the likeliest to clear it: the line says so too, and names the copy that

@@ -66,7 +66,7 @@ StartPanel::StartPanel(GameContext& ctx, GameManager& game)
     auto& statics = ctx.process.Get<StartPanelStatics>();
     if (!statics.offered) {
         statics.offered = true;
-        if (ctx.platform.platformKind == "web") Show();
+        if (ctx.platform.capabilities.titleScreen) Show();
     }
 }
 

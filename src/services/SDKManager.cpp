@@ -31,9 +31,9 @@ SDKManager::SDKManager(GameContext& ctx, Options options)
     // every platform shows, stacks and closes them the same way.
     sponsorBreak_ = Add<SponsorBreakOverlay>(ctx_);
     SetProvider(sponsorBreak_);
-    if (ctx_.platform.platformKind != "web") {
-        // Off the page the simulated ad world says whether there is a break (none offline, as
-        // with the simulated networks), and a simulated viewer answers it.
+    if (ctx_.platform.capabilities.adPlugin == PlatformCapabilities::AdPlugin::Simulated) {
+        // Without a player in front of the screen the simulated ad world says whether there is a break (none
+        // offline, as with the simulated networks), and a simulated viewer answers it.
         sponsorBreak_->available = [this] {
             const bool online = !ctx_.platform.networkReachable || ctx_.platform.networkReachable();
             return online && ctx_.process.Get<SimulatedAdStatics>().next != SimulatedAdStatics::Outcome::None;

@@ -195,6 +195,36 @@ TEST(AppShellScenarioTest, TheSettingsSayWhetherTheSaveIsProtectedAndOfferInstal
     EXPECT_EQ(g.device.shell.installs, 1);
 }
 
+// The settings go by what the device says it can do, whatever its shell answers: a device that
+// cannot install (a desktop window) never shows the install row, and one without a clipboard sends
+// "Copy save" straight to the file.
+TEST(AppShellScenarioTest, TheSettingsOfferOnlyWhatTheDeviceSaysItCanDo) {
+    const struct {
+        bool install, clipboard;
+    } devices[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& d : devices) {
+        SCOPED_TRACE(std::string("install ") + (d.install ? "yes" : "no") + ", clipboard " +
+                     (d.clipboard ? "yes" : "no"));
+        testing::GameSession g({.platform = [&d](PlatformServices& p) {
+            p.capabilities.install = d.install;
+            p.capabilities.clipboard = d.clipboard;
+        }});
+        g.device.shell.installOffered = true;
+        g.Ctx().Game().settingPanel->Show();
+        g.Do("wait 0.5");
+        const auto buttons = g.Dump()["buttons"];
+        const bool install = std::find(buttons.begin(), buttons.end(), "ButtonInstall") != buttons.end();
+        EXPECT_EQ(install, d.install);
+        g.Do("tap ButtonCopySave");
+        EXPECT_EQ(!g.device.shell.clipboard.empty(), d.clipboard)
+            << "the clipboard is asked only where there is one";
+        EXPECT_TRUE(g.DialogOpen("SaveTransferDialog"));
+        const auto texts = g.Dump()["buttons"];
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "ButtonDownloadSave"), texts.end())
+            << "the file is offered";
+    }
+}
+
 TEST(AppShellScenarioTest, SpaceAndEnterTurnTheRunnerAndEscapePausesARunThatCanPause) {
     Shell g(PrefMap{{LevelDataManager::KEY_GAME_LEVEL, "6"}});
     g.Do("tap ButtonPlayEndless");

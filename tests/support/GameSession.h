@@ -45,7 +45,8 @@ struct SessionOptions {
     PrefMap* save = nullptr;  // shared save; a fresh install in memory when null
     PrefMap seedValues;       // values the install starts with (when no shared save is given)
     uint64_t seed = 5;
-    std::string platformKind = "headless";
+    std::string platformKind =
+        "headless";  // "web": the game as a page offers it (title, a player's sponsor breaks)
     std::string language = "en";
     bool reducedMotion = false;
     int64_t clockMs = 0;                              // device clock at launch; 0 keeps the headless default
@@ -80,7 +81,11 @@ class GameSession {
         disk = backend.get();
         opts.prefs = std::move(backend);
         opts.platform = device.Services();
-        opts.platform.platformKind = o.platformKind;
+        if (o.platformKind == "web") {
+            // What a page offers: the title at start and a player who answers the sponsor breaks.
+            opts.platform.capabilities.titleScreen = true;
+            opts.platform.capabilities.adPlugin = PlatformCapabilities::AdPlugin::Player;
+        }
         opts.platform.systemLanguage = o.language;
         opts.platform.reducedMotion = o.reducedMotion;
         if (o.platform) o.platform(opts.platform);

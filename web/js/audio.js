@@ -75,169 +75,37 @@ var MRAudio = (function () {
       if (list[i] !== null) tone(dest, t + i * step, midi(list[i]), len || step * 1.5, type, vol, o);
   }
 
-  // ---- effects: each recognisably its own ------------------------------------------------------
+  // ---- the recipes -------------------------------------------------------------------------
+  // Every effect, the drum kit and each world's tune are data, assets/sound/recipes.json, which the
+  // build puts before this script as MRSoundRecipes; the desktop synthesiser plays the same file.
+  var RECIPES = MRSoundRecipes;
+  var TUNES = RECIPES.tunes, KIT = RECIPES.drumKit;
 
-  var FX = {
-    // Battle search count step: a dry double tick.
-    button: function (d, t, v) {
-      tone(d, t, 480, 0.07, "square", 0.2 * v, { filter: 1600 });
-      tone(d, t + 0.12, 480, 0.07, "square", 0.16 * v, { filter: 1600 });
-    },
-    // The three click sounds: the same family, three pitches and shapes.
-    button1: function (d, t, v) { tone(d, t, 660, 0.08, "triangle", 0.5 * v, { slide: 990, slideTime: 0.03 }); },
-    button2: function (d, t, v) { tone(d, t, 740, 0.08, "triangle", 0.5 * v, { slide: 520, slideTime: 0.05 }); },
-    button3: function (d, t, v) {
-      tone(d, t, 880, 0.05, "sine", 0.45 * v);
-      tone(d, t + 0.04, 1175, 0.06, "sine", 0.35 * v);
-    },
-    // Refused: two low buzzes going down.
-    buttonWrong: function (d, t, v) {
-      tone(d, t, 220, 0.12, "sawtooth", 0.25 * v, { filter: 1200 });
-      tone(d, t + 0.13, 165, 0.18, "sawtooth", 0.25 * v, { filter: 900 });
-    },
-    // Fill pick-up: quick rising arpeggio.
-    item: function (d, t, v) { notes(d, t, [79, 83, 86, 91], 0.06, "triangle", 0.35 * v, 0.16); },
-    // Invincibility: shimmering upward sweep with vibrato.
-    invincible: function (d, t, v) {
-      tone(d, t, 400, 0.6, "sawtooth", 0.18 * v, { slide: 1600, slideTime: 0.5, vibrato: 12, filter: 3000 });
-      tone(d, t, 600, 0.6, "square", 0.08 * v, { slide: 2400, slideTime: 0.5, filter: 4000 });
-    },
-    // Coin: the classic two-note ding.
-    coin: function (d, t, v) {
-      tone(d, t, midi(83), 0.07, "square", 0.2 * v, { filter: 5000 });
-      tone(d, t + 0.06, midi(88), 0.25, "square", 0.2 * v, { filter: 5000 });
-    },
-    // Rolling step / hop: a short soft thump with a pitch drop.
-    jump: function (d, t, v) {
-      tone(d, t, 300, 0.09, "sine", 0.5 * v, { slide: 120, slideTime: 0.08 });
-      noise(d, t, 0.05, 0.12 * v, "lowpass", 900);
-    },
-    // Thorns: a sharp metallic scrape.
-    thornTrap: function (d, t, v) {
-      noise(d, t, 0.18, 0.4 * v, "highpass", 3000, { q: 4 });
-      tone(d, t, 1800, 0.15, "sawtooth", 0.12 * v, { slide: 900 });
-    },
-    // Trap death: a crunch then a low blow.
-    trap: function (d, t, v) {
-      noise(d, t, 0.25, 0.5 * v, "lowpass", 1500, { sweep: 200 });
-      tone(d, t, 140, 0.35, "square", 0.25 * v, { slide: 50, filter: 800 });
-    },
-    // Falling: a long whistle going down.
-    falling: function (d, t, v) { tone(d, t, 1200, 0.9, "sine", 0.35 * v, { slide: 150, slideTime: 0.85, vibrato: 7 }); },
-    // Prize: a bright fanfare.
-    prize: function (d, t, v) {
-      notes(d, t, [72, 76, 79], 0.09, "square", 0.15 * v, 0.12, { filter: 4000 });
-      tone(d, t + 0.27, midi(84), 0.5, "square", 0.18 * v, { filter: 4000, vibrato: 6 });
-    },
-    // Gift opening: a paper rustle then a sparkle.
-    opengift: function (d, t, v) {
-      noise(d, t, 0.2, 0.3 * v, "bandpass", 2500, { sweep: 6000 });
-      notes(d, t + 0.15, [84, 88, 91, 96], 0.05, "sine", 0.25 * v, 0.2);
-    },
-    // Scroll tap: a tiny tick.
-    scrolltap: function (d, t, v) { tone(d, t, 1500, 0.03, "sine", 0.3 * v); },
-    // Banner: a whoosh.
-    banner: function (d, t, v) { noise(d, t, 0.4, 0.35 * v, "bandpass", 500, { sweep: 4000, q: 2, attack: 0.15 }); },
-    // Character by video: a magical rising chord.
-    watchAdsToChar: function (d, t, v) {
-      notes(d, t, [67, 71, 74, 79, 83], 0.06, "triangle", 0.25 * v, 0.4);
-    },
-    // Coins by video or sale: a cascade of coin pings.
-    watchAdsToCoin: function (d, t, v) {
-      for (var i = 0; i < 5; i++) tone(d, t + i * 0.06, midi(88 + (i % 2) * 3), 0.12, "square", 0.12 * v, { filter: 5000 });
-    },
-    // Finish line: a short victory phrase.
-    levelWin: function (d, t, v) {
-      notes(d, t, [67, 72, 76, null, 72, 79], 0.1, "square", 0.16 * v, 0.14, { filter: 3500 });
-    },
-    // Level up: an ascending major run with a held top.
-    levelUp: function (d, t, v) {
-      notes(d, t, [60, 64, 67, 72, 76], 0.07, "triangle", 0.3 * v, 0.12);
-      tone(d, t + 0.35, midi(79), 0.6, "triangle", 0.3 * v, { vibrato: 5 });
-    },
-    // New character: bell chord.
-    unlockNewChar: function (d, t, v) {
-      [72, 76, 79, 84].forEach(function (n, i) { tone(d, t + i * 0.02, midi(n), 1.0, "sine", 0.2 * v); });
-      tone(d, t, midi(96), 0.5, "sine", 0.08 * v);
-    },
-    // End screen, won: a big chord swell.
-    screenWin: function (d, t, v) {
-      [60, 67, 76].forEach(function (n) { tone(d, t, midi(n), 0.9, "sawtooth", 0.1 * v, { filter: 2500, attack: 0.05 }); });
-      notes(d, t + 0.1, [84, 88, 91], 0.1, "square", 0.1 * v, 0.2, { filter: 4000 });
-    },
-    // End screen, lost: a sad falling phrase.
-    screenFail: function (d, t, v) {
-      notes(d, t, [67, 66, 65, 64], 0.18, "triangle", 0.3 * v, 0.25);
-      tone(d, t + 0.72, midi(52), 0.6, "sawtooth", 0.12 * v, { filter: 800, vibrato: 5 });
-    },
-    // Big gem: crystalline high pings.
-    getBigGem: function (d, t, v) {
-      [96, 100, 103, 108].forEach(function (n, i) { tone(d, t + i * 0.05, midi(n), 0.4, "sine", 0.18 * v); });
-    },
-    // Big coin pile: lower and heavier than the single coin.
-    getBigCoin: function (d, t, v) {
-      for (var i = 0; i < 8; i++) tone(d, t + i * 0.04, midi(79 + (i * 5) % 12), 0.15, "square", 0.1 * v, { filter: 4000 });
-      noise(d, t, 0.3, 0.15 * v, "highpass", 6000);
-    },
-    // New tip: a soft two-tone chime.
-    newTipSound: function (d, t, v) {
-      tone(d, t, midi(81), 0.35, "sine", 0.3 * v);
-      tone(d, t + 0.12, midi(86), 0.45, "sine", 0.3 * v);
-    },
-    // Merge: a bubbly upward pop.
-    mergeNew: function (d, t, v) {
-      tone(d, t, 300, 0.18, "sine", 0.5 * v, { slide: 900, slideTime: 0.12 });
-      tone(d, t + 0.08, midi(84), 0.2, "triangle", 0.25 * v);
-    },
-    // Buy: a cash-register click and ring.
-    mergeBuy: function (d, t, v) {
-      noise(d, t, 0.04, 0.3 * v, "highpass", 4000);
-      tone(d, t + 0.03, midi(86), 0.18, "square", 0.14 * v, { filter: 4500 });
-      tone(d, t + 0.09, midi(93), 0.25, "square", 0.12 * v, { filter: 4500 });
-    },
-    // Wheel button: a chunky lever pull.
-    gachaButton: function (d, t, v) {
-      tone(d, t, 180, 0.15, "square", 0.25 * v, { slide: 90, filter: 1500 });
-      noise(d, t, 0.08, 0.25 * v, "lowpass", 2000);
-    },
-    // Wheel spinning: a fast run of clicks slowing down.
-    gachaWheel: function (d, t, v) {
-      var at = 0, gap = 0.04;
-      for (var i = 0; i < 18; i++) { tone(d, t + at, 1200, 0.025, "square", 0.12 * v, { filter: 3000 }); at += gap; gap *= 1.12; }
-    },
-    // Wheel result: a happy major triad.
-    gachaOK: function (d, t, v) {
-      notes(d, t, [76, 79, 84], 0.08, "triangle", 0.3 * v, 0.3);
-      tone(d, t + 0.24, midi(88), 0.5, "sine", 0.2 * v);
+  // One voice of a recipe at time t, at volume v: a tone, a noise burst or a run of notes.
+  function voice(dest, t, r, v) {
+    var at = t + (r.at || 0);
+    if (r.kind === "tone") {
+      tone(dest, at, r.midi !== undefined ? midi(r.midi) : r.hz, r.dur, r.wave, r.vol * v, r);
+    } else if (r.kind === "noise") {
+      noise(dest, at, r.dur, r.vol * v, r.pass, r.hz, r);
+    } else if (r.kind === "notes") {
+      var list = r.midi || r.hz, len = r.len || r.step * 1.5, offset = 0, gap = r.step;
+      for (var i = 0; i < list.length; i++) {
+        var when = r.grow ? at + offset : at + i * r.step;
+        if (list[i] !== null) tone(dest, when, r.midi ? midi(list[i]) : list[i], len, r.wave, r.vol * v, r);
+        offset += gap;
+        if (r.grow) gap *= r.grow;
+      }
     }
-  };
+  }
+
+  var FX = {};
+  Object.keys(RECIPES.effects).forEach(function (name) {
+    var voices = RECIPES.effects[name];
+    FX[name] = function (d, t, v) { for (var i = 0; i < voices.length; i++) voice(d, t, voices[i], v); };
+  });
 
   // ---- music: a small step sequencer, one tune per world --------------------------------------
-  // A tune: tempo, root note, scale, melody and bass as text (one character per eighth note:
-  // a scale degree 0-9 or a-e above, "." rest, "-" hold), a drum line and the instruments.
-  var TUNES = {
-    Snow: { bpm: 96, root: 72, scale: [0, 2, 4, 7, 9], lead: "sine", bass: "triangle", bell: true,
-      mel: "4-3-2-0-1-2-3---4-5-4-2-1---0---", bas: "0---0---3---3---4---4---0---2---",
-      drums: { k: "x.......x.......", h: "....x.......x..." } },
-    Christmas: { bpm: 126, root: 67, scale: [0, 2, 4, 5, 7, 9, 11], lead: "square", bass: "triangle", bell: true,
-      mel: "2.2.2---2.2.2---2.4.0.1.2-------", bas: "0.4.0.4.3.5.3.5.0.4.0.4.4.6.4.6.",
-      drums: { k: "x...x...x...x...", h: "xxxxxxxxxxxxxxxx" } },
-    Halloween: { bpm: 92, root: 62, scale: [0, 2, 3, 5, 7, 8, 11], lead: "sawtooth", bass: "square", filter: 1400,
-      mel: "0-2-3-6-7---6-4-5-4-3-2-0-----.", bas: "0.0.0.0.5.5.5.5.3.3.3.3.4.4.6.6.",
-      drums: { k: "x.....x.x.......", h: "......x.......x." } },
-    DuChang: { bpm: 118, root: 65, scale: [0, 2, 4, 5, 7, 9, 10], lead: "square", bass: "sawtooth", filter: 2400,
-      mel: "4.4.6.4.7-6-4---3.3.5.3.6-5-3---", bas: "0.2.4.5.6.5.4.2.3.5.6.7.8.7.6.5.",
-      drums: { k: "x...x...x...x...", h: "..x...x...x...x." } },
-    Jungle: { bpm: 112, root: 64, scale: [0, 3, 5, 7, 10], lead: "sine", bass: "triangle", marimba: true,
-      mel: "0.2.3.2.4.3.2...5.4.3.2.3.2.0...", bas: "0..0..3.0..0..4.0..0..3.2..2..1.",
-      drums: { k: "x..x..x...x..x..", h: "x.x.x.x.x.x.x.x.", t: "......x.......xx" } },
-    Japan: { bpm: 84, root: 69, scale: [0, 1, 5, 7, 8], lead: "triangle", bass: "sine", pluck: true,
-      mel: "4-3-2---1-2-0---3-4-5-4-3-2-1---", bas: "0-------2-------3-------0-------",
-      drums: { k: "x.......x.......", h: "........x......." } },
-    "default": { bpm: 110, root: 67, scale: [0, 2, 4, 5, 7, 9, 11], lead: "square", bass: "triangle", filter: 3000,
-      mel: "0.2.4.7.6-4-5---4.2.3.1.2-------", bas: "0...0...5...5...3...3...4...4...",
-      drums: { k: "x...x...x...x...", h: "..x...x...x...x." } }
-  };
 
   var music = { name: null, want: null, tune: null, gain: null, step: 0, next: 0, volume: 0.6, playing: false };
 
@@ -269,9 +137,7 @@ var MRAudio = (function () {
     var b = degree(tune, bc);
     if (b !== null) tone(d, t, midi(b - 24), held(tune.bas, i % tune.bas.length) * stepDur * 0.9, tune.bass, 0.16, { filter: 900, attack: 0.01 });
     var dr = tune.drums, di = i % 16;
-    if (dr.k && dr.k[di] === "x") tone(d, t, 150, 0.16, "sine", 0.5, { slide: 45, slideTime: 0.12 });
-    if (dr.h && dr.h[di] === "x") noise(d, t, 0.04, 0.08, "highpass", 7000);
-    if (dr.t && dr.t[di] === "x") tone(d, t, 220, 0.12, "sine", 0.3, { slide: 140 });
+    for (var drum in KIT) if (dr[drum] && dr[drum][di] === "x") voice(d, t, KIT[drum], 1);
   }
 
   function tuneFor(name) {

@@ -19,8 +19,13 @@ PlatformServices HeadlessPlatform::Services() {
     s.share = &share;
     s.notifications = &notifications;
     s.shell = &shell;
+    // Scripted: no title, a simulated viewer, and a recording shell with a clipboard and an install
+    // offer the tests switch.
+    s.capabilities = {.titleScreen = false,
+                      .adPlugin = PlatformCapabilities::AdPlugin::Simulated,
+                      .clipboard = true,
+                      .install = true};
     s.screen = &screen;
-    s.platformKind = "headless";
     s.deviceModel = "headless";
     s.osText = "headless";
     return s;

@@ -101,7 +101,11 @@ PlatformServices WebBackend::Services() {
             mr_js_console(1, REFUSED.data(), static_cast<int>(REFUSED.size()));
         }
     };
-    s.platformKind = "web";
+    // A page a player opens, watches its sponsor breaks, copies saves and may be installed.
+    s.capabilities = {.titleScreen = true,
+                      .adPlugin = PlatformCapabilities::AdPlugin::Player,
+                      .clipboard = true,
+                      .install = true};
     s.deviceModel = "browser";
     s.osText = PageText(2);
     if (s.osText.empty()) s.osText = PageText(1);
