@@ -166,11 +166,14 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
                                 ? nlohmann::json(hud->helperLabel->Text())
                                 : nlohmann::json();
 
-    // The end card's wallet and the coins flying into it, and whether its share button is up.
+    // The end card's wallet and the coins flying into it, whether its share button is up, and the
+    // coins it pays (with the coin skill's bonus) as a number and as the card writes them.
     if (const auto* end = As<const EndPanel>(gm->endPanel); end && end->IsShown())
         out["endCard"] = {{"wallet", end->walletLabel->Text()},
                           {"coinsFlying", end->bigCoinParticle->InFlight()},
-                          {"share", end->shareUI->Visible()}};
+                          {"share", end->shareUI->Visible()},
+                          {"reward", end->rewardCoin},
+                          {"rewardText", end->coinLabel->Text()}};
 
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on
@@ -200,6 +203,10 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
                    {"next", next.x > 0.5f ? "x" : "z"},
                    {"steered", !lead->touchDisable && !lead->isDie},
                    {"invincible", lead->isInInvincibleMode},
+                   // The energy its chips have filled, and the power (invincibility) time the run
+                   // counts down from with the seconds left of it.
+                   {"energy", lead->theNumGetEnergyInBattle},
+                   {"power", {{"time", ground->invincibleTime}, {"left", lead->theTimeToCount}}},
                    {"ahead", std::move(ahead)}};
 }
 
