@@ -1,8 +1,8 @@
-// The skill screen's promises kept in a run, as a player meets them: skills bought on the skill
-// screen with gems, the figures it then shows read off the screen, and a Level run steered for an
-// energy chip. The run counts its power (invincibility) time down from the time shown, a chip
-// fills the energy bar by the energy shown, and the end card pays the run's coins with the bonus
-// shown on top.
+// The skill screen's promises kept in a run, as a player meets them: skills left at their first
+// level or bought on the skill screen with gems, the figures it then shows read off the screen, and
+// a Level run steered for an energy chip. The run counts its power (invincibility) time down from
+// the time shown, a chip fills the energy bar by the energy shown, and the end card pays the run's
+// coins with the bonus shown on top.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
@@ -31,26 +31,36 @@ const plainReward = (score, income) => Math.trunc(Math.fround(Math.fround(Math.f
 // Coins as the game writes them: whole under a thousand, then in thousands with two decimals.
 const priceText = (coins) => (coins < 1000 ? String(coins) : `${Math.fround(Math.fround(coins) / 1000).toFixed(2)}k`);
 
-test("a run's power time, energy per chip and coin reward follow the skills bought, as the skill screen shows them", async () => {
+// Two players of hero 001: one who never spent a skill point (every figure the game's base: the
+// hero's own 2 s, 1 energy, 100 %), and one who spends a point on each skill on the skill screen,
+// speed and coins already well above their first level so that their figures stand far from the
+// base (2 s and 0.1 s for each of the 20 levels above the first, 2 energy, 150 %).
+const PLAYERS = [
+  { who: "skills at their first level", skills: { QIM_SKILL_POINT: "0" }, buy: [], after: { points: 0, speed: 1, fill: 1, coin: 1 }, figures: [2, 1, 100] },
+  {
+    who: "skills bought on the skill screen",
+    skills: { QIM_SKILL_POINT: "3", QIM_PLAYER_GEM: "200", QIM_SKILL_SPEED_LEVEL: "20", QIM_SKILL_FILL_LEVEL: "1", QIM_SKILL_COIN_LEVEL: "50" },
+    buy: ["ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonCoinUpgradeByGem"],
+    after: { points: 0, speed: 21, fill: 2, coin: 51 },
+    figures: [4, 2, 150],
+  },
+];
+
+for (const player of PLAYERS) test(`${player.who}: a run's power time, energy per chip and coin reward are the skill screen's figures`, async () => {
   const t = JSON.parse(await readFile(path.join(repoRoot, "assets", "lang", "en", "progression.json"), "utf8"));
-  // Hero 001, a skill point for each skill and the gems for all three; speed and coins already
-  // well above their first level, so their figures stand far from the hero's own.
   const { context, page, errors } = await session.openBoard({
-    QIM_GAME_LEVEL: "2", QIM_CURRENT_CHARACTER: "001", QIM_SKILL_POINT: "3", QIM_PLAYER_GEM: "200",
-    QIM_SKILL_SPEED_LEVEL: "20", QIM_SKILL_FILL_LEVEL: "1", QIM_SKILL_COIN_LEVEL: "50",
-    QIM_LIST_PLANES: board([[4, 0], [4, 1]]),
+    QIM_GAME_LEVEL: "2", QIM_CURRENT_CHARACTER: "001", QIM_LIST_PLANES: board([[4, 0], [4, 1]]), ...player.skills,
   });
   try {
     await tapWidget(page, "ButtonSkill");
     await until(page, async () => (await dump(page)).dialogs.includes("SkillPanel"), { message: "the skill screen" });
-    for (const button of ["ButtonSpeedUpgradeByGem", "ButtonFillUpgradeByGem", "ButtonCoinUpgradeByGem"]) await tapWidget(page, button);
-    assert.deepEqual((await dump(page)).skills, { points: 0, speed: 21, fill: 2, coin: 51 });
+    for (const button of player.buy) await tapWidget(page, button);
+    assert.deepEqual((await dump(page)).skills, player.after);
     const texts = await screenTexts(page);
     const powerTime = shown(texts, t.SkillUpgrade_Speed_Content, "s");
     const perChip = shown(texts, t.SkillUpgrade_Fill_Content, "");
     const coinPercent = shown(texts, t.SkillUpgrade_Coin_Content, "%");
-    // Hero 001's own 2 s and 0.1 s for each of the 20 levels above the first; 2 energy; 150 %.
-    assert.deepEqual([powerTime, perChip, coinPercent], [4, 2, 150]);
+    assert.deepEqual([powerTime, perChip, coinPercent], player.figures);
     await tapWidget(page, "ButtonClose");
     await until(page, async () => (await dump(page)).dialogs.includes("MergePanel"), { message: "the board" });
 
@@ -88,7 +98,7 @@ test("a run's power time, energy per chip and coin reward follow the skills boug
       return x.dialogs.includes("EndPanel") && x.endCard ? x : null;
     }, { timeout: 60000, message: "the end card" });
     const plain = plainReward(d.score, d.income);
-    // A plain reward of at least 2 coins, so that half as much again shows as a different figure.
+    // A plain reward of at least 2 coins, so that half as much again would show as a different figure.
     assert.ok(plain >= 2, `score ${d.score}, income ${d.income}/s`);
     assert.equal(d.endCard.reward, Math.trunc(plain * coinPercent / 100), `score ${d.score}, income ${d.income}/s`);
     assert.equal(d.endCard.rewardText, priceText(d.endCard.reward));
