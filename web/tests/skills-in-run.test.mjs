@@ -72,7 +72,8 @@ for (const player of PLAYERS) test(`${player.who}: a run's power time, energy pe
       if (attempt > 0) {
         await until(page, async () => {
           const x = await dump(page);
-          if (x.dialogs.includes("NewReward")) await tapWidget(page, "ButtonClose");
+          if (x.buttons.includes("BtnSkip")) await tapWidget(page, "BtnSkip");
+          if (x.dialogs.includes("NewReward") && x.buttons.includes("ButtonClose")) await tapWidget(page, "ButtonClose");
           return x.buttons.includes("ButtonGetRewardToReplay");
         }, { timeout: 60000, message: "the end card" });
         await tapWidget(page, "ButtonGetRewardToReplay");
@@ -94,7 +95,7 @@ for (const player of PLAYERS) test(`${player.who}: a run's power time, energy pe
     // Left untouched it soon goes out (or crosses the finish); the card pays its coins with the bonus.
     d = await until(page, async () => {
       const x = await dump(page);
-      if (x.dialogs.includes("RevivePanel")) await tapWidget(page, "BtnSkip");
+      if (x.buttons.includes("BtnSkip")) await tapWidget(page, "BtnSkip");
       return x.dialogs.includes("EndPanel") && x.endCard ? x : null;
     }, { timeout: 60000, message: "the end card" });
     const plain = plainReward(d.score, d.income);
