@@ -15,7 +15,9 @@ const ArtTable& Table() {
         ArtTable t;
         AddCharacterArt(t);
         AddItemArt(t);
+        AddIconArt(t);
         AddInterfaceArt(t);
+        AddTitleArt(t);
         AddThemeArt(t);
         AddProgressionArt(t);
         AddFieldArt(t);

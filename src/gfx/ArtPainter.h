@@ -83,10 +83,15 @@ void CandyFace(ArtPainter& p, float w, float h, uint32_t top, uint32_t bottom, u
 // Puts a square icon under `name`: `icon` draws in a 100 × 100 box fitted into any size.
 void AddSquareIcon(ArtTable& t, const std::string& name, std::function<void(ArtPainter&)> icon);
 
+// The auto-merge icon in its 100 × 100 box: its own icon, and on the auto-merge button's face.
+void AutoMergeIcon(ArtPainter& p);
+
 // Each file of pictures adds its own names.
 void AddCharacterArt(ArtTable& t);
 void AddItemArt(ArtTable& t);
+void AddIconArt(ArtTable& t);
 void AddInterfaceArt(ArtTable& t);
+void AddTitleArt(ArtTable& t);
 void AddThemeArt(ArtTable& t);
 void AddProgressionArt(ArtTable& t);
 void AddFieldArt(ArtTable& t);

@@ -168,12 +168,15 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
             hud->IsShown() && helpers.visible ? nlohmann::json(helpers.text) : nlohmann::json();
     }
 
-    // The end card's wallet and the coins flying into it, and whether its share button is up.
+    // The end card's wallet and the coins flying into it, whether its share button is up, and the
+    // coins it pays (with the coin skill's bonus) as a number and as the card writes them.
     if (const auto* end = As<const EndPanel>(gm->Screens().endPanel); end && end->IsShown()) {
         const EndPanel::View card = end->Shown();
         out["endCard"] = {{"wallet", card.walletLabel.text},
                           {"coinsFlying", card.coinsInFlight},
-                          {"share", card.shareUI.visible}};
+                          {"share", card.shareUI.visible},
+                          {"reward", end->rewardCoin},
+                          {"rewardText", card.coinLabel.text}};
     }
 
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
@@ -204,6 +207,10 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
                    {"next", next.x > 0.5f ? "x" : "z"},
                    {"steered", !lead->touchDisable && !lead->isDie},
                    {"invincible", lead->isInInvincibleMode},
+                   // The energy its chips have filled, and the power (invincibility) time the run
+                   // counts down from with the seconds left of it.
+                   {"energy", lead->theNumGetEnergyInBattle},
+                   {"power", {{"time", ground->invincibleTime}, {"left", lead->theTimeToCount}}},
                    {"ahead", std::move(ahead)}};
 }
 

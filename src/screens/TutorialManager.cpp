@@ -1,7 +1,7 @@
 #include "screens/TutorialManager.h"
 
 #include "data/LevelDataManager.h"
-#include "screens/TutorialHands.h"
+#include "screens/TutorialHand.h"
 #include "services/SDKManager.h"
 
 namespace mr {

@@ -53,9 +53,22 @@ struct ResultGame : testing::GameSession {
         return Ground().PutOnTile(thing, static_cast<int>(std::lround(cell.x)),
                                   static_cast<int>(std::lround(cell.z)), trap);
     }
-    // Frames until the Battle's count lets the runners go.
-    bool UntilBattleGoes() {
+    // Taps a mode's button and waits until the runner goes, then for `settle`.
+    void StartRun(const char* button, const char* settle = FRAME) {
+        Do(std::string("tap ") + button);
+        UntilRunnersGo();
+        Do(settle);
+    }
+    // Taps Battle and waits until its count lets the runners go.
+    bool StartBattle() {
+        Do("tap ButtonPlayBattle");
         return WaitFor([&] { return Gm().GetGameState() == GameState::Playing; }, 7);
+    }
+    // Opens a hole on the tile runner `r` steps onto after the step in progress.
+    bool HoleAhead(PlayerController& r) { return PutAhead(r, TileThing::Hidden) != nullptr; }
+    // Frames until the end card is up, for at most `seconds`.
+    bool UntilCard(double seconds) {
+        return WaitFor([&] { return DialogOpen("EndPanel"); }, seconds);
     }
 };
 
@@ -156,9 +169,7 @@ TEST(RunResultScenarioTest, EveryDeathNamesItsCauseOnTheEndCard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResultGame g(AtLevel(9));
-        g.Do("tap ButtonPlayGameLevel");
-        g.UntilRunnersGo();
-        g.Do(FRAME);
+        g.StartRun("ButtonPlayGameLevel");
         PlayerController& p = g.Player();
         Node* put = g.PutAhead(p, c.thing, c.trap);
         ASSERT_NE(put, nullptr);
@@ -166,7 +177,7 @@ TEST(RunResultScenarioTest, EveryDeathNamesItsCauseOnTheEndCard) {
             trap->thornMovingSpeed = c.thornSpeed;
         EXPECT_TRUE(g.Dump()["endCause"].is_null()) << "nothing is said while the run goes on";
         ASSERT_TRUE(g.WaitFor([&] { return p.isDie; }, 2));
-        ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 1));
+        ASSERT_TRUE(g.UntilCard(1));
         const nlohmann::json cause = g.Dump()["endCause"];
         // A jet's spikes fire on their own clock: landing while they are up is a thorn death.
         const bool thornsInstead = c.trap == TrapType::JET_TRAP && cause.value("cause", "") == "thorns";
@@ -189,14 +200,12 @@ TEST(RunResultScenarioTest, ARunEndedFromTheReviveOfferNamesTheDeathItWasOffered
     for (const char* way : {"skip", "timeout"}) {
         SCOPED_TRACE(way);
         ResultGame g(AtLevel(6));
-        g.Do("tap ButtonPlayEndless");
-        g.UntilRunnersGo();
-        g.Do(FRAME);
+        g.StartRun("ButtonPlayEndless");
         g.Ctx().scoreManager->SetScore(130);  // past the score a revive needs
-        ASSERT_NE(g.PutAhead(g.Player(), TileThing::Hidden), nullptr);
+        ASSERT_TRUE(g.HoleAhead(g.Player()));
         ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("RevivePanel"); }, 2));
         if (std::string(way) == "skip") g.Do("tap BtnSkip");
-        ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 8));
+        ASSERT_TRUE(g.UntilCard(8));
         EXPECT_EQ(g.Dump()["endCause"]["cause"], "hole");
         EXPECT_EQ(g.End().Shown().causeLabel.key, "LABEL_End_Hole");
     }
@@ -206,7 +215,7 @@ TEST(RunResultScenarioTest, TheEdgeOfTheFieldIsNamedAsSuch) {
     // Past the first level, whose tap hand would hold an untouched runner at the edge.
     ResultGame g(AtLevel(2));
     g.Do("tap ButtonPlayGameLevel");
-    ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 14)) << "untouched, it rolls off";
+    ASSERT_TRUE(g.UntilCard(14)) << "untouched, it rolls off";
     EXPECT_EQ(g.Dump()["endCause"]["cause"], "edge");
     EXPECT_EQ(g.End().Shown().causeLabel.key, "LABEL_End_Edge");
     EXPECT_EQ(g.Dump()["runners"][0]["death"], "fall") << "the runner's own death stays a fall";
@@ -215,15 +224,13 @@ TEST(RunResultScenarioTest, TheEdgeOfTheFieldIsNamedAsSuch) {
 TEST(RunResultScenarioTest, AFinishSaysHowManyFollowersCameAlong) {
     ResultGame g;
     RunnerBot pilot{g.Ctx(), {0, 6, 1}};
-    g.Do("tap ButtonPlayGameLevel");
-    g.UntilRunnersGo();
-    g.Do("wait 0.4");
+    g.StartRun("ButtonPlayGameLevel", "wait 0.4");
     // Two helpers join, as two picked up on the field would.
     g.Gm().AddPlayFollower("002", false);
     g.Gm().AddPlayFollower("003", false);
     for (int i = 0; i < 30 * 60 && !g.Gm().Run().levelSuccess; ++i) g.Do(pilot.TapNow() ? "touch" : FRAME);
     ASSERT_TRUE(g.Gm().Run().levelSuccess);
-    ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 2.2));
+    ASSERT_TRUE(g.UntilCard(2.2));
     const int followers = static_cast<int>(g.Gm().Run().followers.size());
     EXPECT_GE(followers, 2) << "followers never die on the field (the pilot may pick up more)";
     const nlohmann::json cause = g.Dump()["endCause"];
@@ -320,15 +327,14 @@ TEST(RunResultScenarioTest, ABattleSaysWhoWonWithBothScoresAndTheStarChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.win ? "won" : "lost");
         ResultGame g(BattleRank(2));
-        g.Do("tap ButtonPlayBattle");
-        ASSERT_TRUE(g.UntilBattleGoes());
+        ASSERT_TRUE(g.StartBattle());
         // Both sides make a step, then a hole opens in front of the loser.
         ASSERT_TRUE(g.WaitFor(
             [&] { return g.Ctx().scoreManager->Score() >= 1 && g.Ctx().scoreManager->AIScore() >= 1; }, 2));
         PlayerController& loser = c.win ? *g.Rival() : g.Player();
         ASSERT_FALSE(loser.isDie);
-        ASSERT_NE(g.PutAhead(loser, TileThing::Hidden), nullptr);
-        ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 3));
+        ASSERT_TRUE(g.HoleAhead(loser));
+        ASSERT_TRUE(g.UntilCard(3));
         const int mine = g.Ctx().scoreManager->Score(), theirs = g.Ctx().scoreManager->AIScore();
         EXPECT_GT(mine, 0);
         EXPECT_GT(theirs, 0);
@@ -359,11 +365,10 @@ TEST(RunResultScenarioTest, ABattleSaysWhoWonWithBothScoresAndTheStarChange) {
 TEST(RunResultScenarioTest, ALostBattleThatTakesNoStarSaysSo) {
     // Rank 1 without a star to lose.
     ResultGame g(BattleRank(0));
-    g.Do("tap ButtonPlayBattle");
-    ASSERT_TRUE(g.UntilBattleGoes());
+    ASSERT_TRUE(g.StartBattle());
     g.Do(FRAME);
-    ASSERT_NE(g.PutAhead(g.Player(), TileThing::Hidden), nullptr);
-    ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 3));
+    ASSERT_TRUE(g.HoleAhead(g.Player()));
+    ASSERT_TRUE(g.UntilCard(3));
     EXPECT_FALSE(g.End().Success());
     EXPECT_EQ(g.End().StarChange(), 0);
     EXPECT_EQ(g.End().Shown().starChangeLabel.key, "LABEL_Run_Star_Kept");
@@ -379,8 +384,7 @@ TEST(RunResultScenarioTest, ARivalOfThePlayersOwnCharacterIsTintedInTheHudOnTheF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         ResultGame g(BattleRank(2), c.seed);
-        g.Do("tap ButtonPlayBattle");
-        ASSERT_TRUE(g.UntilBattleGoes());
+        ASSERT_TRUE(g.StartBattle());
         ASSERT_EQ(g.Gm().Run().CurrentAICharacterIndex == g.Gm().CurrentCharacterIndex(), c.twin)
             << "the seed no longer draws that rival: pick another";
         const gfx::Color white{255, 255, 255, 255};
@@ -396,8 +400,8 @@ TEST(RunResultScenarioTest, ARivalOfThePlayersOwnCharacterIsTintedInTheHudOnTheF
         EXPECT_EQ(runners[1].contains("rivalTint"), c.twin);
         EXPECT_FALSE(runners[0].contains("rivalTint"));
         g.Do("wait 0.5");
-        ASSERT_NE(g.PutAhead(g.Player(), TileThing::Hidden), nullptr);
-        ASSERT_TRUE(g.WaitFor([&] { return g.DialogOpen("EndPanel"); }, 3));
+        ASSERT_TRUE(g.HoleAhead(g.Player()));
+        ASSERT_TRUE(g.UntilCard(3));
         EXPECT_EQ(Same(g.End().Shown().rivalScoreIcon.tint, twin), c.twin);
         EXPECT_TRUE(Same(g.End().Shown().playerScoreIcon.tint, white));
     }
