@@ -5,7 +5,7 @@
 //
 //   node bench/lighthouse.mjs [--site DIR] [--runs N] [--json FILE]
 //
-// Needs the bench packages: `npm ci --prefix bench` (bench/lighthouse.sh does it).
+// Needs the bench packages: `npm ci --prefix bench` (bench/package.json).
 import path from "node:path";
 import { writeFile } from "node:fs/promises";
 import lighthouse from "lighthouse";
