@@ -5,7 +5,7 @@
 //
 //   node bench/lighthouse.mjs [--site DIR] [--runs N] [--json FILE]
 //
-// Needs the bench packages: `npm ci --prefix bench` (bench/package.json).
+// Needs the bench packages of bench/package.json (bench/lighthouse.sh installs them).
 import path from "node:path";
 import { writeFile } from "node:fs/promises";
 import lighthouse from "lighthouse";

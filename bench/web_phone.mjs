@@ -14,7 +14,7 @@
 //   node bench/web_phone.mjs [--site DIR] [--seconds S] [--rates 1,4,6] [--scenes a,b,...]
 //                            [--sizes small,large] [--rounds N] [--no-peer] [--json FILE]
 //
-// The bench packages come from `npm ci --prefix bench` (bench/package.json). Without
+// The bench packages come from bench/package.json (bench/web_phone.sh installs them). Without
 // --site it measures build/web/site.
 import path from "node:path";
 import { createServer } from "node:http";
