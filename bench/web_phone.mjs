@@ -11,11 +11,12 @@
 // renderer (bench/peer/phaser-board.html, from the npm package in bench/package.json): a board of
 // 12 tiles, each a sprite with a label, bobbing, over a backdrop, with a bar and buttons on top.
 //
-//   node bench/web_phone.mjs [--site DIR] [--seconds S] [--rates 1,4,6] [--scenes a,b,...]
+//   node bench/web_phone.mjs [--site [LABEL=]DIR]... [--seconds S] [--rates 1,4,6] [--scenes a,b,...]
 //                            [--sizes small,large] [--rounds N] [--no-peer] [--json FILE]
 //
 // The bench packages come from bench/package.json (bench/web_phone.sh installs them). Without
-// --site it measures build/web/site.
+// --site it measures build/web/site; given several (a build of main and one of a branch), each
+// scene is measured on each in turn within the same run, beside the one peer row.
 import path from "node:path";
 import { createServer } from "node:http";
 import { readFile, writeFile } from "node:fs/promises";
@@ -26,10 +27,15 @@ import { steer } from "../web/tests/steer.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
-let site = siteDir, seconds = 4, rates = [1, 4, 6], only = null, sizesWanted = null, rounds = 1, peer = true, jsonOut = null;
+const sites = [];
+let seconds = 4, rates = [1, 4, 6], only = null, sizesWanted = null, rounds = 1, peer = true, jsonOut = null;
 for (let i = 0; i < args.length; i++) {
   const a = args[i], v = args[i + 1];
-  if (a === "--site" && v) { site = path.resolve(v); i++; }
+  if (a === "--site" && v) {
+    const eq = v.indexOf("=");
+    sites.push({ label: eq > 0 ? v.slice(0, eq) : path.basename(path.resolve(v)), dir: path.resolve(eq > 0 ? v.slice(eq + 1) : v) });
+    i++;
+  }
   else if (a === "--seconds" && v) { seconds = Number(v); i++; }
   else if (a === "--rates" && v) { rates = v.split(",").map(Number); i++; }
   else if (a === "--scenes" && v) { only = v.split(","); i++; }
@@ -44,6 +50,7 @@ const SIZES = {
   small: { label: "360x640@3", viewport: { width: 360, height: 640 }, dpr: 3 },
   large: { label: "412x915@2.625", viewport: { width: 412, height: 915 }, dpr: 2.625 },
 };
+if (!sites.length) sites.push({ label: "site", dir: siteDir });
 const sizes = Object.entries(SIZES).filter(([k]) => !sizesWanted || sizesWanted.includes(k)).map(([, v]) => v);
 
 // A board of 12 places holding units of 12 different levels (nothing merges on its own).
@@ -232,32 +239,34 @@ async function measurePeer(browser, url, size, rate) {
 }
 
 const browser = await launch();
-const game = await serve(site, { isolated: true });
+const games = [];
+for (const s of sites) games.push(await serve(s.dir, { isolated: true }));
 const peerServer = peer ? await servePeer() : null;
 const rows = [];
 try {
   const names = Object.keys(scenes).filter((n) => !only || only.includes(n));
   for (const size of sizes) {
     for (const rate of rates) {
-      const jobs = names.map((n) => [n, () => measureGame(browser, game.url, scenes[n], size, rate)]);
-      if (peerServer) jobs.push(["Phaser peer (12 tiles)", () => measurePeer(browser, peerServer.url, size, rate)]);
-      for (const [name, run] of jobs) {
+      const jobs = [];
+      for (const n of names) sites.forEach((s, k) => jobs.push([n, s.label, () => measureGame(browser, games[k].url, scenes[n], size, rate)]));
+      if (peerServer) jobs.push(["Phaser peer (12 tiles)", "Phaser", () => measurePeer(browser, peerServer.url, size, rate)]);
+      for (const [name, build, run] of jobs) {
         const ms = [];
         for (let r = 0; r < rounds; r++) ms.push(await run());
         const med = (k) => median(ms.map((m) => m[k]));
-        const row = { scene: name, size: size.label, rate, fps: med("fps"), late: med("late"), raster: med("raster"), script: med("script"),
+        const row = { scene: name, build, size: size.label, rate, fps: med("fps"), late: med("late"), raster: med("raster"), script: med("script"),
           main: med("main"), heap: med("heap"), state: ms[ms.length - 1].state };
         rows.push(row);
-        process.stderr.write(`${size.label} ${rate}x ${name}: ${row.fps.toFixed(1)} fps, ${row.late.toFixed(1)} % late, raster ` +
+        process.stderr.write(`${size.label} ${rate}x ${name} (${build}): ${row.fps.toFixed(1)} fps, ${row.late.toFixed(1)} % late, raster ` +
           `${row.raster.toFixed(2)} ms, script ${row.script.toFixed(2)} ms, main ${row.main.toFixed(2)} ms (${row.state})\n`);
       }
     }
   }
-  const cols = ["scene", "screen", "CPU", "fps", ">20 ms %", "raster ms", "script ms", "main ms/frame", "heap MB", "at the end"];
-  const table = rows.map((r) => [r.scene, r.size, `${r.rate}x`, r.fps.toFixed(1), r.late.toFixed(1), r.raster.toFixed(2), r.script.toFixed(2),
+  const cols = ["scene", "build", "screen", "CPU", "fps", ">20 ms %", "raster ms", "script ms", "main ms/frame", "heap MB", "at the end"];
+  const table = rows.map((r) => [r.scene, r.build, r.size, `${r.rate}x`, r.fps.toFixed(1), r.late.toFixed(1), r.raster.toFixed(2), r.script.toFixed(2),
     r.main.toFixed(2), r.heap.toFixed(1), r.state]);
   const width = cols.map((c, j) => Math.max(c.length, ...table.map((r) => r[j].length)));
-  const left = (j) => j < 3 || j === cols.length - 1;
+  const left = (j) => j < 4 || j === cols.length - 1;
   const line = (r) => "| " + r.map((v, j) => (left(j) ? v.padEnd(width[j]) : v.padStart(width[j]))).join(" | ") + " |";
   console.log(`headless Chromium, software canvas, CPU throttled through DevTools, ${seconds} s per sample, median of ${rounds}`);
   console.log(line(cols));
@@ -266,6 +275,6 @@ try {
   if (jsonOut) await writeFile(jsonOut, JSON.stringify(rows, null, 1));
 } finally {
   await browser.close();
-  await game.close();
+  for (const g of games) await g.close();
   if (peerServer) await peerServer.close();
 }
