@@ -4,6 +4,7 @@
 // and with its tiles and objects in the scene).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/GameApp.h"
@@ -32,7 +33,7 @@ struct EndlessRun {
         app.reset();
         mr::GameApp::Options o;
         o.platform = device.Services();
-        o.seed = seed++;
+        o.seed = seed;
         o.draw = true;
         app = std::make_unique<mr::GameApp>(std::move(o));
         app->Prefs().SetInt(mr::LevelDataManager::KEY_GAME_LEVEL, 30);
@@ -60,22 +61,37 @@ struct EndlessRun {
     }
 };
 
-// Frames of a run while it lasts; a run that ends is replaced outside the measured time.
+// The measured stretch of a run: this many frames from its start, played again from the same seed
+// (outside the measured time) whenever it has been played through or the run ends earlier. Every
+// measurement runs whole stretches (RUN_FRAMES of them), so repeated runs of the benchmark play
+// the same frames of the same field and do the same work.
+constexpr int STRETCH_FRAMES = 300;
+constexpr int STRETCHES = 4;
+constexpr int RUN_FRAMES = STRETCH_FRAMES * STRETCHES;
+
 template <typename Run>
 void MeasureFrames(benchmark::State& state, Run& run) {
     long restarts = 0;
+    int played = 0;
+    double containers = 0, commands = 0, frames = 0;
     for (auto _ : state) {
-        if (!run.Alive()) {
+        if (!run.Alive() || played == STRETCH_FRAMES) {
             state.PauseTiming();
             run.Restart();
             ++restarts;
+            played = 0;
             state.ResumeTiming();
         }
         run.Frame();
+        ++played;
         benchmark::DoNotOptimize(run.app->Canvas().CommandCount());
+        containers += run.Ground().LiveContainers();
+        commands += run.app->Canvas().CommandCount();
+        ++frames;
     }
-    state.counters["containers"] = run.Ground().LiveContainers();
-    state.counters["drawCommands"] = run.app->Canvas().CommandCount();
+    // Means over the measured frames: the same from run to run when the work is.
+    state.counters["containers"] = containers / std::max(1.0, frames);
+    state.counters["drawCommands"] = commands / std::max(1.0, frames);
     state.counters["restarts"] = static_cast<double>(restarts);
 }
 
@@ -83,7 +99,7 @@ void BM_EndlessRunFrame(benchmark::State& state) {
     EndlessRun run;
     MeasureFrames(state, run);
 }
-BENCHMARK(BM_EndlessRunFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(RUN_FRAMES);
 
 // A Battle run against the rival: both lead runners, each with a chain of four followers, on a
 // field kept around the two of them; the player's side is kept going by a careful bot. A run that
@@ -100,7 +116,7 @@ struct BattleRun {
         app.reset();
         mr::GameApp::Options o;
         o.platform = device.Services();
-        o.seed = seed++;
+        o.seed = seed;
         o.draw = true;
         app = std::make_unique<mr::GameApp>(std::move(o));
         app->Prefs().SetInt(mr::LevelDataManager::KEY_GAME_LEVEL, 30);
@@ -141,7 +157,7 @@ void BM_BattleRunFrame(benchmark::State& state) {
     BattleRun run;
     MeasureFrames(state, run);
 }
-BENCHMARK(BM_BattleRunFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(RUN_FRAMES);
 
 void BM_FieldDrawList(benchmark::State& state) {
     EndlessRun run;

@@ -14,6 +14,7 @@
 // to round, so a busy machine slows both alike; the table shows medians over the rounds.
 import path from "node:path";
 import { TUTORIALS_DONE, serve, launch, leaveStartScreen, tapWidget, nextFrames, siteDir, repoRoot } from "../web/tests/harness.mjs";
+import { steer } from "../web/tests/steer.mjs";
 
 const args = process.argv.slice(2);
 const sites = [];
@@ -74,8 +75,10 @@ const scenes = {
       for (const d of dialogs) if (!(await page.evaluate((n) => window.mergeroll.showPanel(n), d))) throw new Error(`no dialog ${d}`);
     },
   },
-  "Level run": { values: {}, setup: async (page) => { await tapWidget(page, "ButtonPlayGameLevel"); } },
-  "Endless run": { values: { QIM_GAME_LEVEL: "6" }, setup: async (page) => { await tapWidget(page, "ButtonPlayEndless"); } },
+  // Runs are steered as a player steers them (web/tests/steer.mjs) from their first step to the
+  // sample's end, so they measure a running field, not a fall and its end card.
+  "Level run": { values: { QIM_GAME_LEVEL: "9" }, setup: async (page) => { await tapWidget(page, "ButtonPlayGameLevel"); }, run: true },
+  "Endless run": { values: { QIM_GAME_LEVEL: "6" }, setup: async (page) => { await tapWidget(page, "ButtonPlayEndless"); }, run: true },
 };
 
 // Before the game loads: a clock that can be moved ahead, the seeded store, and a timer around
@@ -122,7 +125,15 @@ async function measure(browser, url, scene) {
     await page.waitForFunction(() => window.mergeroll && window.mergeroll.frames() >= 2, null, { timeout: 20000 });
     await leaveStartScreen(page);
     await scene.setup(page);
-    await page.waitForTimeout(1500); // opening tweens settle, caches fill
+    // Steers a run (a scene that is no run just waits) until `ms` from now.
+    const hold = async (ms) => {
+      const until = Date.now() + ms;
+      // A runner that stands still (at a Level's finish) has nothing to steer: the sample waits on.
+      if (scene.run) await steer(page, { done: () => Date.now() >= until, timeout: ms + 30000 }).catch(() => {});
+      const left = until - Date.now();
+      if (left > 0) await page.waitForTimeout(left);
+    };
+    await hold(1500); // opening tweens settle, caches fill
     await page.evaluate(() => {
       const bench = window.__mrBench, orig = MRCanvas.replay;
       MRCanvas.replay = function (i, n, tp, tl) {
@@ -150,14 +161,15 @@ async function measure(browser, url, scene) {
     cdp.on("Tracing.dataCollected", (e) => { for (const ev of e.value) if (ev.name === "LayerTreeHost::DoUpdateLayers") events.push(ev); });
     const traced = new Promise((r) => cdp.once("Tracing.tracingComplete", r));
     await cdp.send("Tracing.start", { traceConfig: { includedCategories: ["benchmark"] }, transferMode: "ReportEvents" });
-    await page.waitForTimeout(seconds * 1000);
+    await hold(seconds * 1000);
     await cdp.send("Tracing.end");
     await traced;
     const frames = await page.evaluate(() => { window.__mrBench.on = false; return window.__mrBench.frames; });
+    // What the sample ended on (a run still going, the dialogs still open).
+    const state = await page.evaluate(() => { const d = window.mergeroll.dump(); return { state: d.state, dialogs: (d.dialogs || []).length }; });
     // The game's own frame in this build, run in bursts with nothing else in the way.
     const burstTimes = [];
     for (let k = 0; k < bursts; k++) burstTimes.push(await page.evaluate(() => window.mergeroll.timeFrames(60)));
-    const state = await page.evaluate(() => { const d = window.mergeroll.dump(); return { state: d.state, dialogs: (d.dialogs || []).length }; });
     await cdp.detach();
     const intervals = frames.slice(1).map((f, i) => f.at - frames[i].at);
     const span = frames.length > 1 ? frames[frames.length - 1].at - frames[0].at : NaN;

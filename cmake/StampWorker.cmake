@@ -1,11 +1,16 @@
 # Writes the site's service worker from web/sw.js with this build's id and file list: the id is a
-# hash of every file the worker caches, so any change of the build is a new worker, a new cache and
+# hash of every file the worker caches (each file's own hash goes in too), so any change of the build is a new worker, a new cache and
 # an update the browser notices. Called by cmake/Web.cmake as: -DTEMPLATE= -DOUT= -DSITE= -DFILES=a,b,c
 string(REPLACE "," ";" FILES "${FILES}")
 set(combined "")
+set(sums "")
 foreach(name IN LISTS FILES)
   file(SHA256 "${SITE}/${name}" sum)
   string(APPEND combined "${name}:${sum}\n")
+  if(sums)
+    string(APPEND sums ", ")
+  endif()
+  string(APPEND sums "\"${name}\": \"${sum}\"")
 endforeach()
 string(SHA256 id "${combined}")
 string(SUBSTRING "${id}" 0 16 MR_BUILD_ID)
@@ -16,5 +21,6 @@ endforeach()
 file(READ "${TEMPLATE}" text)
 string(REPLACE "__MR_BUILD_ID__" "${MR_BUILD_ID}" text "${text}")
 string(REPLACE "__MR_BUILD_FILES__" "${quoted}" text "${text}")
+string(REPLACE "__MR_BUILD_SUMS__" "${sums}" text "${text}")
 file(WRITE "${OUT}.tmp" "${text}")
 file(RENAME "${OUT}.tmp" "${OUT}")

@@ -42,12 +42,13 @@ void Tile(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color color,
     const BoxLook look = BoxLook::Shaded(col);
     const float x0 = x - 0.5f, z0 = z - 0.5f, y0 = top - DEPTH;
     // The camera projects the same everywhere, so a tile of one look is one picture shown at its
-    // near top corner: the whole field comes from a handful of pictures.
+    // near top corner: the whole field comes from a handful of pictures. Its fade is the alpha it
+    // is shown at, not part of its look: the tiles fading in at the field's far edge change alpha
+    // every frame, and as part of the look each of them was a new picture to render every frame.
     const P2 o = Pr(cam, {x0, top, z0});
     const uint64_t key = PictureHash(0x54)
                              .Add(col)
                              .Add(uint64_t{leftSide} | uint64_t{rightSide} << 1)
-                             .Add(alpha)
                              .Add(glow)
                              .Add(glowColor)
                              .Add(cam.pixelsPerUnit)
@@ -55,6 +56,8 @@ void Tile(Canvas& c, const IsoCamera& cam, int x, int z, float top, Color color,
                              .Key();
     c.Save();
     c.Translate(o.x, o.y);
+    if (alpha < 1) c.Alpha(alpha);
+    alpha = 1;
     c.Picture(key, [&] {
         auto at = [&](float px, float py, float pz) {
             const P2 p = Pr(cam, {px, py, pz});

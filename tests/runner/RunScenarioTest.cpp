@@ -548,6 +548,37 @@ TEST(RunScenarioTest, TheFieldsTilesAreShownFromAFewKeptPictures) {
     EXPECT_LT(recorded * 4, c.CountOf(gfx::Op::PictureDraw)) << "from a few pictures";
 }
 
+// Tiles fade in at the far edge of the field and out at the near one, their alpha changing every
+// frame as the camera follows the runner: the fade is the alpha a kept picture is shown at, so a
+// running field records next to no new pictures frame after frame.
+TEST(RunScenarioTest, ARunningFieldsFadingTilesAreShownFromKeptPicturesNotRecordedAnew) {
+    RunGame r(Level(9));
+    r.Do("tap ButtonPlayGameLevel");
+    r.Do("wait 0.5");
+    auto* field = As<FieldView>(r.Ctx().engine.FindByName("FieldView"));
+    ASSERT_NE(field, nullptr);
+    gfx::Canvas c;
+    int recorded = 0, shown = 0, frames = 0;
+    const float startDepth = r.Player().currentPosition.x + r.Player().currentPosition.z;
+    r.PlayUntil(
+        [&] {
+            c.BeginFrame();
+            field->Draw(c);
+            // The first half second fills the cache; from then on the field only moves.
+            if (++frames > 30) {
+                recorded += c.CountOf(gfx::Op::PictureBegin);
+                shown += c.CountOf(gfx::Op::PictureDraw);
+            }
+            return frames >= 150 || r.Gm().GetGameState() != GameState::Playing;
+        },
+        4);
+    ASSERT_GE(frames, 150) << "the run went on";
+    const float travelled = r.Player().currentPosition.x + r.Player().currentPosition.z - startDepth;
+    EXPECT_GE(travelled, 3) << "the camera followed the runner over the field";
+    EXPECT_GT(shown, 100 * 60);
+    EXPECT_LT(recorded, 60) << "fewer than one new picture in two frames (" << shown << " shown)";
+}
+
 TEST(RunScenarioTest, TheFieldIsDrawnBehindTheHudOnlyWhileARunIsOn) {
     RunGame r;
     // What the frame shows: the UI root draws the field behind the widgets.

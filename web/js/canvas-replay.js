@@ -41,6 +41,12 @@ var MRCanvas = (function () {
   var pictureStats = { rendered: 0, shown: 0, copied: 0 };
   // Drawing a list off screen (replayInto) rather than the screen.
   var offscreen = false;
+  // The last frame drawn on the screen, its commands and texts as they were: a frame that would
+  // draw exactly the same (a dialog standing open, a board at rest) is not drawn again, the canvas
+  // still shows it, and the rasteriser has nothing to do. `shown` turns false whenever the canvas
+  // may no longer show that frame (a new size clears it; a lost context).
+  var last = { cmds: new Float32Array(0), n: -1, text: new Uint8Array(0), textLen: -1, shown: false, texts: false };
+  var stills = 0;
 
   function color(r, g, b, a) {
     var key = ((r & 255) << 24 | (g & 255) << 16 | (b & 255) << 8 | (a & 255)) >>> 0;
@@ -125,6 +131,7 @@ var MRCanvas = (function () {
     view.ox = Math.round((pxW - W * s) / 2);
     view.oy = Math.round((pxH - H * s) / 2);
     view.dpr = dpr; view.cssW = cssW; view.cssH = cssH; view.pxW = pxW; view.pxH = pxH;
+    last.shown = false;
     fontCache.clear();
     if (onFit) onFit(view);
   }
@@ -231,10 +238,40 @@ var MRCanvas = (function () {
     pictures.delete(id);
   }
 
+  // Whether the frame is the one the screen shows already, command for command and byte for byte.
+  function sameAsShown(f, cmdIndex, cmdCount, u8, textPtr, textLen) {
+    if (!last.shown || cmdCount !== last.n || textLen !== last.textLen) return false;
+    // A frame read for its texts is drawn at least once with them kept.
+    if (keepTexts && !last.texts) return false;
+    var c = last.cmds;
+    for (var i = 0; i < cmdCount; i++) if (f[cmdIndex + i] !== c[i]) return false;
+    var t = last.text;
+    for (var j = 0; j < textLen; j++) if (u8[textPtr + j] !== t[j]) return false;
+    return true;
+  }
+
+  function remember(f, cmdIndex, cmdCount, u8, textPtr, textLen) {
+    if (last.cmds.length < cmdCount) last.cmds = new Float32Array(Math.max(cmdCount, last.cmds.length * 2));
+    if (last.text.length < textLen) last.text = new Uint8Array(Math.max(textLen, last.text.length * 2));
+    last.cmds.set(f.subarray(cmdIndex, cmdIndex + cmdCount));
+    last.text.set(u8.subarray(textPtr, textPtr + textLen));
+    last.n = cmdCount;
+    last.textLen = textLen;
+    last.texts = keepTexts;
+    last.shown = true;
+  }
+
   // Replays the frame: cmdIndex/cmdCount in floats of HEAPF32, textPtr/textLen in bytes of HEAPU8.
   function replay(cmdIndex, cmdCount, textPtr, textLen) {
     if (!ctx) return;
-    if (!offscreen) fit();
+    if (!offscreen) {
+      fit();
+      if (!window.__mrPicturesInLine && sameAsShown(HEAPF32, cmdIndex, cmdCount, HEAPU8, textPtr, textLen)) {
+        frames++;
+        stills++;
+        return;
+      }
+    }
     var c = ctx, s = view.scale;
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
@@ -257,6 +294,7 @@ var MRCanvas = (function () {
     if (offscreen) return;
     frames++;
     if (keepTexts) lastTexts = texts;
+    remember(HEAPF32, cmdIndex, cmdCount, HEAPU8, textPtr, textLen);
   }
 
   // Replays a list into another 2D context the game's logical size (the share picture): no
@@ -473,6 +511,8 @@ var MRCanvas = (function () {
   function init(el) {
     canvas = el;
     ctx = canvas.getContext("2d", { alpha: false });
+    // A context the browser took away and gave back is blank: the next frame is drawn whole.
+    if (canvas.addEventListener) canvas.addEventListener("contextrestored", function () { last.shown = false; });
     fit();
   }
 
@@ -485,12 +525,13 @@ var MRCanvas = (function () {
     toCss: toCss,
     frames: function () { return frames; },
     argCounts: ARGS,
-    // Kept pictures now, and how many were rendered and shown so far (tests and benchmarks).
+    // Kept pictures now, how many were rendered and shown so far, and the frames left undrawn because
+    // the screen showed them already (tests and benchmarks).
     pictures: function () {
       var pixels = 0;
       pictures.forEach(function (p) { if (p.bitmap) pixels += p.bitmap.width * p.bitmap.height; });
       return { kept: pictures.size, pixels: pixels, rendered: pictureStats.rendered, shown: pictureStats.shown,
-        copied: pictureStats.copied };
+        copied: pictureStats.copied, stills: stills };
     },
     texts: function () { keepTexts = true; return lastTexts.slice(); },
     setOnFit: function (fn) { onFit = fn; if (canvas && fn) fn(view); },

@@ -14,6 +14,7 @@ var MRShell = (function () {
   var installEvent = null; // the browser's deferred install prompt
   var box = null;          // the paste box while it is open
   var UPDATE_CHECK_MS = 30 * 60 * 1000;
+  var RECEIVED_WAIT_MS = 5000;
 
   function answerText(text) {
     if (!owner) return;
@@ -265,7 +266,17 @@ var MRShell = (function () {
       // takes over, without a reload: that page already runs the same build.)
       if (applying) location.reload();
     });
-    window.addEventListener("load", function () {
+    // After the page has loaded and stored what it fetched itself (web/shell.html), which the
+    // worker's install takes over rather than download again; a page that stored nothing waits
+    // no longer than a few seconds.
+    var received = new Promise(function (done) {
+      if (document.readyState === "complete") done();
+      else window.addEventListener("load", done);
+    }).then(function () {
+      var stored = typeof MRReceived !== "undefined" ? MRReceived : null;
+      return stored && Promise.race([stored, new Promise(function (done) { setTimeout(done, RECEIVED_WAIT_MS); })]);
+    });
+    received.then(function () {
       navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).then(function (reg) {
         watch(reg);
         setInterval(checkForUpdate, UPDATE_CHECK_MS);

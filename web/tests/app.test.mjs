@@ -16,10 +16,11 @@ const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; ch
 
 // A server whose site can be swapped for another build while pages run on it.
 async function switchableServer(root) {
-  const state = { root };
+  const state = { root, sent: [] };
   const server = createServer(async (req, res) => {
     try {
       let p = decodeURIComponent(new URL(req.url, "http://x").pathname);
+      state.sent.push(p);
       if (p.endsWith("/")) p += "index.html";
       const file = path.join(state.root, path.normalize(p).replace(/^(\.\.[/\\])+/, ""));
       if (!file.startsWith(state.root) || !(await stat(file)).isFile()) throw new Error("not found");
@@ -31,7 +32,7 @@ async function switchableServer(root) {
     }
   });
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  return { url: `http://127.0.0.1:${server.address().port}/`, use: (r) => { state.root = r; }, close: () => new Promise((r) => server.close(r)) };
+  return { url: `http://127.0.0.1:${server.address().port}/`, use: (r) => { state.root = r; }, sent: state.sent, close: () => new Promise((r) => server.close(r)) };
 }
 
 let server, browser;
@@ -281,6 +282,57 @@ test("the Load save box wears the game's dialog: its lettering and frame, a real
         await context.close();
       }
     }
+  }
+});
+
+// The site's files fetched so far, from `from` on in the server's log.
+const fetchedSince = (from, file) => server.sent.slice(from).filter((p) => p === file).length;
+// The bytes of a file in the page's worker cache (the build's), as numbers.
+const cachedBytes = (page, file) => page.evaluate(async (f) => {
+  const key = (await caches.keys()).find((k) => k.startsWith("mergeroll-") && k !== "mergeroll-received");
+  const r = key && (await (await caches.open(key)).match(f));
+  return r ? Array.from(new Uint8Array(await r.arrayBuffer())) : null;
+}, file);
+
+test("a first visit downloads the game once: the worker keeps what the page received, only when it is this build's", async () => {
+  const wasm = await readFile(path.join(siteDir, "index.wasm"));
+  const js = await readFile(path.join(siteDir, "index.js"));
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  try {
+    // A plain first visit: the code and the WebAssembly come over the wire once, and are cached whole.
+    let from = server.sent.length;
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForFrames(page, 2);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    assert.deepEqual([fetchedSince(from, "/index.wasm"), fetchedSince(from, "/index.js")], [1, 1], JSON.stringify(server.sent.slice(from)));
+    const kept = await cachedBytes(page, "index.wasm");
+    assert.ok(kept && Buffer.from(kept).equals(wasm), "the cached WebAssembly is the build's");
+    assert.ok(Buffer.from(await cachedBytes(page, "index.js")).equals(js), "the cached code is the build's");
+    await page.close();
+  } finally {
+    await context.close();
+  }
+  // A copy that is not this build's (another build's file, a cut-off download) is fetched again.
+  const other = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  try {
+    const from = server.sent.length;
+    const page = await other.newPage();
+    await page.goto(server.url + "?nosw"); // the page keeps its copies, but registers no worker
+    await waitForFrames(page, 2);
+    await page.evaluate(() => MRReceived);
+    await page.evaluate(async (n) => {
+      const c = await caches.open("mergeroll-received");
+      const r = await c.match("index.wasm");
+      const cut = (await r.arrayBuffer()).slice(0, n);
+      await c.put("index.wasm", new Response(cut, { headers: r.headers }));
+      await navigator.serviceWorker.register("sw.js");
+      await navigator.serviceWorker.ready;
+    }, wasm.length - 1000);
+    assert.equal(fetchedSince(from, "/index.wasm"), 2, "the cut-off copy was fetched again");
+    assert.ok(Buffer.from(await cachedBytes(page, "index.wasm")).equals(wasm), "the worker cached the whole file");
+  } finally {
+    await other.close();
   }
 });
 

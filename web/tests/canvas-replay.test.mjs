@@ -58,7 +58,9 @@ function bitmapClass(bitmaps) {
 function loadReplayer(viewport, dpr, { textDecoder = true } = {}) {
   const rec = recordingContext();
   const bitmaps = [];
-  const canvas = { width: 0, height: 0, style: {}, getContext: () => rec.ctx,
+  const listeners = {};
+  const canvas = { width: 0, height: 0, style: {}, getContext: () => rec.ctx, listeners,
+    addEventListener: (type, fn) => { listeners[type] = fn; },
     getBoundingClientRect: () => ({ left: 0, top: 0, width: viewport[0], height: viewport[1] }) };
   const warnings = [];
   const sandbox = {
@@ -296,8 +298,9 @@ test("a label longer than one call's arguments is drawn whole, and the frames go
     const cmds = c.picture ? [codes.PictureBegin, 7, 0, 0, 100, 40, ...label, codes.PictureEnd, codes.PictureDraw, 7] : label;
     heap.HEAPF32.set(cmds, 0);
     R.replay(0, cmds.length, 32, bytes.length);
-    // The next frame: a kept picture is only shown again.
-    const next = c.picture ? [codes.PictureDraw, 7] : cmds;
+    // The next frame: a kept picture is only shown again; the label moves a pixel (a frame the
+    // screen shows already would not be drawn at all).
+    const next = c.picture ? [codes.PictureDraw, 7] : cmds.map((v, i) => (i === 3 ? v + 1 : v));
     heap.HEAPF32.set(next, 0);
     R.replay(0, next.length, 32, bytes.length);
     if (c.picture) {
@@ -313,4 +316,39 @@ test("a label longer than one call's arguments is drawn whole, and the frames go
     }
     assert.equal(R.frames(), 2, `${c.what}: both frames replayed`);
   }
+});
+
+test("a frame the screen shows already is not drawn again; any change, a new size or a lost context draws it", () => {
+  const { R, heap, calls, window, canvas } = loadReplayer([360, 640], 2);
+  const codes = opCodes();
+  heap.HEAPU8.set(new TextEncoder().encode("Shop"), 10);
+  const still = [codes.FillColor, 10, 20, 30, 255, codes.FillRect, 0, 0, 720, 1280, codes.Text, 0, 4, 50, 60, 20, 1, 0, 0];
+  const frame = (cmds, textLen = 4) => {
+    heap.HEAPF32.set(cmds, 0);
+    const before = calls.length;
+    R.replay(0, cmds.length, 10, textLen);
+    return calls.slice(before);
+  };
+  const draws = (list) => list.filter((c) => c[0] === "fillRect" || c[0] === "fillText").length;
+  assert.equal(draws(frame(still)), 2, "the first frame is drawn");
+  const stills = R.pictures().stills;
+  const cases = [
+    { what: "the same frame again", change: () => still, drawn: false },
+    { what: "one float changed", change: () => still.map((v, i) => (i === 7 ? 1 : v)), drawn: true },
+    { what: "back to the frame before", change: () => still, drawn: true },
+    { what: "the same commands, a text of other bytes", change: () => { heap.HEAPU8.set(new TextEncoder().encode("Shoe"), 10); return still; }, drawn: true },
+    { what: "that frame once more", change: () => still, drawn: false },
+    { what: "a new device pixel ratio", change: () => { window.devicePixelRatio = 1; return still; }, drawn: true },
+    { what: "the context given back after the browser took it", change: () => { canvas.listeners.contextrestored(); return still; }, drawn: true },
+    { what: "the texts asked for: drawn once with them kept", change: () => { R.texts(); return still; }, drawn: true },
+    { what: "and then left alone", change: () => still, drawn: false },
+  ];
+  const framesBefore = R.frames();
+  for (const c of cases) {
+    const drawn = draws(frame(c.change()));
+    assert.equal(drawn > 0, c.drawn, `${c.what}: ${drawn} draws`);
+  }
+  assert.equal(R.frames(), framesBefore + cases.length, "every frame counts as shown");
+  assert.equal(R.pictures().stills, stills + cases.filter((c) => !c.drawn).length);
+  assert.deepEqual([...R.texts()], ["Shoe"], "a frame left undrawn keeps the texts of the one on screen");
 });

@@ -154,11 +154,24 @@ test("a drag arrives as press, moves and release, and the page does not scroll",
     assert.ok(st.count >= before.count + 3);
     assert.equal(st.type, 2);
     const scroll = await page.evaluate(() => [window.scrollX, window.scrollY, getComputedStyle(document.getElementById("canvas")).touchAction,
-      getComputedStyle(document.body).userSelect, document.querySelector('meta[name=viewport]').content]);
+      getComputedStyle(document.body).userSelect]);
     assert.deepEqual(scroll.slice(0, 2), [0, 0]);
     assert.equal(scroll[2], "none");
     assert.equal(scroll[3], "none");
-    assert.match(scroll[4], /user-scalable=no/);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the page lets a player zoom it, and over the game a touch stays the game's (no pinch or double-tap zoom there)", async () => {
+  const { context, page } = await session.open();
+  try {
+    const [meta, canvasTouch, bodyTouch] = await page.evaluate(() => [document.querySelector("meta[name=viewport]").content,
+      getComputedStyle(document.getElementById("canvas")).touchAction, getComputedStyle(document.body).touchAction]);
+    assert.doesNotMatch(meta, /user-scalable\s*=\s*(no|0)/, meta);
+    const most = /maximum-scale\s*=\s*([\d.]+)/.exec(meta);
+    assert.ok(!most || Number(most[1]) >= 5, `zoom up to at least 5x is allowed: ${meta}`);
+    assert.deepEqual([canvasTouch, bodyTouch], ["none", "none"]);
   } finally {
     await context.close();
   }
