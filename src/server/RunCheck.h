@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace mr::server {
+
+// What the server learns from a submitted run by reading its record and playing it again.
+struct RunVerdict {
+    bool ok = false;
+    std::string reason;   // why it is refused, when not ok: a short code (score-mismatch, …)
+    std::string message;  // the same for a person
+    std::string board;    // level, endless or battle
+    int64_t level = 0;
+    int64_t character = 0;
+    std::string seed;
+    std::string build;
+    int64_t frames = 0;
+    int64_t score = 0;       // as the replay computed it
+    std::string digest;      // SHA-256 of the run's own inputs (not of its claimed score)
+    std::string canonical;   // the record as stored
+};
+
+// Reads the body (a run record's JSON), checks its build and size, replays it with the game's run
+// code and compares the claimed score with the computed one.
+RunVerdict CheckRun(const std::string& body);
+// The build this server's replay is (the only build whose runs it takes).
+std::string ServerBuildId();
+
+}  // namespace mr::server
