@@ -97,6 +97,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
             line("wait 0.0166667");
     }
     run.gameSeconds = app.GetEngine().Time().gameTime - start;
+    if (auto records = app.Recorder().TakeFinished(); !records.empty()) run.record = records.back();
     GameManager* gm = ctx.gameManager;
     run.theme = gm->currentTheme;
     if (const auto* p = As<const PlayerController>(gm->mPlayerController)) {

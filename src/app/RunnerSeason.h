@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/GameTypes.h"
 #include "runner/FieldTypes.h"
+#include "runner/RunRecord.h"
 #include "runner/RunnerBot.h"
 
 namespace mr {
@@ -35,6 +37,7 @@ struct SeasonRun {
     int helpers = 0;             // helpers taken by either side
     int mostFollowers = 0;       // the longest chain behind the player's lead runner
     int mostRivalFollowers = 0;  // the longest chain behind the rival's (Battle)
+    std::optional<RunRecord> record;  // the run as the game recorded it, once it was over
 };
 
 // Plays a run end to end on a fresh install through the headless driver, as a player would: the

@@ -104,6 +104,7 @@ void GameManager::SetGameState(GameState s) {
 }
 
 void GameManager::StartGame() {
+    if (ctx_.runStarting) ctx_.runStarting();
     if (IBlackFade* fade = BlackFade()) fade->ShowLoading();
     InitPlayer();
     Ground().InitWorldGround();

@@ -10,6 +10,7 @@
 #include "game/GameManager.h"
 #include "game/ScoreManager.h"
 #include "game/SoundManager.h"
+#include "runner/RunRecorder.h"
 #include "runner/FieldObjects.h"
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
@@ -133,8 +134,8 @@ void PlayerController::Start() {
     theNumGetEnergyInBattle = 0;
     isRollAnimationType = IsRoll();
     if (!IsRoll()) movingTime = jumpClipLength;
-    rollingDirection = ctx_.random.Value() <= 0.5f ? dir::right : dir::back;
-    movingDirection = ctx_.random.Value() <= 0.5f ? dir::forward : dir::right;
+    rollingDirection = ctx_.runRandom.Value() <= 0.5f ? dir::right : dir::back;
+    movingDirection = ctx_.runRandom.Value() <= 0.5f ? dir::forward : dir::right;
     if (!isFollower) {
         // Never start towards an edge two tiles away.
         Vec3 ahead = WorldPosition() + RollMove(rollingDirection) * 2;
@@ -331,6 +332,7 @@ void PlayerController::MoveParentPlayer(const Vec3& jumpingDirection) {
 }
 
 void PlayerController::Touch() {
+    if (!isFollower && !isAI && ctx_.runRecorder) ctx_.runRecorder->Tap();
     GameManager* gm = &ctx_.Game();
     if (isDie || isFollower || isAI || !startRun || touchDisable || gm->levelSuccess) return;
     if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer || gm->RunnersHeld())
@@ -480,7 +482,7 @@ bool PlayerController::PlayerTutorialAI() {
 }
 
 void PlayerController::PlayerAI() {
-    if (GroundManager* g = Ground()) ChooseRivalWay(*this, WorldPosition(), g->field, ctx_.random);
+    if (GroundManager* g = Ground()) ChooseRivalWay(*this, WorldPosition(), g->field, ctx_.runRandom);
 }
 
 void PlayerController::HighlightGround(GroundTile* tile) {
