@@ -11,11 +11,12 @@ struct RunVerdict {
     std::string message;  // the same for a person
     std::string board;    // level, endless or battle
     int64_t level = 0;
-    int64_t character = 0;
+    std::string character;
     std::string seed;
     std::string build;
     int64_t frames = 0;
     int64_t score = 0;       // as the replay computed it
+    bool won = false;        // the end card's verdict
     std::string digest;      // SHA-256 of the run's own inputs (not of its claimed score)
     std::string canonical;   // the record as stored
 };

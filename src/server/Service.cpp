@@ -41,6 +41,11 @@ bool ParseJson(const httplib::Request& req, httplib::Response& res, json& out) {
     return true;
 }
 
+// What only a verified run moves; the game reports the others itself.
+bool Verified(const SocialGameCenter::Achievement& a) {
+    return a.measure == SocialGameCenter::Measure::EndlessBest || a.measure == SocialGameCenter::Measure::LevelsWon;
+}
+
 bool IsBoard(const std::string& b) { return b == "level" || b == "endless" || b == "battle"; }
 
 json Entry(const BoardEntry& e) {
@@ -253,11 +258,15 @@ void Service::SubmitRun(const httplib::Request& req, httplib::Response& res) {
         out["rank"] = rank->rank;
         out["best"] = rank->score;
     }
-    // A verified Endless score moves the Endless achievements on the service's own authority.
+    // A verified run moves its achievements on the service's own authority: an Endless score the
+    // Endless ones, a won Level run the ones of levels won.
     for (const auto& a : SocialGameCenter::Achievements()) {
-        if (a.measure != SocialGameCenter::Measure::EndlessBest || v.board != "endless") continue;
+        int64_t reached = 0;
+        if (a.measure == SocialGameCenter::Measure::EndlessBest && v.board == "endless") reached = v.score;
+        if (a.measure == SocialGameCenter::Measure::LevelsWon && v.board == "level" && v.won) reached = v.level;
+        if (reached <= 0) continue;
         store_.RaiseAchievement(caller.player.id, a.id,
-                                std::min(100.0, 100.0 * static_cast<double>(v.score) / static_cast<double>(a.target)));
+                                std::min(100.0, 100.0 * static_cast<double>(reached) / static_cast<double>(a.target)));
     }
     Reply(res, 201, out);
 }
@@ -367,7 +376,7 @@ void Service::GetAchievements(const httplib::Request& req, httplib::Response& re
     for (const auto& a : SocialGameCenter::Achievements()) {
         const auto it = progress.find(a.id);
         list.push_back(json{{"id", a.id}, {"percent", it == progress.end() ? 0.0 : it->second},
-                            {"verified", a.measure == SocialGameCenter::Measure::EndlessBest}});
+                            {"verified", Verified(a)}});
     }
     Reply(res, 200, json{{"achievements", list}});
 }
@@ -381,7 +390,7 @@ void Service::ReportAchievement(const httplib::Request& req, httplib::Response& 
         return Refuse(res, 400, "bad-achievement", "send {\"id\": …, \"percent\": 0 to 100}");
     const auto* a = FindAchievement(body["id"].get<std::string>());
     if (!a) return Refuse(res, 404, "no-such-achievement", "the game has no such achievement");
-    if (a->measure == SocialGameCenter::Measure::EndlessBest)
+    if (Verified(*a))
         return Refuse(res, 403, "verified-only", "this achievement moves only with verified runs");
     const double percent = body["percent"].get<double>();
     if (!(percent >= 0.0 && percent <= 100.0))

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "runner/RunRecord.h"
 #include "server/RateLimiter.h"
 #include "server/RunCheck.h"
 #include "server/Store.h"
@@ -30,7 +31,7 @@ struct ServiceOptions {
     double newPlayersPerMinute = 10;
     double newPlayersBurst = 10;
     // The largest body taken: a run's record holds a time step for each of its frames.
-    std::size_t maxBodyBytes = 1 << 20;
+    std::size_t maxBodyBytes = RunLimits::MAX_JSON_BYTES;
     int64_t transferValidMs = 10 * 60 * 1000;
     // The wall clock in milliseconds (tests move it to see a code expire).
     std::function<int64_t()> nowMs;

@@ -38,7 +38,7 @@ CREATE TABLE runs (
   build TEXT NOT NULL,
   board TEXT NOT NULL,
   level BIGINT NOT NULL,
-  runner_character BIGINT NOT NULL,
+  runner_character TEXT NOT NULL,
   seed TEXT NOT NULL,
   score BIGINT NOT NULL,
   frames BIGINT NOT NULL,

@@ -22,7 +22,7 @@ struct StoredRun {
     std::string build;
     std::string board;  // level, endless or battle
     int64_t level = 0;
-    int64_t character = 0;
+    std::string character;
     std::string seed;
     int64_t score = 0;  // as the server's replay computed it
     int64_t frames = 0;
