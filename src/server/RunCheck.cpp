@@ -25,13 +25,14 @@ std::string Explain(const std::string& reason) {
 }
 }  // namespace
 
-RunVerdict CheckRun(const std::string& body) {
+RunVerdict CheckRun(const std::string& body, const std::function<bool(const std::string&)>& stored) {
     RunVerdict v;
     std::string error;
     const std::optional<RunRecord> record = RunRecordFromJson(body, &error);
     if (!record) {
-        v.reason = "bad-record";
-        v.message = "the run's record does not read: " + error;
+        // A record with more frames or game time than any run is refused as it is read.
+        v.reason = error == "too-long" ? "too-long" : "bad-record";
+        v.message = v.reason == "too-long" ? Explain(v.reason) : "the run's record does not read: " + error;
         return v;
     }
     v.board = Lower(GameModeName(record->mode));
@@ -40,11 +41,16 @@ RunVerdict CheckRun(const std::string& body) {
     v.seed = std::to_string(record->seed);
     v.build = record->build;
     v.canonical = RunRecordToJson(*record);
-    // The run itself, whatever score it claims: the same run sent again with another claim is
-    // still the same run.
-    RunRecord inputs = *record;
-    inputs.score = 0;
-    v.digest = Sha256Hex(RunRecordToJson(inputs));
+    // A seed plays one run: the same run sent again, with another claim or with its taps moved
+    // where they change nothing, and a run copied from another player's, are all that one run.
+    // (The game draws a fresh 53-bit seed for every run.)
+    v.digest = Sha256Hex(record->build + "/" + std::to_string(record->seed));
+    // Before the replay, which costs a run's worth of work.
+    if (stored && stored(v.digest)) {
+        v.reason = "duplicate";
+        v.message = "this run was already submitted";
+        return v;
+    }
     const ReplayOutcome outcome = ReplayRun(*record);
     v.frames = outcome.frames;
     v.score = outcome.score;

@@ -247,7 +247,8 @@ void Service::SubmitRun(const httplib::Request& req, httplib::Response& res) {
     Caller caller;
     if (!Authenticate(req, res, caller)) return;
     if (!TakeWrite(caller, res)) return;
-    RunVerdict v = options_.checkRun(req.body);
+    RunVerdict v = options_.checkRun(req.body, [this](const std::string& digest) { return store_.HasRun(digest); });
+    if (!v.ok && v.reason == "duplicate") return Refuse(res, 409, "duplicate", v.message);
     if (!v.ok) return Refuse(res, 422, v.reason.empty() ? "refused" : v.reason, v.message);
     StoredRun run{caller.player.id, v.digest, v.build,     v.board,     v.level, v.character,
                   v.seed,           v.score,  v.frames,    v.canonical, Now()};

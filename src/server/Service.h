@@ -36,7 +36,7 @@ struct ServiceOptions {
     // The wall clock in milliseconds (tests move it to see a code expire).
     std::function<int64_t()> nowMs;
     // The check of a submitted run (CheckRun unless a test says otherwise).
-    std::function<RunVerdict(const std::string&)> checkRun;
+    std::function<RunVerdict(const std::string&, const std::function<bool(const std::string&)>&)> checkRun;
     std::string build;  // what /healthz reports (ServerBuildId() when empty)
 };
 

@@ -18,7 +18,7 @@ struct Player {
 // A verified run as it is kept.
 struct StoredRun {
     std::string playerId;
-    std::string digest;  // SHA-256 of what makes the run itself: two equal runs have one digest
+    std::string digest;  // what makes the run itself (RunVerdict::digest): one digest, one run
     std::string build;
     std::string board;  // level, endless or battle
     int64_t level = 0;
