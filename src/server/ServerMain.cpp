@@ -1,7 +1,9 @@
 // mergeroll-server: the game's leaderboards, cloud saves and save transfers, and (with --site) the
 // web game itself, from one process on one port.
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +16,30 @@
 
 namespace {
 
+// The HTTP library listens with a queue of 5 connections (fixed in Debian's build of it): a burst
+// of a few hundred players would find the port refusing them, and their retries wait a second.
+// Listening again on the same socket only lengthens its queue.
+void LengthenListenQueue(int port) {
+    for (int fd = 3; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        sockaddr_storage addr{};
+        socklen_t length = sizeof addr;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) continue;
+        int bound = -1;
+        if (addr.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+        if (addr.ss_family == AF_INET6) bound = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+        if (bound == port) listen(fd, SOMAXCONN);
+    }
+}
+
 int Usage(const char* why) {
     if (why) std::fprintf(stderr, "mergeroll-server: %s\n", why);
     std::fprintf(stderr,
                  "usage: mergeroll-server --port N --database sqlite:PATH|postgresql://... [--site DIR]\n"
                  "         [--host ADDRESS] [--threads N] [--address-rate PER_MINUTE] [--player-rate PER_MINUTE]\n"
+                 "         [--signup-rate PER_MINUTE]\n"
                  "  --port 0 takes a free port; the port taken is printed as \"listening on HOST:PORT\".\n");
     return 2;
 }
@@ -53,6 +74,9 @@ int main(int argc, char** argv) {
         else if (arg == "--address-rate" && ParseNumber(value, number) && number >= 1) {
             options.addressPerMinute = number;
             options.addressBurst = std::max(options.addressBurst, number / 5);
+        } else if (arg == "--signup-rate" && ParseNumber(value, number) && number >= 1) {
+            options.newPlayersPerMinute = number;
+            options.newPlayersBurst = std::max(options.newPlayersBurst, number / 5);
         } else if (arg == "--player-rate" && ParseNumber(value, number) && number >= 1) {
             options.playerWritesPerMinute = number;
             options.playerWritesBurst = std::max(options.playerWritesBurst, number / 5);
@@ -101,6 +125,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mergeroll-server: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;
     }
+    LengthenListenQueue(bound);
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
