@@ -54,7 +54,8 @@ int Record(const std::string& out, int runs, int threads) {
                 static const char* const characters[] = {"001", "007", "013", "019", "025", "031"};
                 plan.character = characters[i % 6];
                 plan.seed = 100000 + static_cast<uint64_t>(i);
-                const SeasonRun run = PlaySeasonRun(plan, {0.02, 2, 7 + static_cast<uint64_t>(i), 0.25f}, 600);
+                const SeasonRun run =
+                    PlaySeasonRun(plan, {0.02, 2, 7 + static_cast<uint64_t>(i), 0.25f}, 600);
                 if (run.record) lines[static_cast<size_t>(i)] = RunRecordToJson(*run.record);
             }
         });
@@ -86,10 +87,11 @@ int Replay(const std::string& path, int count) {
         ++played;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("replayed %d runs on one core in %.2f s: %.2f ms a run, %.0f frames and %.1f game seconds a run "
-                "on average, %.0f runs a second per core; %d did not replay\n",
-                played, seconds, 1000 * seconds / std::max(1, played), frames / std::max(1, played),
-                gameSeconds / std::max(1, played), played / seconds, failed);
+    std::printf(
+        "replayed %d runs on one core in %.2f s: %.2f ms a run, %.0f frames and %.1f game seconds a run "
+        "on average, %.0f runs a second per core; %d did not replay\n",
+        played, seconds, 1000 * seconds / std::max(1, played), frames / std::max(1, played),
+        gameSeconds / std::max(1, played), played / seconds, failed);
     return failed == 0 ? 0 : 1;
 }
 
@@ -121,7 +123,8 @@ int Load(int port, const std::string& recordsPath, int players, double seconds, 
     if (!ackedPath.empty()) acked.open(ackedPath, std::ios::app);
     Stats stats;
     const auto start = Clock::now();
-    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const std::string save = SaveTransfer::Export({{"QIM_PLAYER_COIN", "1234"}, {"QIM_GAME_LEVEL", "9"}});
     std::vector<std::thread> threads;
     for (int p = 0; p < players; ++p)
@@ -153,8 +156,12 @@ int Load(int port, const std::string& recordsPath, int players, double seconds, 
                 }
                 timed("board", [&] { return c.Get("/v1/leaderboards/endless?top=10"); });
                 if (round % 5 == p % 5)
-                    timed("save", [&] { return c.Put("/v1/saves", json{{"save", save}}.dump(), "application/json"); });
+                    timed("save", [&] {
+                        return c.Put("/v1/saves", json{{"save", save}}.dump(), "application/json");
+                    });
                 if (thinkMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(thinkMs));
+                // The server is gone (killed on purpose): try again now and then, as the game does.
+                if (!r) std::this_thread::sleep_for(std::chrono::milliseconds(250));
             }
         });
     for (auto& t : threads) t.join();
@@ -163,8 +170,8 @@ int Load(int port, const std::string& recordsPath, int players, double seconds, 
     for (auto& [kind, v] : stats.ms) total += v.size();
     std::printf("%d players, %.1f s: %zu requests, %.0f a second\n", players, took, total, total / took);
     for (auto& [kind, v] : stats.ms)
-        std::printf("  %-6s %7zu requests, %6.1f a second, p50 %7.1f ms, p99 %7.1f ms\n", kind.c_str(), v.size(),
-                    v.size() / took, Percentile(v, 0.5), Percentile(v, 0.99));
+        std::printf("  %-6s %7zu requests, %6.1f a second, p50 %7.1f ms, p99 %7.1f ms\n", kind.c_str(),
+                    v.size(), v.size() / took, Percentile(v, 0.5), Percentile(v, 0.99));
     for (auto& [what, n] : stats.statuses) std::printf("  status %-12s %d\n", what.c_str(), n);
     return 0;
 }
@@ -193,11 +200,12 @@ int Verify(int port, const std::string& recordsPath, const std::string& ackedPat
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() >= 3 && a[0] == "record") return Record(a[1], std::stoi(a[2]), a.size() > 3 ? std::stoi(a[3]) : 4);
+    if (a.size() >= 3 && a[0] == "record")
+        return Record(a[1], std::stoi(a[2]), a.size() > 3 ? std::stoi(a[3]) : 4);
     if (a.size() >= 2 && a[0] == "replay") return Replay(a[1], a.size() > 2 ? std::stoi(a[2]) : 1 << 30);
     if (a.size() >= 5 && a[0] == "load")
-        return Load(std::stoi(a[1]), a[2], std::stoi(a[3]), std::stod(a[4]), a.size() > 5 ? std::stoi(a[5]) : 0,
-                    a.size() > 6 ? a[6] : "");
+        return Load(std::stoi(a[1]), a[2], std::stoi(a[3]), std::stod(a[4]),
+                    a.size() > 5 ? std::stoi(a[5]) : 0, a.size() > 6 ? a[6] : "");
     if (a.size() == 4 && a[0] == "verify") return Verify(std::stoi(a[1]), a[2], a[3]);
     std::fprintf(stderr, "usage: see the comment at the top of bench/server_load.cpp\n");
     return 2;

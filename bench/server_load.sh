@@ -8,6 +8,7 @@
 #   MR_LOAD_RUNS=N       records in the pool (default 3000; more than the load submits are not needed)
 #   MR_LOAD_THINK_MS=N   each player's pause between rounds (default 0: as fast as the server answers)
 #   MR_LOAD_DATABASES="sqlite postgres"
+#   MR_LOAD_CPUS=0-3     the cores the server may use (taskset), for figures per core on a shared machine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 players="${1:-300}"
@@ -17,7 +18,7 @@ think="${MR_LOAD_THINK_MS:-0}"
 databases="${MR_LOAD_DATABASES:-sqlite postgres}"
 build=build/native-release
 cmake --preset native-release -DMR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target mergeroll-server server_load >/dev/null
+cmake --build "$build" -j "${MR_JOBS:-$(nproc)}" --target mergeroll-server server_load >/dev/null
 server="$build/mergeroll-server"
 load="$build/bench/server_load"
 
@@ -40,7 +41,9 @@ as_pg() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --c
 
 start_server() {  # DATABASE → sets port and server_pid
   : > "$work/server.out"
-  "$server" --port 0 --database "$1" --threads 64 --address-rate 100000000 --player-rate 100000000 \
+  local pin=()
+  [ -n "${MR_LOAD_CPUS:-}" ] && pin=(taskset -c "$MR_LOAD_CPUS")
+  "${pin[@]}" "$server" --port 0 --database "$1" --threads 64 --address-rate 100000000 --player-rate 100000000 \
     --signup-rate 100000000 >"$work/server.out" 2>&1 &
   server_pid=$!
   pids+=("$server_pid")
@@ -78,7 +81,7 @@ for db in $databases; do
   after=$(cpu_seconds "$server_pid")
   accepted=$(wc -l <"$work/$db-load-acked")
   awk -v a="$accepted" -v c="$(echo "$after - $before" | bc -l)" -v s="$seconds" -v n="$(nproc)" 'BEGIN {
-    printf "  server: %.1f CPU seconds on %d cores for %d accepted runs: %.1f CPU ms per accepted run (replay, storage and the requests around it), %.1f accepted runs a second\n", c, n, a, a ? 1000 * c / a : 0, a / s }'
+    printf "  server: %.1f CPU seconds (the machine has %d cores) for %d accepted runs: %.1f CPU ms per accepted run (replay, storage and the requests around it), %.1f accepted runs a second\n", c, n, a, a ? 1000 * c / a : 0, a / s }'
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
 
   echo "== $db: SIGKILL under load"

@@ -36,7 +36,8 @@ class PgTransaction final : public SqlTransaction {
         rows.reserve(result.size());
         for (const auto& r : result) {
             SqlRow row;
-            for (const auto& f : r) row.emplace_back(f.is_null() ? std::string() : std::string(f.c_str(), f.size()));
+            for (const auto& f : r)
+                row.emplace_back(f.is_null() ? std::string() : std::string(f.c_str(), f.size()));
             rows.push_back(std::move(row));
         }
         return rows;

@@ -7,7 +7,9 @@
 
 namespace mr::server {
 
-std::string ServerBuildId() { return mr::BuildId(); }
+std::string ServerBuildId() {
+    return mr::BuildId();
+}
 
 namespace {
 std::string Lower(std::string s) {

@@ -16,10 +16,10 @@ struct RunVerdict {
     std::string seed;
     std::string build;
     int64_t frames = 0;
-    int64_t score = 0;       // as the replay computed it
-    bool won = false;        // the end card's verdict
-    std::string digest;      // SHA-256 of the build and the run's seed: one seed, one run
-    std::string canonical;   // the record as stored
+    int64_t score = 0;      // as the replay computed it
+    bool won = false;       // the end card's verdict
+    std::string digest;     // SHA-256 of the build and the run's seed: one seed, one run
+    std::string canonical;  // the record as stored
 };
 
 // Reads the body (a run record's JSON), refuses a run `stored` already knows (by its digest),

@@ -36,11 +36,12 @@ void LengthenListenQueue(int port) {
 
 int Usage(const char* why) {
     if (why) std::fprintf(stderr, "mergeroll-server: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: mergeroll-server --port N --database sqlite:PATH|postgresql://... [--site DIR]\n"
-                 "         [--host ADDRESS] [--threads N] [--address-rate PER_MINUTE] [--player-rate PER_MINUTE]\n"
-                 "         [--signup-rate PER_MINUTE]\n"
-                 "  --port 0 takes a free port; the port taken is printed as \"listening on HOST:PORT\".\n");
+    std::fprintf(
+        stderr,
+        "usage: mergeroll-server --port N --database sqlite:PATH|postgresql://... [--site DIR]\n"
+        "         [--host ADDRESS] [--threads N] [--address-rate PER_MINUTE] [--player-rate PER_MINUTE]\n"
+        "         [--signup-rate PER_MINUTE]\n"
+        "  --port 0 takes a free port; the port taken is printed as \"listening on HOST:PORT\".\n");
     return 2;
 }
 
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<mr::server::Store> store;
     try {
-        store = std::make_unique<mr::server::Store>(mr::server::OpenDatabase(database, threads > 0 ? threads : 8));
+        store = std::make_unique<mr::server::Store>(
+            mr::server::OpenDatabase(database, threads > 0 ? threads : 8));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeroll-server: %s\n", e.what());
         return 1;
@@ -120,7 +122,8 @@ int main(int argc, char** argv) {
         });
         if (!server.set_mount_point("/", site)) return Usage(("cannot serve " + site).c_str());
     }
-    const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    const int bound =
+        port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound < 0) {
         std::fprintf(stderr, "mergeroll-server: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;

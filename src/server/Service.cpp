@@ -17,10 +17,10 @@ using nlohmann::json;
 namespace {
 
 // Letters without look-alikes (no O/0, I/1, no vowels to spell words), as a player types them.
-const char* kCodeAlphabet = "QWRTYPSDFGHJKLZXVCBNM23456789";
-constexpr std::size_t kCodeLength = 8;
-constexpr std::size_t kTokenLength = 43;
-constexpr std::size_t kPlayerIdLength = 16;
+const char* CODE_ALPHABET = "QWRTYPSDFGHJKLZXVCBNM23456789";
+constexpr std::size_t CODE_LENGTH = 8;
+constexpr std::size_t TOKEN_LENGTH = 43;
+constexpr std::size_t PLAYER_ID_LENGTH = 16;
 
 void Reply(httplib::Response& res, int status, const json& body) {
     res.status = status;
@@ -43,10 +43,13 @@ bool ParseJson(const httplib::Request& req, httplib::Response& res, json& out) {
 
 // What only a verified run moves; the game reports the others itself.
 bool Verified(const SocialGameCenter::Achievement& a) {
-    return a.measure == SocialGameCenter::Measure::EndlessBest || a.measure == SocialGameCenter::Measure::LevelsWon;
+    return a.measure == SocialGameCenter::Measure::EndlessBest ||
+           a.measure == SocialGameCenter::Measure::LevelsWon;
 }
 
-bool IsBoard(const std::string& b) { return b == "level" || b == "endless" || b == "battle"; }
+bool IsBoard(const std::string& b) {
+    return b == "level" || b == "endless" || b == "battle";
+}
 
 json Entry(const BoardEntry& e) {
     return json{{"rank", e.rank}, {"player", e.playerId}, {"name", e.name}, {"score", e.score}};
@@ -66,7 +69,7 @@ int QueryCount(const httplib::Request& req, const char* key, int fallback, int m
 }
 
 bool IsPlayerId(const std::string& s) {
-    return s.size() == kPlayerIdLength && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return s.size() == PLAYER_ID_LENGTH && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 const SocialGameCenter::Achievement* FindAchievement(const std::string& id) {
@@ -81,8 +84,8 @@ std::string CleanName(const std::string& name) {
     if (name.empty() || name.size() > 16) return {};
     if (name.front() == ' ' || name.back() == ' ' || name.find("  ") != std::string::npos) return {};
     for (unsigned char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                        c == '-' || c == '_' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == ' ' || c == '-' || c == '_' || c == '.';
         if (!ok) return {};
     }
     return name;
@@ -123,29 +126,32 @@ void Service::Mount(httplib::Server& server) {
         }
     });
     // What httplib refuses itself (a body over the limit, no such route) is a JSON error too.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (res.status == 413)
-            Refuse(res, 413, "too-large", "the body is larger than any the service takes");
-        else if (res.status == 404)
-            Refuse(res, 404, "not-found", "no such address");
-        else
-            Refuse(res, res.status, "bad-request", "the request cannot be read");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        // A transfer's code is a secret while it is valid: the path is logged without it.
-        const std::string path = req.path.rfind("/v1/transfers/", 0) == 0 ? "/v1/transfers/…" : req.path;
-        std::fprintf(stderr, "mergeroll-server: %s %s failed: %s\n", req.method.c_str(), path.c_str(), what.c_str());
-        Refuse(res, 500, "internal", "the service failed; nothing was changed");
-    });
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            if (res.status == 413)
+                Refuse(res, 413, "too-large", "the body is larger than any the service takes");
+            else if (res.status == 404)
+                Refuse(res, 404, "not-found", "no such address");
+            else
+                Refuse(res, res.status, "bad-request", "the request cannot be read");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "unknown";
+            try {
+                if (ep) std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            // A transfer's code is a secret while it is valid: the path is logged without it.
+            const std::string path = req.path.rfind("/v1/transfers/", 0) == 0 ? "/v1/transfers/…" : req.path;
+            std::fprintf(stderr, "mergeroll-server: %s %s failed: %s\n", req.method.c_str(), path.c_str(),
+                         what.c_str());
+            Refuse(res, 500, "internal", "the service failed; nothing was changed");
+        });
 
     auto bind = [this](void (Service::*fn)(const httplib::Request&, httplib::Response&)) {
         return [this, fn](const httplib::Request& req, httplib::Response& res) { (this->*fn)(req, res); };
@@ -175,7 +181,7 @@ bool Service::Authenticate(const httplib::Request& req, httplib::Response& res, 
     }
     const std::string token = header.substr(prefix.size());
     std::optional<Player> player;
-    if (token.size() == kTokenLength) player = store_.PlayerByTokenHash(Sha256Hex(token));
+    if (token.size() == TOKEN_LENGTH) player = store_.PlayerByTokenHash(Sha256Hex(token));
     if (!player) {
         res.set_header("WWW-Authenticate", "Bearer error=\"invalid_token\"");
         Refuse(res, 401, "unauthorized", "the token belongs to no player");
@@ -214,7 +220,7 @@ void Service::NewPlayer(const httplib::Request& req, httplib::Response& res) {
         return Refuse(res, 429, "rate-limited", "too many new players from this address; try again later");
     }
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const std::string id = Hex(RandomBytes(kPlayerIdLength / 2));
+        const std::string id = Hex(RandomBytes(PLAYER_ID_LENGTH / 2));
         const std::string token = NewToken();
         const std::string shown = name.empty() ? "Player " + id.substr(0, 4) : name;
         if (store_.CreatePlayer(id, Sha256Hex(token), shown, Now()))
@@ -237,7 +243,8 @@ void Service::Rename(const httplib::Request& req, httplib::Response& res) {
     std::string name;
     if (!body.contains("name") || !body["name"].is_string() ||
         (name = CleanName(body["name"].get<std::string>())).empty())
-        return Refuse(res, 400, "bad-name", "a name is 1 to 16 letters, digits, spaces, dashes, underscores or dots");
+        return Refuse(res, 400, "bad-name",
+                      "a name is 1 to 16 letters, digits, spaces, dashes, underscores or dots");
     if (!TakeWrite(caller, res)) return;
     store_.RenamePlayer(caller.player.id, name);
     Reply(res, 200, json{{"id", caller.player.id}, {"name", name}});
@@ -247,13 +254,13 @@ void Service::SubmitRun(const httplib::Request& req, httplib::Response& res) {
     Caller caller;
     if (!Authenticate(req, res, caller)) return;
     if (!TakeWrite(caller, res)) return;
-    RunVerdict v = options_.checkRun(req.body, [this](const std::string& digest) { return store_.HasRun(digest); });
+    RunVerdict v =
+        options_.checkRun(req.body, [this](const std::string& digest) { return store_.HasRun(digest); });
     if (!v.ok && v.reason == "duplicate") return Refuse(res, 409, "duplicate", v.message);
     if (!v.ok) return Refuse(res, 422, v.reason.empty() ? "refused" : v.reason, v.message);
-    StoredRun run{caller.player.id, v.digest, v.build,     v.board,     v.level, v.character,
-                  v.seed,           v.score,  v.frames,    v.canonical, Now()};
-    if (!store_.AddRun(run))
-        return Refuse(res, 409, "duplicate", "this run was already submitted");
+    StoredRun run{caller.player.id, v.digest, v.build,  v.board,     v.level, v.character,
+                  v.seed,           v.score,  v.frames, v.canonical, Now()};
+    if (!store_.AddRun(run)) return Refuse(res, 409, "duplicate", "this run was already submitted");
     json out{{"accepted", true}, {"board", v.board}, {"score", v.score}};
     if (auto rank = store_.Rank(v.board, caller.player.id)) {
         out["rank"] = rank->rank;
@@ -264,10 +271,12 @@ void Service::SubmitRun(const httplib::Request& req, httplib::Response& res) {
     for (const auto& a : SocialGameCenter::Achievements()) {
         int64_t reached = 0;
         if (a.measure == SocialGameCenter::Measure::EndlessBest && v.board == "endless") reached = v.score;
-        if (a.measure == SocialGameCenter::Measure::LevelsWon && v.board == "level" && v.won) reached = v.level;
+        if (a.measure == SocialGameCenter::Measure::LevelsWon && v.board == "level" && v.won)
+            reached = v.level;
         if (reached <= 0) continue;
-        store_.RaiseAchievement(caller.player.id, a.id,
-                                std::min(100.0, 100.0 * static_cast<double>(reached) / static_cast<double>(a.target)));
+        store_.RaiseAchievement(
+            caller.player.id, a.id,
+            std::min(100.0, 100.0 * static_cast<double>(reached) / static_cast<double>(a.target)));
     }
     Reply(res, 201, out);
 }
@@ -346,10 +355,12 @@ void Service::NewTransfer(const httplib::Request& req, httplib::Response& res) {
     if (!TakeWrite(caller, res)) return;
     const int64_t expires = Now() + options_.transferValidMs;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::string code = RandomCode(kCodeLength, kCodeAlphabet);
+        const std::string code = RandomCode(CODE_LENGTH, CODE_ALPHABET);
         if (store_.CreateTransfer(code, caller.player.id, text, expires, Now()))
-            return Reply(res, 201, json{{"code", code}, {"expiresMs", expires},
-                                        {"validSeconds", options_.transferValidMs / 1000}});
+            return Reply(res, 201,
+                         json{{"code", code},
+                              {"expiresMs", expires},
+                              {"validSeconds", options_.transferValidMs / 1000}});
     }
     Refuse(res, 500, "internal", "no free code was found; try again");
 }
@@ -363,9 +374,10 @@ void Service::TakeTransfer(const httplib::Request& req, httplib::Response& res) 
     std::string code = req.matches[1];
     for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const bool wellFormed =
-        code.size() == kCodeLength && code.find_first_not_of(kCodeAlphabet) == std::string::npos;
+        code.size() == CODE_LENGTH && code.find_first_not_of(CODE_ALPHABET) == std::string::npos;
     const auto transfer = wellFormed ? store_.TakeTransfer(code, Now()) : std::nullopt;
-    if (!transfer) return Refuse(res, 404, "no-such-code", "the code is wrong, used or older than ten minutes");
+    if (!transfer)
+        return Refuse(res, 404, "no-such-code", "the code is wrong, used or older than ten minutes");
     Reply(res, 200, json{{"save", transfer->body}, {"version", SaveTransfer::VERSION}});
 }
 
@@ -376,8 +388,8 @@ void Service::GetAchievements(const httplib::Request& req, httplib::Response& re
     json list = json::array();
     for (const auto& a : SocialGameCenter::Achievements()) {
         const auto it = progress.find(a.id);
-        list.push_back(json{{"id", a.id}, {"percent", it == progress.end() ? 0.0 : it->second},
-                            {"verified", Verified(a)}});
+        list.push_back(json{
+            {"id", a.id}, {"percent", it == progress.end() ? 0.0 : it->second}, {"verified", Verified(a)}});
     }
     Reply(res, 200, json{{"achievements", list}});
 }
@@ -387,7 +399,8 @@ void Service::ReportAchievement(const httplib::Request& req, httplib::Response& 
     if (!Authenticate(req, res, caller)) return;
     json body;
     if (!ParseJson(req, res, body)) return;
-    if (!body.contains("id") || !body["id"].is_string() || !body.contains("percent") || !body["percent"].is_number())
+    if (!body.contains("id") || !body["id"].is_string() || !body.contains("percent") ||
+        !body["percent"].is_number())
         return Refuse(res, 400, "bad-achievement", "send {\"id\": …, \"percent\": 0 to 100}");
     const auto* a = FindAchievement(body["id"].get<std::string>());
     if (!a) return Refuse(res, 404, "no-such-achievement", "the game has no such achievement");

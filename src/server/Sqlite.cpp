@@ -119,6 +119,8 @@ class SqliteDb final : public SqlDatabase, private SqlTransaction {
 
 }  // namespace
 
-std::unique_ptr<SqlDatabase> OpenSqlite(const std::string& path) { return std::make_unique<SqliteDb>(path); }
+std::unique_ptr<SqlDatabase> OpenSqlite(const std::string& path) {
+    return std::make_unique<SqliteDb>(path);
+}
 
 }  // namespace mr::server

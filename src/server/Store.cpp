@@ -22,7 +22,7 @@ struct Migration {
     const char* postgres;
 };
 
-const Migration kMigrations[] = {
+const Migration MIGRATIONS[] = {
     {1,
      R"SQL(
 CREATE TABLE players (
@@ -95,7 +95,9 @@ int64_t WallMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t ToInt(const std::string& s) { return s.empty() ? 0 : std::stoll(s); }
+int64_t ToInt(const std::string& s) {
+    return s.empty() ? 0 : std::stoll(s);
+}
 
 }  // namespace
 
@@ -104,25 +106,31 @@ Store::Store(std::unique_ptr<SqlDatabase> db) : db_(std::move(db)) {
     Migrate();
 }
 
-int Store::NewestSchemaVersion() { return kMigrations[std::size(kMigrations) - 1].version; }
+int Store::NewestSchemaVersion() {
+    return MIGRATIONS[std::size(MIGRATIONS) - 1].version;
+}
 
 void Store::Migrate() {
     db_->Transact([&](SqlTransaction& tx) {
-        tx.Script("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL)");
+        tx.Script(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT "
+            "NOT NULL)");
     });
-    for (const Migration& m : kMigrations) {
+    for (const Migration& m : MIGRATIONS) {
         db_->Transact([&](SqlTransaction& tx) {
             // Two servers starting at once on one PostgreSQL: the second waits, then finds the
             // version applied. (SQLite's writer lock does the same.)
             if (db_->Dialect() == SqlDialect::Postgres) tx.Query("SELECT pg_advisory_xact_lock(31031)");
-            if (!tx.Query("SELECT version FROM schema_migrations WHERE version = $1", {m.version}).empty()) return;
+            if (!tx.Query("SELECT version FROM schema_migrations WHERE version = $1", {m.version}).empty())
+                return;
             tx.Script(MigrationText(m, db_->Dialect()));
-            tx.Query("INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)", {m.version, WallMs()});
+            tx.Query("INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)",
+                     {m.version, WallMs()});
         });
     }
     if (SchemaVersion() > NewestSchemaVersion())
-        throw std::runtime_error("the database holds a newer schema (version " + std::to_string(SchemaVersion()) +
-                                 ") than this server knows");
+        throw std::runtime_error("the database holds a newer schema (version " +
+                                 std::to_string(SchemaVersion()) + ") than this server knows");
 }
 
 int Store::SchemaVersion() {
@@ -138,9 +146,10 @@ bool Store::CreatePlayer(const std::string& id, const std::string& tokenHash, co
                          int64_t nowMs) {
     bool created = false;
     db_->Transact([&](SqlTransaction& tx) {
-        created = !tx.Query("INSERT INTO players (id, token_hash, name, created_ms) VALUES ($1, $2, $3, $4) "
-                            "ON CONFLICT DO NOTHING RETURNING id",
-                            {id, tokenHash, name, nowMs})
+        created = !tx.Query(
+                         "INSERT INTO players (id, token_hash, name, created_ms) VALUES ($1, $2, $3, $4) "
+                         "ON CONFLICT DO NOTHING RETURNING id",
+                         {id, tokenHash, name, nowMs})
                        .empty();
     });
     return created;
@@ -165,7 +174,9 @@ std::optional<Player> Store::PlayerById(const std::string& id) {
 }
 
 void Store::RenamePlayer(const std::string& id, const std::string& name) {
-    db_->Transact([&](SqlTransaction& tx) { tx.Query("UPDATE players SET name = $2 WHERE id = $1", {id, name}); });
+    db_->Transact([&](SqlTransaction& tx) {
+        tx.Query("UPDATE players SET name = $2 WHERE id = $1", {id, name});
+    });
 }
 
 bool Store::HasRun(const std::string& digest) {
@@ -180,17 +191,19 @@ bool Store::AddRun(const StoredRun& r) {
     bool added = false;
     db_->Transact([&](SqlTransaction& tx) {
         const SqlRows id = tx.Query(
-            "INSERT INTO runs (player_id, digest, build, board, level, runner_character, seed, score, frames, "
+            "INSERT INTO runs (player_id, digest, build, board, level, runner_character, seed, score, "
+            "frames, "
             "record, created_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
             "ON CONFLICT (digest) DO NOTHING RETURNING id",
-            {r.playerId, r.digest, r.build, r.board, r.level, r.character, r.seed, r.score, r.frames, r.record,
-             r.createdMs});
+            {r.playerId, r.digest, r.build, r.board, r.level, r.character, r.seed, r.score, r.frames,
+             r.record, r.createdMs});
         if (id.empty()) return;
         added = true;
-        tx.Query("INSERT INTO bests (board, player_id, score, achieved_ms, run_id) VALUES ($1, $2, $3, $4, $5) "
-                 "ON CONFLICT (board, player_id) DO UPDATE SET score = excluded.score, "
-                 "achieved_ms = excluded.achieved_ms, run_id = excluded.run_id WHERE excluded.score > bests.score",
-                 {r.board, r.playerId, r.score, r.createdMs, ToInt(id[0][0])});
+        tx.Query(
+            "INSERT INTO bests (board, player_id, score, achieved_ms, run_id) VALUES ($1, $2, $3, $4, $5) "
+            "ON CONFLICT (board, player_id) DO UPDATE SET score = excluded.score, "
+            "achieved_ms = excluded.achieved_ms, run_id = excluded.run_id WHERE excluded.score > bests.score",
+            {r.board, r.playerId, r.score, r.createdMs, ToInt(id[0][0])});
     });
     return added;
 }
@@ -210,14 +223,15 @@ int64_t Store::RunCountOf(const std::string& playerId) {
 }
 
 namespace {
-const char* kBoardPage =
-    "SELECT b.player_id, p.name, b.score FROM bests b JOIN players p ON p.id = b.player_id WHERE b.board = $1 "
+const char* BOARD_PAGE =
+    "SELECT b.player_id, p.name, b.score FROM bests b JOIN players p ON p.id = b.player_id WHERE b.board = "
+    "$1 "
     "ORDER BY b.score DESC, b.achieved_ms ASC, b.player_id ASC LIMIT $2 OFFSET $3";
 
 std::vector<BoardEntry> Page(SqlTransaction& tx, const std::string& board, int64_t limit, int64_t offset) {
     std::vector<BoardEntry> out;
     int64_t rank = offset;
-    for (const SqlRow& row : tx.Query(kBoardPage, {board, limit, offset}))
+    for (const SqlRow& row : tx.Query(BOARD_PAGE, {board, limit, offset}))
         out.push_back(BoardEntry{++rank, row[0], row[1], ToInt(row[2])});
     return out;
 }
@@ -264,9 +278,10 @@ std::vector<BoardEntry> Store::Around(const std::string& board, const std::strin
 
 void Store::PutSave(const std::string& playerId, const std::string& body, int64_t nowMs) {
     db_->Transact([&](SqlTransaction& tx) {
-        tx.Query("INSERT INTO saves (player_id, body, updated_ms) VALUES ($1, $2, $3) ON CONFLICT (player_id) "
-                 "DO UPDATE SET body = excluded.body, updated_ms = excluded.updated_ms",
-                 {playerId, body, nowMs});
+        tx.Query(
+            "INSERT INTO saves (player_id, body, updated_ms) VALUES ($1, $2, $3) ON CONFLICT (player_id) "
+            "DO UPDATE SET body = excluded.body, updated_ms = excluded.updated_ms",
+            {playerId, body, nowMs});
     });
 }
 
@@ -286,9 +301,10 @@ bool Store::CreateTransfer(const std::string& code, const std::string& playerId,
         tx.Query("DELETE FROM transfers WHERE expires_ms <= $1", {nowMs});
         // A player's new code replaces the one before.
         tx.Query("DELETE FROM transfers WHERE player_id = $1", {playerId});
-        created = !tx.Query("INSERT INTO transfers (code, player_id, body, expires_ms) VALUES ($1, $2, $3, $4) "
-                            "ON CONFLICT (code) DO NOTHING RETURNING code",
-                            {code, playerId, body, expiresMs})
+        created = !tx.Query(
+                         "INSERT INTO transfers (code, player_id, body, expires_ms) VALUES ($1, $2, $3, $4) "
+                         "ON CONFLICT (code) DO NOTHING RETURNING code",
+                         {code, playerId, body, expiresMs})
                        .empty();
     });
     return created;
@@ -297,8 +313,9 @@ bool Store::CreateTransfer(const std::string& code, const std::string& playerId,
 std::optional<Transfer> Store::TakeTransfer(const std::string& code, int64_t nowMs) {
     std::optional<Transfer> out;
     db_->Transact([&](SqlTransaction& tx) {
-        const SqlRows rows = tx.Query(
-            "DELETE FROM transfers WHERE code = $1 AND expires_ms > $2 RETURNING body, player_id", {code, nowMs});
+        const SqlRows rows =
+            tx.Query("DELETE FROM transfers WHERE code = $1 AND expires_ms > $2 RETURNING body, player_id",
+                     {code, nowMs});
         if (!rows.empty()) out = Transfer{rows[0][0], rows[0][1]};
     });
     return out;
@@ -306,16 +323,19 @@ std::optional<Transfer> Store::TakeTransfer(const std::string& code, int64_t now
 
 void Store::RaiseAchievement(const std::string& playerId, const std::string& id, double percent) {
     db_->Transact([&](SqlTransaction& tx) {
-        tx.Query("INSERT INTO achievements (player_id, id, percent) VALUES ($1, $2, $3) ON CONFLICT (player_id, id) "
-                 "DO UPDATE SET percent = excluded.percent WHERE excluded.percent > achievements.percent",
-                 {playerId, id, percent});
+        tx.Query(
+            "INSERT INTO achievements (player_id, id, percent) VALUES ($1, $2, $3) ON CONFLICT (player_id, "
+            "id) "
+            "DO UPDATE SET percent = excluded.percent WHERE excluded.percent > achievements.percent",
+            {playerId, id, percent});
     });
 }
 
 std::map<std::string, double> Store::Achievements(const std::string& playerId) {
     std::map<std::string, double> out;
     db_->Transact([&](SqlTransaction& tx) {
-        for (const SqlRow& row : tx.Query("SELECT id, percent FROM achievements WHERE player_id = $1", {playerId}))
+        for (const SqlRow& row :
+             tx.Query("SELECT id, percent FROM achievements WHERE player_id = $1", {playerId}))
             out[row[0]] = std::stod(row[1]);
     });
     return out;
@@ -327,7 +347,8 @@ std::unique_ptr<SqlDatabase> OpenDatabase(const std::string& url, int connection
         if (path.empty()) throw std::runtime_error("sqlite: needs a file path (sqlite:data/mergeroll.db)");
         return OpenSqlite(path);
     }
-    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return OpenPostgres(url, connections);
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+        return OpenPostgres(url, connections);
     throw std::runtime_error("the database must be sqlite:PATH or postgresql://…");
 }
 

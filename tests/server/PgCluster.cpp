@@ -69,7 +69,8 @@ std::unique_ptr<PgCluster> PgCluster::Start() {
     const std::string log = c->dir_ + "/setup.log";
     const auto run = [&](std::vector<std::string> argv) {
         if (c->asNobody_)
-            argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
+            argv.insert(argv.begin(),
+                        {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
         return RunProgram(argv, log);
     };
     // Only this folder's owner reaches the socket, so trusting local connections lets in no one
@@ -77,17 +78,21 @@ std::unique_ptr<PgCluster> PgCluster::Start() {
     if (run({bin + "/initdb", "-D", c->dir_ + "/data", "-U", "mergeroll", "--auth=trust", "-E", "UTF8",
              "--no-sync", "--no-instructions"}) != 0 ||
         run({bin + "/pg_ctl", "-D", c->dir_ + "/data", "-l", c->dir_ + "/server.log", "-w", "-t", "60", "-o",
-             "-c listen_addresses= -c unix_socket_directories=" + c->dir_ + " -c unix_socket_permissions=0700",
+             "-c listen_addresses= -c unix_socket_directories=" + c->dir_ +
+                 " -c unix_socket_permissions=0700",
              "start"}) != 0)
-        throw std::runtime_error("PostgreSQL did not start:\n" + ReadAll(log) + ReadAll(c->dir_ + "/server.log"));
+        throw std::runtime_error("PostgreSQL did not start:\n" + ReadAll(log) +
+                                 ReadAll(c->dir_ + "/server.log"));
     return c;
 }
 
 PgCluster::~PgCluster() {
     if (dir_.empty()) return;
-    std::vector<std::string> argv = {BinDir() + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"};
+    std::vector<std::string> argv = {BinDir() + "/pg_ctl", "-D", dir_ + "/data", "-m",
+                                     "immediate",          "-w", "stop"};
     if (asNobody_)
-        argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
+        argv.insert(argv.begin(),
+                    {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
     RunProgram(argv, dir_ + "/setup.log");
     std::error_code ignored;
     fs::remove_all(dir_, ignored);

@@ -55,14 +55,42 @@ TEST_P(RunSubmitTest, AForgedRunIsRefusedWithItsReasonAndAPlayedOneRanked) {
         RunRecord record;
         const char* reason;
     } forged[] = {
-        {"a higher score", [&] { RunRecord r = played; r.score += 25; return r; }(), "score-mismatch"},
-        {"a lower score", [&] { RunRecord r = played; r.score -= 1; return r; }(), "score-mismatch"},
+        {"a higher score",
+         [&] {
+             RunRecord r = played;
+             r.score += 25;
+             return r;
+         }(),
+         "score-mismatch"},
+        {"a lower score",
+         [&] {
+             RunRecord r = played;
+             r.score -= 1;
+             return r;
+         }(),
+         "score-mismatch"},
         {"a tap moved", tapMoved, "score-mismatch"},
         {"a tap left out", tapDropped, "score-mismatch"},
-        {"an unknown build", [&] { RunRecord r = played; r.build = "mr1-0123456789abcdef"; return r; }(), "unknown-build"},
+        {"an unknown build",
+         [&] {
+             RunRecord r = played;
+             r.build = "mr1-0123456789abcdef";
+             return r;
+         }(),
+         "unknown-build"},
         {"longer than any run",
-         [&] { RunRecord r = played; r.steps.push_back({1.0 / 60, RunLimits::MAX_FRAMES}); return r; }(), "too-long"},
-        {"a tap after its end", [&] { RunRecord r = played; r.taps.push_back(r.Frames() + 3); return r; }(),
+         [&] {
+             RunRecord r = played;
+             r.steps.push_back({1.0 / 60, RunLimits::MAX_FRAMES});
+             return r;
+         }(),
+         "too-long"},
+        {"a tap after its end",
+         [&] {
+             RunRecord r = played;
+             r.taps.push_back(r.Frames() + 3);
+             return r;
+         }(),
          "bad-record"},
     };
     for (const auto& f : forged) {
@@ -89,7 +117,13 @@ TEST_P(RunSubmitTest, AForgedRunIsRefusedWithItsReasonAndAPlayedOneRanked) {
     } again[] = {
         {"the same player", played, ann.token},
         {"another player", played, bob.token},
-        {"another claimed score", [&] { RunRecord r = played; r.score += 5; return r; }(), bob.token},
+        {"another claimed score",
+         [&] {
+             RunRecord r = played;
+             r.score += 5;
+             return r;
+         }(),
+         bob.token},
         {"a tap nudged", tapNudged, bob.token},
     };
     for (const auto& a : again) {
@@ -143,7 +177,8 @@ TEST_P(RunSubmitTest, RunsOfEveryModeReplayOnTheirBoardWhileOthersReplayAtTheSam
     EXPECT_EQ(Runs(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, RunSubmitTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Databases, RunSubmitTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 }  // namespace
 }  // namespace mr::testing

@@ -14,13 +14,15 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 
 void ServerTest::SetUp() {
     static std::atomic<int> count{0};
-    dir_ = fs::temp_directory_path() / ("mr-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    dir_ = fs::temp_directory_path() /
+           ("mr-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     if (GetParam() == Backend::Sqlite) {
         url_ = "sqlite:" + (dir_ / "service.db").string();
     } else {
-        if (PgCluster::BinDir().empty()) GTEST_SKIP() << "PostgreSQL 15 is not installed: the PostgreSQL cases are left out";
+        if (PgCluster::BinDir().empty())
+            GTEST_SKIP() << "PostgreSQL 15 is not installed: the PostgreSQL cases are left out";
         // One cluster per test process, a new database per test.
         if (!cluster_) cluster_ = PgCluster::Start();
         url_ = cluster_->NewDatabase();
@@ -81,7 +83,8 @@ Reply ServerTest::Send(const std::string& method, const std::string& path, const
     out.status = r->status;
     out.headers = r->headers;
     out.body = nlohmann::json::parse(r->body, nullptr, false);
-    EXPECT_FALSE(out.body.is_discarded()) << method << " " << path << " answered what is not JSON: " << r->body;
+    EXPECT_FALSE(out.body.is_discarded())
+        << method << " " << path << " answered what is not JSON: " << r->body;
     return out;
 }
 

@@ -36,8 +36,8 @@ TEST(ServerProcessTest, OnePortServesThePageAndItsService) {
     fs::create_directories(dir.path / "site");
     std::ofstream(dir.path / "site" / "index.html") << "<!doctype html><title>Merge Roll</title>";
     std::ofstream(dir.path / "site" / "game.wasm") << "\0asm";
-    ServerProcess server({"--database", "sqlite:" + (dir.path / "data.db").string(), "--site",
-                          (dir.path / "site").string()});
+    ServerProcess server(
+        {"--database", "sqlite:" + (dir.path / "data.db").string(), "--site", (dir.path / "site").string()});
     ASSERT_GT(server.port(), 0) << server.Output();
     httplib::Client client("127.0.0.1", server.port());
     const auto page = client.Get("/");
@@ -62,13 +62,14 @@ TEST(ServerProcessTest, OnePortServesThePageAndItsService) {
 // Players write their saves as fast as the server takes them; the server is killed with SIGKILL
 // in the middle; started again, it has every save it acknowledged.
 void KillUnderWrites(const std::string& database) {
-    std::vector<std::string> args = {"--database", database, "--player-rate", "1000000", "--address-rate", "1000000"};
+    std::vector<std::string> args = {"--database", database,         "--player-rate",
+                                     "1000000",    "--address-rate", "1000000"};
     auto server = std::make_unique<ServerProcess>(args);
     ASSERT_GT(server->port(), 0) << server->Output();
     const int port = server->port();
-    constexpr int kPlayers = 4;
+    constexpr int PLAYERS = 4;
     std::vector<std::string> tokens;
-    for (int i = 0; i < kPlayers; ++i) {
+    for (int i = 0; i < PLAYERS; ++i) {
         httplib::Client c("127.0.0.1", port);
         const auto r = c.Post("/v1/players", "", "application/json");
         ASSERT_TRUE(r);
@@ -76,9 +77,9 @@ void KillUnderWrites(const std::string& database) {
         tokens.push_back(json::parse(r->body)["token"]);
     }
     std::atomic<int> acknowledged{0}, stopped{0};
-    std::vector<int> lastAcked(kPlayers, 0);
+    std::vector<int> lastAcked(PLAYERS, 0);
     std::vector<std::thread> writers;
-    for (int p = 0; p < kPlayers; ++p)
+    for (int p = 0; p < PLAYERS; ++p)
         writers.emplace_back([&, p] {
             httplib::Client c("127.0.0.1", port);
             c.set_bearer_token_auth(tokens[p].c_str());
@@ -103,7 +104,7 @@ void KillUnderWrites(const std::string& database) {
     server = std::make_unique<ServerProcess>(args);
     ASSERT_GT(server->port(), 0) << server->Output();
     httplib::Client c("127.0.0.1", server->port());
-    for (int p = 0; p < kPlayers; ++p) {
+    for (int p = 0; p < PLAYERS; ++p) {
         SCOPED_TRACE("player " + std::to_string(p));
         c.set_bearer_token_auth(tokens[p].c_str());
         const auto r = c.Get("/v1/saves");
@@ -124,7 +125,8 @@ TEST(ServerProcessTest, KilledMidWriteOnSqliteItKeepsEveryAcknowledgedWrite) {
 }
 
 TEST(ServerProcessTest, KilledMidWriteOnPostgresItKeepsEveryAcknowledgedWrite) {
-    if (PgCluster::BinDir().empty()) GTEST_SKIP() << "PostgreSQL 15 is not installed: the PostgreSQL case is left out";
+    if (PgCluster::BinDir().empty())
+        GTEST_SKIP() << "PostgreSQL 15 is not installed: the PostgreSQL case is left out";
     auto cluster = PgCluster::Start();
     KillUnderWrites(cluster->NewDatabase());
 }

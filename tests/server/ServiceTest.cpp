@@ -16,7 +16,6 @@ std::string ASave(int coins) {
     return SaveTransfer::Export({{"QIM_PLAYER_COIN", std::to_string(coins)}, {"QIM_GAME_LEVEL", "4"}});
 }
 
-
 class ServiceTest : public ServerTest {
   protected:
     int64_t Rows(const std::string& table) { return std::stoll(Sql("SELECT COUNT(*) FROM " + table)[0][0]); }
@@ -133,7 +132,8 @@ TEST_P(ServiceTest, APlayerReadsAndWritesOnlyTheirOwnSave) {
     const Reply bobs = Send("GET", "/v1/saves?player=" + a.id, "", b.token, {{"X-Player", a.id}});
     EXPECT_EQ(bobs.status, 404);
     EXPECT_EQ(bobs.body["error"], "no-save");
-    ASSERT_EQ(Send("PUT", "/v1/saves", json{{"save", ASave(5)}, {"player", a.id}}.dump(), b.token).status, 200);
+    ASSERT_EQ(Send("PUT", "/v1/saves", json{{"save", ASave(5)}, {"player", a.id}}.dump(), b.token).status,
+              200);
     EXPECT_EQ(Send("GET", "/v1/saves", "", a.token).body["save"], ASave(100));
     EXPECT_EQ(Send("GET", "/v1/saves", "", b.token).body["save"], ASave(5));
 }
@@ -151,7 +151,8 @@ TEST_P(ServiceTest, ASaveThatDoesNotReadIsRefusedAndTheStoredOneKept) {
     } cases[] = {
         {"a changed character", json{{"save", damaged}}.dump(), 422, "save-damaged"},
         {"not a save", json{{"save", "hello"}}.dump(), 422, "save-not-a-save"},
-        {"an unknown key", json{{"save", SaveTransfer::Export({{"NoSuchKey", "1"}})}}.dump(), 422, "save-bad-entry"},
+        {"an unknown key", json{{"save", SaveTransfer::Export({{"NoSuchKey", "1"}})}}.dump(), 422,
+         "save-bad-entry"},
         {"no save", json{{"text", ASave(1)}}.dump(), 400, "bad-save"},
         {"not JSON", "mergeroll-save:1:", 400, "bad-json"},
     };
@@ -220,7 +221,8 @@ TEST_P(ServiceTest, TooManyRequestsAreRefusedWithAWaitAndChangeNothing) {
     EXPECT_EQ(Send("PUT", "/v1/saves", json{{"save", ASave(9)}}.dump(), b.token).status, 200)
         << "one player's limit is theirs alone";
     clockMs_ += 60 * 1000;
-    EXPECT_EQ(Send("PUT", "/v1/saves", json{{"save", ASave(5)}}.dump(), a.token).status, 200) << "a minute later";
+    EXPECT_EQ(Send("PUT", "/v1/saves", json{{"save", ASave(5)}}.dump(), a.token).status, 200)
+        << "a minute later";
 
     // Guessing codes: a few per address, then a wait.
     EXPECT_EQ(Send("GET", "/v1/transfers/QWRTYPSD").status, 404);
@@ -248,7 +250,8 @@ TEST_P(ServiceTest, ABodyOverTheLimitOrNotJsonIsRefusedUnread) {
         EXPECT_EQ(r.status, 413);
         EXPECT_EQ(r.body["error"], "too-large");
     }
-    const Reply big = Send("PUT", "/v1/saves", json{{"save", std::string(MAX_SAVE_TEXT_CHARS + 10, 'A')}}.dump(), a.token);
+    const Reply big =
+        Send("PUT", "/v1/saves", json{{"save", std::string(MAX_SAVE_TEXT_CHARS + 10, 'A')}}.dump(), a.token);
     EXPECT_EQ(big.status, 422);
     EXPECT_EQ(big.body["error"], "save-too-large");
     for (const char* body : {"{", "[]", "\"x\"", "{\"name\":"}) {
@@ -319,12 +322,26 @@ TEST_P(ServiceTest, ABoardRanksEachPlayersBestWithTiesToWhoeverCameFirst) {
     EXPECT_EQ(mine.body["player"]["rank"], 7);
     EXPECT_EQ(mine.body["player"]["score"], 50);
     EXPECT_EQ(Send("GET", "/v1/leaderboards/level?around=" + players[0].id).body["player"], nullptr);
-    for (const std::string& bad : std::vector<std::string>{"top=-1", "top=x", "around=%27%20OR%201=1", "around=" + players[0].token})
+    for (const std::string& bad :
+         std::vector<std::string>{"top=-1", "top=x", "around=%27%20OR%201=1", "around=" + players[0].token})
         EXPECT_EQ(Send("GET", "/v1/leaderboards/endless?" + bad).body["error"], "bad-query") << bad;
     EXPECT_EQ(Send("GET", "/v1/leaderboards/players").body["error"], "no-such-board");
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, ServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+TEST_P(ServiceTest, TheSchemaIsMigratedOnceAndANewerOneIsNotTouched) {
+    // The fixture's store migrated an empty database; a second server on it finds nothing to do.
+    server::Store again(server::OpenDatabase(url_, 1));
+    EXPECT_EQ(again.SchemaVersion(), server::Store::NewestSchemaVersion());
+    EXPECT_EQ(Rows("schema_migrations"), server::Store::NewestSchemaVersion());
+    const NewPlayerReply a = NewPlayer("Ann");
+    Sql("INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)",
+        {server::Store::NewestSchemaVersion() + 1, int64_t{0}});
+    EXPECT_THROW(server::Store(server::OpenDatabase(url_, 1)), std::runtime_error);
+    EXPECT_EQ(Send("GET", "/v1/players/me", "", a.token).body["name"], "Ann") << "the records are kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 }  // namespace
 }  // namespace mr::testing
