@@ -34,7 +34,7 @@ GameApp::GameApp(Options o)
                                          mergeData_, levelData_);
     ctx_->requestReload = [this] { reloadPending_ = true; };
     ctx_->runRecorder = &recorder_;
-    ctx_->runStarting = [this] { recorder_.RunStarting(*ctx_); };
+    ctx_->runStarting = [this] { return recorder_.RunStarting(*ctx_); };
     ctx_->replaceSave = [this](PrefMap values, std::function<void(bool)> done) {
         pendingSave_ = std::move(values);
         pendingSaveDone_ = std::move(done);

@@ -62,9 +62,10 @@ struct GameContext : SceneContext {
     // not depend on the draws of the board before it.
     Random runRandom;
     // Records the runs as they are played (the app's; null in a bare test scene). The runner tells
-    // it of taps and revives; `runStarting` is what the game manager calls as a run starts.
+    // it of taps and revives; `runStarting` is what the game manager calls as a run starts, and it
+    // gives the run's seed. Without it a run's seed is drawn from `random`.
     RunRecorder* runRecorder = nullptr;
-    std::function<void()> runStarting;
+    std::function<uint64_t()> runStarting;
 
     // Class-level data stores: made once per application start, so always there.
     MergeDataManager& mergeData;

@@ -1,5 +1,6 @@
 #include "runner/RunRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -28,57 +29,66 @@ const char* ModeKey(GameMode m) {
     return "level";
 }
 
-// A refusal: the reader stops at the first one.
-struct Bad {
+// Reads the fields of one record; the first refusal is kept and every later read gives nothing
+// (the page's build has no exceptions).
+struct Reader {
+    const json& j;
     std::string why;
+
+    bool Fail(std::string reason) {
+        if (why.empty()) why = std::move(reason);
+        return false;
+    }
+    const json* Field(const char* key) {
+        auto it = j.find(key);
+        if (it == j.end()) {
+            Fail(std::string("missing ") + key);
+            return nullptr;
+        }
+        return &*it;
+    }
+    int64_t Integer(const char* key, int64_t lo, int64_t hi) {
+        const json* v = Field(key);
+        if (!v) return lo;
+        int64_t out = 0;
+        if (v->is_number_unsigned()) {
+            const uint64_t u = v->get<uint64_t>();
+            if (u > static_cast<uint64_t>(INT64_MAX)) return Fail(std::string(key) + " out of range"), lo;
+            out = static_cast<int64_t>(u);
+        } else if (v->is_number_integer()) {
+            out = v->get<int64_t>();
+        } else {
+            return Fail(std::string(key) + " is not a whole number"), lo;
+        }
+        if (out < lo || out > hi) return Fail(std::string(key) + " out of range"), lo;
+        return out;
+    }
+    std::string Text(const char* key, size_t maxLength) {
+        const json* v = Field(key);
+        if (!v) return {};
+        if (!v->is_string()) return Fail(std::string(key) + " is not a text"), std::string();
+        std::string s = v->get<std::string>();
+        if (s.size() > maxLength) return Fail(std::string(key) + " too long"), std::string();
+        return s;
+    }
+    // Frame indexes: whole numbers, ascending, inside the run's frames.
+    std::vector<int64_t> Frames(const char* key, size_t maxCount, int64_t frames) {
+        std::vector<int64_t> out;
+        const json* v = Field(key);
+        if (!v) return out;
+        if (!v->is_array()) return Fail(std::string(key) + " is not a list"), out;
+        if (v->size() > maxCount) return Fail(std::string(key) + ": too many"), out;
+        out.reserve(v->size());
+        for (const json& e : *v) {
+            if (!e.is_number_integer()) return Fail(std::string(key) + ": not a frame number"), out;
+            const int64_t f = e.get<int64_t>();
+            if (f < 0 || f >= frames) return Fail(std::string(key) + ": frame outside the run"), out;
+            if (!out.empty() && f < out.back()) return Fail(std::string(key) + ": not in order"), out;
+            out.push_back(f);
+        }
+        return out;
+    }
 };
-
-const json& Field(const json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end()) throw Bad{std::string("missing ") + key};
-    return *it;
-}
-
-int64_t Integer(const json& j, const char* key, int64_t lo, int64_t hi) {
-    const json& v = Field(j, key);
-    int64_t out = 0;
-    if (v.is_number_unsigned()) {
-        const uint64_t u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(INT64_MAX)) throw Bad{std::string(key) + " out of range"};
-        out = static_cast<int64_t>(u);
-    } else if (v.is_number_integer()) {
-        out = v.get<int64_t>();
-    } else {
-        throw Bad{std::string(key) + " is not a whole number"};
-    }
-    if (out < lo || out > hi) throw Bad{std::string(key) + " out of range"};
-    return out;
-}
-
-std::string Text(const json& j, const char* key, size_t maxLength) {
-    const json& v = Field(j, key);
-    if (!v.is_string()) throw Bad{std::string(key) + " is not a text"};
-    std::string s = v.get<std::string>();
-    if (s.size() > maxLength) throw Bad{std::string(key) + " too long"};
-    return s;
-}
-
-// Frame indexes: whole numbers, ascending, inside the run's frames.
-std::vector<int64_t> Frames(const json& j, const char* key, size_t maxCount, int64_t frames) {
-    const json& v = Field(j, key);
-    if (!v.is_array()) throw Bad{std::string(key) + " is not a list"};
-    if (v.size() > maxCount) throw Bad{std::string(key) + ": too many"};
-    std::vector<int64_t> out;
-    out.reserve(v.size());
-    for (const json& e : v) {
-        if (!e.is_number_integer()) throw Bad{std::string(key) + ": not a frame number"};
-        const int64_t f = e.get<int64_t>();
-        if (f < 0 || f >= frames) throw Bad{std::string(key) + ": frame outside the run"};
-        if (!out.empty() && f < out.back()) throw Bad{std::string(key) + ": not in order"};
-        out.push_back(f);
-    }
-    return out;
-}
 
 bool CharacterId(const std::string& id) {
     if (id.size() != 3 || id[0] < '0' || id[0] > '9' || id[1] < '0' || id[1] > '9' || id[2] < '0' ||
@@ -170,58 +180,56 @@ std::optional<RunRecord> RunRecordFromJson(const std::string& text, std::string*
         for (const char* k : KEYS) known = known || it.key() == k;
         if (!known) return refuse("unknown field " + it.key().substr(0, 40));
     }
-    try {
-        RunRecord r;
-        r.build = Text(j, "build", 64);
-        const std::string mode = Text(j, "mode", 16);
-        if (mode == "level")
-            r.mode = GameMode::Level;
-        else if (mode == "endless")
-            r.mode = GameMode::Endless;
-        else if (mode == "battle")
-            r.mode = GameMode::Battle;
-        else
-            throw Bad{"unknown mode"};
-        r.level = static_cast<int>(Integer(j, "level", 1, MAX_LEVEL));
-        r.stars = static_cast<int>(Integer(j, "stars", 0, MAX_STARS));
-        r.battleRank = static_cast<int>(Integer(j, "battleRank", 1, LevelDataManager::BATTLE_MAX_PLAYERLEVEL));
-        r.character = Text(j, "character", 3);
-        if (!CharacterId(r.character)) throw Bad{"unknown character"};
-        r.unlockLevel = static_cast<int>(Integer(j, "unlockLevel", 1, 35));
-        r.speedSkill = static_cast<int>(Integer(j, "speedSkill", 1, LevelDataManager::SKILL_SPEED_MAX_NUM));
-        r.fillSkill = static_cast<int>(Integer(j, "fillSkill", 1, LevelDataManager::SKILL_FILL_MAX_NUM));
-        r.seed = static_cast<uint64_t>(Integer(j, "seed", 0, static_cast<int64_t>(SEED_BOUND - 1)));
-        r.score = static_cast<int>(Integer(j, "score", 0, 100000000));
-        const json& steps = Field(j, "steps");
-        if (!steps.is_array()) throw Bad{"steps is not a list"};
-        if (steps.size() > RunLimits::MAX_STEP_RUNS) throw Bad{"steps: too many"};
-        int64_t frames = 0;
-        for (const json& s : steps) {
-            double step = 0;
-            int64_t count = 1;
-            if (s.is_number()) {
-                step = s.get<double>();
-            } else if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number_integer()) {
-                step = s[0].get<double>();
-                count = s[1].get<int64_t>();
-            } else {
-                throw Bad{"steps: not a step"};
-            }
-            if (!std::isfinite(step) || step < 0 || step > RunLimits::MAX_STEP) throw Bad{"steps: step out of range"};
-            if (count < 1 || count > RunLimits::MAX_FRAMES) throw Bad{"steps: count out of range"};
-            frames += count;
-            if (frames > RunLimits::MAX_FRAMES) throw Bad{"too-long"};
-            r.steps.emplace_back(step, count);
+    Reader in{j, {}};
+    RunRecord r;
+    r.build = in.Text("build", 64);
+    const std::string mode = in.Text("mode", 16);
+    if (mode == "level")
+        r.mode = GameMode::Level;
+    else if (mode == "endless")
+        r.mode = GameMode::Endless;
+    else if (mode == "battle")
+        r.mode = GameMode::Battle;
+    else
+        in.Fail("unknown mode");
+    r.level = static_cast<int>(in.Integer("level", 1, MAX_LEVEL));
+    r.stars = static_cast<int>(in.Integer("stars", 0, MAX_STARS));
+    r.battleRank = static_cast<int>(in.Integer("battleRank", 1, LevelDataManager::BATTLE_MAX_PLAYERLEVEL));
+    r.character = in.Text("character", 3);
+    if (!CharacterId(r.character)) in.Fail("unknown character");
+    r.unlockLevel = static_cast<int>(in.Integer("unlockLevel", 1, 35));
+    r.speedSkill = static_cast<int>(in.Integer("speedSkill", 1, LevelDataManager::SKILL_SPEED_MAX_NUM));
+    r.fillSkill = static_cast<int>(in.Integer("fillSkill", 1, LevelDataManager::SKILL_FILL_MAX_NUM));
+    r.seed = static_cast<uint64_t>(in.Integer("seed", 0, static_cast<int64_t>(SEED_BOUND - 1)));
+    r.score = static_cast<int>(in.Integer("score", 0, 100000000));
+    if (!in.why.empty()) return refuse(in.why);
+    const json* steps = in.Field("steps");
+    if (!steps) return refuse(in.why);
+    if (!steps->is_array()) return refuse("steps is not a list");
+    if (steps->size() > RunLimits::MAX_STEP_RUNS) return refuse("steps: too many");
+    int64_t frames = 0;
+    for (const json& s : *steps) {
+        double step = 0;
+        int64_t count = 1;
+        if (s.is_number()) {
+            step = s.get<double>();
+        } else if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number_integer()) {
+            step = s[0].get<double>();
+            count = s[1].get<int64_t>();
+        } else {
+            return refuse("steps: not a step");
         }
-        if (frames == 0) throw Bad{"steps: no frames"};
-        r.taps = Frames(j, "taps", RunLimits::MAX_TAPS, frames);
-        r.revives = Frames(j, "revives", RunLimits::MAX_REVIVES, frames);
-        return r;
-    } catch (const Bad& bad) {
-        return refuse(bad.why);
-    } catch (const json::exception&) {
-        return refuse("not a run record");
+        if (!std::isfinite(step) || step < 0 || step > RunLimits::MAX_STEP) return refuse("steps: step out of range");
+        if (count < 1 || count > RunLimits::MAX_FRAMES) return refuse("steps: count out of range");
+        frames += count;
+        if (frames > RunLimits::MAX_FRAMES) return refuse("too-long");
+        r.steps.emplace_back(step, count);
     }
+    if (frames == 0) return refuse("steps: no frames");
+    r.taps = in.Frames("taps", RunLimits::MAX_TAPS, frames);
+    r.revives = in.Frames("revives", RunLimits::MAX_REVIVES, frames);
+    if (!in.why.empty()) return refuse(in.why);
+    return r;
 }
 
 std::string BuildId() {

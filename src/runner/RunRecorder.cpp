@@ -8,20 +8,19 @@
 
 namespace mr {
 
-void RunRecorder::RunStarting(GameContext& ctx) {
-    // 53 bits: a seed a browser's numbers hold exactly.
+uint64_t RunRecorder::RunStarting(GameContext& ctx) {
+    // 53 bits, as the game manager draws it.
     const uint64_t seed = forcedSeed_ ? *forcedSeed_ : ctx.random.NextU64() >> 11;
     forcedSeed_.reset();
     ++starts;
-    ctx.runRandom.Seed(seed);
     const GameManager* gm = ctx.gameManager;
     recording_ = false;
-    if (!gm) return;
+    if (!gm) return seed;
     const LevelDataManager& ld = ctx.levelData;
     const bool tutorialAhead = ctx.runTutorial && !ctx.runTutorial->IsGameTutorialEnd();
     // The first level's tap hand waits on real time, which a record does not keep.
     const bool tapHandAhead = gm->currentGameMode == GameMode::Level && ld.GameLevel() == 1;
-    if (tutorialAhead || tapHandAhead) return;
+    if (tutorialAhead || tapHandAhead) return seed;
     current_ = {};
     current_.build = BuildId();
     current_.mode = gm->currentGameMode;
@@ -35,6 +34,7 @@ void RunRecorder::RunStarting(GameContext& ctx) {
     current_.seed = seed;
     frame_ = 0;
     recording_ = true;
+    return seed;
 }
 
 void RunRecorder::Tap() {

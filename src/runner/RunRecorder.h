@@ -11,15 +11,16 @@
 namespace mr {
 
 // Records the runs of one game as they are played, on every platform: at a run's start it gives
-// the run a seed of its own (GameContext::runRandom), so that what the run draws depends on that
-// seed alone and not on whatever the board drew before; it keeps the frame of each tap and revive
+// the run its seed (GameContext::runRandom), so that what the run draws depends on that seed alone
+// and not on whatever the board drew before, and a replay can give the recorded one; it keeps the frame of each tap and revive
 // and the game-time step of each frame, and when the run is over it has the finished RunRecord.
 // Lives as long as the app (a run ends with a scene reload). Runs held by a tutorial, whose hands
 // wait on real time, are played unrecorded.
 class RunRecorder {
   public:
-    // A run is starting (GameManager::StartGame, before anything of the run is made).
-    void RunStarting(GameContext& ctx);
+    // A run is starting (GameManager::StartGame, before anything of the run is made): returns the
+    // run's seed.
+    uint64_t RunStarting(GameContext& ctx);
     // A tap reached the player's runner, or a revive was granted.
     void Tap();
     void Revive();
