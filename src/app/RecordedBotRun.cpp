@@ -6,6 +6,7 @@
 #include "data/LevelDataManager.h"
 #include "engine/Random.h"
 #include "game/GameManager.h"
+#include "game/GameScreens.h"
 #include "screens/TutorialManager.h"
 #include "ui/UiRoot.h"
 
@@ -63,9 +64,14 @@ std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServ
     auto frame = [&] {
         double dt = 1.0 / 60 + (frames.Value() - 0.5f) * 0.002;
         if (frames.Below(200) == 0) dt = 0.05;
-        app.Tick(static_cast<double>(static_cast<int64_t>(dt * 1e6 + 0.5)) / 1e6);
+        app.Tick(plan.evenFrames ? 1.0 / 60 : static_cast<double>(static_cast<int64_t>(dt * 1e6 + 0.5)) / 1e6);
     };
-    for (int i = 0; i < 6; ++i) frame();
+    // On the board until the scene's fade is over, as a recorded run's start always is.
+    auto fadeCovers = [&] {
+        const auto* fade = As<const IBlackFade>(app.GetEngine().FindByName("BlackFade"));
+        return fade && (fade->Covering() || fade->Fading());
+    };
+    for (int i = 0; i < plan.boardFrames || (fadeCovers() && i < 600); ++i) frame();
     const auto button = ctx.ui ? ctx.ui->TapTarget(ModeButton(plan.mode)) : std::nullopt;
     if (!button) return std::nullopt;
     const ui::Vec2 at = button->Center();

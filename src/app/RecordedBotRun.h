@@ -21,6 +21,8 @@ struct BotRunPlan {
     std::string character = "001";
     uint64_t seed = 1;  // the game's seed (the run draws its own seed from it)
     RunnerBot::Options bot;
+    int boardFrames = 6;      // frames on the board before the mode button, at least
+    bool evenFrames = false;  // every frame 1/60 s, as the driver's, instead of a display's
 };
 
 // The record of the run, or nothing when no run started or it did not end in `maxFrames`.

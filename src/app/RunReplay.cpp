@@ -7,6 +7,7 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
+#include "game/GameScreens.h"
 #include "game/ScoreManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "runner/PlayerController.h"
@@ -94,7 +95,12 @@ ReplayOutcome ReplayRun(const RunRecord& record) {
     GameApp app(std::move(opts));
     GameContext& ctx = app.Context();
     constexpr double BOARD_FRAME = 1.0 / 60.0;
-    for (int i = 0; i < 6; ++i) app.Tick(BOARD_FRAME);
+    // On the board until the scene's fade is over, as a recorded run's start always is.
+    auto fadeCovers = [&] {
+        const auto* fade = As<const IBlackFade>(app.GetEngine().FindByName("BlackFade"));
+        return fade && (fade->Covering() || fade->Fading());
+    };
+    for (int i = 0; i < 6 || (fadeCovers() && i < 600); ++i) app.Tick(BOARD_FRAME);
     const auto button = ctx.ui ? ctx.ui->TapTarget(ModeButton(record.mode)) : std::nullopt;
     if (!button) return refuse("no-run");
     const ui::Vec2 at = button->Center();

@@ -3,6 +3,7 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
+#include "game/GameScreens.h"
 #include "game/ScoreManager.h"
 #include "runner/RunTutorial.h"
 
@@ -20,7 +21,11 @@ uint64_t RunRecorder::RunStarting(GameContext& ctx) {
     const bool tutorialAhead = ctx.runTutorial && !ctx.runTutorial->IsGameTutorialEnd();
     // The first level's tap hand waits on real time, which a record does not keep.
     const bool tapHandAhead = gm->currentGameMode == GameMode::Level && ld.GameLevel() == 1;
-    if (tutorialAhead || tapHandAhead) return seed;
+    // A run started while the scene's own fade is still under way takes the fade on from where it
+    // is, so its ready beat ends sooner than a replay's: such a start is played unrecorded.
+    const auto* fade = As<const IBlackFade>(ctx.engine.FindByName("BlackFade"));
+    const bool fadeUnderWay = fade && (fade->Covering() || fade->Fading());
+    if (tutorialAhead || tapHandAhead || fadeUnderWay) return seed;
     current_ = {};
     current_.build = BuildId();
     current_.mode = gm->currentGameMode;

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/RecordedBotRun.h"
 #include "app/RunnerSeason.h"
+#include "engine/Clock.h"
 #include "runner/RunRecord.h"
 
 namespace mr {
@@ -49,6 +51,35 @@ TEST(RunRecordTest, RunsOfEveryModeReplayToTheScoreTheyWerePlayedTo) {
             EXPECT_EQ(outcome.score, record.score);
         }
     }
+}
+
+TEST(RunRecordTest, ARunReplaysTheSameHoweverLongThePlayerWasOnTheBoardBefore) {
+    // Frames of exactly 1/60 s, as the driver's, land a run's timers on frame boundaries, where a
+    // clock of floating seconds would round one way after a short stay on the board and the
+    // other way after a long one; and a run started while the scene's fade-in is still under way
+    // is one a replay cannot start the same way.
+    int recorded = 0;
+    for (GameMode mode : {GameMode::Level, GameMode::Endless, GameMode::Battle}) {
+        const int boardFrames[] = {1, 97, 611, 1447, 3001};
+        for (int i = 0; i < 5; ++i) {
+            BotRunPlan plan = SweepPlan(mode, i);
+            plan.evenFrames = true;
+            plan.boardFrames = boardFrames[i];
+            ManualClock clock;
+            PlatformServices platform;
+            platform.deviceClock = &clock;
+            platform.platformKind = "headless";
+            const auto record = PlayRecordedBotRun(plan, platform);
+            SCOPED_TRACE(std::string(GameModeName(mode)) + " after " + std::to_string(plan.boardFrames) +
+                         " frames on the board");
+            ASSERT_TRUE(record.has_value());
+            ++recorded;
+            const ReplayOutcome outcome = ReplayRun(*record);
+            EXPECT_TRUE(outcome.ok) << outcome.reason << " computed " << outcome.score << " claimed "
+                                    << record->score;
+        }
+    }
+    EXPECT_EQ(recorded, 15);
 }
 
 TEST(RunRecordTest, AChangedRecordIsRefusedWithItsReason) {
