@@ -37,6 +37,8 @@ class Driver {
     // Called after every frame the driver runs, whichever command ran it (a watching test looks
     // at the game between frames this way).
     std::function<void()> afterFrame;
+    // Adds to every dump (the online client's section).
+    std::function<void(nlohmann::json&)> extendDump;
     GameApp& App() { return app_; }
     HeadlessPlatform& Device() { return device_; }
 
