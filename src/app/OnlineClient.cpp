@@ -58,13 +58,15 @@ OnlineClient::Sent OnlineClient::Submit(const std::string& record) {
     }
     if (res->status == 401) return Sent::NewPlayer;
     if (res->status == 429 || res->status >= 500) {
-        const double after = res->has_header("Retry-After") ? std::atof(res->get_header_value("Retry-After").c_str()) : 0;
+        const double after =
+            res->has_header("Retry-After") ? std::atof(res->get_header_value("Retry-After").c_str()) : 0;
         BackOff(now_, after);
         return Sent::Retry;
     }
     const auto j = nlohmann::json::parse(res->body, nullptr, false);
-    lastRefusal = j.is_object() && j.contains("error") && j["error"].is_string() ? j["error"].get<std::string>()
-                                                                                  : std::to_string(res->status);
+    lastRefusal = j.is_object() && j.contains("error") && j["error"].is_string()
+                      ? j["error"].get<std::string>()
+                      : std::to_string(res->status);
     ++submitted;
     ++refused;
     return Sent::Done;
@@ -94,12 +96,8 @@ void OnlineClient::AfterFrame(GameApp& app) {
 }
 
 nlohmann::json OnlineClient::Dump() const {
-    nlohmann::json j{{"server", base_},
-                     {"submitted", submitted},
-                     {"accepted", accepted},
-                     {"refused", refused},
-                     {"pending", queue_.size()},
-                     {"player", playerId_}};
+    nlohmann::json j{{"server", base_},    {"submitted", submitted},   {"accepted", accepted},
+                     {"refused", refused}, {"pending", queue_.size()}, {"player", playerId_}};
     if (!lastRefusal.empty()) j["lastRefusal"] = lastRefusal;
     return j;
 }

@@ -42,7 +42,8 @@ const char* ModeButton(GameMode m) {
 
 }  // namespace
 
-std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServices platform, int64_t maxFrames) {
+std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServices platform,
+                                            int64_t maxFrames) {
     PrefMap values{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
                    {GameManager::CURRENT_CHARACTER_KEY, plan.character},
                    {LevelDataManager::KEY_BATTLE_PLAY_LEVEL, std::to_string(plan.battleRank)},
@@ -64,7 +65,8 @@ std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServ
     auto frame = [&] {
         double dt = 1.0 / 60 + (frames.Value() - 0.5f) * 0.002;
         if (frames.Below(200) == 0) dt = 0.05;
-        app.Tick(plan.evenFrames ? 1.0 / 60 : static_cast<double>(static_cast<int64_t>(dt * 1e6 + 0.5)) / 1e6);
+        app.Tick(plan.evenFrames ? 1.0 / 60
+                                 : static_cast<double>(static_cast<int64_t>(dt * 1e6 + 0.5)) / 1e6);
     };
     // On the board until the scene's fade is over, as a recorded run's start always is.
     auto fadeCovers = [&] {
@@ -90,7 +92,8 @@ std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServ
         if (fingerDown) {
             app.PushPointer({PointerEvent::Type::Up, finger.x, finger.y});
             fingerDown = false;
-        } else if (GameManager* gm = ctx.gameManager; gm && gm->GetGameState() == GameState::Playing && bot.TapNow()) {
+        } else if (GameManager* gm = ctx.gameManager;
+                   gm && gm->GetGameState() == GameState::Playing && bot.TapNow()) {
             for (const ui::Vec2& s : spots)
                 if (!ctx.ui || !ctx.ui->HitTarget(s)) {
                     finger = s;

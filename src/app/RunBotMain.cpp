@@ -60,7 +60,8 @@ int Replay() {
         ++played;
         if (!record) {
             ++refused;
-            std::cout << nlohmann::json({{"ok", false}, {"reason", "bad-record"}, {"error", error}}).dump() << "\n";
+            std::cout << nlohmann::json({{"ok", false}, {"reason", "bad-record"}, {"error", error}}).dump()
+                      << "\n";
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
@@ -93,7 +94,8 @@ int Replay() {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "record" && argc >= 4) return Record(argv[2], std::stoi(argv[3]), argc > 4 ? std::stoi(argv[4]) : 0);
+    if (command == "record" && argc >= 4)
+        return Record(argv[2], std::stoi(argv[3]), argc > 4 ? std::stoi(argv[4]) : 0);
 #ifndef __EMSCRIPTEN__
     if (command == "replay") return Replay();
 #endif

@@ -14,7 +14,8 @@ enum class ClockKind { Game, Real };
 // (what a display's frame times are rounded to) are whole ticks.
 constexpr int64_t CLOCK_TICKS_PER_SECOND = 60'000'000;
 inline int64_t SecondsToTicks(double seconds) {
-    return static_cast<int64_t>(seconds * static_cast<double>(CLOCK_TICKS_PER_SECOND) + (seconds < 0 ? -0.5 : 0.5));
+    return static_cast<int64_t>(seconds * static_cast<double>(CLOCK_TICKS_PER_SECOND) +
+                                (seconds < 0 ? -0.5 : 0.5));
 }
 inline double TicksToSeconds(int64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(CLOCK_TICKS_PER_SECOND);

@@ -84,7 +84,9 @@ class Scheduler {
     size_t PendingCount() const { return entries_.size(); }
 
     // Moves both clocks to the given times and runs what has come due.
-    void Advance(double gameNow, double realNow) { AdvanceTicks(SecondsToTicks(gameNow), SecondsToTicks(realNow)); }
+    void Advance(double gameNow, double realNow) {
+        AdvanceTicks(SecondsToTicks(gameNow), SecondsToTicks(realNow));
+    }
     // The same in clock ticks (engine/Clock.h): the engine's clocks, which are exact.
     void AdvanceTicks(int64_t gameNow, int64_t realNow);
     double Now(ClockKind c) const { return TicksToSeconds(NowTicks(c)); }

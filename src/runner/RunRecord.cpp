@@ -172,9 +172,9 @@ std::optional<RunRecord> RunRecordFromJson(const std::string& text, std::string*
     if (deepest > 3) return refuse("not a run record");
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return refuse("not a run record");
-    static const char* const KEYS[] = {"build",      "mode",      "level",     "stars", "battleRank",
-                                       "character",  "unlockLevel", "speedSkill", "fillSkill", "seed",
-                                       "taps",       "revives",   "steps",     "score"};
+    static const char* const KEYS[] = {"build",     "mode",        "level",      "stars",     "battleRank",
+                                       "character", "unlockLevel", "speedSkill", "fillSkill", "seed",
+                                       "taps",      "revives",     "steps",      "score"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* k : KEYS) known = known || it.key() == k;
@@ -219,7 +219,8 @@ std::optional<RunRecord> RunRecordFromJson(const std::string& text, std::string*
         } else {
             return refuse("steps: not a step");
         }
-        if (!std::isfinite(step) || step < 0 || step > RunLimits::MAX_STEP) return refuse("steps: step out of range");
+        if (!std::isfinite(step) || step < 0 || step > RunLimits::MAX_STEP)
+            return refuse("steps: step out of range");
         if (count < 1 || count > RunLimits::MAX_FRAMES) return refuse("steps: count out of range");
         frames += count;
         if (frames > RunLimits::MAX_FRAMES) return refuse("too-long");

@@ -17,14 +17,14 @@ namespace mr {
 struct RunRecord {
     std::string build;  // BuildId() of the build that played it
     GameMode mode = GameMode::Level;
-    int level = 1;        // the game level the run started at (Level runs play it)
-    int stars = 0;        // Battle stars at the start (a Battle run's field and rival follow them)
-    int battleRank = 1;   // the Battle rank at the start (the rival's rank is drawn near it)
+    int level = 1;       // the game level the run started at (Level runs play it)
+    int stars = 0;       // Battle stars at the start (a Battle run's field and rival follow them)
+    int battleRank = 1;  // the Battle rank at the start (the rival's rank is drawn near it)
     std::string character = "001";
-    int unlockLevel = 1;  // highest unit level unlocked: the helpers and rivals the field can draw
-    int speedSkill = 1;   // the invincibility skill's level
-    int fillSkill = 1;    // the energy skill's level
-    uint64_t seed = 0;    // the run's own random draws; below 2^53 so a browser reads it whole
+    int unlockLevel = 1;           // highest unit level unlocked: the helpers and rivals the field can draw
+    int speedSkill = 1;            // the invincibility skill's level
+    int fillSkill = 1;             // the energy skill's level
+    uint64_t seed = 0;             // the run's own random draws; below 2^53 so a browser reads it whole
     std::vector<int64_t> taps;     // frame index of every tap on the field, ascending
     std::vector<int64_t> revives;  // frame index of every revive granted, ascending
     // Game-time step of every frame from the run's start, in runs of equal steps: (step, count).
@@ -41,9 +41,9 @@ struct RunRecord {
 
 // Bounds of a record any played run stays inside: a longer one is refused unplayed.
 struct RunLimits {
-    static constexpr int64_t MAX_FRAMES = 60ll * 60 * 90;    // an hour and a half at 60 frames a second
-    static constexpr double MAX_GAME_SECONDS = 45.0 * 60;     // no run lasts this long
-    static constexpr double MAX_STEP = 1.0 / 3.0;             // the engine's longest frame
+    static constexpr int64_t MAX_FRAMES = 60ll * 60 * 90;       // an hour and a half at 60 frames a second
+    static constexpr double MAX_GAME_SECONDS = 45.0 * 60;       // no run lasts this long
+    static constexpr double MAX_STEP = 1.0 / 3.0;               // the engine's longest frame
     static constexpr size_t MAX_JSON_BYTES = 2u * 1024 * 1024;  // what such a record takes as text
     static constexpr size_t MAX_TAPS = 200000;
     static constexpr size_t MAX_REVIVES = 8;

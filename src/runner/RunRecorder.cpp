@@ -63,6 +63,8 @@ void RunRecorder::AfterFrame(double step, GameContext& ctx) {
     current_.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
     recording_ = false;
     ++recorded;
+    // Kept for whoever sends them on; where no one does, only the latest few.
+    if (finished_.size() >= MAX_KEPT) finished_.erase(finished_.begin());
     finished_.push_back(current_);
     if (onFinished) onFinished(finished_.back());
 }

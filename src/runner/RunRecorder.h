@@ -12,9 +12,9 @@ namespace mr {
 
 // Records the runs of one game as they are played, on every platform: at a run's start it gives
 // the run its seed (GameContext::runRandom), so that what the run draws depends on that seed alone
-// and not on whatever the board drew before, and a replay can give the recorded one; it keeps the frame of each tap and revive
-// and the game-time step of each frame, and when the run is over it has the finished RunRecord.
-// Lives as long as the app (a run ends with a scene reload). Runs held by a tutorial, whose hands
+// and not on whatever the board drew before, and a replay can give the recorded one; it keeps the frame of
+// each tap and revive and the game-time step of each frame, and when the run is over it has the finished
+// RunRecord. Lives as long as the app (a run ends with a scene reload). Runs held by a tutorial, whose hands
 // wait on real time, are played unrecorded.
 class RunRecorder {
   public:
@@ -34,7 +34,8 @@ class RunRecorder {
     bool Recording() const { return recording_; }
     // Frames of the current record so far.
     int64_t Frame() const { return frame_; }
-    // Runs finished and not yet taken.
+    // Runs finished and not yet taken (the latest MAX_KEPT).
+    static constexpr size_t MAX_KEPT = 16;
     std::vector<RunRecord> TakeFinished() { return std::exchange(finished_, {}); }
     // Called with each run as it finishes (after it is kept for TakeFinished).
     std::function<void(const RunRecord&)> onFinished;

@@ -93,10 +93,11 @@ TEST(RunRecordTest, AChangedRecordIsRefusedWithItsReason) {
     const Case cases[] = {
         {"a higher score", [](RunRecord& r) { r.score += 10; }, "score-mismatch"},
         {"an unknown build", [](RunRecord& r) { r.build = "mr1-0000000000000000"; }, "unknown-build"},
-        {"longer than any run",
-         [](RunRecord& r) { r.steps.back().second += RunLimits::MAX_FRAMES; }, "too-long"},
+        {"longer than any run", [](RunRecord& r) { r.steps.back().second += RunLimits::MAX_FRAMES; },
+         "too-long"},
         {"a tap after the run", [](RunRecord& r) { r.taps.push_back(r.Frames() + 5); }, "bad-record"},
-        {"taps out of order", [](RunRecord& r) { r.taps.insert(r.taps.begin(), r.taps.back()); }, "bad-record"},
+        {"taps out of order", [](RunRecord& r) { r.taps.insert(r.taps.begin(), r.taps.back()); },
+         "bad-record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

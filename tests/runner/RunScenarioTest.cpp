@@ -43,7 +43,8 @@ testing::SessionOptions Seeded(PrefMap values, uint64_t seed) {
 }
 
 struct RunGame : testing::GameSession {
-    explicit RunGame(PrefMap values = {}, uint64_t seed = 11) : GameSession(Seeded(std::move(values), seed)) {}
+    explicit RunGame(PrefMap values = {}, uint64_t seed = 11)
+        : GameSession(Seeded(std::move(values), seed)) {}
     // Runs a line that must be refused; returns the driver's reason.
     std::string Refused(const std::string& line) { return Fails(line); }
     bool Open(const std::string& name) { return DialogOpen(name); }

@@ -63,7 +63,8 @@ struct OnlineGame {
 };
 
 std::string TempDb(const std::string& tag) {
-    const auto dir = std::filesystem::temp_directory_path() / ("mr-online-" + tag + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("mr-online-" + tag + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return "sqlite:" + (dir / "service.sqlite").string();
@@ -90,7 +91,8 @@ TEST(OnlineScenarioTest, APlayedRunIsSubmittedVerifiedAndOnTheBoard) {
     ASSERT_TRUE(board.is_object()) << board.dump();
     ASSERT_EQ(board["top"].size(), 1u) << board.dump();
     EXPECT_EQ(board["top"][0]["player"], online["player"]);
-    EXPECT_EQ(board["top"][0]["score"], g.app->Dump()["score"]) << "the score the server computed is the game's";
+    EXPECT_EQ(board["top"][0]["score"], g.app->Dump()["score"])
+        << "the score the server computed is the game's";
 }
 
 TEST(OnlineScenarioTest, WhileTheServerIsDownTheRunWaitsAndIsDeliveredOnceItIsBack) {
