@@ -140,6 +140,15 @@ ExternalProject_Add(
   BUILD_BYPRODUCTS "${MR_HOST_ICONS}"
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
+# Bot runs recorded by the page's own core under node, for the native replay to check
+# (bench/replay_sweep.sh); not part of the site.
+add_executable(mergeroll_runbot ${MR_RUNBOT_MAIN})
+target_link_libraries(mergeroll_runbot PRIVATE mergeroll_core)
+target_compile_options(mergeroll_runbot PRIVATE ${MR_WARNINGS})
+target_link_options(mergeroll_runbot PRIVATE "-sENVIRONMENT=node" "-sALLOW_MEMORY_GROWTH=1"
+                    "-sDISABLE_EXCEPTION_CATCHING=1" "-sSINGLE_FILE=1" "-sWASM_ASYNC_COMPILATION=0" "-O1")
+set_target_properties(mergeroll_runbot PROPERTIES SUFFIX ".js" CXX_LINKER_LAUNCHER
+                                                  "${CMAKE_COMMAND};-E;env;NODE_PATH=${MR_NODE_PATH}")
 set(MR_ICON_FILES icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
 set(MR_ICON_OUTPUTS)
 foreach(name IN LISTS MR_ICON_FILES)

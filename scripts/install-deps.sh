@@ -7,16 +7,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode="${1:-test}"
-# cairo and Pango draw the draw list natively: the app's icons (built for this machine during the web
-# build too), screenshots and the window.
-PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn terser nodejs python3 pkg-config libcairo2-dev
-           libpango1.0-dev)
+# The server (play.sh serves the page through it): HTTP, SQLite, PostgreSQL's client and OpenSSL's
+# SHA-256 and random bytes. cairo and Pango draw the draw list natively: the app's icons (built for
+# this machine during the web build too), screenshots and the window.
+SERVER_PKGS=(pkg-config libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev)
+PLAY_PKGS=(cmake make g++ nlohmann-json3-dev emscripten node-acorn terser nodejs python3 "${SERVER_PKGS[@]}"
+           libcairo2-dev libpango1.0-dev)
 # clang-14 and its runtimes build the sanitizer run and the fuzz targets; strace lets a test watch
-# the order of a save's system calls. SDL2 makes the desktop window, which its test opens on a
-# private Xvfb.
+# the order of a save's system calls; the server's tests start a PostgreSQL 15 of their own
+# (postgresql; as root they run it as nobody through util-linux's setpriv). SDL2 makes the desktop
+# window, which its test opens on a private Xvfb.
 NATIVE_PKGS=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
-             clang-14 libclang-rt-14-dev strace zlib1g-dev pkg-config libcairo2-dev libpango1.0-dev libsdl2-dev
-             xvfb)
+             clang-14 libclang-rt-14-dev strace zlib1g-dev "${SERVER_PKGS[@]}" postgresql util-linux libcairo2-dev
+             libpango1.0-dev libsdl2-dev xvfb)
 case "$mode" in
   play) PKGS=("${PLAY_PKGS[@]}") ;;
   test)

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds the browser version and serves it on port 8080 (or $PORT) of every network interface, so
-# the game can be played here and on a phone on the same network.
+# Builds the browser version and the game's server, and serves both from one process on port 8080
+# (or $PORT) of every network interface, so the game can be played here and on a phone on the same
+# network: the page, and its leaderboards and cloud saves, which live in a SQLite file in data/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh play
 ./scripts/build-web.sh
+# The server natively, in a build folder of its own (release: it replays every submitted run).
+cmake -S . -B build/server -DCMAKE_BUILD_TYPE=Release -DMR_BUILD_TESTS=OFF -DMR_BUILD_BENCH=OFF >/dev/null
+cmake --build build/server -j "$(nproc 2>/dev/null || echo 2)" --target mergeroll-server
+mkdir -p data
 
 # A busy port (another server, an earlier play.sh) is not an error: take the next free one, unless
 # PORT was asked for explicitly.
@@ -47,27 +52,9 @@ if [ -n "$lan" ]; then
 else
   echo "  on a phone on the same network:  http://<this machine's address>:${port}/"
 fi
+echo "Leaderboards and cloud saves are kept in data/mergeroll.db."
 echo "Stop with Ctrl+C."
 echo
 
-exec python3 - "$port" build/web/site <<'PY'
-import functools, http.server, sys
-
-port, root = int(sys.argv[1]), sys.argv[2]
-
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml"}
-
-    def end_headers(self):
-        # A fresh build must reach the phone on the next reload.
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
-
-server = http.server.ThreadingHTTPServer(("0.0.0.0", port), functools.partial(Handler, directory=root))
-try:
-    server.serve_forever()
-except KeyboardInterrupt:
-    pass
-PY
+exec build/server/mergeroll-server --host 0.0.0.0 --port "$port" --database sqlite:data/mergeroll.db \
+  --site build/web/site

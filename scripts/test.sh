@@ -126,6 +126,15 @@ if [ "${MR_SKIP_WEB:-0}" != 1 ]; then
   done
 fi
 lane_pids=()
+# Runs recorded by the WebAssembly build (under node) replay natively to the same scores: needs both
+# builds, so it runs once both lanes are through. The 1,000-a-mode sweep is bench/replay_sweep.sh.
+replay_status=0
+if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ "$native_status" = 0 ] && [ "$web_status" = 0 ]; then
+  echo
+  stage "Runs recorded by the WebAssembly build replayed natively (30 a mode)" ./bench/replay_sweep.sh 30 ||
+    replay_status=$?
+fi
+[ "$replay_status" = 0 ] || native_status=$replay_status
 
 echo
 total=$(($(now) - t0))

@@ -8,22 +8,27 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/OnlineClient.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 int Usage() {
-    std::cerr << "usage: mergeroll-cli [--prefs FILE] [--seed N] [--script FILE]\n";
+    std::cerr << "usage: mergeroll-cli [--prefs FILE] [--seed N] [--script FILE] [--server URL]\n";
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string prefsPath, scriptPath;
+    std::string prefsPath, scriptPath, server;
     uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--prefs" || a == "--seed" || a == "--script") && i + 1 < argc) {
+        if ((a == "--prefs" || a == "--seed" || a == "--script" || a == "--server") && i + 1 < argc) {
             const std::string v = argv[++i];
+            if (a == "--server") {
+                if (v.rfind("http://", 0) != 0) return Usage();  // the service speaks plain HTTP
+                server = v;
+            }
             if (a == "--prefs") prefsPath = v;
             if (a == "--script") scriptPath = v;
             if (a == "--seed") {
@@ -53,6 +58,13 @@ int main(int argc, char** argv) {
     };
     mr::GameApp app(std::move(opts));
     mr::Driver driver(app, device, std::cout);
+    // Played against a server as the page plays against its own origin's.
+    std::unique_ptr<mr::OnlineClient> online;
+    if (!server.empty()) {
+        online = std::make_unique<mr::OnlineClient>(server);
+        driver.afterFrame = [&] { online->AfterFrame(app); };
+        driver.extendDump = [&](nlohmann::json& j) { j["online"] = online->Dump(); };
+    }
 
     if (scriptPath.empty()) return driver.Run(std::cin, std::cerr);
     std::ifstream script(scriptPath);

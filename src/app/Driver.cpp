@@ -97,7 +97,9 @@ void Driver::AddCoreCommands() {
             err = "dump takes no arguments";
             return false;
         }
-        out_ << app_.Dump().dump() << "\n";
+        nlohmann::json j = app_.Dump();
+        if (extendDump) extendDump(j);
+        out_ << j.dump() << "\n";
         return true;
     });
     AddCommand("get", [this](const std::vector<std::string>& a, const std::string&, std::string& err) {

@@ -43,6 +43,8 @@ class Driver {
     // over the whole window (`window W H`), one pixel per logical pixel.
     void RecordStill(gfx::Canvas& into);
     Image Screenshot();
+    // Adds to every dump (the online client's section).
+    std::function<void(nlohmann::json&)> extendDump;
     GameApp& App() { return app_; }
     HeadlessPlatform& Device() { return device_; }
 

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+
 #include "data/SaveKeys.h"
 
 namespace mr {
@@ -31,6 +33,8 @@ GameApp::GameApp(Options o)
     ctx_ = std::make_unique<GameContext>(engine_, log_, prefs_, random_, loc_, platform_, process_,
                                          mergeData_, levelData_);
     ctx_->requestReload = [this] { reloadPending_ = true; };
+    ctx_->runRecorder = &recorder_;
+    ctx_->runStarting = [this] { return recorder_.RunStarting(*ctx_); };
     ctx_->replaceSave = [this](PrefMap values, std::function<void(bool)> done) {
         pendingSave_ = std::move(values);
         pendingSaveDone_ = std::move(done);
@@ -75,7 +79,10 @@ void GameApp::TearDownScene() {
 }
 
 void GameApp::Tick(double dt) {
+    // The game-time step of this frame, as the engine takes it: what a run's record keeps.
+    const double step = std::clamp(dt, 0.0, engine_.maxDeltaTime) * engine_.TimeScale();
     engine_.Tick(dt);
+    recorder_.AfterFrame(step, *ctx_);
     if (pendingSave_) {
         PrefMap values = std::move(*pendingSave_);
         auto done = std::move(pendingSaveDone_);
@@ -92,6 +99,7 @@ void GameApp::Tick(double dt) {
 }
 
 void GameApp::ReloadNow() {
+    recorder_.Abandon();
     TearDownScene();
     pointerQueue_.clear();
     keyQueue_.clear();
@@ -129,6 +137,7 @@ bool GameApp::ReplaceSaveNow(PrefMap values) {
     // The old scene must not write its board or coins over the new save, so it goes unsaved; what
     // lives for the whole application (boosts, owed drops, the loaded balance, the modules'
     // class-level state, the language) starts over as on a new start.
+    recorder_.Abandon();
     TearDownScene();
     process_.Clear();
     mergeData_.ResetRunTimeState();

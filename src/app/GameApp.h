@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "game/GameContext.h"
 #include "gfx/Canvas.h"
+#include "runner/RunRecorder.h"
 
 namespace mr {
 
@@ -64,6 +65,8 @@ class GameApp {
     LevelDataManager& LevelData() { return levelData_; }
     gfx::Canvas& Canvas() { return canvas_; }
     int SceneLoads() const { return sceneLoads_; }
+    // The runs played in this game, as records (runner/RunRecorder.h).
+    RunRecorder& Recorder() { return recorder_; }
 
     // The state the driver's dump prints.
     nlohmann::json Dump();
@@ -86,6 +89,7 @@ class GameApp {
     ProcessState process_;
     gfx::Canvas canvas_;
     std::unique_ptr<GameContext> ctx_;
+    RunRecorder recorder_;
     std::vector<PointerEvent> pointerQueue_;
     Connection inputConnection_, drawConnection_;
     std::vector<KeyEvent> keyQueue_;

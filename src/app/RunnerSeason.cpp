@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "data/LevelDataManager.h"
 #include "game/GameManager.h"
+#include "game/GameScreens.h"
 #include "game/ScoreManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "runner/EndPanel.h"
@@ -67,6 +68,12 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     std::string error;
     auto line = [&](const std::string& l) { return driver.Execute(l, error) == Driver::Result::Ok; };
     line("wait 0.1");
+    // A player's run starts once the scene's fade-in is over (and only such a start is recorded).
+    for (int i = 0; i < 600; ++i) {
+        const auto* fade = As<const IBlackFade>(app.GetEngine().FindByName("BlackFade"));
+        if (!fade || !(fade->Covering() || fade->Fading())) break;
+        line("wait 0.0166667");
+    }
     if (!line(plan.mode == GameMode::Endless  ? "tap ButtonPlayEndless"
               : plan.mode == GameMode::Battle ? "tap ButtonPlayBattle"
                                               : "tap ButtonPlayGameLevel")) {
@@ -98,6 +105,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
             line("wait 0.0166667");
     }
     run.gameSeconds = app.GetEngine().Time().gameTime - start;
+    if (auto records = app.Recorder().TakeFinished(); !records.empty()) run.record = records.back();
     GameManager* gm = ctx.gameManager;
     run.theme = gm->Run().currentTheme;
     if (const auto* p = PlayerRunner(gm->Run())) {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/GameTypes.h"
 #include "runner/FieldTypes.h"
+#include "runner/RunRecord.h"
 #include "runner/RunnerBot.h"
 
 namespace mr {
@@ -30,11 +32,12 @@ struct SeasonRun {
     bool backOnBoard = false;  // the end card's button led back to the board
     std::string end;           // "finish", "fall", "thorn", a trap's name, or "stuck"
     double gameSeconds = 0;
-    bool won = false;            // the end card's verdict (a Battle: the player beat the rival)
-    bool rivalMade = false;      // a Battle run had its rival on the field
-    int helpers = 0;             // helpers taken by either side
-    int mostFollowers = 0;       // the longest chain behind the player's lead runner
-    int mostRivalFollowers = 0;  // the longest chain behind the rival's (Battle)
+    bool won = false;                 // the end card's verdict (a Battle: the player beat the rival)
+    bool rivalMade = false;           // a Battle run had its rival on the field
+    int helpers = 0;                  // helpers taken by either side
+    int mostFollowers = 0;            // the longest chain behind the player's lead runner
+    int mostRivalFollowers = 0;       // the longest chain behind the rival's (Battle)
+    std::optional<RunRecord> record;  // the run as the game recorded it, once it was over
 };
 
 // Plays a run end to end on a fresh install through the headless driver, as a player would: the

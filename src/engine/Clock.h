@@ -8,6 +8,19 @@ namespace mr {
 // real time does not.
 enum class ClockKind { Game, Real };
 
+// The engine's clocks count whole ticks, so that when a timer comes due depends only on the frames
+// since it was set and never on how long the clock had run before (a sum of floating seconds rounds
+// differently at different totals). 60 million a second: a frame of 1/60 s and a whole microsecond
+// (what a display's frame times are rounded to) are whole ticks.
+constexpr int64_t CLOCK_TICKS_PER_SECOND = 60'000'000;
+inline int64_t SecondsToTicks(double seconds) {
+    return static_cast<int64_t>(seconds * static_cast<double>(CLOCK_TICKS_PER_SECOND) +
+                                (seconds < 0 ? -0.5 : 0.5));
+}
+inline double TicksToSeconds(int64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(CLOCK_TICKS_PER_SECOND);
+}
+
 // Frame timing of one engine instance.
 struct FrameTime {
     double gameTime = 0;  // seconds of game time since start
@@ -16,6 +29,8 @@ struct FrameTime {
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     int64_t frameCount = 0;
+    int64_t gameTicks = 0;  // gameTime in clock ticks, exactly
+    int64_t realTicks = 0;
 };
 
 // Wall clock of the device, milliseconds since 1970-01-01 UTC. The player may change it.

@@ -33,8 +33,11 @@ void Engine::Tick(double dtIn) {
     const double dt = std::clamp(dtIn, 0.0, maxDeltaTime);
     time_.unscaledDeltaTime = static_cast<float>(dt);
     time_.deltaTime = static_cast<float>(dt * time_.timeScale);
-    time_.realTime += dt;
-    time_.gameTime += dt * time_.timeScale;
+    const int64_t ticks = SecondsToTicks(dt);
+    time_.realTicks += ticks;
+    time_.gameTicks += time_.timeScale == 1 ? ticks : SecondsToTicks(TicksToSeconds(ticks) * time_.timeScale);
+    time_.realTime = TicksToSeconds(time_.realTicks);
+    time_.gameTime = TicksToSeconds(time_.gameTicks);
     ++time_.frameCount;
 
     onInput.Invoke();
@@ -68,7 +71,7 @@ void Engine::Tick(double dtIn) {
     }
     if (idle) std::erase_if(frameNodes_, [](const Node* n) { return n->started_ && n->noUpdate_; });
 
-    scheduler_.Advance(time_.gameTime, time_.realTime);
+    scheduler_.AdvanceTicks(time_.gameTicks, time_.realTicks);
 
     tweenScratch_ = tweens_;
     for (Tween* t : tweenScratch_)

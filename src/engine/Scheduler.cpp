@@ -30,22 +30,23 @@ void Scheduler::Push(TimerId id, const Entry& e) {
 }
 
 TimerId Scheduler::Delay(Node* owner, double seconds, std::function<void()> fn, ClockKind clock) {
-    Entry e{owner, {}, clock, Now(clock) + std::max(0.0, seconds), -1, std::move(fn), nullptr, 0};
+    Entry e{owner, {}, clock, NowTicks(clock) + Wait(seconds), -1, std::move(fn), nullptr, 0};
     return Insert(std::move(e));
 }
 
 TimerId Scheduler::Repeat(Node* owner, const std::string& name, double first, double interval,
                           std::function<void()> fn, ClockKind clock) {
     if (!name.empty()) Cancel(owner, name);
-    Entry e{owner,         name,    clock, Now(clock) + std::max(0.0, first), interval > 0 ? interval : -1,
-            std::move(fn), nullptr, 0};
+    // An interval too short to be a tick still repeats, once a frame at most.
+    const int64_t every = interval > 0 ? std::max<int64_t>(1, Wait(interval)) : -1;
+    Entry e{owner, name, clock, NowTicks(clock) + Wait(first), every, std::move(fn), nullptr, 0};
     return Insert(std::move(e));
 }
 
 TimerId Scheduler::Run(Node* owner, std::unique_ptr<Sequence> seq, ClockKind clock) {
     auto wait = seq->Step();
     if (!wait) return 0;
-    Entry e{owner, {}, clock, Now(clock) + std::max(0.0, *wait), -1, nullptr, std::move(seq), 0};
+    Entry e{owner, {}, clock, NowTicks(clock) + Wait(*wait), -1, nullptr, std::move(seq), 0};
     return Insert(std::move(e));
 }
 
@@ -99,7 +100,7 @@ void Scheduler::Clear() {
     heaps_[1] = Heap();
 }
 
-void Scheduler::Advance(double gameNow, double realNow) {
+void Scheduler::AdvanceTicks(int64_t gameNow, int64_t realNow) {
     gameNow_ = gameNow;
     realNow_ = realNow;
     // Only what existed before this pass may run in it.
@@ -110,7 +111,7 @@ void Scheduler::Advance(double gameNow, double realNow) {
 
 void Scheduler::RunDue(ClockKind clock, uint64_t orderLimit) {
     Heap& heap = heaps_[clock == ClockKind::Game ? 0 : 1];
-    const double now = Now(clock);
+    const int64_t now = NowTicks(clock);
     std::vector<HeapItem> deferred;
     while (!heap.empty() && heap.top().due <= now) {
         HeapItem top = heap.top();
@@ -125,7 +126,7 @@ void Scheduler::RunDue(ClockKind clock, uint64_t orderLimit) {
         if (e.seq) {
             // Keep the sequence alive while it runs, even if its step cancels it.
             std::unique_ptr<Sequence> seq = std::move(e.seq);
-            const double due = e.due;
+            const int64_t due = e.due;
             auto wait = seq->Step();
             auto again = entries_.find(top.id);
             if (again == entries_.end()) continue;
@@ -134,7 +135,7 @@ void Scheduler::RunDue(ClockKind clock, uint64_t orderLimit) {
                 continue;
             }
             again->second.seq = std::move(seq);
-            again->second.due = due + std::max(0.0, *wait);
+            again->second.due = due + Wait(*wait);
             again->second.order = nextOrder_++;
             Push(top.id, again->second);
         } else if (e.interval > 0) {

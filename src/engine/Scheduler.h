@@ -84,22 +84,26 @@ class Scheduler {
     size_t PendingCount() const { return entries_.size(); }
 
     // Moves both clocks to the given times and runs what has come due.
-    void Advance(double gameNow, double realNow);
-    double Now(ClockKind c) const { return c == ClockKind::Game ? gameNow_ : realNow_; }
+    void Advance(double gameNow, double realNow) {
+        AdvanceTicks(SecondsToTicks(gameNow), SecondsToTicks(realNow));
+    }
+    // The same in clock ticks (engine/Clock.h): the engine's clocks, which are exact.
+    void AdvanceTicks(int64_t gameNow, int64_t realNow);
+    double Now(ClockKind c) const { return TicksToSeconds(NowTicks(c)); }
 
   private:
     struct Entry {
         Node* owner;
         std::string name;
         ClockKind clock;
-        double due;
-        double interval;  // < 0: one-shot
+        int64_t due;       // clock ticks
+        int64_t interval;  // < 0: one-shot
         std::function<void()> fn;
         std::unique_ptr<Sequence> seq;
         uint64_t order;  // creation order among entries due at the same time
     };
     struct HeapItem {
-        double due;
+        int64_t due;
         uint64_t order;
         TimerId id;
         bool operator>(const HeapItem& o) const { return due != o.due ? due > o.due : order > o.order; }
@@ -116,7 +120,10 @@ class Scheduler {
     Heap heaps_[2];
     TimerId nextId_ = 1;
     uint64_t nextOrder_ = 1;
-    double gameNow_ = 0, realNow_ = 0;
+    int64_t NowTicks(ClockKind c) const { return c == ClockKind::Game ? gameNow_ : realNow_; }
+    // A wait in seconds as ticks from now: rounded on its own, whatever the clock reads.
+    static int64_t Wait(double seconds) { return SecondsToTicks(seconds > 0 ? seconds : 0); }
+    int64_t gameNow_ = 0, realNow_ = 0;
 };
 
 }  // namespace mr

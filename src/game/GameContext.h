@@ -40,6 +40,7 @@ class RunTutorial;
 class CaptureCam;
 class GameSdk;
 class ShareCamera;
+class RunRecorder;
 
 // What every scene object can reach: the engine and device, the process state, and the single
 // instances of the scene (set by their constructors, cleared by their destructors).
@@ -60,6 +61,14 @@ struct GameContext : SceneContext {
     PrefStore& prefs;
     Random& random;
     ProcessState& process;
+    // What a run draws, seeded afresh at each run's start (RunRecorder), so a run's outcome does
+    // not depend on the draws of the board before it.
+    Random runRandom;
+    // Records the runs as they are played (the app's; null in a bare test scene). The runner tells
+    // it of taps and revives; `runStarting` is what the game manager calls as a run starts, and it
+    // gives the run's seed. Without it a run's seed is drawn from `random`.
+    RunRecorder* runRecorder = nullptr;
+    std::function<uint64_t()> runStarting;
 
     // Class-level data stores: made once per application start, so always there.
     MergeDataManager& mergeData;

@@ -110,6 +110,8 @@ void GameManager::SetGameState(GameState s) {
 }
 
 void GameManager::StartGame() {
+    // 53 bits: a seed a browser's numbers hold exactly, so a page can send it.
+    ctx_.runRandom.Seed(ctx_.runStarting ? ctx_.runStarting() : ctx_.random.NextU64() >> 11);
     if (IBlackFade* fade = BlackFade()) fade->ShowLoading();
     InitPlayer();
     Ground().InitWorldGround();

@@ -70,6 +70,8 @@ class IBlackFade {
     virtual void Fade() = 0;
     // The loading picture still lies over the game (showing, or not yet faded out).
     virtual bool Covering() const = 0;
+    // A fade is under way, with its picture shown or not yet (a scene's first fade-in).
+    virtual bool Fading() const { return false; }
     virtual void* CastTo(CastKey key) = 0;
 };
 inline void* IBlackFade::CastTo(CastKey key) {

@@ -390,8 +390,8 @@ void GamePanel::StartConnect() {
                 case Step::Pick: {
                     const int u = ctx_.mergeData.UnlockPlaneLevel();
                     game_.ChooseRival(
-                        ThreeDigits(ctx_.random.Range(0, std::max(1, OpponentCharacterBound(u))) + 1));
-                    iconID = ctx_.random.Range(0, characters);
+                        ThreeDigits(ctx_.runRandom.Range(0, std::max(1, OpponentCharacterBound(u))) + 1));
+                    iconID = ctx_.runRandom.Range(0, characters);
                     isConnect = true;
                     step = Step::Flip;
                     return SEARCH_START;
@@ -424,7 +424,7 @@ void GamePanel::StartConnect() {
                     LevelDataManager& levels = ctx_.levelData;
                     playerBattleLevel->SetKey(LevelDataManager::BattleLevelKey(levels.PlayerBattleLevel()));
                     levels.OtherPlayerBattleLevel =
-                        OpponentRank(levels.PlayerBattleLevel(), ctx_.random.Range(0, 3));
+                        OpponentRank(levels.PlayerBattleLevel(), ctx_.runRandom.Range(0, 3));
                     otherPlayerBattleLevel->SetKey(
                         LevelDataManager::BattleLevelKey(levels.OtherPlayerBattleLevel));
                     sound_.PlaySound("jump");

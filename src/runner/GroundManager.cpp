@@ -103,7 +103,7 @@ void GroundManager::InitGround() {
 }
 
 void GroundManager::GenerateGround() {
-    const BuiltRow row = field.GenerateRow(rules_, ctx_.random);
+    const BuiltRow row = field.GenerateRow(rules_, ctx_.runRandom);
     Materialize(row);
     if (row.finish) {
         finishLine->localPosition = row.light.start - WorldPosition();

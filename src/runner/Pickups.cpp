@@ -88,7 +88,7 @@ HelperEmoji::HelperEmoji(GameContext& ctx) : Node("helperEmoji"), ctx_(ctx) {}
 
 void HelperEmoji::Play(Reaction r) {
     reaction = r;
-    look = ctx_.random.Range(0, r == Reaction::Love ? LOVE_LOOKS : CRY_LOOKS);
+    look = ctx_.runRandom.Range(0, r == Reaction::Love ? LOVE_LOOKS : CRY_LOOKS);
     shownFor = 0;
     isShowEmoji = true;
 }
@@ -100,7 +100,7 @@ void HelperEmoji::Update(float dt) {
     playerPos = Progress(gm.Run().mPlayerController->WorldPosition());
     helperPos = Progress(WorldPosition());
     if (isShowEmoji) return;
-    Random& random = ctx_.random;
+    Random& random = ctx_.runRandom;
     const float ahead = helperPos - playerPos;
     if (!isShowFront && ahead > 0 && ahead <= static_cast<float>(random.Range(6, 12))) {
         if (random.Range(0, 10) <= 5) Play(Reaction::Love);
@@ -129,7 +129,7 @@ HelpController::HelpController(GameContext& ctx) : FieldPickup(TileThing::Helper
 
 void HelpController::Start() {
     const int unlocked = std::max(1, ctx_.mergeData.UnlockPlaneLevel());
-    const int a = ctx_.random.Range(0, unlocked);
+    const int a = ctx_.runRandom.Range(0, unlocked);
     helperIndex = HelperIndexFor(a);
     helperLevel = a + 1;
 }

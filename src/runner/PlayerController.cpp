@@ -90,8 +90,8 @@ void PlayerController::Start() {
     theNumGetEnergyInBattle = 0;
     isRollAnimationType = IsRoll();
     if (!IsRoll()) movingTime = jumpClipLength;
-    rollingDirection = ctx_.random.Value() <= 0.5f ? dir::right : dir::back;
-    movingDirection = ctx_.random.Value() <= 0.5f ? dir::forward : dir::right;
+    rollingDirection = ctx_.runRandom.Value() <= 0.5f ? dir::right : dir::back;
+    movingDirection = ctx_.runRandom.Value() <= 0.5f ? dir::forward : dir::right;
     if (!isFollower) {
         // Never start towards an edge two tiles away.
         Vec3 ahead = WorldPosition() + RollMove(rollingDirection) * 2;

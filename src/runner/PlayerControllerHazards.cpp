@@ -54,7 +54,7 @@ void PlayerController::TrapLanding(TrapController& trap) {
     const Vec3 below = at + Vec3{0, -0.5f, 0};
     switch (trap.trapType) {
         case TrapType::DEFAULT_TRAP: {
-            const float t = ctx_.random.Value();
+            const float t = ctx_.runRandom.Value();
             if (FieldEffect* e = Burst(EffectKind::DeathCube, below, 2.5f))
                 e->colorA = MixRgb(deathParticleOtherColor, deathParticleColor, t);
             theChild.visible = false;
@@ -161,7 +161,7 @@ void PlayerController::ThornContact(Node& thorn) {
         deathCause = DeathCause::Thorn;
         Die(true);
     } else {
-        const float t = ctx_.random.Value();
+        const float t = ctx_.runRandom.Value();
         if (FieldEffect* e = Burst(EffectKind::DeathCube, tp + Vec3{0, 0.5f, 0}, 2.5f))
             e->colorA = MixRgb(deathParticleOtherColor, deathParticleColor, t);
         deathCause = DeathCause::Thorn;

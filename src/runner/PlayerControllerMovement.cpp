@@ -16,6 +16,7 @@
 #include "runner/GamePanel.h"
 #include "runner/GroundManager.h"
 #include "runner/RivalSteering.h"
+#include "runner/RunRecorder.h"
 #include "runner/RunTutorial.h"
 #include "runner/TrapController.h"
 #include "ui/Panel.h"
@@ -239,6 +240,7 @@ void PlayerController::MoveParentPlayer(const Vec3& jumpingDirection) {
 }
 
 void PlayerController::Touch() {
+    if (!isFollower && !isAI && ctx_.runRecorder) ctx_.runRecorder->Tap();
     GameManager* gm = &ctx_.Game();
     if (isDie || isFollower || isAI || !startRun || touchDisable || gm->Run().levelSuccess) return;
     if (gm->GetGameState() != GameState::Playing || gm->Statics().IsConnectOtherPlayer || gm->RunnersHeld())
@@ -389,7 +391,7 @@ bool PlayerController::PlayerTutorialAI() {
 }
 
 void PlayerController::PlayerAI() {
-    if (GroundManager* g = Ground()) ChooseRivalWay(*this, WorldPosition(), g->field, ctx_.random);
+    if (GroundManager* g = Ground()) ChooseRivalWay(*this, WorldPosition(), g->field, ctx_.runRandom);
 }
 
 void PlayerController::HighlightGround(GroundTile* tile) {

@@ -18,7 +18,7 @@ void ProtectWall::Update(float dt) {
     helperPos = here.x + here.z;
     if (!run.levelSuccess || std::fabs(playerPos - helperPos) >= NEAR || isOpenParticle) return;
     isOpenParticle = true;
-    if (ctx_.random.Range(0, 10) > 2) return;
+    if (ctx_.runRandom.Range(0, 10) > 2) return;
     particleShown = true;
     FieldEffect::Spawn(ctx_.engine.Root(), EffectKind::Celebrate, here + Vec3{0, 0.7f, 0}, 2.5f);
 }

@@ -5,6 +5,7 @@
 
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
+#include "runner/RunRecorder.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -126,6 +127,7 @@ void RevivePanel::BtnSkip() {
 }
 
 void RevivePanel::ReviveOK() {
+    if (ctx_.runRecorder) ctx_.runRecorder->Revive();
     isReviving = false;
     Hide();
     game_.ReviveOK();

@@ -53,7 +53,7 @@ class BlackFade : public ui::Panel, public IBlackFade {
 
     float Alpha() const { return S().Alpha; }
     float AlphaTarget() const { return S().alphaTarget; }
-    bool Fading() const { return S().fade; }
+    bool Fading() const override { return S().fade; }
 
     void Start() override;
     void Update(float dt) override;

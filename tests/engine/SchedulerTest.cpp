@@ -155,3 +155,31 @@ TEST_F(SchedulerTest, HugeFrameGapIsClamped) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(SchedulerClockTest, AWaitTakesTheSameFramesWhateverTheClockReadWhenItWasSet) {
+    // A run's timers must come due after the same frames whether the game had been running for a
+    // second or for hours before: a sum of floating seconds rounds differently at each total.
+    for (int before : {0, 7, 61, 1000, 12345, 60 * 60 * 3}) {
+        for (double wait : {0.5, 2.0, 0.3, 5.3}) {
+            SCOPED_TRACE(std::to_string(before) + " frames before, a wait of " + std::to_string(wait));
+            Logger log;
+            Engine engine{log};
+            for (int i = 0; i < before; ++i) engine.Tick(1.0 / 60);
+            Node* owner = engine.Root().Add<Node>("owner");
+            int frames = 0;
+            bool fired = false;
+            owner->DelayActoin(wait, [&] { fired = true; });
+            while (!fired && frames < 1000) {
+                engine.Tick(1.0 / 60);
+                ++frames;
+            }
+            EXPECT_EQ(frames, static_cast<int>(wait * 60 + 0.5)) << "exactly the wait's frames";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mr

@@ -73,7 +73,7 @@ TEST(FieldViewTest, EachThemesFieldHasItsOwnColours) {
     const char* characters[] = {"007", "013", "019", "025", "031", "001"};  // Snow … Japan
     std::vector<std::set<uint32_t>> mostUsed;
     for (const char* id : characters) {
-        Look l(id, 12);
+        Look l(id, 12, 2);
         l.Do("tap ButtonPlayGameLevel");
         l.Play(2);
         const auto fills = Fills(l.FieldFrame());

@@ -44,8 +44,8 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
 }
 
 TEST(RunReplayTest, ASeedAndItsTapsReplayTheSameRun) {
-    const auto a = testing::RunCli(Script(), "--seed 5 " + PastTutorials("a"), "a"),
-               b = testing::RunCli(Script(), "--seed 5 " + PastTutorials("b"), "b");
+    const auto a = testing::RunCli(Script(), "--seed 4 " + PastTutorials("a"), "a"),
+               b = testing::RunCli(Script(), "--seed 4 " + PastTutorials("b"), "b");
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(a.out, b.out);

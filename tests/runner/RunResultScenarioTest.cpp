@@ -31,7 +31,7 @@ namespace mr {
 namespace {
 
 constexpr const char* FRAME = "wait 0.0166667";
-constexpr uint64_t TWIN_SEED = 7, OTHER_SEED = 1;
+constexpr uint64_t TWIN_SEED = 5, OTHER_SEED = 1;
 
 struct ResultGame : testing::GameSession {
     explicit ResultGame(PrefMap values = {}, uint64_t seed = 11)
@@ -326,7 +326,8 @@ TEST(RunResultScenarioTest, ABattleSaysWhoWonWithBothScoresAndTheStarChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.win ? "won" : "lost");
-        ResultGame g(BattleRank(2));
+        // A seed whose winner does not run off the field before the loser reaches the hole.
+        ResultGame g(BattleRank(2), 2);
         ASSERT_TRUE(g.StartBattle());
         // Both sides make a step, then a hole opens in front of the loser.
         ASSERT_TRUE(g.WaitFor(

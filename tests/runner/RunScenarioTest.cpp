@@ -36,15 +36,16 @@
 namespace mr {
 namespace {
 
-testing::SessionOptions Seeded(PrefMap values) {
+testing::SessionOptions Seeded(PrefMap values, uint64_t seed) {
     testing::SessionOptions o;
     o.seedValues = std::move(values);
-    o.seed = 11;
+    o.seed = seed;
     return o;
 }
 
 struct RunGame : testing::GameSession {
-    explicit RunGame(PrefMap seed = {}) : GameSession(Seeded(std::move(seed))) {}
+    explicit RunGame(PrefMap values = {}, uint64_t seed = 11)
+        : GameSession(Seeded(std::move(values), seed)) {}
     // Runs a line that must be refused; returns the driver's reason.
     std::string Refused(const std::string& line) { return Fails(line); }
     bool Open(const std::string& name) { return DialogOpen(name); }
@@ -456,7 +457,8 @@ TEST(RunScenarioTest, TheResumeCountStandsOutsideTheRunnersBand) {
 }
 
 TEST(RunScenarioTest, ABattleCountsThreeTwoOneThenRacesToItsFinish) {
-    RunGame r(Level(3));
+    // Two faultless runners race nearly step for step: a seed whose race the player wins.
+    RunGame r(Level(3), 29);
     r.Do("tap ButtonPlayBattle");
     EXPECT_EQ(r.Dump()["state"], "Prepare");
     GamePanel& hud = r.Hud();

@@ -20,7 +20,8 @@ namespace mr {
 namespace {
 
 struct Shell : testing::GameSession {
-    explicit Shell(PrefMap seed = {}) : GameSession({.seedValues = std::move(seed)}) {}
+    explicit Shell(PrefMap seed = {}, uint64_t gameSeed = 5)
+        : GameSession({.seedValues = std::move(seed), .seed = gameSeed}) {}
     bool Shows(const std::string& handler) {
         const auto b = Dump()["buttons"];
         return std::find(b.begin(), b.end(), handler) != b.end();
@@ -37,7 +38,8 @@ struct Shell : testing::GameSession {
 // the copy of the save (which holds what the failed saves did not keep), and the update prompt waits,
 // since the new build would start from what is stored. The first save that goes through clears it.
 TEST(AppShellScenarioTest, WhileSavesFailTheBoardSaysSoAndOffersTheCopyUntilASaveGoesThrough) {
-    Shell g(PrefMap{{"QIM_PLAYER_COIN", "100000"}});
+    // A seed whose first income ticks do not fall between the last save and the final check.
+    Shell g(PrefMap{{"QIM_PLAYER_COIN", "100000"}}, 6);
     g.device.shell.updateReady = true;
     g.Do("wait 0.5");
     ASSERT_TRUE(g.Shows("ButtonUpdate"));
