@@ -9,6 +9,14 @@
 #   MR_LOAD_THINK_MS=N   each player's pause between rounds (default 0: as fast as the server answers)
 #   MR_LOAD_DATABASES="sqlite postgres"
 #   MR_LOAD_CPUS=0-3     the cores the server may use (taskset), for figures per core on a shared machine
+#
+# Measured once (a shared 15-core machine busy with other builds; the server pinned to 4 cores with
+# MR_LOAD_CPUS=0-3; 300 players, no pause; 18,664 recorded runs): a replay costs 6.8 ms on one core
+# (147 runs a second per core; runs of 40 game seconds on average). The server accepted 436 runs a
+# second on SQLite and 472 on PostgreSQL while fresh runs lasted, at run p50/p99 of 316/830 ms and
+# 331/785 ms (that is saturation: 300 players with no pause), board reads 17/378 and 16/261 ms;
+# 9.8 and 10.9 CPU ms per accepted run with all the traffic around it. SIGKILL under load: 13,085
+# and 14,156 acknowledged runs, none lost.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 players="${1:-300}"
