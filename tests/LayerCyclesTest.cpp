@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceFixture.h"
+
 namespace mr::testing {
 namespace {
 
@@ -72,27 +74,8 @@ std::vector<std::string> CycleIncludes(const std::vector<LayerInclude>& includes
     return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::ostringstream out;
-    for (const std::string& line : lines) out << "  " << line << "\n";
-    return out.str();
-}
-
-// A small source tree written for one test, removed after it.
-struct FixtureTree {
-    fs::path root =
-        fs::temp_directory_path() /
-        ("mr_layers_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    FixtureTree() {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~FixtureTree() { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) const {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-};
+using testing::FixtureTree;
+using testing::Joined;
 
 TEST(LayerCyclesTest, FindsTheIncludesThatCloseACycle) {
     struct Case {
@@ -126,7 +109,7 @@ TEST(LayerCyclesTest, FindsTheIncludesThatCloseACycle) {
          {}},
     };
     for (const Case& c : cases) {
-        FixtureTree tree;
+        FixtureTree tree("mr_layers_");
         for (const auto& [path, text] : c.files) tree.Write(path, text);
         EXPECT_EQ(CycleIncludes(ReadLayerIncludes(tree.root)), c.want) << c.what;
     }

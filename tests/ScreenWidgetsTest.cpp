@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceFixture.h"
+
 namespace mr::testing {
 namespace {
 
@@ -170,27 +172,8 @@ std::vector<std::string> PublicWidgetPointers(const fs::path& root) {
     return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::ostringstream out;
-    for (const std::string& line : lines) out << "  " << line << "\n";
-    return out.str();
-}
-
-// A small source tree written for one test, removed after it.
-struct FixtureTree {
-    fs::path root =
-        fs::temp_directory_path() /
-        ("mr_widgets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    FixtureTree() {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~FixtureTree() { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) const {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-};
+using testing::FixtureTree;
+using testing::Joined;
 
 TEST(ScreenWidgetsTest, FindsThePublicWidgetPointersOfPanels) {
     // The ui library the fixtures build on: widgets, a panel, and a class that is no widget.
@@ -255,7 +238,7 @@ TEST(ScreenWidgetsTest, FindsThePublicWidgetPointersOfPanels) {
          {"screens/Card.h: Gift: ui::Label* amount = nullptr"}},
     };
     for (const Case& c : cases) {
-        FixtureTree tree;
+        FixtureTree tree("mr_widgets_");
         tree.Write("ui/Widgets.h", ui);
         tree.Write("screens/Card.h", c.screen);
         EXPECT_EQ(PublicWidgetPointers(tree.root), c.want) << c.what;

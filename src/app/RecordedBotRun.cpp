@@ -14,20 +14,6 @@ namespace mr {
 
 namespace {
 
-// A fresh install holding a few values.
-class StartStore : public PrefBackend {
-  public:
-    explicit StartStore(PrefMap values) : values_(std::move(values)) {}
-    std::optional<PrefMap> Load(Logger&) override { return values_; }
-    bool Save(const PrefMap& values, Logger&) override {
-        values_ = values;
-        return true;
-    }
-
-  private:
-    PrefMap values_;
-};
-
 const char* ModeButton(GameMode m) {
     switch (m) {
         case GameMode::Endless:
@@ -54,7 +40,7 @@ std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServ
                    {TutorialManager::KEY_TUTORIAL_ENDLESS, "1"},
                    {TutorialManager::KEY_TUTORIAL_BATTLE, "1"}};
     GameApp::Options opts;
-    opts.prefs = std::make_unique<StartStore>(std::move(values));
+    opts.prefs = std::make_unique<MemoryPrefBackend>(std::move(values));
     opts.platform = std::move(platform);
     opts.seed = plan.seed;
     opts.draw = false;

@@ -20,20 +20,6 @@ namespace mr {
 
 namespace {
 
-// The store of a fresh install holding only the values a record starts from.
-class RecordStore : public PrefBackend {
-  public:
-    explicit RecordStore(PrefMap values) : values_(std::move(values)) {}
-    std::optional<PrefMap> Load(Logger&) override { return values_; }
-    bool Save(const PrefMap& values, Logger&) override {
-        values_ = values;
-        return true;
-    }
-
-  private:
-    PrefMap values_;
-};
-
 PrefMap StartingValues(const RunRecord& r) {
     return {{LevelDataManager::KEY_GAME_LEVEL, std::to_string(r.level)},
             {LevelDataManager::KEY_BATTLE_STAR_NUM, std::to_string(r.stars)},
@@ -88,7 +74,7 @@ ReplayOutcome ReplayRun(const RunRecord& record) {
 
     HeadlessPlatform device;
     GameApp::Options opts;
-    opts.prefs = std::make_unique<RecordStore>(StartingValues(record));
+    opts.prefs = std::make_unique<MemoryPrefBackend>(StartingValues(record));
     opts.platform = device.Services();
     opts.seed = 1;  // the board's draws: the run draws from its own seed
     opts.draw = false;

@@ -21,20 +21,6 @@ namespace mr {
 
 namespace {
 
-// A fresh install that starts with a few stored values.
-class SeededStore : public PrefBackend {
-  public:
-    explicit SeededStore(PrefMap values) : values_(std::move(values)) {}
-    std::optional<PrefMap> Load(Logger&) override { return values_; }
-    bool Save(const PrefMap& values, Logger&) override {
-        values_ = values;
-        return true;
-    }
-
-  private:
-    PrefMap values_;
-};
-
 bool Open(GameApp& app, const std::string& name) {
     const ui::UiRoot* ui = app.Context().ui;
     if (!ui) return false;
@@ -49,7 +35,7 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     run.plan = plan;
     HeadlessPlatform device;
     GameApp::Options opts;
-    opts.prefs = std::make_unique<SeededStore>(
+    opts.prefs = std::make_unique<MemoryPrefBackend>(
         PrefMap{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
                 {GameManager::CURRENT_CHARACTER_KEY, plan.character},
                 {LevelDataManager::KEY_BATTLE_PLAY_LEVEL, std::to_string(plan.battleLevel)},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -34,9 +35,12 @@ class PrefBackend {
     bool keepSaveUntouched_ = false;
 };
 
-// Keeps everything in memory; a fresh install for every test.
+// Keeps everything in memory; a fresh install for every test, or one that starts from given values
+// (a bot's or a replay's game).
 class MemoryPrefBackend : public PrefBackend {
   public:
+    MemoryPrefBackend() = default;
+    explicit MemoryPrefBackend(PrefMap start) : saved_(std::move(start)) {}
     std::optional<PrefMap> Load(Logger&) override { return saved_; }
     bool Save(const PrefMap& values, Logger&) override {
         if (failWrites) return false;
