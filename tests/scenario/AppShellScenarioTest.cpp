@@ -210,7 +210,7 @@ TEST(AppShellScenarioTest, TheSettingsOfferOnlyWhatTheDeviceSaysItCanDo) {
             p.capabilities.clipboard = d.clipboard;
         }});
         g.device.shell.installOffered = true;
-        g.Ctx().Game().settingPanel->Show();
+        g.Ctx().Game().SettingScreen().Show();
         g.Do("wait 0.5");
         const auto buttons = g.Dump()["buttons"];
         const bool install = std::find(buttons.begin(), buttons.end(), "ButtonInstall") != buttons.end();
