@@ -113,7 +113,7 @@ class GameManager : public Node, public RunControl, public ScreenHost {
 
     // --- stored values
     std::string CurrentCharacterIndex() const override;
-    void SetCurrentCharacterIndex(const std::string& id);
+    void SetCurrentCharacterIndex(const std::string& id) override;
     int Vibration() const override;
     void SetVibration(int v) override;
     int BatterySave() const override;
@@ -140,23 +140,23 @@ class GameManager : public Node, public RunControl, public ScreenHost {
     void LoadData();
     // Writes the three tables to the store.
     void SaveCharacterData();
-    void UnLockCharacterById(const std::string& id);
-    bool IsUnLockById(const std::string& id) const;
+    void UnLockCharacterById(const std::string& id) override;
+    bool IsUnLockById(const std::string& id) const override;
     int GetUnlockCharacterNum() const override;
     // Unlocked characters the character screen has shown (the first is given, not news), and
     // whether one unlocked since waits to be seen.
     int HeroesSeen() const;
-    void SetHeroesSeen(int n);
-    bool HasUnseenHero() const { return GetUnlockCharacterNum() > HeroesSeen(); }
+    void SetHeroesSeen(int n) override;
+    bool HasUnseenHero() const override { return GetUnlockCharacterNum() > HeroesSeen(); }
     void AddCharacterAdsNumById(const std::string& id);
-    int GetCharacterAdsNumById(const std::string& id) const;
-    E_WorldTheme GetWorldThemeByCharID(const std::string& charID) const;
+    int GetCharacterAdsNumById(const std::string& id) const override;
+    E_WorldTheme GetWorldThemeByCharID(const std::string& charID) const override;
     // A theme (by name) is unlocked, or unlocks now because two of its characters are.
     bool IsThemeUnLockById(const std::string& id);
     void UnLockThemeById(const std::string& id);
     bool CheckDailyGift() { return daily_.CheckDailyGift(); }
     std::chrono::milliseconds GetTimeToNextSpin() override { return daily_.GetTimeToNextSpin(); }
-    void SetLastFreeSpinDateAsNow() { daily_.SetLastFreeSpinDateAsNow(); }
+    void SetLastFreeSpinDateAsNow() override { daily_.SetLastFreeSpinDateAsNow(); }
     void RegisterNotificationsByTime() { daily_.RegisterNotificationsByTime(); }
 
     // --- the character, runner and theme tables

@@ -50,9 +50,20 @@ class ScreenHost {
 
     // --- the player's characters and the daily spin
     virtual std::string CurrentCharacterIndex() const = 0;
+    // The character of the next run; the character and prize screens choose it.
+    virtual void SetCurrentCharacterIndex(const std::string& id) = 0;
     virtual const std::vector<PlayerCharacter>& PlayerCharacters() const = 0;
     virtual int GetUnlockCharacterNum() const = 0;
+    virtual bool IsUnLockById(const std::string& id) const = 0;
+    // The prize screen's draw.
+    virtual void UnLockCharacterById(const std::string& id) = 0;
+    virtual int GetCharacterAdsNumById(const std::string& id) const = 0;
+    virtual E_WorldTheme GetWorldThemeByCharID(const std::string& charID) const = 0;
+    // Whether an unlocked character waits to be seen on the character screen, which marks them seen.
+    virtual bool HasUnseenHero() const = 0;
+    virtual void SetHeroesSeen(int n) = 0;
     virtual std::chrono::milliseconds GetTimeToNextSpin() = 0;
+    virtual void SetLastFreeSpinDateAsNow() = 0;
 
     // --- the settings screen's stored switches
     virtual int Vibration() const = 0;
