@@ -123,11 +123,11 @@ class GameManager : public Node, public RunControl, public ScreenHost {
     static constexpr int FRAME_RATE = 60, BATTERY_SAVE_FRAME_RATE = 30;
     // Sets the frame rate and idle motion from the stored battery-saving switch.
     void ApplyBatterySave();
-    bool HasDownLoadVarnoly() const;
+    bool HasDownLoadVarnoly() const override;
     void SetHasDownLoadVarnoly(int v);
-    bool HasDownLoadKeltrim() const;
+    bool HasDownLoadKeltrim() const override;
     void SetHasDownLoadKeltrim(int v);
-    bool HasDownLoadOsquen() const;
+    bool HasDownLoadOsquen() const override;
     void SetHasDownLoadOsquen(int v);
     // Class-level counters.
     int GameCount() const { return Statics().GameCount; }
@@ -152,8 +152,8 @@ class GameManager : public Node, public RunControl, public ScreenHost {
     int GetCharacterAdsNumById(const std::string& id) const override;
     E_WorldTheme GetWorldThemeByCharID(const std::string& charID) const override;
     // A theme (by name) is unlocked, or unlocks now because two of its characters are.
-    bool IsThemeUnLockById(const std::string& id);
-    void UnLockThemeById(const std::string& id);
+    bool IsThemeUnLockById(const std::string& id) override;
+    void UnLockThemeById(const std::string& id) override;
     bool CheckDailyGift() { return daily_.CheckDailyGift(); }
     std::chrono::milliseconds GetTimeToNextSpin() override { return daily_.GetTimeToNextSpin(); }
     void SetLastFreeSpinDateAsNow() override { daily_.SetLastFreeSpinDateAsNow(); }

@@ -62,6 +62,16 @@ class ScreenHost {
     // Whether an unlocked character waits to be seen on the character screen, which marks them seen.
     virtual bool HasUnseenHero() const = 0;
     virtual void SetHeroesSeen(int n) = 0;
+
+    // --- the themes a merge unlocks: a theme (by name) is unlocked, or unlocks now because two
+    // of its characters are; and the new-theme dialog's unlock
+    virtual bool IsThemeUnLockById(const std::string& id) = 0;
+    virtual void UnLockThemeById(const std::string& id) = 0;
+
+    // --- the sibling games the air-drop dialog promotes, once downloaded
+    virtual bool HasDownLoadVarnoly() const = 0;
+    virtual bool HasDownLoadKeltrim() const = 0;
+    virtual bool HasDownLoadOsquen() const = 0;
     virtual std::chrono::milliseconds GetTimeToNextSpin() = 0;
     virtual void SetLastFreeSpinDateAsNow() = 0;
 
