@@ -27,8 +27,8 @@ struct ShareStory;
 // The object that starts the game, owns the screens, keeps the run's state (RunState, read by
 // everyone through Run() or ctx.Run()) and applies what RunControl is asked: it creates the runners
 // of a run, and ends, revives and restarts runs. Scene single instance (ctx.gameManager,
-// ctx.Game(); and as ctx.runState, ctx.runControl, ctx.screenSlots); its class-level fields are
-// GameManagerStatics.
+// ctx.Game(); and as ctx.runState, ctx.runControl, ctx.screenSlots, ctx.screenHost); its
+// class-level fields are GameManagerStatics.
 //
 // Screens and the tile field register themselves in the slots below (see game/GameScreens.h for
 // the two kinds of slot and where each screen lives). A run always ends in a scene reload.
