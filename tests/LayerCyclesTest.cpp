@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -123,6 +124,45 @@ TEST(LayerCyclesTest, TheGameLayersFormNoCycle) {
     ASSERT_GT(includes.size(), 100u) << "the source tree was not read: " << src;
     const std::vector<std::string> cycle = CycleIncludes(includes);
     EXPECT_TRUE(cycle.empty()) << "includes that close a cycle between layers:\n" << Joined(cycle);
+}
+
+// Screens, the board and the share picture reach the game manager only as the run they read
+// (ctx.Run()), the control they ask (ctx.Control()) and the ScreenHost they need besides
+// (ctx.Host()). The whole manager is for the scene that builds it, the headless season, bot run
+// and replay, which store the character they run with, the manager's own files, and the player's runner,
+// which still asks it for haptics and the class-level counters.
+TEST(LayerCyclesTest, OnlyTheWiringTheManagerAndTheRunnerIncludeTheWholeGameManager) {
+    const fs::path src = fs::path(MR_SOURCE_DIR) / "src";
+    static const std::regex include(R"re(^\s*#\s*include\s*"game/GameManager\.h")re");
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, include))
+                found.insert(fs::relative(entry.path(), src).generic_string());
+    }
+    const std::set<std::string> allowed = {
+        "app/RecordedBotRun.cpp",
+        "app/RunReplay.cpp",
+        "app/RunnerSeason.cpp",
+        "app/Scene.cpp",
+        "game/GameManager.cpp",
+        "game/GameManagerCapture.cpp",
+        "game/GameManagerCharacters.cpp",
+        "runner/PlayerController.cpp",
+        "runner/PlayerControllerMovement.cpp",
+    };
+    std::vector<std::string> extra, gone;
+    std::set_difference(found.begin(), found.end(), allowed.begin(), allowed.end(),
+                        std::back_inserter(extra));
+    std::set_difference(allowed.begin(), allowed.end(), found.begin(), found.end(), std::back_inserter(gone));
+    EXPECT_TRUE(extra.empty())
+        << "files that reach the whole game manager; read ctx.Run(), ask ctx.Control() "
+           "or ctx.Host():\n"
+        << Joined(extra);
+    EXPECT_TRUE(gone.empty()) << "no longer include the game manager; drop them from this list:\n"
+                              << Joined(gone);
 }
 
 }  // namespace

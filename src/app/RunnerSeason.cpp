@@ -69,8 +69,8 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
     GameContext& ctx = app.Context();
     RunnerBot bot(ctx, botOptions);
     const double start = app.GetEngine().Time().gameTime;
-    if (const GameManager* gm = ctx.gameManager)
-        if (const auto* p = PlayerRunner(gm->Run())) run.kind = p->animationType;
+    if (const RunState* state = ctx.runState)
+        if (const auto* p = PlayerRunner(*state)) run.kind = p->animationType;
     // Frames as well as game time: a run frozen for good (time scale 0) is stuck too.
     const int64_t maxFrames = static_cast<int64_t>(maxGameSeconds * 60 * 2);
     for (int64_t frame = 0; !Open(app, "EndPanel"); ++frame) {
@@ -78,40 +78,40 @@ SeasonRun PlaySeasonRun(const SeasonPlan& plan, const RunnerBot::Options& botOpt
             run.stuck = true;
             break;
         }
-        GameManager* gm = ctx.gameManager;
-        if (gm) {
-            run.rivalMade = run.rivalMade || gm->Run().otherPlayerController;
-            run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(gm->Run().followers.size()));
+        const RunState* state = ctx.runState;
+        if (state) {
+            run.rivalMade = run.rivalMade || state->otherPlayerController;
+            run.mostFollowers = std::max(run.mostFollowers, static_cast<int>(state->followers.size()));
             run.mostRivalFollowers =
-                std::max(run.mostRivalFollowers, static_cast<int>(gm->Run().otherfollowers.size()));
+                std::max(run.mostRivalFollowers, static_cast<int>(state->otherfollowers.size()));
         }
-        if (gm && gm->GetGameState() == GameState::Playing && bot.TapNow())
+        if (state && state->gameState == GameState::Playing && bot.TapNow())
             line("touch");
         else
             line("wait 0.0166667");
     }
     run.gameSeconds = app.GetEngine().Time().gameTime - start;
     if (auto records = app.Recorder().TakeFinished(); !records.empty()) run.record = records.back();
-    GameManager* gm = ctx.gameManager;
-    run.theme = gm->Run().currentTheme;
-    if (const auto* p = PlayerRunner(gm->Run())) {
+    const RunState* state = &ctx.Run();
+    run.theme = state->currentTheme;
+    if (const auto* p = PlayerRunner(*state)) {
         if (p->isDie)
             run.end = p->deathCause == DeathCause::Trap ? TrapTypeName(p->deathTrap)
                                                         : DeathCauseName(p->deathCause);
     }
     run.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
-    run.finished = gm->Run().levelSuccess;
-    run.helpers = gm->HelperCount();
-    if (const auto* end = As<const EndPanel>(gm->Screens().endPanel)) run.won = end->Success();
+    run.finished = state->levelSuccess;
+    run.helpers = ctx.process.Get<GameManagerStatics>().HelperCount;
+    if (const auto* end = As<const EndPanel>(ctx.Screens().endPanel)) run.won = end->Success();
     if (run.finished) run.end = "finish";
     if (run.stuck) run.end = "stuck";
-    if (run.end.empty() && gm->Run().otherPlayerController && gm->Run().otherPlayerController->isDie)
+    if (run.end.empty() && state->otherPlayerController && state->otherPlayerController->isDie)
         run.end = "rival died";
     if (run.end.empty()) run.end = "over";
     if (!run.stuck && line("tap ButtonReplay")) {
         line("wait 0.3");
-        run.backOnBoard = Open(app, "MergePanel") && ctx.gameManager &&
-                          ctx.gameManager->GetGameState() == GameState::Prepare;
+        run.backOnBoard =
+            Open(app, "MergePanel") && ctx.runState && ctx.runState->gameState == GameState::Prepare;
     }
     return run;
 }

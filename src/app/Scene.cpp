@@ -139,14 +139,14 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
         out["buyPrice"] = md.GetPriceCoin(buyLevel - 1);
     }
     out["gameLevel"] = ctx.levelData.GameLevel();
-    const GameManager& gm = ctx.Game();
-    out["state"] = GameStateName(gm.GetGameState());
-    out["mode"] = GameModeName(gm.Run().currentGameMode);
-    out["theme"] = WorldThemeName(gm.Run().currentTheme);
+    const RunState& run = ctx.Run();
+    out["state"] = GameStateName(run.gameState);
+    out["mode"] = GameModeName(run.currentGameMode);
+    out["theme"] = WorldThemeName(run.currentTheme);
     // The loading picture over the game, and a run's runners waiting for the field to show.
     const auto* fade = As<const BlackFade>(ctx.engine.FindByName("BlackFade"));
     out["fadeCovering"] = fade && fade->Covering();
-    out["runnersHeld"] = gm.RunnersHeld();
+    out["runnersHeld"] = run.runnersHeld;
     // The last rewarded video: the code asked for, how it ended (null before the first result)
     // and whether it is still playing.
     const auto& ads = ctx.process.Get<SdkStatics>();
@@ -164,7 +164,7 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     out["buttons"] = uiRoot.TappableButtons();
     const auto* keys = As<const KeyboardControl>(uiRoot.Find("KeyboardControl"));
     const ui::Button* focused = keys ? keys->Focused() : nullptr;
-    if (auto* settings = As<SettingPanel>(gm.Screens().settingPanel)) {
+    if (auto* settings = As<SettingPanel>(ctx.Screens().settingPanel)) {
         const SaveTransferDialog& d = settings->SaveDialog();
         out["saveDialog"] = d.Visible() ? nlohmann::json({{"mode", d.Mode()}, {"refusal", d.Refusal()}})
                                         : nlohmann::json(nullptr);

@@ -28,6 +28,7 @@ class MergeDataManager;
 class LevelDataManager;
 class GameManager;
 class RunControl;
+class ScreenHost;
 struct RunState;
 struct ScreenSlots;
 class SoundManager;
@@ -85,6 +86,9 @@ struct GameContext : SceneContext {
     RunControl* runControl = nullptr;
     // The screens' slots, to read (game/GameScreens.h; a screen registers through the manager).
     const ScreenSlots* screenSlots = nullptr;
+    // The game manager once more, as a screen sees what it needs besides the run: its slot, the
+    // chosen character, the daily spin, the share picture (game/ScreenHost.h).
+    ScreenHost* screenHost = nullptr;
     SoundManager* soundManager = nullptr;
     ScoreManager* scoreManager = nullptr;
     CoinManager* coinManager = nullptr;
@@ -101,6 +105,7 @@ struct GameContext : SceneContext {
     const RunState& Run() const { return Require(runState, "GameManager"); }
     RunControl& Control() const { return Require(runControl, "GameManager"); }
     const ScreenSlots& Screens() const { return Require(screenSlots, "GameManager"); }
+    ScreenHost& Host() const { return Require(screenHost, "GameManager"); }
     SoundManager& Sound() const { return Require(soundManager, "SoundManager"); }
     ScoreManager& Score() const { return Require(scoreManager, "ScoreManager"); }
     CoinManager& Coins() const { return Require(coinManager, "CoinManager"); }

@@ -19,6 +19,7 @@ GameManager::GameManager(GameContext& ctx, std::vector<PlayerCharacter> characte
     ctx_.runState = &run_;
     ctx_.runControl = this;
     ctx_.screenSlots = &screens_;
+    ctx_.screenHost = this;
     ctx_.engine.vSync = false;
     ApplyBatterySave();
     ctx_.SdkForGame().InitSDK();
@@ -36,6 +37,7 @@ GameManager::~GameManager() {
     if (ctx_.runState == &run_) ctx_.runState = nullptr;
     if (ctx_.runControl == this) ctx_.runControl = nullptr;
     if (ctx_.screenSlots == &screens_) ctx_.screenSlots = nullptr;
+    if (ctx_.screenHost == this) ctx_.screenHost = nullptr;
 }
 
 void GameManager::OnActiveChanged(bool active) {

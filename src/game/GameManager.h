@@ -17,6 +17,7 @@
 #include "game/PlayerCharacter.h"
 #include "game/RunControl.h"
 #include "game/RunState.h"
+#include "game/ScreenHost.h"
 #include "game/TextTable.h"
 
 namespace mr {
@@ -26,12 +27,12 @@ struct ShareStory;
 // The object that starts the game, owns the screens, keeps the run's state (RunState, read by
 // everyone through Run() or ctx.Run()) and applies what RunControl is asked: it creates the runners
 // of a run, and ends, revives and restarts runs. Scene single instance (ctx.gameManager,
-// ctx.Game(); and as ctx.runState, ctx.runControl, ctx.screenSlots); its class-level fields are
-// GameManagerStatics.
+// ctx.Game(); and as ctx.runState, ctx.runControl, ctx.screenSlots, ctx.screenHost); its
+// class-level fields are GameManagerStatics.
 //
 // Screens and the tile field register themselves in the slots below (see game/GameScreens.h for
 // the two kinds of slot and where each screen lives). A run always ends in a scene reload.
-class GameManager : public Node, public RunControl {
+class GameManager : public Node, public RunControl, public ScreenHost {
   public:
     // Stored keys.
     static constexpr const char* BATTERY_SAVE_KEY = "QIM_BATTERY_SAVE";
@@ -106,27 +107,27 @@ class GameManager : public Node, public RunControl {
     void CaptureScreen(std::function<void(ShareOutcome, const gfx::Canvas&)> done = {});
     // The picture made for sharing `story` (game/SharePicture.h), offered the same way.
     void SharePicture(const ShareStory& story,
-                      std::function<void(ShareOutcome, const gfx::Canvas&)> done = {});
+                      std::function<void(ShareOutcome, const gfx::Canvas&)> done = {}) override;
     static constexpr double SHARE_WRITE_DELAY = 1.18;
     static constexpr const char* SHARE_FILE_NAME = "Share.png";
 
     // --- stored values
-    std::string CurrentCharacterIndex() const;
-    void SetCurrentCharacterIndex(const std::string& id);
-    int Vibration() const;
-    void SetVibration(int v);
-    int BatterySave() const;
+    std::string CurrentCharacterIndex() const override;
+    void SetCurrentCharacterIndex(const std::string& id) override;
+    int Vibration() const override;
+    void SetVibration(int v) override;
+    int BatterySave() const override;
     // Stores the battery-saving switch and applies it at once.
-    void SetBatterySave(int v);
+    void SetBatterySave(int v) override;
     // Frame rates: normal, and with battery saving on.
     static constexpr int FRAME_RATE = 60, BATTERY_SAVE_FRAME_RATE = 30;
     // Sets the frame rate and idle motion from the stored battery-saving switch.
     void ApplyBatterySave();
-    bool HasDownLoadVarnoly() const;
+    bool HasDownLoadVarnoly() const override;
     void SetHasDownLoadVarnoly(int v);
-    bool HasDownLoadKeltrim() const;
+    bool HasDownLoadKeltrim() const override;
     void SetHasDownLoadKeltrim(int v);
-    bool HasDownLoadOsquen() const;
+    bool HasDownLoadOsquen() const override;
     void SetHasDownLoadOsquen(int v);
     // Class-level counters.
     int GameCount() const { return Statics().GameCount; }
@@ -139,27 +140,27 @@ class GameManager : public Node, public RunControl {
     void LoadData();
     // Writes the three tables to the store.
     void SaveCharacterData();
-    void UnLockCharacterById(const std::string& id);
-    bool IsUnLockById(const std::string& id) const;
-    int GetUnlockCharacterNum() const;
+    void UnLockCharacterById(const std::string& id) override;
+    bool IsUnLockById(const std::string& id) const override;
+    int GetUnlockCharacterNum() const override;
     // Unlocked characters the character screen has shown (the first is given, not news), and
     // whether one unlocked since waits to be seen.
     int HeroesSeen() const;
-    void SetHeroesSeen(int n);
-    bool HasUnseenHero() const { return GetUnlockCharacterNum() > HeroesSeen(); }
+    void SetHeroesSeen(int n) override;
+    bool HasUnseenHero() const override { return GetUnlockCharacterNum() > HeroesSeen(); }
     void AddCharacterAdsNumById(const std::string& id);
-    int GetCharacterAdsNumById(const std::string& id) const;
-    E_WorldTheme GetWorldThemeByCharID(const std::string& charID) const;
+    int GetCharacterAdsNumById(const std::string& id) const override;
+    E_WorldTheme GetWorldThemeByCharID(const std::string& charID) const override;
     // A theme (by name) is unlocked, or unlocks now because two of its characters are.
-    bool IsThemeUnLockById(const std::string& id);
-    void UnLockThemeById(const std::string& id);
+    bool IsThemeUnLockById(const std::string& id) override;
+    void UnLockThemeById(const std::string& id) override;
     bool CheckDailyGift() { return daily_.CheckDailyGift(); }
-    std::chrono::milliseconds GetTimeToNextSpin() { return daily_.GetTimeToNextSpin(); }
-    void SetLastFreeSpinDateAsNow() { daily_.SetLastFreeSpinDateAsNow(); }
+    std::chrono::milliseconds GetTimeToNextSpin() override { return daily_.GetTimeToNextSpin(); }
+    void SetLastFreeSpinDateAsNow() override { daily_.SetLastFreeSpinDateAsNow(); }
     void RegisterNotificationsByTime() { daily_.RegisterNotificationsByTime(); }
 
     // --- the character, runner and theme tables
-    const std::vector<PlayerCharacter>& PlayerCharacters() const { return playerCharacters_; }
+    const std::vector<PlayerCharacter>& PlayerCharacters() const override { return playerCharacters_; }
     const std::map<std::string, RunnerTemplate>& RunnerTemplates() const { return runnerTemplates_; }
     const TextTable& CharacterData() const { return characterData_; }
     const TextTable& CharacterAdsData() const { return characterAdsData_; }
@@ -168,31 +169,19 @@ class GameManager : public Node, public RunControl {
     // --- screens and the field
     // The slots of the screens, filled by the screens themselves. Read a required one through the
     // accessors below: an empty one is a wiring fault, and Start checks them all.
-    const ScreenSlots& Screens() const { return screens_; }
-    template <class T>
-    void Register(T* ScreenSlots::*slot, std::type_identity_t<T>* screen) {
-        screens_.*slot = screen;
-    }
-    template <class T>
-    void Register(OptionalScreen<T> ScreenSlots::*slot, std::type_identity_t<T>* screen) {
-        screens_.*slot = screen;
-    }
-    // A screen that goes leaves its slot, unless another one took it meanwhile.
-    template <class T>
-    void Leave(T* ScreenSlots::*slot, const std::type_identity_t<T>* screen) {
-        if (screens_.*slot == screen) screens_.*slot = nullptr;
-    }
-    template <class T>
-    void Leave(OptionalScreen<T> ScreenSlots::*slot, const std::type_identity_t<T>* screen) {
-        if (screens_.*slot == screen) screens_.*slot = nullptr;
-    }
+    const ScreenSlots& Screens() const override { return screens_; }
+    // Screens register in and leave their slots through ScreenHost::Register and Leave.
     IGamePanel& Hud() const { return Required(screens_.gamePanel, "HUD (GamePanel)"); }
     IEndPanel& EndScreen() const { return Required(screens_.endPanel, "end screen (EndPanel)"); }
-    IScreen& PauseScreen() const { return Required(screens_.pausePanel, "pause screen (PausePanel)"); }
-    IScreen& SettingScreen() const {
+    IScreen& PauseScreen() const override {
+        return Required(screens_.pausePanel, "pause screen (PausePanel)");
+    }
+    IScreen& SettingScreen() const override {
         return Required(screens_.settingPanel, "settings screen (SettingPanel)");
     }
-    IMergePanel& MergeScreen() const { return Required(screens_.mergePanel, "merge screen (MergePanel)"); }
+    IMergePanel& MergeScreen() const override {
+        return Required(screens_.mergePanel, "merge screen (MergePanel)");
+    }
     IWorldGround& Ground() const { return Required(screens_.ground, "tile field (GroundManager)"); }
 
     void Start() override;
@@ -200,6 +189,7 @@ class GameManager : public Node, public RunControl {
     void OnActiveChanged(bool active) override;
 
   private:
+    ScreenSlots& Slots() override { return screens_; }
     template <class T>
     T& Required(T* screen, const char* what) const {
         if (!screen) WiringFault(std::string("the game manager has no ") + what, &ctx_.log);

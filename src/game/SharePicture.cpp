@@ -6,9 +6,10 @@
 #include "data/LevelDataManager.h"
 #include "engine/Localization.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
 #include "game/PlayerCharacter.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
+#include "game/ScreenHost.h"
 #include "gfx/Art.h"
 
 namespace mr {
@@ -21,7 +22,7 @@ std::string Said(const GameContext& ctx, const std::string& key, const std::stri
     return text;
 }
 
-int CharacterLevel(const GameManager& gm) {
+int CharacterLevel(const ScreenHost& gm) {
     // The id is the level written with three digits ("007").
     int level = 0;
     for (char ch : gm.CurrentCharacterIndex()) {
@@ -34,13 +35,13 @@ int CharacterLevel(const GameManager& gm) {
 }  // namespace
 
 ShareStory ShareStory::OfRun(GameContext& ctx, bool success) {
-    GameManager& gm = ctx.Game();
+    const ScreenHost& gm = ctx.Host();
     const LevelDataManager& ld = ctx.levelData;
     const int score = ctx.Score().Score();
     ShareStory s;
     s.character = CharacterLevel(gm);
-    s.world = gm.Run().currentTheme;
-    switch (gm.Run().currentGameMode) {
+    s.world = ctx.Run().currentTheme;
+    switch (ctx.Run().currentGameMode) {
         case GameMode::Level:
             // A crossing has raised the level already: the one just won is the one before.
             s.headline = success
@@ -63,11 +64,11 @@ ShareStory ShareStory::OfRun(GameContext& ctx, bool success) {
 }
 
 ShareStory ShareStory::OfBests(GameContext& ctx) {
-    GameManager& gm = ctx.Game();
+    const ScreenHost& gm = ctx.Host();
     const LevelDataManager& ld = ctx.levelData;
     ShareStory s;
     s.character = CharacterLevel(gm);
-    s.world = gm.Run().currentTheme;
+    s.world = ctx.Run().currentTheme;
     s.headline = ctx.loc.Get("Share_Best_Title");
     s.lines.push_back(Said(ctx, "Share_Best_Level", std::to_string(ld.GameLevel())));
     if (ctx.scoreManager && ctx.scoreManager->HighScore() > 0)

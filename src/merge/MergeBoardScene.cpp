@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
 #include "merge/MergeHooks.h"
@@ -51,7 +51,7 @@ MergeBoard BuildMergeBoard(GameContext& ctx) {
     // (the board's own tests) has neither, and the board runs without the game manager.
     Node* uiParent = ctx.ui ? static_cast<Node*>(ctx.ui) : root.Add<ui::UiRoot>(ctx);
     auto* panel = uiParent->Add<MergePanel>(ctx);
-    if (ctx.gameManager) ctx.gameManager->Register(&ScreenSlots::mergePanel, panel);
+    if (ctx.screenHost) ctx.screenHost->Register(&ScreenSlots::mergePanel, panel);
     auto* manager = root.Add<MergeManager>(ctx, std::make_unique<PanelBoardScreen>(*panel));
     panel->flyBox->SetBoard(manager->Context());
     return {*manager, *panel};

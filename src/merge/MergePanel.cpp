@@ -5,7 +5,7 @@
 
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "gfx/Art.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
@@ -78,7 +78,7 @@ MergePanel::MergePanel(GameContext& ctx) : ui::Panel(ctx, "MergePanel", /*isDial
 }
 
 MergePanel::~MergePanel() {
-    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::mergePanel, this);
+    if (ctx_.screenHost) ctx_.screenHost->Leave(&ScreenSlots::mergePanel, this);
 }
 
 void MergePanel::Show() {

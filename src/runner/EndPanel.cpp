@@ -8,8 +8,9 @@
 #include "data/MergeDataManager.h"
 #include "data/SaturatingMath.h"
 #include "game/CoinManager.h"
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
+#include "game/ScreenHost.h"
 #include "game/SharePicture.h"
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
@@ -64,8 +65,8 @@ class WalletPill : public ui::Widget {
 };
 }  // namespace
 
-EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound)
-    : ui::Panel(ctx, "EndPanel"), ctx_(ctx), game_(game), scores_(scores), sound_(sound) {
+EndPanel::EndPanel(GameContext& ctx, ScreenHost& host, ScoreManager& scores, SoundManager& sound)
+    : ui::Panel(ctx, "EndPanel"), ctx_(ctx), host_(host), scores_(scores), sound_(sound) {
     depth = 120;
     dim = true;
     openTween = true;
@@ -250,12 +251,12 @@ EndPanel::EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, So
     ui::UiBuild::Place(*shareToast,
                        {.at = {360, 1000}, .size = shareToast->size, .anchor = {0, 0}, .depth = 40});
     shareToast->SetActive(false);
-    game_.Register(&ScreenSlots::endPanel, this);
+    host_.Register(&ScreenSlots::endPanel, this);
     SetActive(false);
 }
 
 void EndPanel::OnDestroy() {
-    game_.Leave(&ScreenSlots::endPanel, this);
+    host_.Leave(&ScreenSlots::endPanel, this);
 }
 
 void EndPanel::Show(bool success) {
@@ -282,12 +283,12 @@ void EndPanel::Show(bool success) {
     levelStars.clear();
 
     sound_.PlaySound(success ? "screenWin" : "screenFail", false);
-    const std::string character = CharSprite(game_.CurrentCharacterIndex());
+    const std::string character = CharSprite(host_.CurrentCharacterIndex());
     modeMesh->spriteName = character;
     modeMeshFail->spriteName = character;
 
     LevelDataManager& ld = ctx_.levelData;
-    const GameMode mode = game_.Run().currentGameMode;
+    const GameMode mode = ctx_.Run().currentGameMode;
     levelTipObj->SetActive(mode == GameMode::Level);
     endlessTipObj->SetActive(mode == GameMode::Endless);
     battleTipObj->SetActive(mode == GameMode::Battle);
@@ -303,7 +304,7 @@ void EndPanel::Show(bool success) {
     switch (mode) {
         case GameMode::Level:
             if (success) {
-                rewardGem = static_cast<int>(game_.Run().followers.size()) + 1;
+                rewardGem = static_cast<int>(ctx_.Run().followers.size()) + 1;
                 gameLevelLabel->SetKey("LABEL_Level_Success");
                 // The level was raised by the crossing: this names the one just won.
                 if (!again) ctx_.Sdk().GameEvent("Level_" + std::to_string(ld.GameLevel() - 1) + "_Success");
@@ -315,7 +316,7 @@ void EndPanel::Show(bool success) {
             failMesh->SetActive(!success);
             break;
         case GameMode::Endless:
-            rewardGem = game_.Run().gameGem + 2;
+            rewardGem = ctx_.Run().gameGem + 2;
             successMesh->SetActive(true);
             failMesh->SetActive(false);
             if (scores_.HasNewHighScore() && !again) {
@@ -333,7 +334,7 @@ void EndPanel::Show(bool success) {
             if (success) {
                 if (!again) ld.AddPlayerStar(1);
                 rewardGift = 1;
-                rewardGem = game_.Run().gameGem + 2;
+                rewardGem = ctx_.Run().gameGem + 2;
                 newRewardLater = true;
             } else {
                 if (!again) ld.AddPlayerStar(-1);
@@ -359,7 +360,7 @@ void EndPanel::Show(bool success) {
     scoreLabel->SetText(std::to_string(scores_.Score()));
     ShowBattleScores();
     ShowCause();
-    const bool doubleLayout = game_.Run().gameCoin >= DOUBLE_LAYOUT_COINS;
+    const bool doubleLayout = ctx_.Run().gameCoin >= DOUBLE_LAYOUT_COINS;
     addCoinAnchor->SetActive(!doubleLayout);
     doubleCoinAnchor->SetActive(doubleLayout);
     gemLabel->SetText(std::to_string(rewardGem));

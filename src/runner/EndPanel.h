@@ -14,7 +14,7 @@
 
 namespace mr {
 
-class GameManager;
+class ScreenHost;
 class LevelStar;
 class NewReward;
 class PayoutCoinBurst;
@@ -62,7 +62,7 @@ class EndPanel : public ui::Panel, public IEndPanel {
     // The Endless best score's board in the leaderboard service.
     static constexpr const char* ENDLESS_LEADERBOARD = "endless_best";
 
-    EndPanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound);
+    EndPanel(GameContext& ctx, ScreenHost& host, ScoreManager& scores, SoundManager& sound);
 
     // The gift pop-up after a record or a won Battle (optional; the scene builds it beside the card).
     void SetNewReward(NewReward* gift) { newReward = gift; }
@@ -193,7 +193,7 @@ class EndPanel : public ui::Panel, public IEndPanel {
     ui::Label* walletLabel = nullptr;
     PayoutCoinBurst* bigCoinParticle = nullptr;
 
-    GameManager& game_;
+    ScreenHost& host_;
     ScoreManager& scores_;
     SoundManager& sound_;
     bool success_ = false;

@@ -5,7 +5,10 @@
 #include "data/MergeDataManager.h"
 #include "data/SaturatingMath.h"
 #include "game/CoinManager.h"
-#include "game/GameManager.h"
+#include "game/GameManagerStatics.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
+#include "game/ScreenHost.h"
 #include "game/SharePicture.h"
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
@@ -30,13 +33,11 @@ void EndPanel::ButtonShareRun() {
     // One picture at a time, and none once the card is on its way out.
     if (sharing_ || leaving_) return;
     sharing_ = true;
-    ctx_.Game().SharePicture(ShareStory::OfRun(ctx_, success_),
-                             [this](ShareOutcome outcome, const gfx::Canvas&) {
-                                 sharing_ = false;
-                                 lastShare = outcome;
-                                 if (const std::string key = share::OutcomeToastKey(outcome); !key.empty())
-                                     shareToast->ShowKey(key);
-                             });
+    host_.SharePicture(ShareStory::OfRun(ctx_, success_), [this](ShareOutcome outcome, const gfx::Canvas&) {
+        sharing_ = false;
+        lastShare = outcome;
+        if (const std::string key = share::OutcomeToastKey(outcome); !key.empty()) shareToast->ShowKey(key);
+    });
 }
 
 void EndPanel::UpdateRateBanner() {
@@ -44,7 +45,7 @@ void EndPanel::UpdateRateBanner() {
     const bool rated = ctx_.prefs.GetInt(APPRAISE_KEY) != 0;
     const bool drawn = ctx_.random.Range(0, 10) <= 2;
     showRate =
-        !rated && drawn && game_.GetUnlockCharacterNum() <= 2 && !ctx_.Sdk().Settings().storeUrl.empty();
+        !rated && drawn && host_.GetUnlockCharacterNum() <= 2 && !ctx_.Sdk().Settings().storeUrl.empty();
     if (showRate) rateusButton->SetActive(true);
 }
 
@@ -53,14 +54,14 @@ void EndPanel::UpdateAdsBanner() {
 }
 
 void EndPanel::UpdateGiftBanner() {
-    showGift = game_.GetTimeToNextSpin().count() <= 0;
+    showGift = host_.GetTimeToNextSpin().count() <= 0;
     // The gift screen is a later addition to some builds: no screen, no button.
-    if (showGift && !showRate && game_.Screens().giftPanel) giftButton->SetActive(true);
+    if (showGift && !showRate && host_.Screens().giftPanel) giftButton->SetActive(true);
 }
 
 void EndPanel::UpdatePrizeBanner() {
     showPrize = ctx_.Coins().Coins() >= GameManagerStatics::GACHA_GOLD_COUNT;
-    if (showPrize && !showRate && !showGift && game_.Screens().prizePanel) gachaButton->SetActive(true);
+    if (showPrize && !showRate && !showGift && host_.Screens().prizePanel) gachaButton->SetActive(true);
 }
 
 void EndPanel::BannerAnimFinish() {
@@ -80,13 +81,13 @@ void EndPanel::ButtonReplay() {
     if (leaving_ || HoldForVideo()) return;
     leaving_ = true;
     Hide();
-    game_.RestartGame();
+    ctx_.Control().RestartGame();
 }
 
 void EndPanel::Pay(int times) {
     PlayerBalances& balances = ctx_.Merge().Balances();
     balances.UpdateGem(rewardGem * times);
-    if (game_.Run().currentGameMode != GameMode::Battle) {
+    if (ctx_.Run().currentGameMode != GameMode::Battle) {
         const int64_t before = ctx_.mergeData.PlayerCoin();
         balances.UpdateCoin(SatMul(rewardCoin, times));  // a large bonus may sit near the top
         PlayCoinBurst(ctx_.mergeData.PlayerCoin() - before, times > 1 ? DOUBLE_BURST_COINS : BURST_COINS);
@@ -150,15 +151,15 @@ void EndPanel::PlayAdsFailure() {
 }
 
 void EndPanel::ButtonGacha() {
-    if (!game_.Screens().prizePanel || HoldForVideo()) return;
+    if (!host_.Screens().prizePanel || HoldForVideo()) return;
     Hide();
-    game_.Screens().prizePanel->Show();
+    host_.Screens().prizePanel->Show();
 }
 
 void EndPanel::ButtonGift() {
-    if (!game_.Screens().giftPanel || HoldForVideo()) return;
+    if (!host_.Screens().giftPanel || HoldForVideo()) return;
     Hide();
-    game_.Screens().giftPanel->Show();
+    host_.Screens().giftPanel->Show();
 }
 
 void EndPanel::BtnRate() {

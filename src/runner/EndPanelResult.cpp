@@ -3,8 +3,9 @@
 #include <string>
 
 #include "data/LevelDataManager.h"
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
+#include "game/ScreenHost.h"
 #include "runner/EndCardLayout.h"
 #include "runner/FieldTypes.h"
 #include "runner/LevelStar.h"
@@ -55,12 +56,12 @@ std::string EndPanel::CauseKey(const RunEndCause& cause) {
 }
 
 void EndPanel::ShowCause() {
-    const RunEndCause& cause = game_.Run().endCause;
+    const RunEndCause& cause = ctx_.Run().endCause;
     const std::string key = CauseKey(cause);
     causeLabel->SetActive(!key.empty());
     if (key.empty()) return;
     // Under the header, above the character; in Battle under both sides' scores.
-    const bool battle = game_.Run().currentGameMode == GameMode::Battle;
+    const bool battle = ctx_.Run().currentGameMode == GameMode::Battle;
     ui::UiBuild::Place(*causeLabel, Line(battle ? 520 : 150, 44, CAUSE_W));
     const bool rivalOut = cause.rival && cause.kind != RunEndCause::Kind::Finish;
     if (rivalOut)
@@ -73,7 +74,7 @@ void EndPanel::ShowCause() {
 }
 
 void EndPanel::ShowBattleScores() {
-    const bool battle = game_.Run().currentGameMode == GameMode::Battle;
+    const bool battle = ctx_.Run().currentGameMode == GameMode::Battle;
     battleScoresObj->SetActive(battle);
     starChangeLabel->SetActive(battle);
     // Both scores stand in for the single score, and the two characters for the big one.
@@ -82,8 +83,8 @@ void EndPanel::ShowBattleScores() {
     modeMesh->SetActive(!battle);
     modeMeshFail->SetActive(!battle);
     if (!battle) return;
-    const std::string& mine = game_.CurrentCharacterIndex();
-    const std::string& theirs = game_.Run().CurrentAICharacterIndex;
+    const std::string& mine = host_.CurrentCharacterIndex();
+    const std::string& theirs = ctx_.Run().CurrentAICharacterIndex;
     playerScoreIcon->spriteName = CharSprite(mine);
     rivalScoreIcon->spriteName = CharSprite(theirs);
     rivalScoreIcon->tint = theirs == mine ? gfx::Color::Hex(RIVAL_TWIN_TINT) : gfx::Color{255, 255, 255, 255};

@@ -8,8 +8,11 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/CoinManager.h"
-#include "game/GameManager.h"
+#include "game/GameManagerStatics.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
 #include "runner/GroundManager.h"
@@ -71,9 +74,9 @@ int GamePanel::OpponentCharacterBound(int u) {
     return u < MergeDataManager::UnlockPlaneMaxLevel - 3 ? u + 2 : u;
 }
 
-GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound,
+GamePanel::GamePanel(GameContext& ctx, ScreenHost& host, ScoreManager& scores, SoundManager& sound,
                      GroundManager& ground)
-    : ui::Panel(ctx, "GamePanel"), ctx_(ctx), game_(game), scores_(scores), sound_(sound), ground_(ground) {
+    : ui::Panel(ctx, "GamePanel"), ctx_(ctx), host_(host), scores_(scores), sound_(sound), ground_(ground) {
     size = {gfx::Canvas::WIDTH, gfx::Canvas::HEIGHT};
     depth = 50;  // over the field, under the end and pause screens
 
@@ -188,7 +191,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
                           static_cast<ui::Widget*>(pauseButton), &gold, battleScoreObj})
         w->edge = Edge::Top;
 
-    game_.Register(&ScreenSlots::gamePanel, this);
+    host_.Register(&ScreenSlots::gamePanel, this);
     Listen(scores.SetScoreLabel, [this](const std::string& t) { SetScoreLabel(t); });
     Listen(scores.SetAIScoreLabel, [this](const std::string& t) { SetAIScoreLabel(t); });
     Listen(scores.SetTopScoreLabel, [this](const std::string& t) { SetTopScoreLabel(t); });
@@ -207,7 +210,7 @@ GamePanel::GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, 
 }
 
 void GamePanel::OnDestroy() {
-    game_.Leave(&ScreenSlots::gamePanel, this);
+    host_.Leave(&ScreenSlots::gamePanel, this);
 }
 
 void GamePanel::SetScoreLabel(const std::string& text) {
@@ -224,7 +227,7 @@ void GamePanel::SetTopScoreLabel(const std::string& text) {
 }
 
 void GamePanel::SetHelperLabel() {
-    helperLabel->SetText(std::to_string(game_.HelperCount()));
+    helperLabel->SetText(std::to_string(ctx_.process.Get<GameManagerStatics>().HelperCount));
 }
 
 void GamePanel::Show() {
@@ -233,7 +236,7 @@ void GamePanel::Show() {
     BoardLabels& board = ctx_.Merge().Labels();
     board.Set(board.coinPanelVisible, false);
     battleAnchor->SetActive(false);
-    game_.SetHelperCount(0);
+    ctx_.process.Get<GameManagerStatics>().HelperCount = 0;
     SetHelperLabel();
     scoreObj->SetActive(false);
     charNumObj->SetActive(false);
@@ -241,7 +244,7 @@ void GamePanel::Show() {
     battleScoreObj->SetActive(false);
     UpdateEnergyProgressUI();
     const LevelDataManager& ld = ctx_.levelData;
-    const GameMode mode = game_.Run().currentGameMode;
+    const GameMode mode = ctx_.Run().currentGameMode;
     const bool single = mode != GameMode::Battle;
     scoreObj->SetActive(single);
     charNumObj->SetActive(single);
@@ -260,7 +263,7 @@ void GamePanel::Show() {
             break;
         case GameMode::Battle:
             levelLabel->SetKey(LevelDataManager::BattleLevelKey(ld.PlayerBattleLevel()));
-            playerScoreIcon->spriteName = CharSprite(game_.CurrentCharacterIndex());
+            playerScoreIcon->spriteName = CharSprite(host_.CurrentCharacterIndex());
             playerBattleScore->SetText("0");
             otherPlayerScoreIcon->spriteName = CharSprite("000");
             otherPlayerScoreIcon->tint = gfx::Color{255, 255, 255, 255};
@@ -335,11 +338,11 @@ void GamePanel::ShowEnergy(const IRunner* runner, ui::ProgressBar& bar, ui::Widg
 }
 
 void GamePanel::UpdateEnergyProgressUI() {
-    ShowEnergy(game_.Run().mPlayerController, *playerEnergyProgress, *playerEnergyFullTag);
+    ShowEnergy(ctx_.Run().mPlayerController, *playerEnergyProgress, *playerEnergyFullTag);
 }
 
 void GamePanel::InitBattleProgressUI() {
-    if (game_.Run().currentGameMode != GameMode::Battle) return;
+    if (ctx_.Run().currentGameMode != GameMode::Battle) return;
     playerBattleFullTag->SetActive(false);
     otherPlayerBattleFullTag->SetActive(false);
     playerBattleProgress->SetValue(0);
@@ -347,10 +350,10 @@ void GamePanel::InitBattleProgressUI() {
 }
 
 void GamePanel::UpdateBattleProgressUI() {
-    if (game_.Run().currentGameMode != GameMode::Battle) return;
+    if (ctx_.Run().currentGameMode != GameMode::Battle) return;
     // The runners start their own Battle invincibility when the bar fills; the HUD only shows it.
-    ShowEnergy(game_.Run().mPlayerController, *playerBattleProgress, *playerBattleFullTag);
-    ShowEnergy(game_.Run().otherPlayerController, *otherplayerBattleProgress, *otherPlayerBattleFullTag);
+    ShowEnergy(ctx_.Run().mPlayerController, *playerBattleProgress, *playerBattleFullTag);
+    ShowEnergy(ctx_.Run().otherPlayerController, *otherplayerBattleProgress, *otherPlayerBattleFullTag);
 }
 
 void GamePanel::Update(float) {
@@ -358,7 +361,7 @@ void GamePanel::Update(float) {
     // The bars and the helper count follow the runners frame by frame, so no runner has to know
     // the HUD to keep it right.
     SetHelperLabel();
-    if (game_.Run().currentGameMode == GameMode::Battle) {
+    if (ctx_.Run().currentGameMode == GameMode::Battle) {
         if (!Connecting()) UpdateBattleProgressUI();
     } else {
         UpdateEnergyProgressUI();
@@ -368,7 +371,7 @@ void GamePanel::Update(float) {
 void GamePanel::StartConnect() {
     const LevelDataManager& ld = ctx_.levelData;
     battleAnchor->SetActive(true);
-    playerIcon->spriteName = CharSprite(game_.CurrentCharacterIndex());
+    playerIcon->spriteName = CharSprite(host_.CurrentCharacterIndex());
     otherPlayerIcon->spriteName = CharSprite("000");
     otherPlayerIcon->tint = gfx::Color{255, 255, 255, 255};
     playerBattleLevel->SetKey(LevelDataManager::BattleLevelKey(ld.PlayerBattleLevel()));
@@ -385,11 +388,11 @@ void GamePanel::StartConnect() {
     int count = 3;
     connectTimer_ = StartSequence(std::make_unique<FunctionSequence>(
         [this, step, flipsLeft, iconID, count]() mutable -> std::optional<double> {
-            const int characters = std::max(1, static_cast<int>(game_.PlayerCharacters().size()));
+            const int characters = std::max(1, static_cast<int>(host_.PlayerCharacters().size()));
             switch (step) {
                 case Step::Pick: {
                     const int u = ctx_.mergeData.UnlockPlaneLevel();
-                    game_.ChooseRival(
+                    ctx_.Control().ChooseRival(
                         ThreeDigits(ctx_.runRandom.Range(0, std::max(1, OpponentCharacterBound(u))) + 1));
                     iconID = ctx_.runRandom.Range(0, characters);
                     isConnect = true;
@@ -409,17 +412,17 @@ void GamePanel::StartConnect() {
                     [[fallthrough]];
                 case Step::Found: {
                     isConnect = false;
-                    const std::string& rival = game_.Run().CurrentAICharacterIndex;
+                    const std::string& rival = ctx_.Run().CurrentAICharacterIndex;
                     otherPlayerIcon->spriteName = CharSprite(rival);
                     // The rival joins (and the player gets the Battle marker).
-                    game_.ConnectOtherPlayer();
+                    ctx_.Control().ConnectOtherPlayer();
                     otherPlayerScoreIcon->spriteName = CharSprite(rival);
-                    if (rival == game_.CurrentCharacterIndex()) {
+                    if (rival == host_.CurrentCharacterIndex()) {
                         // The same character on both sides: the rival's is tinted everywhere.
                         const gfx::Color twin = gfx::Color::Hex(RIVAL_TWIN_TINT);
                         otherPlayerIcon->tint = twin;
                         otherPlayerScoreIcon->tint = twin;
-                        if (auto* runner = RivalRunner(game_.Run())) runner->theChild.tint = RIVAL_TWIN_TINT;
+                        if (auto* runner = RivalRunner(ctx_.Run())) runner->theChild.tint = RIVAL_TWIN_TINT;
                     }
                     LevelDataManager& levels = ctx_.levelData;
                     playerBattleLevel->SetKey(LevelDataManager::BattleLevelKey(levels.PlayerBattleLevel()));
@@ -443,8 +446,9 @@ void GamePanel::StartConnect() {
                     connectTimer_ = 0;
                     battleAnchor->SetActive(false);
                     // Only the run that asked for the search is let go: not one that already ended.
-                    if (game_.Statics().IsConnectOtherPlayer && game_.GetGameState() == GameState::Prepare)
-                        game_.GameStartPlay();
+                    if (ctx_.process.Get<GameManagerStatics>().IsConnectOtherPlayer &&
+                        ctx_.Run().gameState == GameState::Prepare)
+                        ctx_.Control().GameStartPlay();
                     return std::nullopt;
             }
             return std::nullopt;
@@ -452,17 +456,17 @@ void GamePanel::StartConnect() {
 }
 
 void GamePanel::BtnPause() {
-    if (game_.GetGameState() != GameState::Playing) return;
-    game_.PauseScreen().Show();
+    if (ctx_.Run().gameState != GameState::Playing) return;
+    host_.PauseScreen().Show();
 }
 
 void GamePanel::PauseWhileAway() {
     // Only where the player could pause by the button: an Endless run under way, no revive offer.
-    if (!IsShown() || !pauseButton->ActiveSelf() || game_.Run().isReviveShow) return;
-    if (game_.GetGameState() != GameState::Playing) return;
-    const auto* pause = As<const PausePanel>(game_.Screens().pausePanel);
+    if (!IsShown() || !pauseButton->ActiveSelf() || ctx_.Run().isReviveShow) return;
+    if (ctx_.Run().gameState != GameState::Playing) return;
+    const auto* pause = As<const PausePanel>(host_.Screens().pausePanel);
     if (pause && pause->IsShown() && !pause->Counting()) return;
-    game_.PauseScreen().Show();
+    host_.PauseScreen().Show();
 }
 
 }  // namespace mr

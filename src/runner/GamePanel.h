@@ -10,7 +10,7 @@
 
 namespace mr {
 
-class GameManager;
+class ScreenHost;
 class GroundManager;
 class IRunner;
 class ScoreManager;
@@ -46,7 +46,7 @@ class GamePanel : public ui::Panel, public IGamePanel {
     static constexpr double COUNT_STEP = 0.6;
     static constexpr double SEARCH_SECONDS = SEARCH_START + FLIPS * FLIP_STEP + FOUND_PAUSE + 3 * COUNT_STEP;
 
-    GamePanel(GameContext& ctx, GameManager& game, ScoreManager& scores, SoundManager& sound,
+    GamePanel(GameContext& ctx, ScreenHost& host, ScoreManager& scores, SoundManager& sound,
               GroundManager& ground);
 
     // The gold label's pulse on every change (a gold pick-up, a prize draw).
@@ -142,7 +142,7 @@ class GamePanel : public ui::Panel, public IGamePanel {
     ui::Label *playerBattleLevel = nullptr, *otherPlayerBattleLevel = nullptr;
     ui::Label* conntectTip = nullptr;  // the count's number
 
-    GameManager& game_;
+    ScreenHost& host_;
     ScoreManager& scores_;
     SoundManager& sound_;
     GroundManager& ground_;

@@ -4,8 +4,9 @@
 
 #include "data/LevelDataManager.h"
 #include "engine/Engine.h"
-#include "game/GameManager.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "runner/CameraController.h"
 #include "runner/FieldObjects.h"
@@ -30,22 +31,21 @@ constexpr Vec3 FINISH_AWAY{0, 0, -20};
 }  // namespace
 
 GroundManager::GroundManager(GameContext& ctx) : Node("GroundManager"), ctx_(ctx) {
-    ctx_.Game().Register(&ScreenSlots::ground, this);
+    ctx_.Host().Register(&ScreenSlots::ground, this);
     finishLine = Add<FinishLine>(ctx_);
     finishLine->localPosition = FINISH_AWAY;
 }
 
 GroundManager::~GroundManager() {
     // At the scene's teardown the game manager may already be gone.
-    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::ground, this);
+    if (ctx_.screenHost) ctx_.screenHost->Leave(&ScreenSlots::ground, this);
 }
 
 FieldRules GroundManager::CurrentRules() const {
     FieldRules r;
-    const GameManager& gm = ctx_.Game();
     const LevelDataManager& ld = ctx_.levelData;
-    r.mode = gm.Run().currentGameMode;
-    r.theme = gm.Run().currentTheme;
+    r.mode = ctx_.Run().currentGameMode;
+    r.theme = ctx_.Run().currentTheme;
     r.gameLevel = ld.GameLevel();
     if (r.mode == GameMode::Level) r.targetLength = LevelDataManager::LevelTargetLength(r.gameLevel);
     if (r.mode == GameMode::Battle)
@@ -211,32 +211,29 @@ void GroundManager::Materialize(const BuiltRow& row) {
 void GroundManager::DifficultyConfig() {
     const int score = ctx_.Score().Score();
     if (!field.DifficultyConfig(score)) return;
-    GameManager* gm = &ctx_.Game();
-    if (gm->Run().currentGameMode != GameMode::Endless) return;
-    auto* lead = PlayerRunner(gm->Run());
+    if (ctx_.Run().currentGameMode != GameMode::Endless) return;
+    auto* lead = PlayerRunner(ctx_.Run());
     if (!lead) return;
     lead->movingTime =
         EndlessSpeedUp(lead->movingTime, lead->decreaseMovingTimeValue, lead->limitedMovingTime);
-    for (IRunner* f : gm->Run().followers)
+    for (IRunner* f : ctx_.Run().followers)
         if (f) f->movingTime = lead->movingTime;
 }
 
 int GroundManager::GetTheFirstPlayerPosInBattle() const {
-    const GameManager* gm = &ctx_.Game();
-    if (!gm->Run().mPlayerController) return 0;
-    int pos = GetIntPosByPostion(gm->Run().mPlayerController->WorldPosition());
-    if (gm->Run().currentGameMode == GameMode::Battle && gm->Run().otherPlayerController)
-        pos = std::max(pos, GetIntPosByPostion(gm->Run().otherPlayerController->WorldPosition()));
+    if (!ctx_.Run().mPlayerController) return 0;
+    int pos = GetIntPosByPostion(ctx_.Run().mPlayerController->WorldPosition());
+    if (ctx_.Run().currentGameMode == GameMode::Battle && ctx_.Run().otherPlayerController)
+        pos = std::max(pos, GetIntPosByPostion(ctx_.Run().otherPlayerController->WorldPosition()));
     return pos;
 }
 
 int GroundManager::GetTheEndPlayerPosInBattle() const {
-    const GameManager* gm = &ctx_.Game();
-    if (!gm->Run().mPlayerController) return 0;
-    int pos = GetIntPosByPostion(gm->Run().mPlayerController->WorldPosition());
-    if (gm->Run().currentGameMode == GameMode::Battle && gm->Run().otherPlayerController &&
-        !gm->Run().otherPlayerController->isDie)
-        pos = std::min(pos, GetIntPosByPostion(gm->Run().otherPlayerController->WorldPosition()));
+    if (!ctx_.Run().mPlayerController) return 0;
+    int pos = GetIntPosByPostion(ctx_.Run().mPlayerController->WorldPosition());
+    if (ctx_.Run().currentGameMode == GameMode::Battle && ctx_.Run().otherPlayerController &&
+        !ctx_.Run().otherPlayerController->isDie)
+        pos = std::min(pos, GetIntPosByPostion(ctx_.Run().otherPlayerController->WorldPosition()));
     return pos;
 }
 
@@ -313,9 +310,8 @@ void GroundManager::KeepOnScreen() {
 }
 
 void GroundManager::Update(float) {
-    const GameManager* gm = &ctx_.Game();
-    if (gm->GetGameState() != GameState::Playing) return;
-    if (gm->Run().currentGameMode == GameMode::Battle)
+    if (ctx_.Run().gameState != GameState::Playing) return;
+    if (ctx_.Run().currentGameMode == GameMode::Battle)
         KeepAroundRunners();
     else
         KeepOnScreen();

@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "game/GameManager.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "runner/CameraController.h"
 #include "runner/PlayerController.h"
@@ -18,8 +20,8 @@
 
 namespace mr {
 
-PausePanel::PausePanel(GameContext& ctx, GameManager& game)
-    : ui::Panel(ctx, "PausePanel"), ctx_(ctx), game_(game) {
+PausePanel::PausePanel(GameContext& ctx, ScreenHost& host)
+    : ui::Panel(ctx, "PausePanel"), ctx_(ctx), host_(host) {
     depth = ui::layer::HOLDS_GAME;  // it stops the clock: always in sight, even over the loading picture
     dim = true;
     cardDim_ = dimAlpha;
@@ -58,12 +60,12 @@ PausePanel::PausePanel(GameContext& ctx, GameManager& game)
     // On the screen itself, not on the card: the card goes while it counts.
     unPauseLable = &b.AddLabel("unPauseLable", {.size = {220, 180}}, count);
     unPauseLable->SetActive(false);
-    game_.Register(&ScreenSlots::pausePanel, this);
+    host_.Register(&ScreenSlots::pausePanel, this);
     SetActive(false);
 }
 
 void PausePanel::OnDestroy() {
-    game_.Leave(&ScreenSlots::pausePanel, this);
+    host_.Leave(&ScreenSlots::pausePanel, this);
     // A pause must not outlive its screen (a reload while paused).
     if (IsShown()) ctx_.engine.SetTimeScale(1);
 }
@@ -79,7 +81,7 @@ ui::Vec2 PausePanel::CountCentre(const ui::Rect& keepOut, ui::Vec2 size) {
 
 ui::Rect PausePanel::RunnerView() const {
     const auto* camera = CameraController::Find(ctx_.engine);
-    const auto* lead = PlayerRunner(game_.Run());
+    const auto* lead = PlayerRunner(ctx_.Run());
     if (!camera || !lead) return {};
     // The tile its step in progress ends on, and every tile its next steps can reach from there.
     const Vec3 from = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();
@@ -153,12 +155,12 @@ void PausePanel::BtnUnPause() {
 
 void PausePanel::ButtonSetting() {
     // The count has not begun (the button is on the card), so game time stays stopped throughout.
-    game_.SettingScreen().ShowOver();
+    host_.SettingScreen().ShowOver();
 }
 
 void PausePanel::ButtonLeaveRun() {
     Hide();
-    game_.GameOver();
+    ctx_.Control().GameOver();
 }
 
 PausePanel::View PausePanel::Shown() const {

@@ -9,7 +9,7 @@
 
 namespace mr {
 
-class GameManager;
+class ScreenHost;
 
 namespace ui {
 class Label;
@@ -30,7 +30,7 @@ class PausePanel : public ui::Panel, public IScreen {
     // Real seconds each number of the resume count stays up.
     static constexpr double COUNT_STEP = 1.0;
 
-    PausePanel(GameContext& ctx, GameManager& game);
+    PausePanel(GameContext& ctx, ScreenHost& host);
 
     // Steps ahead of the runner whose tiles the count keeps clear of.
     static constexpr int COUNT_CLEAR_STEPS = 6;
@@ -75,7 +75,7 @@ class PausePanel : public ui::Panel, public IScreen {
     // Back to the card over the dimmed field.
     void ShowCard();
 
-    GameManager& game_;
+    ScreenHost& host_;
     ui::Widget* frame_ = nullptr;  // the card with the title and the buttons
     uint8_t cardDim_ = 0;          // the dim behind the card
     TimerId countTimer_ = 0;

@@ -5,7 +5,9 @@
 #include "data/MergeDataManager.h"
 #include "engine/Physics.h"
 #include "game/CoinManager.h"
-#include "game/GameManager.h"
+#include "game/GameManagerStatics.h"
+#include "game/RunControl.h"
+#include "game/RunState.h"
 #include "game/SoundManager.h"
 #include "runner/PlayerController.h"
 #include "runner/RunRunners.h"
@@ -61,13 +63,12 @@ void GoldController::Update(float dt) {
 void GoldController::OnTriggerEnter(Collider& other) {
     PlayerController* runner = LeadRunner(other);
     if (!runner || collected) return;
-    GameManager& gm = ctx_.Game();
     ctx_.Sound().PlaySound("coin", true, 1);
     if (isGem) {
-        gm.Collect(RunPickup::Gem);
+        ctx_.Control().Collect(RunPickup::Gem);
     } else if (!isEnergy) {
         ctx_.Coins().AddCoins(1);
-        gm.Collect(RunPickup::Coin);
+        ctx_.Control().Collect(RunPickup::Coin);
     } else {
         // An invincible runner leaves the chip for later.
         if (runner->isInInvincibleMode) return;
@@ -95,9 +96,8 @@ void HelperEmoji::Play(Reaction r) {
 
 void HelperEmoji::Update(float dt) {
     if (reaction != Reaction::None) shownFor += dt;
-    const GameManager& gm = ctx_.Game();
-    if (!gm.Run().mPlayerController) return;
-    playerPos = Progress(gm.Run().mPlayerController->WorldPosition());
+    if (!ctx_.Run().mPlayerController) return;
+    playerPos = Progress(ctx_.Run().mPlayerController->WorldPosition());
     helperPos = Progress(WorldPosition());
     if (isShowEmoji) return;
     Random& random = ctx_.runRandom;
@@ -135,8 +135,7 @@ void HelpController::Start() {
 }
 
 void HelpController::Update(float) {
-    const GameManager& gm = ctx_.Game();
-    const auto* player = PlayerRunner(gm.Run());
+    const auto* player = PlayerRunner(ctx_.Run());
     if (!player || collected) return;
     if (Collider* c = GetCollider()) c->isTrigger = !player->isInInvincibleMode;
 }
@@ -148,9 +147,8 @@ void HelpController::OnTriggerEnter(Collider& other) {
     if (Collider* c = GetCollider()) c->enabled = false;
     ctx_.Sound().PlaySound("coin", true, 1);
     DelayActoin(GO_DELAY, [this] { Destroy(); });
-    GameManager& gm = ctx_.Game();
-    gm.SetHelperCount(gm.HelperCount() + 1);
-    gm.AddPlayFollower(helperIndex, runner->isAI);
+    ++ctx_.process.Get<GameManagerStatics>().HelperCount;
+    ctx_.Control().AddPlayFollower(helperIndex, runner->isAI);
 }
 
 }  // namespace mr

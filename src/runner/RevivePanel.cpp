@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "game/GameManager.h"
+#include "game/RunControl.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "runner/RunRecorder.h"
 #include "services/SDKManager.h"
@@ -15,8 +16,8 @@
 
 namespace mr {
 
-RevivePanel::RevivePanel(GameContext& ctx, GameManager& game)
-    : ui::Panel(ctx, "RevivePanel"), ctx_(ctx), game_(game) {
+RevivePanel::RevivePanel(GameContext& ctx, ScreenHost& host)
+    : ui::Panel(ctx, "RevivePanel"), ctx_(ctx), host_(host) {
     depth = 140;
     dim = true;
     const ui::UiBuild b(*this);
@@ -58,12 +59,12 @@ RevivePanel::RevivePanel(GameContext& ctx, GameManager& game)
 
     Keep(ctx.Sdk().ConnectAdHandlers(
         static_cast<int>(AdType::Revive), [this] { ReviveOK(); }, [this] { ReviceCancel(); }));
-    game_.Register(&ScreenSlots::revivePanel, this);
+    host_.Register(&ScreenSlots::revivePanel, this);
     SetActive(false);
 }
 
 void RevivePanel::OnDestroy() {
-    game_.Leave(&ScreenSlots::revivePanel, this);
+    host_.Leave(&ScreenSlots::revivePanel, this);
 }
 
 void RevivePanel::Show() {
@@ -87,7 +88,7 @@ void RevivePanel::Show() {
             if (left <= 0) {
                 countTimer_ = 0;
                 Hide();
-                game_.GameOver();
+                ctx_.Control().GameOver();
                 return std::nullopt;
             }
             reviveSliderTextHead->SetText(std::to_string(left));
@@ -105,7 +106,7 @@ void RevivePanel::StopCount() {
 void RevivePanel::Hide() {
     StopCount();
     ui::Panel::Hide();
-    game_.ReviveOfferClosed();
+    ctx_.Control().ReviveOfferClosed();
 }
 
 void RevivePanel::BtnRevive() {
@@ -123,20 +124,20 @@ void RevivePanel::BtnSkip() {
     }
     isReviving = false;
     Hide();
-    game_.GameOver();
+    ctx_.Control().GameOver();
 }
 
 void RevivePanel::ReviveOK() {
     if (ctx_.runRecorder) ctx_.runRecorder->Revive();
     isReviving = false;
     Hide();
-    game_.ReviveOK();
+    ctx_.Control().ReviveOK();
 }
 
 void RevivePanel::ReviceCancel() {
     isReviving = false;
     Hide();
-    game_.ReviveCancel();
+    ctx_.Control().ReviveCancel();
 }
 
 RevivePanel::View RevivePanel::Shown() const {

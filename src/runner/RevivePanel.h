@@ -8,7 +8,7 @@
 
 namespace mr {
 
-class GameManager;
+class ScreenHost;
 
 namespace ui {
 class Label;
@@ -29,7 +29,7 @@ class RevivePanel : public ui::Panel, public IScreen {
     // Seconds of the count.
     static constexpr int COUNT_SECONDS = 5;
 
-    RevivePanel(GameContext& ctx, GameManager& game);
+    RevivePanel(GameContext& ctx, ScreenHost& host);
 
     // What the screen shows, widget by widget.
     struct View {
@@ -61,7 +61,7 @@ class RevivePanel : public ui::Panel, public IScreen {
 
     void StopCount();
 
-    GameManager& game_;
+    ScreenHost& host_;
     TimerId countTimer_ = 0;
     std::unique_ptr<ui::UiTween> panelScale_;
 };

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "game/GameManager.h"
+#include "game/GameManagerStatics.h"
+#include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
 #include "runner/CameraController.h"
 #include "runner/EndPanel.h"
@@ -94,8 +96,8 @@ Seen Look(const GroundManager& ground, int x, int z) {
 }  // namespace
 
 void DumpRun(GameContext& ctx, nlohmann::json& out) {
-    GameManager* gm = ctx.gameManager;
-    if (!gm || !gm->Run().mPlayerController || gm->GetGameState() == GameState::Prepare) return;
+    const RunState* state = ctx.runState;
+    if (!state || !state->mPlayerController || state->gameState == GameState::Prepare) return;
     nlohmann::json runners = nlohmann::json::array();
     auto add = [&runners](IRunner* r, const char* side) {
         if (!r) return;
@@ -114,12 +116,12 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         }
         runners.push_back(std::move(j));
     };
-    add(gm->Run().mPlayerController, "player");
-    add(gm->Run().otherPlayerController, "rival");
+    add(state->mPlayerController, "player");
+    add(state->otherPlayerController, "rival");
     out["runners"] = std::move(runners);
     // Why the run ended, as the end card says it (null while it goes on).
-    if (gm->Run().endCause.kind != RunEndCause::Kind::None || gm->GetGameState() == GameState::GameOver) {
-        const RunEndCause& c = gm->Run().endCause;
+    if (state->endCause.kind != RunEndCause::Kind::None || state->gameState == GameState::GameOver) {
+        const RunEndCause& c = state->endCause;
         nlohmann::json j = {{"cause", RunEndKindName(c.kind)}, {"side", c.rival ? "rival" : "player"}};
         if (c.kind == RunEndCause::Kind::Trap) j["trap"] = TrapTypeName(static_cast<TrapType>(c.trap));
         if (c.kind == RunEndCause::Kind::Finish) j["followers"] = c.followers;
@@ -148,21 +150,21 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
         j["screen"] = screen(*f);
         chain.push_back(std::move(j));
     };
-    for (IRunner* f : gm->Run().followers) link(f, "player");
-    for (IRunner* f : gm->Run().otherfollowers) link(f, "rival");
+    for (IRunner* f : state->followers) link(f, "player");
+    for (IRunner* f : state->otherfollowers) link(f, "rival");
     out["chain"] = std::move(chain);
-    const auto* ground = As<const GroundManager>(gm->Screens().ground);
+    const auto* ground = As<const GroundManager>(ctx.Screens().ground);
     if (ground) {
         out["rows"] = ground->LiveContainers();
         out["finish"] =
             ground->HasFinishLine() ? nlohmann::json(ground->FinishPositionNumber()) : nlohmann::json();
     }
-    out["followers"] = {{"player", gm->Run().followers.size()}, {"rival", gm->Run().otherfollowers.size()}};
-    out["helpers"] = gm->HelperCount();
+    out["followers"] = {{"player", state->followers.size()}, {"rival", state->otherfollowers.size()}};
+    out["helpers"] = ctx.process.Get<GameManagerStatics>().HelperCount;
     out["aiScore"] = ctx.Score().AIScore();
-    out["levelSuccess"] = gm->Run().levelSuccess;
+    out["levelSuccess"] = state->levelSuccess;
     // The helper count as the HUD shows it (null while it is not shown).
-    if (const auto* hud = As<const GamePanel>(gm->Screens().gamePanel)) {
+    if (const auto* hud = As<const GamePanel>(ctx.Screens().gamePanel)) {
         const ui::WidgetView helpers = hud->Shown().helperLabel;
         out["hudHelpers"] =
             hud->IsShown() && helpers.visible ? nlohmann::json(helpers.text) : nlohmann::json();
@@ -170,7 +172,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
 
     // The end card's wallet and the coins flying into it, whether its share button is up, and the
     // coins it pays (with the coin skill's bonus) as a number and as the card writes them.
-    if (const auto* end = As<const EndPanel>(gm->Screens().endPanel); end && end->IsShown()) {
+    if (const auto* end = As<const EndPanel>(ctx.Screens().endPanel); end && end->IsShown()) {
         const EndPanel::View card = end->Shown();
         out["endCard"] = {{"wallet", card.walletLabel.text},
                           {"coinsFlying", card.coinsInFlight},
@@ -182,7 +184,7 @@ void DumpRun(GameContext& ctx, nlohmann::json& out) {
     // The player's lead runner as a player watching the screen knows it: the tile it stands on or
     // is rolling onto, which way its next step goes (what a tap would change), and what lies on
     // the tiles it can still reach within a few steps.
-    const auto* lead = PlayerRunner(gm->Run());
+    const auto* lead = PlayerRunner(*state);
     if (!lead || !ground) return;
     const Vec3 to = lead->Moving() ? lead->StepTarget() : lead->WorldPosition();
     const Vec3 next = lead->NextMove();

@@ -2,9 +2,10 @@
 
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
-#include "game/GameManager.h"
 #include "game/GameScreens.h"
+#include "game/RunState.h"
 #include "game/ScoreManager.h"
+#include "game/ScreenHost.h"
 #include "runner/RunTutorial.h"
 
 namespace mr {
@@ -14,13 +15,13 @@ uint64_t RunRecorder::RunStarting(GameContext& ctx) {
     const uint64_t seed = forcedSeed_ ? *forcedSeed_ : ctx.random.NextU64() >> 11;
     forcedSeed_.reset();
     ++starts;
-    const GameManager* gm = ctx.gameManager;
+    const RunState* run = ctx.runState;
     recording_ = false;
-    if (!gm) return seed;
+    if (!run || !ctx.screenHost) return seed;
     const LevelDataManager& ld = ctx.levelData;
     const bool tutorialAhead = ctx.runTutorial && !ctx.runTutorial->IsGameTutorialEnd();
     // The first level's tap hand waits on real time, which a record does not keep.
-    const bool tapHandAhead = gm->Run().currentGameMode == GameMode::Level && ld.GameLevel() == 1;
+    const bool tapHandAhead = run->currentGameMode == GameMode::Level && ld.GameLevel() == 1;
     // A run started while the scene's own fade is still under way takes the fade on from where it
     // is, so its ready beat ends sooner than a replay's: such a start is played unrecorded.
     const auto* fade = As<const IBlackFade>(ctx.engine.FindByName("BlackFade"));
@@ -28,11 +29,11 @@ uint64_t RunRecorder::RunStarting(GameContext& ctx) {
     if (tutorialAhead || tapHandAhead || fadeUnderWay) return seed;
     current_ = {};
     current_.build = BuildId();
-    current_.mode = gm->Run().currentGameMode;
+    current_.mode = run->currentGameMode;
     current_.level = ld.GameLevel();
     current_.stars = ld.PlayerBattleStarNum();
     current_.battleRank = ld.PlayerBattleLevel();
-    current_.character = gm->CurrentCharacterIndex();
+    current_.character = ctx.screenHost->CurrentCharacterIndex();
     current_.unlockLevel = ctx.mergeData.UnlockPlaneLevel();
     current_.speedSkill = ld.SkillSpeedLevel();
     current_.fillSkill = ld.SkillFillLevel();
@@ -54,12 +55,12 @@ void RunRecorder::AfterFrame(double step, GameContext& ctx) {
     if (!recording_) return;
     current_.AddStep(step);
     ++frame_;
-    const GameManager* gm = ctx.gameManager;
-    if (!gm || frame_ > RunLimits::MAX_FRAMES) {
+    const RunState* run = ctx.runState;
+    if (!run || frame_ > RunLimits::MAX_FRAMES) {
         Abandon();
         return;
     }
-    if (gm->GetGameState() != GameState::GameOver) return;
+    if (run->gameState != GameState::GameOver) return;
     current_.score = ctx.scoreManager ? ctx.scoreManager->Score() : 0;
     recording_ = false;
     ++recorded;

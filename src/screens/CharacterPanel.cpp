@@ -6,7 +6,7 @@
 
 #include "data/LevelDataManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
 #include "screens/ProgressionEffects.h"
@@ -39,7 +39,7 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
     depth = 90;  // in place of the board, under the dialogs and the settings
     Build();
     // The carousel, once: the models stand charGap apart, and the anchor centres model i at points[i].
-    const std::string current = ctx_.Game().CurrentCharacterIndex();
+    const std::string current = ctx_.Host().CurrentCharacterIndex();
     anchorPosition = {0, 0, -0.8f};
     for (size_t i = 0; i < playerTemplates.size(); ++i) {
         Character* c = Instantiate(playerTemplates[i], *characterAnchor);
@@ -51,7 +51,7 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
         if (c->id == current) indexSelect = static_cast<int>(players.size()) - 1;
     }
     PlaceAnchor();
-    ctx_.Game().Register(&ScreenSlots::characterPanel, this);
+    ctx_.Host().Register(&ScreenSlots::characterPanel, this);
     SetActive(false);
     // Its header keeps to a tall window's top edge, its buttons to the bottom.
     ui::UiBuild::KeepRowsToEdges(*this);
@@ -59,7 +59,7 @@ CharacterPanel::CharacterPanel(GameContext& ctx, std::vector<Template<Character>
 
 CharacterPanel::~CharacterPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::characterPanel, this);
+    if (ctx_.screenHost) ctx_.screenHost->Leave(&ScreenSlots::characterPanel, this);
 }
 
 void CharacterPanel::Build() {
@@ -157,7 +157,7 @@ void CharacterPanel::Show() {
     ui::Panel::Show();
     ctx_.Merge().Balances().ShowLevelPanel(false);
     // Every unlocked character is on the carousel now: the board's dot for new ones goes.
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     if (gm.HasUnseenHero()) gm.SetHeroesSeen(gm.GetUnlockCharacterNum());
 }
 
@@ -205,7 +205,7 @@ void CharacterPanel::Hide() {
 
 void CharacterPanel::ButtonClose() {
     Hide();
-    if (IMergePanel* board = ctx_.Game().Screens().mergePanel) board->Show();
+    if (IMergePanel* board = ctx_.Host().Screens().mergePanel) board->Show();
 }
 
 void CharacterPanel::OnActiveChanged(bool active) {
@@ -223,7 +223,7 @@ void CharacterPanel::OnActiveChanged(bool active) {
     characterLight->SetActive(true);
     characterAnchor->SetActive(true);
     // The current character in the middle, whatever was browsed last time.
-    const std::string current = ctx_.Game().CurrentCharacterIndex();
+    const std::string current = ctx_.Host().CurrentCharacterIndex();
     for (size_t i = 0; i < players.size(); ++i) {
         const bool isCurrent = players[i]->id == current;
         if (isCurrent) indexSelect = static_cast<int>(i);
@@ -239,7 +239,7 @@ void CharacterPanel::OnActiveChanged(bool active) {
 }
 
 void CharacterPanel::UpdateCharacters() {
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     for (Character* c : players) {
         c->isLock = !gm.IsUnLockById(c->id);
         // Not for sale: the game unlocks characters only on the board and by the prize, so the
@@ -252,7 +252,7 @@ void CharacterPanel::UpdateCharacters() {
 void CharacterPanel::ChangeUIState() {
     Character* c = Selected();
     if (!c) return;
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     const int a = c->Level();
     characterName->SetKey(c->name);
     countLabel->SetText(std::to_string(gm.GetUnlockCharacterNum()) + "/" +
@@ -297,7 +297,7 @@ void CharacterPanel::CharacterSel() {
         PlaySound("buttonWrong");
         return;
     }
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     if (c->id != gm.CurrentCharacterIndex()) gm.SetCurrentCharacterIndex(c->id);
     if (IMergePanel* board = gm.Screens().mergePanel) board->Show();
     Hide();

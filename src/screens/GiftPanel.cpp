@@ -3,7 +3,8 @@
 #include "engine/Random.h"
 #include "game/CoinManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/GameManagerStatics.h"
+#include "game/ScreenHost.h"
 #include "screens/PrizeBox.h"
 #include "screens/ProgressionEffects.h"
 #include "ui/Button.h"
@@ -41,13 +42,13 @@ GiftPanel::GiftPanel(GameContext& ctx) : PresentPanel(ctx, "GiftPanel"), ctx_(ct
         .AddButton(
             "PlayButton", [this] { PlayButton(); }, {.size = {340, 124}},
             {.face = "anniu_play", .captionKey = "LABEL_Gift_Claim", .fontSize = 46, .clickSound = "button"});
-    ctx_.Game().Register(&ScreenSlots::giftPanel, this);
+    ctx_.Host().Register(&ScreenSlots::giftPanel, this);
     SetActive(false);
 }
 
 GiftPanel::~GiftPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::giftPanel, this);
+    if (ctx_.screenHost) ctx_.screenHost->Leave(&ScreenSlots::giftPanel, this);
 }
 
 void GiftPanel::ResetView(bool hideBurst) {
@@ -69,7 +70,6 @@ void GiftPanel::PrizeButton() {
 void GiftPanel::RandPrize() {
     effect->SetActive(true);
     const int n = ctx_.prefs.GetInt(PRIZE_STAGE_KEY, 0);
-    GameManager& gm = ctx_.Game();
     lastAmount = n == 0 ? GameManagerStatics::GACHA_GOLD_COUNT : ctx_.random.Range(MIN_COINS, MAX_COINS + 1);
     ctx_.Coins().AddCoins(lastAmount);
     giftLabel->SetText("+" + std::to_string(lastAmount));
@@ -77,7 +77,7 @@ void GiftPanel::RandPrize() {
     giftContentScale->Restart();
     ctx_.prefs.SetInt(PRIZE_STAGE_KEY, n + 1);
     ctx_.prefs.Flush();
-    gm.SetLastFreeSpinDateAsNow();
+    ctx_.Host().SetLastFreeSpinDateAsNow();
     buttomTip->SetKey("LABEL_Gift_Tip");
     buttomTip->SetActive(true);
     PlaySound("opengift");

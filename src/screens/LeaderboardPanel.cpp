@@ -6,7 +6,7 @@
 
 #include "data/LevelDataManager.h"
 #include "engine/Clock.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "game/SharePicture.h"
 #include "game/SoundManager.h"
 #include "ui/Button.h"
@@ -210,7 +210,7 @@ void LeaderboardPanel::ButtonShare() {
     if (sharing_) return;
     sharing_ = true;
     // A picture made for sharing the player's bests, not this screen with its buttons.
-    ctx_.Game().SharePicture(ShareStory::OfBests(ctx_), [this](ShareOutcome outcome, const gfx::Canvas&) {
+    ctx_.Host().SharePicture(ShareStory::OfBests(ctx_), [this](ShareOutcome outcome, const gfx::Canvas&) {
         sharing_ = false;
         lastShare = outcome;
         if (const std::string key = share::OutcomeToastKey(outcome); !key.empty()) shareToast->ShowKey(key);

@@ -7,7 +7,7 @@
 
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
 #include "merge/board/BoardBoosts.h"
@@ -78,7 +78,7 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
 
     adReward_ = std::make_unique<AdReward>(ctx_, AdType::LuckyRoller, [this] { PlayAdsSuccess(); });
     Listen(ctx_.Merge().Balances().onGemChanged, [this](int) { RefreshGems(); });
-    ctx_.Game().Register(&ScreenSlots::luckyRollerPanel, this);
+    ctx_.Host().Register(&ScreenSlots::luckyRollerPanel, this);
     SetActive(false);
     // Its header keeps to a tall window's top edge, its buttons to the bottom.
     ui::UiBuild::KeepRowsToEdges(*this);
@@ -86,7 +86,7 @@ LuckyRollerPanel::LuckyRollerPanel(GameContext& ctx) : ui::Panel(ctx, "LuckyRoll
 
 LuckyRollerPanel::~LuckyRollerPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::luckyRollerPanel, this);
+    if (ctx_.screenHost) ctx_.screenHost->Leave(&ScreenSlots::luckyRollerPanel, this);
 }
 
 void LuckyRollerPanel::Show() {
@@ -134,7 +134,7 @@ void LuckyRollerPanel::CloseGachaPanel() {
         return;
     }
     Hide();
-    if (IMergePanel* board = ctx_.Game().Screens().mergePanel) board->Show();
+    if (IMergePanel* board = ctx_.Host().Screens().mergePanel) board->Show();
 }
 
 void LuckyRollerPanel::ButtonGachaByGem() {

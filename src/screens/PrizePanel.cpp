@@ -3,7 +3,9 @@
 #include "engine/Random.h"
 #include "game/CoinManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/GameManagerStatics.h"
+#include "game/RunControl.h"
+#include "game/ScreenHost.h"
 #include "screens/PrizeBox.h"
 #include "screens/ProgressionEffects.h"
 #include "ui/Button.h"
@@ -57,13 +59,13 @@ PrizePanel::PrizePanel(GameContext& ctx, std::vector<Template<Character>> templa
     b.AddKeyLabel(
         "title", "LABEL_Prize_Title", {.at = {0, 200}, .size = {560, 80}, .anchor = {0.5f, 0}},
         {.fontSize = 54, .outlineWidth = 5, .outlineColor = gfx::Color::Hex(0x2A1250), .shadow = true});
-    ctx_.Game().Register(&ScreenSlots::prizePanel, this);
+    ctx_.Host().Register(&ScreenSlots::prizePanel, this);
     SetActive(false);
 }
 
 PrizePanel::~PrizePanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::prizePanel, this);
+    if (ctx_.screenHost) ctx_.screenHost->Leave(&ScreenSlots::prizePanel, this);
 }
 
 int PrizePanel::Price() const {
@@ -122,7 +124,7 @@ void PrizePanel::RandPrize() {
     if (randSeeds.empty()) return;
     randCharacterId = randSeeds[static_cast<size_t>(ctx_.random.Below(static_cast<int>(randSeeds.size())))];
     character = Instantiate(characterTemplates[randCharacterId], *prizeBoxAncthor);
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     const bool owned = gm.IsUnLockById(randCharacterId);
     if (character) {
         character->localPosition = {0, -30, 0};
@@ -149,9 +151,9 @@ void PrizePanel::PlayButton() {
         BackToRunEnd();
         return;
     }
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     gm.SetCurrentCharacterIndex(randCharacterId);
-    gm.RestartGame();
+    ctx_.Control().RestartGame();
 }
 
 PrizePanel::View PrizePanel::Shown() const {

@@ -4,7 +4,7 @@
 #include "data/MergeDataManager.h"
 #include "game/CoinManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "merge/MergeBoardScene.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
@@ -33,7 +33,7 @@ void BuildProgressionScreens(GameContext& ctx, ui::UiRoot& uiRoot) {
 
 void DumpProgressionScreens(GameContext& ctx, nlohmann::json& out) {
     // A scene of the driver always has these; a partial test scene may not.
-    GameManager* gm = ctx.gameManager;
+    const ScreenHost* gm = ctx.screenHost;
     if (!gm) return;
     out["character"] = gm->CurrentCharacterIndex();
     if (MergePanel* board = ctx.mergeManager ? MergeScreenOf(ctx) : nullptr)

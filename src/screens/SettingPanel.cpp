@@ -1,7 +1,7 @@
 #include "screens/SettingPanel.h"
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "screens/SaveTransferDialog.h"
 #include "services/AppToolManager.h"
@@ -32,8 +32,8 @@ constexpr float STATUS_H = 70, STATUS_GAP = 14, STATUS_BOTTOM = 50;
 constexpr ui::Vec2 RIGHT_END{1, 0.5f};
 }  // namespace
 
-SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound, AppToolManager& tools)
-    : ui::Panel(ctx, "SettingPanel"), ctx_(ctx), game_(game), sound_(sound), tools_(tools) {
+SettingPanel::SettingPanel(GameContext& ctx, ScreenHost& host, SoundManager& sound, AppToolManager& tools)
+    : ui::Panel(ctx, "SettingPanel"), ctx_(ctx), host_(host), sound_(sound), tools_(tools) {
     depth = DEPTH;
     dim = true;
     openTween = true;
@@ -167,7 +167,7 @@ SettingPanel::SettingPanel(GameContext& ctx, GameManager& game, SoundManager& so
     Listen(tools_.onRemindersChanged, [this] { RemindersIcon->SetActive(tools_.RemindersOn()); });
 
     LayOut();
-    game_.Register(&ScreenSlots::settingPanel, this);
+    host_.Register(&ScreenSlots::settingPanel, this);
     SetActive(false);
 }
 
@@ -237,7 +237,7 @@ void SettingPanel::ShowToast(const std::string& key) {
 }
 
 void SettingPanel::OnDestroy() {
-    game_.Leave(&ScreenSlots::settingPanel, this);
+    host_.Leave(&ScreenSlots::settingPanel, this);
 }
 
 void SettingPanel::Show() {
@@ -259,8 +259,8 @@ void SettingPanel::ShowSwitches() {
     const bool soundOn = !sound_.IsMusicOff();
     SoundIcon->SetActive(soundOn);
     soundRowIcon->spriteName = soundOn ? "icon_sound" : "icon_sound_off";
-    VibrationIcon->SetActive(game_.Vibration() < 1);
-    BatteryIcon->SetActive(game_.BatterySave() > 0);
+    VibrationIcon->SetActive(host_.Vibration() < 1);
+    BatteryIcon->SetActive(host_.BatterySave() > 0);
     RemindersIcon->SetActive(tools_.RemindersOn());
     LayOut();
 }
@@ -268,7 +268,7 @@ void SettingPanel::ShowSwitches() {
 void SettingPanel::Hide() {
     ui::Panel::Hide();
     // What it was opened over is still up underneath; from the title screen it leads to the board.
-    if (returnToBoard_) game_.MergeScreen().Show();
+    if (returnToBoard_) host_.MergeScreen().Show();
 }
 
 void SettingPanel::ButtonClose() {
@@ -283,13 +283,13 @@ void SettingPanel::ButtonSound() {
 }
 
 void SettingPanel::ButtonVibration() {
-    const int v = game_.Vibration() == 1 ? 0 : 1;
-    game_.SetVibration(v);
+    const int v = host_.Vibration() == 1 ? 0 : 1;
+    host_.SetVibration(v);
     ShowSwitches();
 }
 
 void SettingPanel::ButtonBattery() {
-    game_.SetBatterySave(game_.BatterySave() <= 0 ? 1 : 0);
+    host_.SetBatterySave(host_.BatterySave() <= 0 ? 1 : 0);
     ShowSwitches();
 }
 

@@ -8,7 +8,7 @@ namespace mr {
 
 struct GameContext;
 class AppToolManager;
-class GameManager;
+class ScreenHost;
 class SoundManager;
 class SaveTransferDialog;
 
@@ -35,7 +35,7 @@ class SettingPanel : public ui::Panel, public IScreen {
     // Where the chosen language is kept between application starts.
     static constexpr const char* LANGUAGE_KEY = "QIM_LANGUAGE";
 
-    SettingPanel(GameContext& ctx, GameManager& game, SoundManager& sound, AppToolManager& tools);
+    SettingPanel(GameContext& ctx, ScreenHost& host, SoundManager& sound, AppToolManager& tools);
 
     // What the screen shows, widget by widget.
     struct View {
@@ -91,7 +91,7 @@ class SettingPanel : public ui::Panel, public IScreen {
     void LayOut();
     void ShowToast(const std::string& key);
 
-    GameManager& game_;
+    ScreenHost& host_;
     SoundManager& sound_;
     AppToolManager& tools_;
     ui::Widget* frame_ = nullptr;

@@ -7,7 +7,7 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "merge/MergeManager.h"
 #include "screens/ProgressionEffects.h"
@@ -65,7 +65,7 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
     coinSkillAdsButtonbg = coin.ads;
 
     adReward_ = std::make_unique<AdReward>(ctx_, AdType::Skill, [this] { PlayAdsSuccess(); });
-    ctx_.Game().Register(&ScreenSlots::skillPanel, this);
+    ctx_.Host().Register(&ScreenSlots::skillPanel, this);
     SetActive(false);
     // Its header keeps to a tall window's top edge, its buttons to the bottom.
     ui::UiBuild::KeepRowsToEdges(*this);
@@ -73,7 +73,7 @@ SkillPanel::SkillPanel(GameContext& ctx) : ui::Panel(ctx, "SkillPanel"), ctx_(ct
 
 SkillPanel::~SkillPanel() {
     // The game manager may be gone first when the scene is torn down.
-    if (ctx_.gameManager) ctx_.gameManager->Leave(&ScreenSlots::skillPanel, this);
+    if (ctx_.screenHost) ctx_.screenHost->Leave(&ScreenSlots::skillPanel, this);
 }
 
 SkillPanel::Row SkillPanel::BuildRow(int index, const char* icon, const char* titleKey,
@@ -132,7 +132,7 @@ void SkillPanel::ButtonClose() {
         return;
     }
     Hide();
-    if (IMergePanel* board = ctx_.Game().Screens().mergePanel) board->Show();
+    if (IMergePanel* board = ctx_.Host().Screens().mergePanel) board->Show();
 }
 
 void SkillPanel::UpdateUI() {
@@ -147,7 +147,7 @@ void SkillPanel::UpdateUI() {
 
     speedSkillLevel->SetText("Lv." + std::to_string(s));
     // What a run gives: the chosen character's power time with this level's steps on top.
-    const int character = std::atoi(ctx_.Game().CurrentCharacterIndex().c_str());
+    const int character = std::atoi(ctx_.Host().CurrentCharacterIndex().c_str());
     speedSkillDetail->SetText(ctx_.loc.Get("SkillUpgrade_Speed_Content") + " " +
                               ShortFloat(LevelDataManager::PowerTime(character, s)) + "s");
     speedGem = SpeedGemPrice(s);

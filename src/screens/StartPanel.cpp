@@ -1,7 +1,7 @@
 #include "screens/StartPanel.h"
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "ui/Button.h"
 #include "ui/Sprite.h"
@@ -22,8 +22,8 @@ void StartPanel::AddBobbingCharacter(const std::string& sprite, float x, float y
     if (ctx_.IdleMotion()) bob->Restart();
 }
 
-StartPanel::StartPanel(GameContext& ctx, GameManager& game)
-    : ui::Panel(ctx, "StartPanel"), ctx_(ctx), game_(game) {
+StartPanel::StartPanel(GameContext& ctx, ScreenHost& host)
+    : ui::Panel(ctx, "StartPanel"), ctx_(ctx), host_(host) {
     depth = 100;           // over the merge screen
     raycastTarget = true;  // nothing below reacts while the title is up
     background = "bg_start";
@@ -59,7 +59,7 @@ StartPanel::StartPanel(GameContext& ctx, GameManager& game)
                                  {.face = "btn_blue", .clickSound = SoundManager::BUTTON_CLICK});
     b.In(settings).AddSprite("icon", "icon_settings", {.size = {84, 84}});
 
-    game_.Register(&ScreenSlots::startPanel, this);
+    host_.Register(&ScreenSlots::startPanel, this);
     SetActive(false);
     // The title greets a player once per application start; scripted and test sessions start on
     // the board.
@@ -71,7 +71,7 @@ StartPanel::StartPanel(GameContext& ctx, GameManager& game)
 }
 
 void StartPanel::OnDestroy() {
-    game_.Leave(&ScreenSlots::startPanel, this);
+    host_.Leave(&ScreenSlots::startPanel, this);
 }
 
 void StartPanel::Show() {
@@ -84,12 +84,12 @@ void StartPanel::Hide() {
 
 void StartPanel::ButtonCharacter() {
     Hide();
-    game_.MergeScreen().Show();
+    host_.MergeScreen().Show();
 }
 
 void StartPanel::ButtonSetting() {
     Hide();
-    game_.SettingScreen().Show();
+    host_.SettingScreen().Show();
 }
 
 }  // namespace mr

@@ -10,7 +10,7 @@
 namespace mr {
 
 struct GameContext;
-class GameManager;
+class ScreenHost;
 
 // Whether the title screen was already offered in this application start.
 struct StartPanelStatics {
@@ -28,7 +28,7 @@ class StartPanel : public ui::Panel, public IScreen {
   public:
     void* CastTo(CastKey key) override { return CastStep<ui::Panel, IScreen>(this, key); }
 
-    StartPanel(GameContext& ctx, GameManager& game);
+    StartPanel(GameContext& ctx, ScreenHost& host);
 
     void Show() override;
     void Hide() override;
@@ -42,7 +42,7 @@ class StartPanel : public ui::Panel, public IScreen {
   private:
     void AddBobbingCharacter(const std::string& sprite, float x, float y, float size, float phase);
 
-    GameManager& game_;
+    ScreenHost& host_;
     std::vector<std::unique_ptr<ui::UiTween>> motion_;  // the title's idle motion
 };
 

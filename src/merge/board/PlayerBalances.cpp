@@ -5,8 +5,8 @@
 #include "data/MergeDataManager.h"
 #include "data/SaturatingMath.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
 #include "game/PlayerCharacter.h"
+#include "game/ScreenHost.h"
 #include "merge/board/BoardContext.h"
 #include "merge/board/BoardLabels.h"
 
@@ -85,19 +85,19 @@ void PlayerBalances::OnMergeProduced(int mergedLevel, int newLevel) {
     AddPlayerEXP(mergedLevel);
 }
 
-GameManager* PlayerBalances::Characters() const {
-    return ctx_.gameManager;
+ScreenHost* PlayerBalances::Characters() const {
+    return ctx_.screenHost;
 }
 
 void PlayerBalances::UnlockCharacter(const std::string& id) {
-    if (GameManager* gm = Characters()) {
+    if (ScreenHost* gm = Characters()) {
         gm->SetCurrentCharacterIndex(id);
         gm->UnLockCharacterById(id);
     }
 }
 
 void PlayerBalances::CheckNewTheme(int level) {
-    GameManager* gm = Characters();
+    ScreenHost* gm = Characters();
     MergeDialogs* dialogs = board_.Dialogs();
     if (!gm || !dialogs) return;
     const E_WorldTheme theme = gm->GetWorldThemeByCharID(CharacterId(level));

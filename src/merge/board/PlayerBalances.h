@@ -12,7 +12,7 @@ struct GameContext;
 struct BoardLabels;
 
 class BoardContext;
-class GameManager;
+class ScreenHost;
 
 // The player's coin and gem balances, experience and level, and their labels. The stored values
 // themselves live in the economy store; this is where the board changes them and where a level-up
@@ -56,7 +56,7 @@ class PlayerBalances {
   private:
     // The characters and themes a merge may unlock or offer belong to the game manager. A scene
     // holding only the board (its own tests) has none; the board's rules then simply skip them.
-    GameManager* Characters() const;
+    ScreenHost* Characters() const;
     // Makes the character of a new highest level the current one and unlocks it.
     void UnlockCharacter(const std::string& id);
     // Offers the new-theme dialog when the character of `level` belongs to a locked theme.

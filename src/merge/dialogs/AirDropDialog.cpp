@@ -2,8 +2,8 @@
 
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
 #include "game/GameManagerStatics.h"
+#include "game/ScreenHost.h"
 #include "gfx/Art.h"
 #include "merge/FlyBox.h"
 #include "merge/GiftBox.h"
@@ -74,7 +74,7 @@ void AirDropDialog::Open(GiftBox* box) {
 
     MergeDataManager& md = ctx_.mergeData;
     auto& gms = ctx_.process.Get<GameManagerStatics>();
-    const GameManager& gm = ctx_.Game();
+    const ScreenHost& gm = ctx_.Host();
     // The promoted games in their order: downloaded flag, icon, name key. A game is offered only
     // when its store link is set (none is by default).
     struct Promo {

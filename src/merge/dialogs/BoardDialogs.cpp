@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
 #include "game/PlayerCharacter.h"
+#include "game/ScreenHost.h"
 #include "gfx/Canvas.h"
 #include "merge/MergeManager.h"
 #include "merge/MergePanel.h"
@@ -126,7 +126,7 @@ void BoardDialogs::CheckNewThemeOfTipPlane() {
     // Before the first new unit of this scene there is no character to take the world from.
     const int level = newUnit_->TipPlaneLevel();
     if (level < 1) return;
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     const E_WorldTheme theme = gm.GetWorldThemeByCharID(CharacterId(level));
     if (!gm.IsThemeUnLockById(WorldThemeName(theme))) newTheme_->Open(static_cast<int>(theme));
 }

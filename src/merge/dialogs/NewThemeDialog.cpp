@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "ui/Sprite.h"
 
 namespace mr {
@@ -26,7 +26,7 @@ void NewThemeDialog::Open(int theme) {
     Show();
     newThemeIcon_->spriteName = std::string("theme_") + WorldThemeName(t);
     // The dialog announces `theme`, so that is the world that opens, whichever merge led here.
-    GameManager& gm = ctx_.Game();
+    ScreenHost& gm = ctx_.Host();
     if (!gm.IsThemeUnLockById(WorldThemeName(t))) gm.UnLockThemeById(WorldThemeName(t));
 }
 

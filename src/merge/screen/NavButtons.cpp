@@ -5,7 +5,7 @@
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameContext.h"
-#include "game/GameManager.h"
+#include "game/ScreenHost.h"
 #include "game/SoundManager.h"
 #include "gfx/Art.h"
 #include "merge/MergeManager.h"
@@ -198,7 +198,7 @@ void NavButtons::UpdateIndicators() {
     dotSprite_->SetActive(spin);
     // The same kind of dot where a skill can be bought for gems now, and where a new character waits.
     skillDot_->SetActive(ctx_.levelData.CanUpgradeSkillWithGems(ctx_.mergeData.PlayerGem()));
-    heroDot_->SetActive(ctx_.Game().HasUnseenHero());
+    heroDot_->SetActive(ctx_.Host().HasUnseenHero());
     SetRunning(*buttonLuckyTweener_, spin && motion);
     aotoMergeSprite_->spriteName = ctx_.loc.IsChinese() ? "hecheng_cn" : "hecheng_en";
     SetRunning(*skillIconTweener_, motion && ctx_.levelData.SkillPoint() > 0);
@@ -206,7 +206,7 @@ void NavButtons::UpdateIndicators() {
 
 void NavButtons::UpdateNavLocks() {
     // These screens are genuinely optional: the game manager's field stays null until they exist.
-    const GameManager& gm = ctx_.Game();
+    const ScreenHost& gm = ctx_.Host();
     characterLock_->SetActive(!gm.Screens().characterPanel);
     skillLock_->SetActive(!gm.Screens().skillPanel);
     gachaLock_->SetActive(!gm.Screens().luckyRollerPanel);
@@ -215,7 +215,7 @@ void NavButtons::UpdateNavLocks() {
 
 void NavButtons::UpdateCurrentPlane() {
     // The stored id is three digits; anything else shows the first character rather than nothing.
-    const std::string id = ctx_.Game().CurrentCharacterIndex();
+    const std::string id = ctx_.Host().CurrentCharacterIndex();
     int number = 0;
     const auto [end, err] = std::from_chars(id.data(), id.data() + id.size(), number);
     if (err != std::errc{} || end != id.data() + id.size() || number < 1 ||
@@ -241,15 +241,15 @@ void NavButtons::OpenScreen(IScreen* screen) {
 }
 
 void NavButtons::ButtonCharacter() {
-    OpenScreen(ctx_.Game().Screens().characterPanel.Get());
+    OpenScreen(ctx_.Host().Screens().characterPanel.Get());
 }
 
 void NavButtons::ButtonSkill() {
-    OpenScreen(ctx_.Game().Screens().skillPanel.Get());
+    OpenScreen(ctx_.Host().Screens().skillPanel.Get());
 }
 
 void NavButtons::ButtonGacha() {
-    OpenScreen(ctx_.Game().Screens().luckyRollerPanel.Get());
+    OpenScreen(ctx_.Host().Screens().luckyRollerPanel.Get());
 }
 
 void NavButtons::ButtonLeaderboard() {
@@ -272,7 +272,7 @@ void NavButtons::ButtonAutoMerge() {
 void NavButtons::ButtonSetting() {
     // Over the board, which stays up beneath it: closing comes straight back here.
     PlaySound("button");
-    ctx_.Game().SettingScreen().ShowOver();
+    ctx_.Host().SettingScreen().ShowOver();
 }
 
 }  // namespace mr
