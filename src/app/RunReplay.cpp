@@ -13,6 +13,7 @@
 #include "runner/PlayerController.h"
 #include "runner/RevivePanel.h"
 #include "runner/RunRecord.h"
+#include "runner/RunRunners.h"
 #include "screens/TutorialManager.h"
 #include "ui/UiRoot.h"
 
@@ -101,7 +102,7 @@ ReplayOutcome ReplayRun(const RunRecord& record) {
         GameManager* gm = ctx.gameManager;
         for (; nextTap < record.taps.size() && record.taps[nextTap] == frame; ++nextTap)
             if (gm)
-                if (auto* p = As<PlayerController>(gm->Run().mPlayerController)) p->Touch();
+                if (auto* p = PlayerRunner(gm->Run())) p->Touch();
         for (; nextRevive < record.revives.size() && record.revives[nextRevive] == frame; ++nextRevive)
             if (gm)
                 if (auto* revive = As<RevivePanel>(gm->Screens().revivePanel.Get())) revive->ReviveOK();
