@@ -93,14 +93,14 @@ namespace fs = std::filesystem;
 
 // Node and the browser test tools are needed for the page's renders; CI has both (unless told to
 // leave the browser out, MR_SKIP_WEB=1), elsewhere a test without them is skipped.
-#define MR_NODE_OR_SKIP()                                                                                 \
-    do {                                                                                                  \
-        const fs::path tools = fs::path(MR_SOURCE_DIR) / "web" / "node_modules" / "playwright-core";      \
-        const bool haveNode = fs::exists(tools) && std::system("command -v node >/dev/null 2>&1") == 0;   \
-        const char* skipWeb = std::getenv("MR_SKIP_WEB");                                                 \
-        const bool required = std::getenv("CI") && !(skipWeb && std::string(skipWeb) == "1");             \
-        if (!haveNode && required) FAIL() << "node or web/node_modules missing";                          \
-        if (!haveNode) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing";               \
+#define MR_NODE_OR_SKIP()                                                                               \
+    do {                                                                                                \
+        const fs::path tools = fs::path(MR_SOURCE_DIR) / "web" / "node_modules" / "playwright-core";    \
+        const bool haveNode = fs::exists(tools) && std::system("command -v node >/dev/null 2>&1") == 0; \
+        const char* skipWeb = std::getenv("MR_SKIP_WEB");                                               \
+        const bool required = std::getenv("CI") && !(skipWeb && std::string(skipWeb) == "1");           \
+        if (!haveNode && required) FAIL() << "node or web/node_modules missing";                        \
+        if (!haveNode) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing";             \
     } while (false)
 
 // The page's fingerprints of every sound of a recipes file (web/tests/sound-prints.mjs); null

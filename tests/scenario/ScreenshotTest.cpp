@@ -214,17 +214,18 @@ class ScreenWalk {
     void Walk() {
         // A platform with a title screen, so the game opens on it as a page or the desktop does
         // (once an application start: the save is the one it starts with, not a reload's).
-        testing::GameSession g({.seedValues = {{"QIM_NUMPLACE", "8"},
-                                               {"QIM_UNLOCK_PLANE_LEVEL", "6"},
-                                               {"QIM_PLAYER_COIN", "5000"},
-                                               {"QIM_GAME_LEVEL", "6"},
-                                               {"QIM_LIST_PLANES",
-                                                R"({"listPlanes":[{"level":1,"parkingIndex":0},)"
-                                                R"({"level":2,"parkingIndex":1},{"level":3,"parkingIndex":2}],)"
-                                                R"("listBoxes":[]})"}},
-                                .warmup = 0,
-                                .draw = true,
-                                .platform = [](PlatformServices& p) { p.capabilities.titleScreen = true; }});
+        testing::GameSession g(
+            {.seedValues = {{"QIM_NUMPLACE", "8"},
+                            {"QIM_UNLOCK_PLANE_LEVEL", "6"},
+                            {"QIM_PLAYER_COIN", "5000"},
+                            {"QIM_GAME_LEVEL", "6"},
+                            {"QIM_LIST_PLANES",
+                             R"({"listPlanes":[{"level":1,"parkingIndex":0},)"
+                             R"({"level":2,"parkingIndex":1},{"level":3,"parkingIndex":2}],)"
+                             R"("listBoxes":[]})"}},
+             .warmup = 0,
+             .draw = true,
+             .platform = [](PlatformServices& p) { p.capabilities.titleScreen = true; }});
         g.Do("window " + std::to_string(window_.w) + " " + std::to_string(window_.h));
         g.Do("wait 1.5");
         // The title first, and its play button onto the board.

@@ -76,8 +76,9 @@ var MRAudio = (function () {
   }
 
   // ---- the recipes -------------------------------------------------------------------------
-  // Every effect, the drum kit and each world's tune are data, assets/sound/recipes.json, which the
-  // build puts before this script as MRSoundRecipes; the desktop synthesiser plays the same file.
+  // Every effect, the drum kit, the music's instruments and each world's tune are data,
+  // assets/sound/recipes.json, which the build puts before this script as MRSoundRecipes; the
+  // desktop synthesiser plays the same file.
   var RECIPES = MRSoundRecipes;
   var TUNES = RECIPES.tunes, KIT = RECIPES.drumKit;
 

@@ -139,7 +139,8 @@ struct Instrument {
 
     bool Plays(const json& tune) const {
         if (!when.empty() && !Truthy(tune, when)) return false;
-        return std::none_of(unless.begin(), unless.end(), [&](const std::string& f) { return Truthy(tune, f); });
+        return std::none_of(unless.begin(), unless.end(),
+                            [&](const std::string& f) { return Truthy(tune, f); });
     }
 };
 
@@ -284,10 +285,11 @@ struct Synth::Impl {
             const std::string wave = ins.waveOf.empty() ? ins.wave : t.fields.value(ins.waveOf, "sine");
             const auto byWave = ins.volByWave.find(wave);
             const double vol = byWave != ins.volByWave.end() ? byWave->second : ins.vol;
-            const double dur = ins.byHeld ? std::max(ins.minDur, Held(line, li) * stepDur * ins.held) : ins.dur;
-            const double filter =
-                !ins.filterOf.empty() && Truthy(t.fields, ins.filterOf) ? Num(t.fields, ins.filterOf.c_str())
-                                                                        : ins.filter;
+            const double dur =
+                ins.byHeld ? std::max(ins.minDur, Held(line, li) * stepDur * ins.held) : ins.dur;
+            const double filter = !ins.filterOf.empty() && Truthy(t.fields, ins.filterOf)
+                                      ? Num(t.fields, ins.filterOf.c_str())
+                                      : ins.filter;
             json o = json::object();
             if (filter != 0) o["filter"] = filter;
             if (ins.filterTo != 0) o["filterTo"] = ins.filterTo;
