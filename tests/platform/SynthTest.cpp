@@ -89,26 +89,28 @@ TEST(SynthTest, TheRecipesHoldEverySoundTheGamePlaysAndNoOther) {
     }
 }
 
-// The page's synthesiser renders every recipe in Chromium (web/tests/sound-prints.mjs) and this one
-// natively: each pair must be alike, and each desktop sound nearer its own page twin than any other
-// page sound, so the two stay one synthesiser. Alike: loudness over time and audible length within
-// a sound distance of 1.2, and the zero-crossing pitch within a factor of 1.5 (noise through the
-// two engines' filters crosses zero a little differently; tones agree within a few per cent).
-TEST(SynthTest, ThePageAndTheDesktopSoundEveryRecipeAlike) {
-    namespace fs = std::filesystem;
-    const fs::path tools = fs::path(MR_SOURCE_DIR) / "web" / "node_modules" / "playwright-core";
-    const bool haveNode = fs::exists(tools) && std::system("command -v node >/dev/null 2>&1") == 0;
-    // CI has both, unless it was told to leave the browser out.
-    const char* skipWeb = std::getenv("MR_SKIP_WEB");
-    const bool required = std::getenv("CI") && !(skipWeb && std::string(skipWeb) == "1");
-    if (!haveNode && required) FAIL() << "node or web/node_modules missing";
-    if (!haveNode) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing";
+namespace fs = std::filesystem;
+
+// Node and the browser test tools are needed for the page's renders; CI has both (unless told to
+// leave the browser out, MR_SKIP_WEB=1), elsewhere a test without them is skipped.
+#define MR_NODE_OR_SKIP()                                                                               \
+    do {                                                                                                \
+        const fs::path tools = fs::path(MR_SOURCE_DIR) / "web" / "node_modules" / "playwright-core";    \
+        const bool haveNode = fs::exists(tools) && std::system("command -v node >/dev/null 2>&1") == 0; \
+        const char* skipWeb = std::getenv("MR_SKIP_WEB");                                               \
+        const bool required = std::getenv("CI") && !(skipWeb && std::string(skipWeb) == "1");           \
+        if (!haveNode && required) FAIL() << "node or web/node_modules missing";                        \
+        if (!haveNode) GTEST_SKIP() << "node or web/node_modules (npm ci in web/) missing";             \
+    } while (false)
+
+// The page's fingerprints of every sound of a recipes file (web/tests/sound-prints.mjs); null
+// when the page could not render them.
+nlohmann::json PagePrints(const fs::path& recipes) {
     const fs::path out =
         fs::temp_directory_path() / ("mr-sound-prints-" + std::to_string(::getpid()) + ".json");
-    const std::string command =
-        "node '" + (fs::path(MR_SOURCE_DIR) / "web" / "tests" / "sound-prints.mjs").string() + "' '" +
-        (fs::path(MR_SOURCE_DIR) / "assets" / "sound" / "recipes.json").string() + "' '" + out.string() +
-        "' 2>&1";
+    const std::string command = "node '" +
+                                (fs::path(MR_SOURCE_DIR) / "web" / "tests" / "sound-prints.mjs").string() +
+                                "' '" + recipes.string() + "' '" + out.string() + "' 2>&1";
     std::string output;
     int status = -1;
     if (FILE* p = popen(command.c_str(), "r")) {
@@ -116,10 +118,32 @@ TEST(SynthTest, ThePageAndTheDesktopSoundEveryRecipeAlike) {
         while (fgets(buf, sizeof buf, p)) output += buf;
         status = pclose(p);
     }
-    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(status, 0) << output;
+    if (status != 0) return nullptr;
     std::ifstream in(out);
-    const auto page = nlohmann::json::parse(in);
+    auto prints = nlohmann::json::parse(in);
     fs::remove(out);
+    return prints;
+}
+
+SoundPrint PrintOf(const nlohmann::json& p) {
+    SoundPrint s;
+    s.envelope = p["envelope"].get<std::vector<double>>();
+    s.peak = p["peak"];
+    s.audible = p["audible"];
+    s.pitch = p["pitch"];
+    return s;
+}
+
+// The page's synthesiser renders every recipe in Chromium (web/tests/sound-prints.mjs) and this one
+// natively: each pair must be alike, and each desktop sound nearer its own page twin than any other
+// page sound, so the two stay one synthesiser. Alike: loudness over time and audible length within
+// a sound distance of 1.2, and the zero-crossing pitch within a factor of 1.5 (noise through the
+// two engines' filters crosses zero a little differently; tones agree within a few per cent).
+TEST(SynthTest, ThePageAndTheDesktopSoundEveryRecipeAlike) {
+    MR_NODE_OR_SKIP();
+    const auto page = PagePrints(fs::path(MR_SOURCE_DIR) / "assets" / "sound" / "recipes.json");
+    ASSERT_FALSE(page.is_null());
 
     Synth synth(SoundRecipesJson(), RATE);
     std::vector<std::string> names = synth.EffectNames();
@@ -128,12 +152,7 @@ TEST(SynthTest, ThePageAndTheDesktopSoundEveryRecipeAlike) {
     std::map<std::string, SoundPrint> pagePrints, ours;
     for (const auto& n : names) {
         ASSERT_TRUE(page.contains(n)) << n << " rendered by the page";
-        SoundPrint p;
-        p.envelope = page[n]["envelope"].get<std::vector<double>>();
-        p.peak = page[n]["peak"];
-        p.audible = page[n]["audible"];
-        p.pitch = page[n]["pitch"];
-        pagePrints[n] = p;
+        pagePrints[n] = PrintOf(page[n]);
         const bool effect = synth.HasEffect(n);
         ours[n] = Fingerprint(synth.RenderAlone(n, effect ? 3 : 4), RATE);
     }
@@ -150,6 +169,36 @@ TEST(SynthTest, ThePageAndTheDesktopSoundEveryRecipeAlike) {
             if (m == n || synth.HasEffect(m) != synth.HasEffect(n)) continue;
             EXPECT_LT(own, SoundDistance(a, pagePrints[m])) << n << " sounds more like the page's " << m;
         }
+    }
+}
+
+// The sequencer's instruments are the recipes' own on both sides: every instrument an octave up,
+// and each tune rises in the page's renders and the desktop's alike.
+TEST(SynthTest, BothSynthesisersPlayTheTunesWithTheInstrumentsOfTheRecipes) {
+    MR_NODE_OR_SKIP();
+    auto higher = nlohmann::json::parse(SoundRecipesJson());
+    ASSERT_TRUE(higher.contains("instruments"));
+    for (auto& ins : higher["instruments"]) ins["transpose"] = ins.value("transpose", 0.0) + 12;
+    const fs::path file =
+        fs::temp_directory_path() / ("mr-recipes-higher-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << higher.dump();
+    const auto pageHigher = PagePrints(file);
+    fs::remove(file);
+    const auto page = PagePrints(fs::path(MR_SOURCE_DIR) / "assets" / "sound" / "recipes.json");
+    ASSERT_FALSE(page.is_null() || pageHigher.is_null());
+    Synth synth(SoundRecipesJson(), RATE), synthHigher(higher.dump(), RATE);
+    for (const auto& t : synth.TuneNames()) {
+        const std::string clip = t == "default" ? "background" : "background_" + t;
+        const SoundPrint ours = Fingerprint(synth.RenderAlone(clip, 4), RATE);
+        const SoundPrint oursHigher = Fingerprint(synthHigher.RenderAlone(clip, 4), RATE);
+        const SoundPrint theirs = PrintOf(page[clip]), theirsHigher = PrintOf(pageHigher[clip]);
+        EXPECT_GT(oursHigher.pitch / ours.pitch, 1.3) << clip << " rises on the desktop";
+        EXPECT_GT(theirsHigher.pitch / theirs.pitch, 1.3) << clip << " rises on the page";
+        EXPECT_LT(std::fabs(std::log(oursHigher.pitch / theirsHigher.pitch)), std::log(1.5))
+            << clip << ": pitch " << oursHigher.pitch << " here, " << theirsHigher.pitch << " on the page";
+        if (std::getenv("MR_SOUND_READINGS"))
+            std::printf("%-22s desktop x%.2f  page x%.2f\n", clip.c_str(), oursHigher.pitch / ours.pitch,
+                        theirsHigher.pitch / theirs.pitch);
     }
 }
 
@@ -194,12 +243,18 @@ TEST(SynthTest, MusicFadesInFollowsItsVolumeChangesTuneAndFadesOutWhenStopped) {
 }
 
 TEST(SynthTest, MalformedRecipesAreRefused) {
-    for (const char* text : {"", "{}", R"({"effects": {}, "drumKit": {}})",
-                             R"({"effects": {}, "drumKit": {}, "tunes": {"Snow": {"bpm": 90}}})",
-                             R"({"effects": {}, "drumKit": {}, "tunes": {}})"})
+    const std::string tune = R"("tunes": {"default": {"scale": [0], "mel": "0", "bas": "0", "drums": {}}})";
+    for (const std::string& text :
+         {std::string(), std::string("{}"), std::string(R"({"effects": {}, "drumKit": {}})"),
+          std::string(R"({"effects": {}, "drumKit": {}, "tunes": {"Snow": {"bpm": 90}}})"),
+          std::string(R"({"effects": {}, "drumKit": {}, "tunes": {}})"),
+          R"({"effects": {}, "drumKit": {}, )" + tune + "}",
+          R"({"effects": {}, "drumKit": {}, "instruments": [], )" + tune + "}",
+          R"({"effects": {}, "drumKit": {}, "instruments": [{"name": "lead", "vol": 0.1}], )" + tune + "}"})
         EXPECT_ANY_THROW(Synth(text, RATE)) << text;
     Synth odd(R"({"effects": {"x": [{"kind": "chord"}]}, "drumKit": {},
-                  "tunes": {"default": {"scale": [0], "mel": "0", "bas": "0", "drums": {}}}})",
+                  "instruments": [{"line": "mel", "wave": "sine", "vol": 0.2, "dur": 0.2}], )" +
+                  tune + "}",
               RATE);
     EXPECT_ANY_THROW(odd.PlayEffect("x", 1)) << "a voice of no known kind";
 }

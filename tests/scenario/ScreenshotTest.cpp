@@ -23,6 +23,7 @@
 
 #include "game/ScoreManager.h"
 #include "platform/cairo/CairoRenderer.h"
+#include "runner/GamePanel.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
@@ -211,16 +212,30 @@ class ScreenWalk {
     }
 
     void Walk() {
-        testing::GameSession g({.warmup = 0, .draw = true});
-        for (const char* line :
-             {"set QIM_NUMPLACE 8", "set QIM_UNLOCK_PLANE_LEVEL 6", "set QIM_PLAYER_COIN 5000",
-              "set QIM_GAME_LEVEL 6",
-              R"(set QIM_LIST_PLANES {"listPlanes":[{"level":1,"parkingIndex":0},)"
-              R"({"level":2,"parkingIndex":1},{"level":3,"parkingIndex":2}],"listBoxes":[]})",
-              "reload"})
-            g.Do(line);
+        // A platform with a title screen, so the game opens on it as a page or the desktop does
+        // (once an application start: the save is the one it starts with, not a reload's).
+        testing::GameSession g(
+            {.seedValues = {{"QIM_NUMPLACE", "8"},
+                            {"QIM_UNLOCK_PLANE_LEVEL", "6"},
+                            {"QIM_PLAYER_COIN", "5000"},
+                            {"QIM_GAME_LEVEL", "6"},
+                            {"QIM_LIST_PLANES",
+                             R"({"listPlanes":[{"level":1,"parkingIndex":0},)"
+                             R"({"level":2,"parkingIndex":1},{"level":3,"parkingIndex":2}],)"
+                             R"("listBoxes":[]})"}},
+             .warmup = 0,
+             .draw = true,
+             .platform = [](PlatformServices& p) { p.capabilities.titleScreen = true; }});
         g.Do("window " + std::to_string(window_.w) + " " + std::to_string(window_.h));
         g.Do("wait 1.5");
+        // The title first, and its play button onto the board.
+        EXPECT_TRUE(g.DialogOpen("StartPanel")) << "the game opened on its title";
+        Capture(g, "StartPanel");
+        visited.push_back("StartPanel");
+        g.Do("tap ButtonCharacter");
+        for (int i = 0; i < 20 && !g.DialogOpen("MergePanel"); ++i) g.Do("wait 0.25");
+        g.Do("wait 0.6");
+        EXPECT_FALSE(g.DialogOpen("StartPanel"));
         Capture(g, "board");
         // The screens the board's buttons open (each hides the board as it opens), through their
         // buttons; every other screen and dialog over the board, shown as the game shows it.
@@ -240,7 +255,8 @@ class ScreenWalk {
         ASSERT_NE(board, nullptr);
         for (ui::Panel* p : AllPanels(g.app->GetEngine().Root())) {
             const std::string name = p->name;
-            if (p == board || std::find(inRun.begin(), inRun.end(), name) != inRun.end() || p->IsShown())
+            if (p == board || std::find(inRun.begin(), inRun.end(), name) != inRun.end() || p->IsShown() ||
+                std::find(visited.begin(), visited.end(), name) != visited.end())
                 continue;
             const auto button = std::find_if(std::begin(byButton), std::end(byButton),
                                              [&](const ByButton& b) { return name == b.panel; });
@@ -287,9 +303,7 @@ class ScreenWalk {
             g.Do("wait 0.6");
         }
         // Back on the board, an Endless run paused at once (a runner left alone soon falls).
-        g.Do("tap ButtonGetRewardToReplay");
-        for (int i = 0; i < 20 && !g.DialogOpen("MergePanel"); ++i) g.Do("wait 0.5");
-        g.Do("wait 1");
+        BackOnTheBoard(g);
         g.Do("tap ButtonPlayEndless");
         g.UntilRunnersGo();
         g.Do("tap BtnPause");
@@ -300,9 +314,61 @@ class ScreenWalk {
         g.Do("tap BtnUnPause");
         g.Do("wait 0.5");
         UntilTheEndCard(g, "endless-");
+        ClaimTheReward(g, "endless-");
         EXPECT_TRUE(std::find(names.begin(), names.end(),
                               std::string(window_.name) + "-endless-RevivePanel") != names.end())
             << "the revive offer came up";
+        // A Battle: its opponent search, the found opponent's 3-2-1 and the race with both rows, then
+        // its end card lost (the runner left alone) and, in a second one, won.
+        auto* hud = ui::As<GamePanel>(g.app->GetEngine().FindByName("GamePanel"));
+        ASSERT_NE(hud, nullptr);
+        for (const bool win : {false, true}) {
+            BackOnTheBoard(g);
+            g.Do("tap ButtonPlayBattle");
+            if (!win) {
+                g.Do("wait 0.8");
+                EXPECT_TRUE(hud->isConnect) << "searching";
+                Capture(g, "battle-search");
+                // The opponent found, the count's first number.
+                for (int i = 0; i < 600 && hud->Shown().conntectTip.text != "3"; ++i) g.Do("wait 0.0166667");
+                g.Do("wait 0.2");
+                EXPECT_EQ(hud->Shown().conntectTip.text, "3");
+                Capture(g, "battle-count");
+            }
+            for (int i = 0; i < 600 && hud->Connecting(); ++i) g.Do("wait 0.0166667");
+            EXPECT_EQ(g.Dump()["state"], "Playing");
+            if (!win) {
+                g.Do("wait 0.5");
+                EXPECT_TRUE(hud->Shown().battleScoreObj.visible) << "both rows";
+                Capture(g, "battle-run");
+                EXPECT_EQ(UntilTheEndCard(g, "battle-lost-"), "EndPanel");
+                ClaimTheReward(g, "battle-lost-");
+            } else {
+                g.Ctx().gameManager->GameSuccess(true);
+                EXPECT_EQ(UntilTheEndCard(g, "battle-won-"), "EndPanel");
+                EXPECT_TRUE(ClaimTheReward(g, "battle-won-")) << "a won Battle pays a box";
+            }
+        }
+        EXPECT_NE(std::find(names.begin(), names.end(), std::string(window_.name) + "-battle-won-EndPanel"),
+                  names.end());
+    }
+
+    // A reward a run earned comes up over its end card a moment after it: shown, then claimed.
+    bool ClaimTheReward(testing::GameSession& g, const std::string& prefix) {
+        g.Do("wait 1.6");
+        if (!g.DialogOpen("NewReward")) return false;
+        g.Do("wait 0.6");  // past its opening
+        Capture(g, prefix + "NewReward");
+        g.Do("tap ButtonClose");
+        g.Do("wait 0.5");
+        return true;
+    }
+
+    // From a run's end card back to the board.
+    void BackOnTheBoard(testing::GameSession& g) {
+        g.Do("tap ButtonGetRewardToReplay");
+        for (int i = 0; i < 20 && !g.DialogOpen("MergePanel"); ++i) g.Do("wait 0.5");
+        g.Do("wait 1");
     }
 
     // Lets a run go on alone, capturing each screen or dialog it brings up on the way, up to its

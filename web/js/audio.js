@@ -76,8 +76,9 @@ var MRAudio = (function () {
   }
 
   // ---- the recipes -------------------------------------------------------------------------
-  // Every effect, the drum kit and each world's tune are data, assets/sound/recipes.json, which the
-  // build puts before this script as MRSoundRecipes; the desktop synthesiser plays the same file.
+  // Every effect, the drum kit, the music's instruments and each world's tune are data,
+  // assets/sound/recipes.json, which the build puts before this script as MRSoundRecipes; the
+  // desktop synthesiser plays the same file.
   var RECIPES = MRSoundRecipes;
   var TUNES = RECIPES.tunes, KIT = RECIPES.drumKit;
 
@@ -123,19 +124,36 @@ var MRAudio = (function () {
     return n;
   }
 
+  // The instruments (recipes.json) say which of them play a tune and how each sounds a note of
+  // its line; a tune's flags pick them (a plucked or marimba melody in place of the lead).
+  var INSTRUMENTS = RECIPES.instruments;
+
+  function plays(tune, ins) {
+    if (ins.when && !tune[ins.when]) return false;
+    var no = ins.unless || [];
+    for (var k = 0; k < no.length; k++) if (tune[no[k]]) return false;
+    return true;
+  }
+
+  // One note of an instrument: the scale note n, held for `steps` steps of stepDur seconds.
+  function sound(d, t, tune, ins, n, steps, stepDur) {
+    var wave = ins.waveOf ? tune[ins.waveOf] : ins.wave;
+    var vol = ins.volByWave && Object.prototype.hasOwnProperty.call(ins.volByWave, wave) ? ins.volByWave[wave] : ins.vol;
+    var dur = ins.held !== undefined ? Math.max(ins.minDur || 0, steps * stepDur * ins.held) : ins.dur;
+    var filter = ins.filterOf && tune[ins.filterOf] ? tune[ins.filterOf] : ins.filter, o = {};
+    if (filter) o.filter = filter;
+    if (ins.filterTo) o.filterTo = ins.filterTo;
+    if (ins.attack !== undefined) o.attack = ins.attack;
+    tone(d, t, midi(n + (ins.transpose || 0)), dur, wave, vol, o);
+  }
+
   function playStep(tune, i, t, stepDur) {
     var d = music.gain;
-    var mc = tune.mel[i % tune.mel.length], bc = tune.bas[i % tune.bas.length];
-    var m = degree(tune, mc);
-    if (m !== null) {
-      var len = held(tune.mel, i % tune.mel.length) * stepDur;
-      if (tune.pluck) tone(d, t, midi(m), Math.max(0.3, len), "triangle", 0.22, { filter: 3000, filterTo: 600 });
-      else if (tune.marimba) tone(d, t, midi(m), 0.25, "sine", 0.3);
-      else tone(d, t, midi(m), len * 0.95, tune.lead, tune.lead === "sine" ? 0.25 : 0.09, { filter: tune.filter || 5000, attack: 0.01 });
-      if (tune.bell) tone(d, t, midi(m + 12), 0.4, "sine", 0.05);
+    for (var k = 0; k < INSTRUMENTS.length; k++) {
+      var ins = INSTRUMENTS[k], line = tune[ins.line], at = i % line.length;
+      var n = degree(tune, line[at]);
+      if (n !== null && plays(tune, ins)) sound(d, t, tune, ins, n, held(line, at), stepDur);
     }
-    var b = degree(tune, bc);
-    if (b !== null) tone(d, t, midi(b - 24), held(tune.bas, i % tune.bas.length) * stepDur * 0.9, tune.bass, 0.16, { filter: 900, attack: 0.01 });
     var dr = tune.drums, di = i % 16;
     for (var drum in KIT) if (dr[drum] && dr[drum][di] === "x") voice(d, t, KIT[drum], 1);
   }

@@ -107,11 +107,41 @@ struct Tune {
     double bpm = 110;
     int root = 60;
     std::vector<int> scale;
-    Wave lead = Wave::Square, bass = Wave::Triangle;
-    bool leadIsSine = false, bell = false, pluck = false, marimba = false;
-    double filter = 0;
     std::string mel, bas;
     std::map<std::string, std::string> drums;
+    json fields;  // as written, for the instruments' rules to read its flags, waves and filter
+};
+
+// A tune field the page's sequencer takes as set: present and neither false, 0, "" nor null.
+bool Truthy(const json& o, const std::string& key) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null()) return false;
+    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_number()) return it->get<double>() != 0;
+    if (it->is_string()) return !it->get<std::string>().empty();
+    return true;
+}
+
+// How one instrument of the sequencer sounds a note of its line (recipes.json "instruments").
+struct Instrument {
+    bool bassLine = false;  // plays the tune's bas line, else its mel line
+    std::string when;       // the tune flag it needs (none: always)
+    std::vector<std::string> unless;
+    std::string wave, waveOf;  // a fixed wave, or the tune field naming it
+    double vol = 0;
+    std::map<std::string, double> volByWave;
+    bool byHeld = false;  // its length: held x the note with its holds (at least minDur), else dur
+    double held = 1, minDur = 0, dur = 0;
+    double transpose = 0;
+    double filter = 0, filterTo = 0;
+    std::string filterOf;
+    std::optional<double> attack;
+
+    bool Plays(const json& tune) const {
+        if (!when.empty() && !Truthy(tune, when)) return false;
+        return std::none_of(unless.begin(), unless.end(),
+                            [&](const std::string& f) { return Truthy(tune, f); });
+    }
 };
 
 struct MusicBus {
@@ -127,6 +157,7 @@ struct MusicBus {
 struct Synth::Impl {
     json recipes;
     std::map<std::string, Tune> tunes;
+    std::vector<Instrument> instruments;
     std::vector<float> noiseTable;
     uint32_t seed;
     std::vector<Voice> voices;
@@ -246,23 +277,25 @@ struct Synth::Impl {
 
     // One eighth note of a tune, as the page's sequencer plays it.
     void PlayStep(double rate, int bus, const Tune& t, int64_t i, double at, double stepDur) {
-        static const json NONE = json::object();
-        const size_t mi = static_cast<size_t>(i) % t.mel.size(), bi = static_cast<size_t>(i) % t.bas.size();
-        if (auto m = Degree(t, t.mel[mi])) {
-            const double len = Held(t.mel, mi) * stepDur;
-            if (t.pluck)
-                AddTone(rate, bus, at, Midi(*m), std::max(0.3, len), Wave::Triangle, 0.22,
-                        json{{"filter", 3000}, {"filterTo", 600}});
-            else if (t.marimba)
-                AddTone(rate, bus, at, Midi(*m), 0.25, Wave::Sine, 0.3, NONE);
-            else
-                AddTone(rate, bus, at, Midi(*m), len * 0.95, t.lead, t.leadIsSine ? 0.25 : 0.09,
-                        json{{"filter", t.filter > 0 ? t.filter : 5000}, {"attack", 0.01}});
-            if (t.bell) AddTone(rate, bus, at, Midi(*m + 12), 0.4, Wave::Sine, 0.05, NONE);
+        for (const Instrument& ins : instruments) {
+            const std::string& line = ins.bassLine ? t.bas : t.mel;
+            const size_t li = static_cast<size_t>(i) % line.size();
+            const auto n = Degree(t, line[li]);
+            if (!n || !ins.Plays(t.fields)) continue;
+            const std::string wave = ins.waveOf.empty() ? ins.wave : t.fields.value(ins.waveOf, "sine");
+            const auto byWave = ins.volByWave.find(wave);
+            const double vol = byWave != ins.volByWave.end() ? byWave->second : ins.vol;
+            const double dur =
+                ins.byHeld ? std::max(ins.minDur, Held(line, li) * stepDur * ins.held) : ins.dur;
+            const double filter = !ins.filterOf.empty() && Truthy(t.fields, ins.filterOf)
+                                      ? Num(t.fields, ins.filterOf.c_str())
+                                      : ins.filter;
+            json o = json::object();
+            if (filter != 0) o["filter"] = filter;
+            if (ins.filterTo != 0) o["filterTo"] = ins.filterTo;
+            if (ins.attack) o["attack"] = *ins.attack;
+            AddTone(rate, bus, at, Midi(*n + ins.transpose), dur, WaveOf(wave), vol, o);
         }
-        if (auto b = Degree(t, t.bas[bi]))
-            AddTone(rate, bus, at, Midi(*b - 24), Held(t.bas, bi) * stepDur * 0.9, t.bass, 0.16,
-                    json{{"filter", 900}, {"attack", 0.01}});
         const size_t di = static_cast<size_t>(i % 16);
         for (const auto& [drum, line] : t.drums) {
             if (di >= line.size() || line[di] != 'x') continue;
@@ -300,14 +333,7 @@ Synth::Synth(std::string_view recipesJson, int sampleRate, uint32_t seed)
         tune.bpm = Num(t, "bpm", 110);
         tune.root = static_cast<int>(Num(t, "root", 60));
         tune.scale = t.at("scale").get<std::vector<int>>();
-        const std::string lead = t.value("lead", "square");
-        tune.lead = WaveOf(lead);
-        tune.leadIsSine = lead == "sine";
-        tune.bass = WaveOf(t.value("bass", "triangle"));
-        tune.bell = t.value("bell", false);
-        tune.pluck = t.value("pluck", false);
-        tune.marimba = t.value("marimba", false);
-        tune.filter = Num(t, "filter");
+        tune.fields = t;
         tune.mel = t.at("mel").get<std::string>();
         tune.bas = t.at("bas").get<std::string>();
         for (auto& [drum, line] : t.at("drums").items()) tune.drums[drum] = line.get<std::string>();
@@ -316,6 +342,31 @@ Synth::Synth(std::string_view recipesJson, int sampleRate, uint32_t seed)
         impl_->tunes[name] = std::move(tune);
     }
     if (!impl_->tunes.count("default")) throw std::runtime_error("sound recipes need a default tune");
+    if (!r.contains("instruments") || !r["instruments"].is_array() || r["instruments"].empty())
+        throw std::runtime_error("sound recipes need the sequencer's instruments");
+    for (const json& i : r["instruments"]) {
+        Instrument ins;
+        const std::string line = i.value("line", "");
+        if (line != "mel" && line != "bas")
+            throw std::runtime_error("sound recipe instrument '" + i.value("name", "") + "' plays no line");
+        ins.bassLine = line == "bas";
+        ins.when = i.value("when", "");
+        if (i.contains("unless")) ins.unless = i["unless"].get<std::vector<std::string>>();
+        ins.wave = i.value("wave", "sine");
+        ins.waveOf = i.value("waveOf", "");
+        ins.vol = Num(i, "vol");
+        if (i.contains("volByWave")) ins.volByWave = i["volByWave"].get<std::map<std::string, double>>();
+        ins.byHeld = i.contains("held");
+        ins.held = Num(i, "held", 1);
+        ins.minDur = Num(i, "minDur");
+        ins.dur = Num(i, "dur");
+        ins.transpose = Num(i, "transpose");
+        ins.filter = Num(i, "filter");
+        ins.filterTo = Num(i, "filterTo");
+        ins.filterOf = i.value("filterOf", "");
+        if (i.contains("attack")) ins.attack = Num(i, "attack");
+        impl_->instruments.push_back(std::move(ins));
+    }
     impl_->noiseTable.resize(static_cast<size_t>(sampleRate));
     for (auto& s : impl_->noiseTable) s = static_cast<float>(impl_->Rand() * 2 - 1);
 }
