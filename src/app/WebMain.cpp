@@ -169,6 +169,14 @@ EMSCRIPTEN_KEEPALIVE int mr_web_offer_save(WebGame* g, const char* text) {
     return 1;
 }
 
+// Whether the ranks screen is up: the page fetches the world board anew each time it opens (the
+// screen is made again with every scene, and learns the board only from the page).
+EMSCRIPTEN_KEEPALIVE int mr_web_ranks_shown(WebGame* g) {
+    if (!g || !g->app) return 0;
+    auto* panel = mr::As<mr::LeaderboardPanel>(g->app->GetEngine().FindByName("LeaderboardPanel"));
+    return panel && panel->IsShown() ? 1 : 0;
+}
+
 // The service's Endless board (GET /v1/leaderboards/endless?around=...) for the leaderboard screen.
 // Whatever the JSON holds, only names, ranks and scores reach the screen, as plain text.
 EMSCRIPTEN_KEEPALIVE int mr_web_world_board(WebGame* g, const char* text) {

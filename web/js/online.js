@@ -1,6 +1,7 @@
 // The page as a client of the game's own service (mergeroll-server) on the page's own origin.
 // The game stays the same offline game when no service answers /healthz: then nothing is sent and
-// nothing is kept. When one answers, every finished run the game recorded is queued on the device
+// nothing is kept. The page asks /healthz only when its files came with the server's word
+// (X-Mergeroll-Service, read by web/shell.html) or this device has met the service before. When one answers, every finished run the game recorded is queued on the device
 // (localStorage, so a reload keeps it) and submitted in the background with the same rules as the
 // headless driver's client (src/app/OnlineClient.cpp): one request at a time, back-off from 1 s
 // doubling to a minute or the server's Retry-After, a 409 counting as delivered, a 401 making a new
@@ -154,9 +155,15 @@ var MROnline = (function () {
     });
   }
 
-  // Takes what the game finished since the last look: called on a timer, never from a frame.
+  var ranksShown = false;
+
+  // Takes what the game finished since the last look, and fetches the board as the ranks screen
+  // opens: called on a timer, never from a frame.
   function collect() {
     if (!game) return;
+    var shown = Module["_mr_web_ranks_shown"](game) !== 0;
+    if (online && shown && !ranksShown) refreshBoard();
+    ranksShown = shown;
     var runs;
     try {
       runs = JSON.parse(UTF8ToString(Module["_mr_web_take_runs"](game)));
@@ -185,6 +192,9 @@ var MROnline = (function () {
     player = load(PLAYER_KEY);
     if (player && (typeof player.token !== "string" || typeof player.id !== "string")) player = null;
     setInterval(collect, 1000);
+    // A page from a plain file host (no word from the game's server on its files) is the offline
+    // game: it asks for nothing more.
+    if (window.MRServiceHint !== "v1" && !player) return;
     var probe = function (wait) {
       request("GET", "/healthz").then(function (r) {
         if (r.status === 200 && r.json && r.json.ok === true) {

@@ -109,9 +109,6 @@ export async function openGame(browser, url, options = {}) {
   const errors = [];
   const warnings = [];
   page.on("console", (m) => {
-    // A page with no service behind it has its one probe of /healthz answered 404, which the
-    // browser reports on its own: the page itself takes it as "offline".
-    if (m.type() === "error" && /\/healthz$/.test(m.location()?.url || "")) return;
     if (m.type() === "error") errors.push(m.text());
     if (m.type() === "warning") warnings.push(m.text());
   });
