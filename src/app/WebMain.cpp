@@ -165,6 +165,9 @@ EMSCRIPTEN_KEEPALIVE int mr_web_offer_save(WebGame* g, const char* text) {
     if (!g || !g->app || !text) return 0;
     auto* dialog = mr::As<mr::SaveTransferDialog>(g->app->GetEngine().FindByName("SaveTransferDialog"));
     if (!dialog) return 0;
+    // The dialog belongs to the settings: they come up with it when they are not up already.
+    if (auto* settings = mr::As<mr::ui::Panel>(g->app->GetEngine().FindByName("SettingPanel")); settings && !settings->IsShown())
+        settings->Show();
     dialog->Offer(text);
     return 1;
 }

@@ -74,11 +74,10 @@ async function player(values) {
   return game;
 }
 
-// A run is recorded (and so sent) only once the scene's fade-in is over: the board's rank button
-// shows then.
+// A run is recorded (and so sent) only once the scene's fade-in is over.
 async function untilRecorded(page) {
-  await waitForWidget(page, "ButtonLeaderboard");
   await waitForWidget(page, "ButtonPlayEndless");
+  await page.waitForFunction(() => window.mergeroll.dump().fadeUnderWay === false, null, { timeout: 30000 });
 }
 
 // An Endless run left to roll off the field, then back to the board; resolves to its score once the
@@ -170,10 +169,15 @@ test("a save put in the cloud comes back whole on a fresh profile through its tr
     assert.match(code, /^[QWRTYPSDFGHJKLZXVCBNM23456789]{8}$/);
     const sent = JSON.parse(await from.page.evaluate(() => localStorage.getItem("mergeroll.prefs")));
 
+    // From the settings, where the player asks for it.
+    await waitForWidget(to.page, "ButtonSetting");
+    await tapWidget(to.page, "ButtonSetting");
+    await waitForDialog(to.page, "SettingPanel");
     // Typed as a player might: lower case, with a space.
     const typed = code.slice(0, 4).toLowerCase() + " " + code.slice(4);
     assert.equal(await to.page.evaluate((c) => window.mergeroll.online.restoreFromCode(c), typed), true);
-    await waitForDialog(to.page, "SaveTransferDialog");
+    await to.page.waitForFunction(() => window.mergeroll.dump().saveDialog, null, { timeout: 30000 });
+    assert.equal((await dump(to.page)).saveDialog.mode, "confirm", JSON.stringify((await dump(to.page)).saveDialog));
     await waitForWidget(to.page, "ButtonConfirmLoad");
     await nextFrames(to.page, 20); // the dialog pops in
     const loads = (await dump(to.page)).sceneLoads;
