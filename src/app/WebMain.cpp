@@ -10,8 +10,8 @@
 
 #include "app/FrameLoop.h"
 #include "app/GameApp.h"
-#include "gfx/Art.h"
 #include "data/SaveTransfer.h"
+#include "gfx/Art.h"
 #include "platform/web/WebBackend.h"
 #include "runner/RunRecord.h"
 #include "screens/LeaderboardPanel.h"
@@ -31,7 +31,7 @@ struct WebGame {
     std::unique_ptr<mr::FrameLoop> loop;
     std::string dumpText;
     std::string onlineText;  // the last text handed to web/js/online.js
-    mr::gfx::Canvas art;  // one picture drawn on its own (the contact-sheet hook)
+    mr::gfx::Canvas art;     // one picture drawn on its own (the contact-sheet hook)
 };
 
 EM_JS(void, mr_js_attach, (void* game), { MRPage.attach(game); });
@@ -166,7 +166,8 @@ EMSCRIPTEN_KEEPALIVE int mr_web_offer_save(WebGame* g, const char* text) {
     auto* dialog = mr::As<mr::SaveTransferDialog>(g->app->GetEngine().FindByName("SaveTransferDialog"));
     if (!dialog) return 0;
     // The dialog belongs to the settings: they come up with it when they are not up already.
-    if (auto* settings = mr::As<mr::ui::Panel>(g->app->GetEngine().FindByName("SettingPanel")); settings && !settings->IsShown())
+    if (auto* settings = mr::As<mr::ui::Panel>(g->app->GetEngine().FindByName("SettingPanel"));
+        settings && !settings->IsShown())
         settings->Show();
     dialog->Offer(text);
     return 1;

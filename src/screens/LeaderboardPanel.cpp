@@ -86,8 +86,8 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
     achievementsTab_->AddCaption("LABEL_Leaderboard_Achievements", 30);
     // Only with a world board: then the three tabs share the row.
     worldTab_ = &in.AddButton(
-        "ButtonTabWorld", [this] { ButtonTabWorld(); },
-        {.at = {200, 160}, .size = {190, 80}, .anchor = TOP}, tab);
+        "ButtonTabWorld", [this] { ButtonTabWorld(); }, {.at = {200, 160}, .size = {190, 80}, .anchor = TOP},
+        tab);
     worldTab_->AddCaption("LABEL_Leaderboard_World", 30);
     worldTab_->SetActive(false);
 
@@ -145,23 +145,27 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
     wc.AddKeyLabel("caption", "LABEL_Leaderboard_Endless",
                    {.at = {0, 24}, .size = {CARD_W - 60, 56}, .anchor = TOP, .pivot = TOP},
                    {.fontSize = 34, .color = SOFT_INK});
-    noWorld_ = &wc.AddKeyLabel("noWorld", "LABEL_Leaderboard_NoEndless",
-                               {.at = {0, -40}, .size = {CARD_W - 60, 60}}, {.fontSize = 30, .color = SOFT_INK});
+    noWorld_ =
+        &wc.AddKeyLabel("noWorld", "LABEL_Leaderboard_NoEndless", {.at = {0, -40}, .size = {CARD_W - 60, 60}},
+                        {.fontSize = 30, .color = SOFT_INK});
     for (int i = 0; i < WORLD_ROWS; ++i) {
         const float y = 96 + i * 64.0f;
-        worldRanks_.push_back(&wc.AddLabel("worldRank" + std::to_string(i),
-                                           {.at = {30, y}, .size = {80, 56}, .anchor = {0, 0}, .pivot = {0, 0}},
-                                           {.fontSize = 30, .color = SOFT_INK, .align = gfx::TextAlign::Left}));
-        worldNames_.push_back(&wc.AddLabel("worldName" + std::to_string(i),
-                                           {.at = {110, y}, .size = {280, 56}, .anchor = {0, 0}, .pivot = {0, 0}},
-                                           {.fontSize = 30, .color = INK, .align = gfx::TextAlign::Left}));
+        worldRanks_.push_back(
+            &wc.AddLabel("worldRank" + std::to_string(i),
+                         {.at = {30, y}, .size = {80, 56}, .anchor = {0, 0}, .pivot = {0, 0}},
+                         {.fontSize = 30, .color = SOFT_INK, .align = gfx::TextAlign::Left}));
+        worldNames_.push_back(
+            &wc.AddLabel("worldName" + std::to_string(i),
+                         {.at = {110, y}, .size = {280, 56}, .anchor = {0, 0}, .pivot = {0, 0}},
+                         {.fontSize = 30, .color = INK, .align = gfx::TextAlign::Left}));
         worldScores_.push_back(
             &wc.AddLabel("worldScore" + std::to_string(i),
                          {.at = {-30, y}, .size = {150, 56}, .anchor = {1, 0}, .pivot = {1, 0}},
                          {.fontSize = 32, .color = INK, .align = gfx::TextAlign::Right}));
     }
-    worldPlace_ = &wc.AddLabel("worldPlace", {.at = {0, -30}, .size = {CARD_W - 60, 60}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}},
-                               {.fontSize = 32, .color = INK});
+    worldPlace_ = &wc.AddLabel(
+        "worldPlace", {.at = {0, -30}, .size = {CARD_W - 60, 60}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}},
+        {.fontSize = 32, .color = INK});
 
     // --- the achievements
     achievementsGroup_ = &in.AddGroup("achievements", {.size = {FRAME_W, FRAME_H}});
@@ -334,7 +338,8 @@ LeaderboardPanel::View LeaderboardPanel::Shown() const {
     v.worldTab = worldGroup_->ActiveSelf();
     for (size_t i = 0; i < worldNames_.size(); ++i)
         if (!worldNames_[i]->Text().empty())
-            v.world.push_back(worldRanks_[i]->Text() + " " + worldNames_[i]->Text() + " " + worldScores_[i]->Text());
+            v.world.push_back(worldRanks_[i]->Text() + " " + worldNames_[i]->Text() + " " +
+                              worldScores_[i]->Text());
     v.worldPlace = worldPlace_->Text();
     v.level = levelBest_->Text();
     v.battle = battleBest_->Text();
