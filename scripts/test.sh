@@ -138,7 +138,7 @@ fi
 # from the browser lane, so it too waits for both.
 if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ "$native_status" = 0 ] && [ "$web_status" = 0 ] && [ "$replay_status" = 0 ]; then
   stage "The page on its own server, in Chromium" \
-    env MR_QUICK="$quick" bash -c 'cd web && node --test --test-concurrency=1 tests/server/*.test.mjs' || replay_status=$?
+    bash -c 'cd web && node --test --test-concurrency=1 tests/server/*.test.mjs' || replay_status=$?
 fi
 [ "$replay_status" = 0 ] || native_status=$replay_status
 

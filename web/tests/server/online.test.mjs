@@ -11,7 +11,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { dump, launch, leaveStartScreen, nextFrames, openGame, repoRoot, screenTexts, siteDir, slow, tapWidget, TUTORIALS_DONE,
+import { dump, launch, leaveStartScreen, nextFrames, openGame, repoRoot, screenTexts, siteDir, tapWidget, TUTORIALS_DONE,
   waitForWidget } from "../harness.mjs";
 
 const serverBin = process.env.MR_SERVER_BIN || path.join(repoRoot, "build", "ci", "mergeroll-server");
@@ -114,7 +114,7 @@ async function worldBoard(page, wanted) {
   return texts;
 }
 
-test("two players on one server each see the other on the world board", slow, async () => {
+test("two players on one server each see the other on the world board", async () => {
   const ann = await player({ QIM_GAME_LEVEL: "6" });
   const bob = await player({ QIM_GAME_LEVEL: "6" });
   try {
@@ -137,7 +137,7 @@ test("two players on one server each see the other on the world board", slow, as
   }
 });
 
-test("a run finished while the server cannot be reached waits on the device, through a reload, and is delivered after", slow, async () => {
+test("a run finished while the server cannot be reached waits on the device, through a reload, and is delivered after", async () => {
   const game = await player({ QIM_GAME_LEVEL: "6" });
   try {
     // The service goes away for this profile alone: its requests fail as a dropped network would.
@@ -161,7 +161,7 @@ test("a run finished while the server cannot be reached waits on the device, thr
   }
 });
 
-test("a save put in the cloud comes back whole on a fresh profile through its transfer code", slow, async () => {
+test("a save put in the cloud comes back whole on a fresh profile through its transfer code", async () => {
   const from = await player({ QIM_GAME_LEVEL: "7", QIM_PLAYER_COIN: "123456" });
   const to = await player({});
   try {
