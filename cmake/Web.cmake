@@ -10,6 +10,7 @@ set(MR_WEB_JS
     "${MR_SOUND_RECIPES_JS}"
     "${MR_WEB_DIR}/js/audio.js"
     "${MR_WEB_DIR}/js/services.js"
+    "${MR_WEB_DIR}/js/online.js"
     "${MR_WEB_DIR}/js/shell.js"
     "${MR_WEB_DIR}/js/page.js")
 

@@ -134,6 +134,12 @@ if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ "$native_status" = 0 ] && [ "$web_status" =
   stage "Runs recorded by the WebAssembly build replayed natively (30 a mode)" ./bench/replay_sweep.sh 30 ||
     replay_status=$?
 fi
+# The page as a client of its own server: needs mergeroll-server from the native lane and the site
+# from the browser lane, so it too waits for both.
+if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ "$native_status" = 0 ] && [ "$web_status" = 0 ] && [ "$replay_status" = 0 ]; then
+  stage "The page on its own server, in Chromium" \
+    bash -c 'cd web && node --test --test-concurrency=1 tests/server/*.test.mjs' || replay_status=$?
+fi
 [ "$replay_status" = 0 ] || native_status=$replay_status
 
 echo

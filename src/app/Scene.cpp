@@ -146,6 +146,8 @@ void DumpGameScene(GameContext& ctx, nlohmann::json& out) {
     // The loading picture over the game, and a run's runners waiting for the field to show.
     const auto* fade = As<const BlackFade>(ctx.engine.FindByName("BlackFade"));
     out["fadeCovering"] = fade && fade->Covering();
+    // Still fading out: a run started now is played unrecorded (the recorder's rule).
+    out["fadeUnderWay"] = fade && (fade->Covering() || fade->Fading());
     out["runnersHeld"] = run.runnersHeld;
     // The last rewarded video: the code asked for, how it ended (null before the first result)
     // and whether it is still playing.

@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/FrameLoop.h"
 #include "app/GameApp.h"
+#include "data/SaveTransfer.h"
 #include "gfx/Art.h"
 #include "platform/web/WebBackend.h"
+#include "runner/RunRecord.h"
+#include "screens/LeaderboardPanel.h"
+#include "screens/SaveTransferDialog.h"
 #include "services/KeyboardControl.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
@@ -25,7 +30,8 @@ struct WebGame {
     std::unique_ptr<mr::GameApp> app;
     std::unique_ptr<mr::FrameLoop> loop;
     std::string dumpText;
-    mr::gfx::Canvas art;  // one picture drawn on its own (the contact-sheet hook)
+    std::string onlineText;  // the last text handed to web/js/online.js
+    mr::gfx::Canvas art;     // one picture drawn on its own (the contact-sheet hook)
 };
 
 EM_JS(void, mr_js_attach, (void* game), { MRPage.attach(game); });
@@ -128,6 +134,76 @@ EMSCRIPTEN_KEEPALIVE int mr_web_draw_art(WebGame* g, const char* name, float w, 
     out[1] = static_cast<uint32_t>(cmd.size());
     out[2] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text.data()));
     out[3] = static_cast<uint32_t>(text.size());
+    return 1;
+}
+
+// --- the game's own service (web/js/online.js does the talking; the game only hands over and shows)
+
+// The runs finished since the last call, as a JSON array of their records (valid until the next
+// call). The page keeps them on the device until the service has them.
+EMSCRIPTEN_KEEPALIVE const char* mr_web_take_runs(WebGame* g) {
+    if (!g || !g->app) return "[]";
+    nlohmann::json list = nlohmann::json::array();
+    for (const mr::RunRecord& r : g->app->Recorder().TakeFinished()) list.push_back(mr::RunRecordToJson(r));
+    g->onlineText = list.dump();
+    return g->onlineText.c_str();
+}
+
+// The whole save in the copied form, written first so it holds the last change.
+EMSCRIPTEN_KEEPALIVE const char* mr_web_export_save(WebGame* g) {
+    if (!g || !g->app) return "";
+    auto& ctx = g->app->Context();
+    ctx.scene.onSaveRequested.Invoke();
+    ctx.prefs.Flush();
+    g->onlineText = mr::SaveTransfer::Export(ctx.prefs.Values());
+    return g->onlineText.c_str();
+}
+
+// A save fetched by its transfer code goes the way of a pasted one: the player sees what it holds
+// and confirms before it replaces anything.
+EMSCRIPTEN_KEEPALIVE int mr_web_offer_save(WebGame* g, const char* text) {
+    if (!g || !g->app || !text) return 0;
+    auto* dialog = mr::As<mr::SaveTransferDialog>(g->app->GetEngine().FindByName("SaveTransferDialog"));
+    if (!dialog) return 0;
+    // The dialog belongs to the settings: they come up with it when they are not up already.
+    if (auto* settings = mr::As<mr::ui::Panel>(g->app->GetEngine().FindByName("SettingPanel"));
+        settings && !settings->IsShown())
+        settings->Show();
+    dialog->Offer(text);
+    return 1;
+}
+
+// Whether the ranks screen is up: the page fetches the world board anew each time it opens (the
+// screen is made again with every scene, and learns the board only from the page).
+EMSCRIPTEN_KEEPALIVE int mr_web_ranks_shown(WebGame* g) {
+    if (!g || !g->app) return 0;
+    auto* panel = mr::As<mr::LeaderboardPanel>(g->app->GetEngine().FindByName("LeaderboardPanel"));
+    return panel && panel->IsShown() ? 1 : 0;
+}
+
+// The service's Endless board (GET /v1/leaderboards/endless?around=...) for the leaderboard screen.
+// Whatever the JSON holds, only names, ranks and scores reach the screen, as plain text.
+EMSCRIPTEN_KEEPALIVE int mr_web_world_board(WebGame* g, const char* text) {
+    if (!g || !g->app || !text) return 0;
+    auto* panel = mr::As<mr::LeaderboardPanel>(g->app->GetEngine().FindByName("LeaderboardPanel"));
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!panel || !j.is_object()) return 0;
+    const auto row = [](const nlohmann::json& e) -> std::optional<mr::LeaderboardPanel::WorldRow> {
+        if (!e.is_object() || !e.contains("rank") || !e["rank"].is_number_integer() || !e.contains("score") ||
+            !e["score"].is_number_integer())
+            return std::nullopt;
+        mr::LeaderboardPanel::WorldRow r;
+        r.rank = e["rank"].get<int64_t>();
+        r.score = e["score"].get<int64_t>();
+        if (e.contains("name") && e["name"].is_string()) r.name = e["name"].get<std::string>().substr(0, 32);
+        return r;
+    };
+    mr::LeaderboardPanel::WorldBoard board;
+    if (j.contains("top") && j["top"].is_array())
+        for (const auto& e : j["top"])
+            if (auto r = row(e)) board.top.push_back(*r);
+    if (j.contains("player")) board.mine = row(j["player"]);
+    panel->ShowWorld(std::move(board));
     return 1;
 }
 

@@ -84,6 +84,12 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
         "ButtonTabAchievements", [this] { ButtonTabAchievements(); },
         {.at = {140, 160}, .size = {270, 80}, .anchor = TOP}, tab);
     achievementsTab_->AddCaption("LABEL_Leaderboard_Achievements", 30);
+    // Only with a world board: then the three tabs share the row.
+    worldTab_ = &in.AddButton(
+        "ButtonTabWorld", [this] { ButtonTabWorld(); }, {.at = {200, 160}, .size = {190, 80}, .anchor = TOP},
+        tab);
+    worldTab_->AddCaption("LABEL_Leaderboard_World", 30);
+    worldTab_->SetActive(false);
 
     // --- the boards
     scoresGroup_ = &in.AddGroup("scores", {.size = {FRAME_W, FRAME_H}});
@@ -129,6 +135,38 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
                         {.fontSize = 28, .color = SOFT_INK, .align = gfx::TextAlign::Right, .bold = false}));
     }
 
+    // --- the world board
+    worldGroup_ = &in.AddGroup("world", {.size = {FRAME_W, FRAME_H}});
+    const ui::UiBuild w = in.In(*worldGroup_);
+    auto& worldCard =
+        w.AddSprite("worldCard", "prog_card",
+                    {.at = {0, CONTENT_TOP}, .size = {CARD_W, 700}, .anchor = TOP, .pivot = TOP});
+    const ui::UiBuild wc = w.In(worldCard);
+    wc.AddKeyLabel("caption", "LABEL_Leaderboard_Endless",
+                   {.at = {0, 24}, .size = {CARD_W - 60, 56}, .anchor = TOP, .pivot = TOP},
+                   {.fontSize = 34, .color = SOFT_INK});
+    noWorld_ =
+        &wc.AddKeyLabel("noWorld", "LABEL_Leaderboard_NoEndless", {.at = {0, -40}, .size = {CARD_W - 60, 60}},
+                        {.fontSize = 30, .color = SOFT_INK});
+    for (int i = 0; i < WORLD_ROWS; ++i) {
+        const float y = 96 + i * 64.0f;
+        worldRanks_.push_back(
+            &wc.AddLabel("worldRank" + std::to_string(i),
+                         {.at = {30, y}, .size = {80, 56}, .anchor = {0, 0}, .pivot = {0, 0}},
+                         {.fontSize = 30, .color = SOFT_INK, .align = gfx::TextAlign::Left}));
+        worldNames_.push_back(
+            &wc.AddLabel("worldName" + std::to_string(i),
+                         {.at = {110, y}, .size = {280, 56}, .anchor = {0, 0}, .pivot = {0, 0}},
+                         {.fontSize = 30, .color = INK, .align = gfx::TextAlign::Left}));
+        worldScores_.push_back(
+            &wc.AddLabel("worldScore" + std::to_string(i),
+                         {.at = {-30, y}, .size = {150, 56}, .anchor = {1, 0}, .pivot = {1, 0}},
+                         {.fontSize = 32, .color = INK, .align = gfx::TextAlign::Right}));
+    }
+    worldPlace_ = &wc.AddLabel(
+        "worldPlace", {.at = {0, -30}, .size = {CARD_W - 60, 60}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}},
+        {.fontSize = 32, .color = INK});
+
     // --- the achievements
     achievementsGroup_ = &in.AddGroup("achievements", {.size = {FRAME_W, FRAME_H}});
     const ui::UiBuild a = in.In(*achievementsGroup_);
@@ -171,7 +209,7 @@ LeaderboardPanel::LeaderboardPanel(GameContext& ctx, SocialGameCenter& social)
                        {.at = {360, 1000}, .size = shareToast->size, .anchor = {0, 0}, .depth = 40});
     shareToast->SetActive(false);
     social_.view = this;
-    ShowTab(true);
+    ShowTab(Tab::Scores);
     SetActive(false);
 }
 
@@ -182,24 +220,50 @@ LeaderboardPanel::~LeaderboardPanel() {
 void LeaderboardPanel::OpenLeaderboards() {
     // The achievements the stores show now are the ones listed.
     social_.CatchUpAchievements();
-    ShowTab(true);
+    ShowTab(Tab::Scores);
     Refresh();
     Show();
 }
 
 void LeaderboardPanel::OpenAchievements() {
     social_.CatchUpAchievements();
-    ShowTab(false);
+    ShowTab(Tab::Achievements);
     Refresh();
     Show();
 }
 
 void LeaderboardPanel::ButtonTabScores() {
-    ShowTab(true);
+    ShowTab(Tab::Scores);
 }
 
 void LeaderboardPanel::ButtonTabAchievements() {
-    ShowTab(false);
+    ShowTab(Tab::Achievements);
+}
+
+void LeaderboardPanel::ButtonTabWorld() {
+    if (world_) ShowTab(Tab::World);
+}
+
+void LeaderboardPanel::ShowWorld(WorldBoard board) {
+    if (!world_) {
+        // The first board: the row of tabs makes room for a third.
+        ui::UiBuild::Place(*scoresTab_, {.at = {-200, 160}, .size = {190, 80}, .anchor = TOP});
+        ui::UiBuild::Place(*achievementsTab_, {.at = {0, 160}, .size = {190, 80}, .anchor = TOP});
+        worldTab_->SetActive(true);
+    }
+    if (board.top.size() > static_cast<size_t>(WORLD_ROWS)) board.top.resize(WORLD_ROWS);
+    world_ = std::move(board);
+    noWorld_->SetActive(world_->top.empty());
+    for (size_t i = 0; i < worldNames_.size(); ++i) {
+        const bool has = i < world_->top.size();
+        worldRanks_[i]->SetText(has ? std::to_string(world_->top[i].rank) + "." : "");
+        worldNames_[i]->SetText(has ? world_->top[i].name : "");
+        worldScores_[i]->SetText(has ? std::to_string(world_->top[i].score) : "");
+    }
+    if (world_->mine)
+        worldPlace_->SetKey("LABEL_Leaderboard_WorldPlace", {{"XXX", std::to_string(world_->mine->rank)}});
+    else
+        worldPlace_->SetText("");
 }
 
 void LeaderboardPanel::ButtonCloseLeaderboard() {
@@ -217,12 +281,14 @@ void LeaderboardPanel::ButtonShare() {
     });
 }
 
-void LeaderboardPanel::ShowTab(bool scores) {
-    scoresGroup_->SetActive(scores);
-    achievementsGroup_->SetActive(!scores);
-    // The tab on show is lit; the other waits in grey.
-    scoresTab_->face = scores ? "btn_purple" : "btn_grey";
-    achievementsTab_->face = scores ? "btn_grey" : "btn_purple";
+void LeaderboardPanel::ShowTab(Tab tab) {
+    scoresGroup_->SetActive(tab == Tab::Scores);
+    achievementsGroup_->SetActive(tab == Tab::Achievements);
+    worldGroup_->SetActive(tab == Tab::World);
+    // The tab on show is lit; the others wait in grey.
+    scoresTab_->face = tab == Tab::Scores ? "btn_purple" : "btn_grey";
+    achievementsTab_->face = tab == Tab::Achievements ? "btn_purple" : "btn_grey";
+    worldTab_->face = tab == Tab::World ? "btn_purple" : "btn_grey";
 }
 
 void LeaderboardPanel::Refresh() {
@@ -269,6 +335,12 @@ void LeaderboardPanel::Refresh() {
 LeaderboardPanel::View LeaderboardPanel::Shown() const {
     View v;
     v.scoresTab = scoresGroup_->ActiveSelf();
+    v.worldTab = worldGroup_->ActiveSelf();
+    for (size_t i = 0; i < worldNames_.size(); ++i)
+        if (!worldNames_[i]->Text().empty())
+            v.world.push_back(worldRanks_[i]->Text() + " " + worldNames_[i]->Text() + " " +
+                              worldScores_[i]->Text());
+    v.worldPlace = worldPlace_->Text();
     v.level = levelBest_->Text();
     v.battle = battleBest_->Text();
     for (const ui::Label* l : endlessScores_)

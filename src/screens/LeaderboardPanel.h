@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,12 +33,30 @@ class LeaderboardPanel : public ui::Panel, public GameServiceView {
 
     LeaderboardPanel(GameContext& ctx, SocialGameCenter& social);
     ~LeaderboardPanel() override;
+    // Found by name from the page (its world board); no one casts to its service side.
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel>(this, key); }
 
     void OpenLeaderboards() override;
     void OpenAchievements() override;
 
     void ButtonTabScores();
     void ButtonTabAchievements();
+    void ButtonTabWorld();
+
+    // The board of every player that the game's own service keeps (the best Endless scores), as
+    // the page last fetched it. Its tab stays hidden until one arrives: offline the screen is the
+    // device's own boards alone. Names come from other players and are shown as plain text.
+    static constexpr int WORLD_ROWS = 8;
+    struct WorldRow {
+        int64_t rank = 0;
+        std::string name;
+        int64_t score = 0;
+    };
+    struct WorldBoard {
+        std::vector<WorldRow> top;     // best first
+        std::optional<WorldRow> mine;  // the player's own place, when the player has a score
+    };
+    void ShowWorld(WorldBoard board);
     void ButtonShare();
     void ButtonCloseLeaderboard();
 
@@ -49,6 +68,9 @@ class LeaderboardPanel : public ui::Panel, public GameServiceView {
     };
     struct View {
         bool scoresTab = true;
+        bool worldTab = false;             // the world board's tab is on show
+        std::vector<std::string> world;    // "1. name 120" per row, best first
+        std::string worldPlace;            // the player's own place
         std::string level, battle;         // the two bests' texts
         std::vector<std::string> endless;  // one score per row, best first
         std::vector<AchievementRow> achievements;
@@ -66,7 +88,8 @@ class LeaderboardPanel : public ui::Panel, public GameServiceView {
         ui::ProgressBar* bar;
         ui::Label* percent;
     };
-    void ShowTab(bool scores);
+    enum class Tab { Scores, Achievements, World };
+    void ShowTab(Tab tab);
     void Refresh();
 
     SocialGameCenter& social_;
@@ -74,6 +97,12 @@ class LeaderboardPanel : public ui::Panel, public GameServiceView {
     ui::Widget* achievementsGroup_ = nullptr;
     ui::Button* scoresTab_ = nullptr;
     ui::Button* achievementsTab_ = nullptr;
+    ui::Widget* worldGroup_ = nullptr;
+    ui::Button* worldTab_ = nullptr;
+    ui::Label* worldPlace_ = nullptr;
+    ui::Label* noWorld_ = nullptr;
+    std::vector<ui::Label*> worldRanks_, worldNames_, worldScores_;
+    std::optional<WorldBoard> world_;
     ui::Label* levelBest_ = nullptr;
     ui::Label* battleBest_ = nullptr;
     ui::Label* noEndless_ = nullptr;

@@ -26,6 +26,7 @@ class SaveTransferDialog : public ui::Panel {
 
   public:
     explicit SaveTransferDialog(GameContext& ctx);
+    void* CastTo(CastKey key) override { return CastStep<ui::Panel>(this, key); }
 
     // The name of the file a copied save is offered as.
     static constexpr const char* FILE_NAME = "mergeroll-save.txt";

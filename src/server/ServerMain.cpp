@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
         // build's files itself.
         server.set_file_request_handler([](const httplib::Request&, httplib::Response& res) {
             res.set_header("Cache-Control", "no-cache");
+            // Tells the page that its origin has the service: a page from a plain file host asks
+            // for /healthz only on this word, so it never meets a 404 there.
+            res.set_header("X-Mergeroll-Service", "v1");
         });
         if (!server.set_mount_point("/", site)) return Usage(("cannot serve " + site).c_str());
     }

@@ -553,6 +553,7 @@ var MRPage = (function () {
   // Called by the game once it exists, just before its frame loop starts.
   function attach(g) {
     game = g;
+    MROnline.start(g);
     window.mergeroll = {
       dump: dump,
       widgetRect: widgetRect,
@@ -564,6 +565,7 @@ var MRPage = (function () {
       inputStats: inputStats,
       drawArt: drawArt,
       audio: MRAudio.state,
+      online: MROnline,
       view: function () { return JSON.parse(JSON.stringify(MRCanvas.view)); }
     };
   }

@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { crc32 } from "node:zlib";
 import { chromium } from "playwright-core";
-import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, hideAndShow, launch, leaveStartScreen, nextFrames, placePoint, screenTexts, screenshot, screenshotPixels, siteDir, tapWidget, touchDrag, waitForFrames, waitForWidget } from "./harness.mjs";
+import { TUTORIALS_DONE, chromiumPath, cssPoint, dump, hideAndShow, launch, leaveStartScreen, nextFrames, placePoint, screenTexts, screenshot, screenshotPixels, siteDir, tapWidget, touchDrag, until, waitForFrames, waitForWidget } from "./harness.mjs";
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain" };
@@ -372,9 +372,19 @@ test("a new build served while the old one runs waits for the board, never a run
 
     // Leaving the run (pause, leave, collect) brings the board, and the prompt with it.
     // (Left alone, the runner may have left the field by now.)
+    // The runner can also fall between that look and the tap, and the run then ends on its own:
+    // wait for whichever comes, the pause screen's way out or the end card.
     if ((await dump(page)).state === "Playing") {
-      await tapWidget(page, "BtnPause");
-      await tapWidget(page, "ButtonLeaveRun");
+      await tapWidget(page, "BtnPause").catch(() => {});
+      const way = await until(
+        page,
+        async () => {
+          if (await page.evaluate(() => window.mergeroll.widgetRect("ButtonLeaveRun"))) return "leave";
+          return (await dump(page)).dialogs.includes("EndPanel") ? "ended" : false;
+        },
+        { message: "the pause screen or the end card" },
+      );
+      if (way === "leave") await tapWidget(page, "ButtonLeaveRun");
     }
     await page.waitForFunction(() => window.mergeroll.dump().dialogs.includes("EndPanel"), null, { timeout: 30000 });
     for (let i = 0; i < 60; i++) {

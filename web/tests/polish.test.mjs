@@ -105,9 +105,14 @@ for (const phone of PHONES) {
             await screenshot(page, `polish-settings-note-${phone.size}-${phone.lang}`);
             await reload(page);
 
-            // Endless, steered past the points a revive asks for, then left untouched.
-            await startRun(page, 'ButtonPlayEndless');
-            const {dump: far} = await steer(page, {done: (x) => x.score > 125, timeout: 120000});
+            // Endless, steered past the points a revive asks for, then left untouched. A run the
+            // bot loses before those points is left by a reload and tried again.
+            let far = null;
+            for (let attempt = 0; attempt < 4 && !(far && far.score > 125); attempt++) {
+                if (attempt > 0) await reload(page);
+                await startRun(page, 'ButtonPlayEndless');
+                ({dump: far} = await steer(page, {done: (x) => x.score > 125, timeout: 120000}));
+            }
             assert.ok(far.score > 125, `steered to ${far.score} points`);
             await waitForDialog(page, 'RevivePanel', 30000);
             await nextFrames(page, 30);
