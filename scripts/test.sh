@@ -72,6 +72,7 @@ sanitize_build() {
 sanitize_tests() { ctest --preset sanitize -j "$jobs" | tee "$logs/sanitize.txt"; }
 native_lane() {
   stage "Native build (ci preset, $jobs jobs)" native_build
+  touch "$logs/native-built"
   stage "Native tests" native_tests
   [ "$quick" = 0 ] || return 0
   [ "${MR_SKIP_SANITIZE:-0}" != 1 ] || return 0
@@ -92,6 +93,13 @@ web_lane() {
     stage "Browser tests in Chromium" ./scripts/test-web.sh >"$logs/chromium.txt" 2>&1
     stage "Browser smoke tests in WebKit and Firefox" ./scripts/test-engines.sh >"$logs/engines.txt" 2>&1
   fi
+  # Two checks need the native build as well (its replay tool and its server): they wait for it here,
+  # at the end of this lane, while the native lane goes on with the sanitizers. Runs recorded by the
+  # WebAssembly build (under node) replay natively to the same scores (the 1,000-a-mode sweep is
+  # bench/replay_sweep.sh); and the page is played as a client of its own server.
+  until [ -f "$logs/native-built" ]; do sleep 2; done
+  stage "Runs recorded by the WebAssembly build replayed natively (30 a mode)" ./bench/replay_sweep.sh 30
+  stage "The page on its own server, in Chromium" bash -c 'cd web && node --test --test-concurrency=1 tests/server/*.test.mjs'
 }
 
 # Each lane is a process group of its own (setsid), so a failed run can stop the other lane whole.
@@ -126,21 +134,6 @@ if [ "${MR_SKIP_WEB:-0}" != 1 ]; then
   done
 fi
 lane_pids=()
-# Runs recorded by the WebAssembly build (under node) replay natively to the same scores: needs both
-# builds, so it runs once both lanes are through. The 1,000-a-mode sweep is bench/replay_sweep.sh.
-replay_status=0
-if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ "$native_status" = 0 ] && [ "$web_status" = 0 ]; then
-  echo
-  stage "Runs recorded by the WebAssembly build replayed natively (30 a mode)" ./bench/replay_sweep.sh 30 ||
-    replay_status=$?
-fi
-# The page as a client of its own server: needs mergeroll-server from the native lane and the site
-# from the browser lane, so it too waits for both.
-if [ "${MR_SKIP_WEB:-0}" != 1 ] && [ "$native_status" = 0 ] && [ "$web_status" = 0 ] && [ "$replay_status" = 0 ]; then
-  stage "The page on its own server, in Chromium" \
-    bash -c 'cd web && node --test --test-concurrency=1 tests/server/*.test.mjs' || replay_status=$?
-fi
-[ "$replay_status" = 0 ] || native_status=$replay_status
 
 echo
 total=$(($(now) - t0))
