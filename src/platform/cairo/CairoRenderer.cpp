@@ -1,5 +1,7 @@
 #include "platform/cairo/CairoRenderer.h"
 
+#include "platform/cairo/CairoRun.h"
+
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
@@ -13,33 +15,11 @@
 
 namespace mr {
 
+using namespace cairo_detail;
+
+namespace cairo_detail {
+
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-// The page's font list (web/js/canvas-replay.js), as fontconfig reads it: the same machine finds
-// the same face for both.
-constexpr const char* FONT_FAMILIES =
-    "Nunito, Varela Round, Quicksand, Arial Rounded MT Bold, Hiragino Maru Gothic ProN, Yuanti SC, PingFang "
-    "SC, "
-    "Microsoft YaHei, Noto Sans CJK SC, Noto Sans SC, WenQuanYi Micro Hei, Source Han Sans SC, system-ui, "
-    "Segoe UI, Roboto, sans-serif";
-
-struct Rgba {
-    double r = 0, g = 0, b = 0, a = 1;
-};
-
-// A colour of the list (four floats 0-255) as the page's rgba() string rounds it.
-Rgba ColorAt(const float* f) {
-    auto byte = [](float v) { return static_cast<double>(static_cast<int>(v) & 255); };
-    const double a = std::round(byte(f[3]) / 255.0 * 1000.0) / 1000.0;
-    return {byte(f[0]) / 255.0, byte(f[1]) / 255.0, byte(f[2]) / 255.0, a};
-}
-
-bool Invertible(const cairo_matrix_t& m) {
-    const double det = m.xx * m.yy - m.yx * m.xy;
-    return std::isfinite(det) && std::abs(det) > 1e-12 && std::isfinite(m.x0) && std::isfinite(m.y0);
-}
 
 // Sizes of three box blurs that together come close to a Gaussian of deviation sigma.
 void BoxesFor(double sigma, int out[3]) {
@@ -70,6 +50,8 @@ void BoxPass(std::vector<float>& src, std::vector<float>& dst, int w, int h, int
     src.swap(dst);
 }
 
+}  // namespace
+
 void BlurAlpha(std::vector<float>& a, int w, int h, double sigma) {
     if (sigma <= 0.05) return;
     int boxes[3];
@@ -83,210 +65,13 @@ void BlurAlpha(std::vector<float>& a, int w, int h, double sigma) {
     }
 }
 
-}  // namespace
+}  // namespace cairo_detail
 
 RenderView RenderView::Fit(int w, int h) {
     const double pw = std::max(1, w), ph = std::max(1, h);
     const double s = std::min(pw / gfx::Canvas::WIDTH, ph / gfx::Canvas::HEIGHT);
     return {s, std::round((pw - gfx::Canvas::WIDTH * s) / 2), std::round((ph - gfx::Canvas::HEIGHT * s) / 2)};
 }
-
-// ------------------------------------------------------------------------------------------------
-// Image
-
-Image::Image(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height))) {}
-
-Image::Image(cairo_surface_t* adopted) : surface_(adopted) {}
-
-Image::~Image() {
-    if (surface_) cairo_surface_destroy(surface_);
-}
-
-Image::Image(Image&& o) noexcept : surface_(o.surface_) {
-    o.surface_ = nullptr;
-}
-
-Image& Image::operator=(Image&& o) noexcept {
-    if (this != &o) {
-        if (surface_) cairo_surface_destroy(surface_);
-        surface_ = o.surface_;
-        o.surface_ = nullptr;
-    }
-    return *this;
-}
-
-int Image::Width() const {
-    return cairo_image_surface_get_width(surface_);
-}
-
-int Image::Height() const {
-    return cairo_image_surface_get_height(surface_);
-}
-
-gfx::Color Image::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {0, 0, 0, 0};
-    cairo_surface_flush(surface_);
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface_) + cairo_image_surface_get_stride(surface_) * y;
-    uint32_t p;
-    std::memcpy(&p, row + 4 * x, 4);
-    const uint32_t a = p >> 24;
-    if (a == 0) return {0, 0, 0, 0};
-    auto un = [a](uint32_t c) {
-        return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-    };
-    return {un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255), static_cast<uint8_t>(a)};
-}
-
-std::vector<uint8_t> Image::Rgba() const {
-    const int w = Width(), h = Height();
-    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const gfx::Color c = At(x, y);
-            uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
-            o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a;
-        }
-    return out;
-}
-
-std::string Image::EncodePng() const {
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        surface_,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
-    return out;
-}
-
-bool Image::WritePng(const std::string& path) const {
-    const std::string png = EncodePng();
-    if (png.empty()) return false;
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
-}
-
-std::optional<Image> Image::ReadPng(const std::string& path) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return std::nullopt;
-    }
-    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
-        // Opaque files read as RGB24: drawn onto an ARGB surface, so every image reads alike.
-        cairo_surface_t* argb = cairo_image_surface_create(
-            CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
-        cairo_t* cr = cairo_create(argb);
-        cairo_set_source_surface(cr, s, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-        s = argb;
-    }
-    return Image(s);
-}
-
-// ------------------------------------------------------------------------------------------------
-// The renderer
-
-// A kept picture: the rectangle it covers in its own space, its commands and texts (to render it
-// again at another scale), and the surface it was rendered into at `scale`.
-struct CairoRenderer::Picture {
-    float x = 0, y = 0, w = 0, h = 0;
-    std::vector<float> body;
-    std::string texts;
-    cairo_surface_t* surface = nullptr;
-    double scale = 0;
-    ~Picture() {
-        if (surface) cairo_surface_destroy(surface);
-    }
-};
-
-// What the page's 2D context keeps per save (the clip stays with cairo's own save).
-struct CairoRenderer::State {
-    cairo_matrix_t m;  // the game's transform, logical pixels
-    double alpha = 1;
-    int fillKind = 0;  // 0 solid, 1 linear, 2 radial
-    Rgba fill{0, 0, 0, 1};
-    float gradient[12] = {};
-    Rgba stroke{0, 0, 0, 1};
-    double lineWidth = 1;
-    int cap = 0;
-    double shadowBlur = 0, shadowX = 0, shadowY = 0;
-    Rgba shadowColor{0, 0, 0, 0};
-    bool shadowOn = false;
-    State() { cairo_matrix_init_identity(&m); }
-};
-
-// One replay of a list (a frame, or a picture's body) on one cairo context.
-class CairoRenderer::Run {
-  public:
-    Run(CairoRenderer& r, cairo_t* cr, double scale, double bx, double by, bool frame,
-        const std::string& texts)
-        : r_(r), cr_(cr), scale_(scale), frame_(frame), texts_(texts) {
-        cairo_matrix_init(&base_, scale, 0, 0, scale, bx, by);
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-        Apply();
-    }
-
-    void Play(const float* f, size_t begin, size_t end);
-
-  private:
-    void Apply() {
-        cairo_matrix_t d;
-        cairo_matrix_multiply(&d, &s_.m, &base_);
-        singular_ = !Invertible(d);
-        if (!singular_) cairo_set_matrix(cr_, &d);
-    }
-    bool Pure() const {
-        return std::abs(s_.m.yx) < 1e-6 && std::abs(s_.m.xy) < 1e-6 && std::abs(s_.m.xx - 1) < 1e-5 &&
-               std::abs(s_.m.yy - 1) < 1e-5;
-    }
-    // The fill style as a cairo source with the current alpha in it.
-    void SetFillSource(cairo_t* cr, double extraAlpha) const;
-    void SetStrokeSource(cairo_t* cr, double extraAlpha) const {
-        cairo_set_source_rgba(cr, s_.stroke.r, s_.stroke.g, s_.stroke.b, s_.stroke.a * extraAlpha);
-    }
-    void StrokeSettings(cairo_t* cr) const {
-        cairo_set_line_width(cr, s_.lineWidth);
-        cairo_set_line_cap(cr, s_.cap == 1   ? CAIRO_LINE_CAP_ROUND
-                               : s_.cap == 2 ? CAIRO_LINE_CAP_SQUARE
-                                             : CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    }
-    // Draws the shadow of what `draw` paints (in user space, inside the user box x0 y0 x1 y1) when
-    // shadows are on: the shape's alpha blurred, in the shadow colour, offset in device pixels.
-    void Shadow(double x0, double y0, double x1, double y1, const std::function<void(cairo_t*)>& draw);
-    void Text(const float* a, bool stroke);
-    void Show(int id);
-    void Keep(int id, const float* a, const float* body, const float* stop);
-
-    CairoRenderer& r_;
-    cairo_t* cr_;
-    double scale_;
-    bool frame_;
-    const std::string& texts_;
-    cairo_matrix_t base_;
-    State s_;
-    std::vector<State> saved_;
-    bool singular_ = false;
-    // The current path when it is one rectangle (a scroll view's clip): clipped to whole device
-    // pixels, as the page does.
-    bool rectOnly_ = false, hasRect_ = false;
-    double rect_[4] = {};
-};
 
 void CairoRenderer::Run::SetFillSource(cairo_t* cr, double extraAlpha) const {
     const double ga = s_.alpha * extraAlpha;
@@ -377,92 +162,6 @@ void CairoRenderer::Run::Shadow(double x0, double y0, double x1, double y1,
     cairo_mask_surface(cr_, mask, rx0 + ox, ry0 + oy);
     cairo_restore(cr_);
     cairo_surface_destroy(mask);
-}
-
-void CairoRenderer::Run::Text(const float* a, bool stroke) {
-    const int off = static_cast<int>(a[0]), len = static_cast<int>(a[1]);
-    if (off < 0 || len <= 0 || static_cast<size_t>(off) + len > texts_.size() || singular_) return;
-    const double size = std::max(1.0, std::round(static_cast<double>(a[4]) * 10) / 10);
-    const bool bold = a[6] != 0;
-    const int align = static_cast<int>(a[5]);
-    const double maxWidth = a[7];
-
-    const Face& face = r_.FaceOf(bold);
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family_static(desc, FONT_FAMILIES);
-    pango_font_description_set_weight(desc, bold && !face.fakeBold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_MEDIUM);
-    pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
-    // Thickened by an outline of this width, a little less of the size as it grows (the
-    // browser's own amounts: 1/24 of 9 pixels, 1/32 from 36 on).
-    const double thicken = face.fakeBold
-                               ? size * (size <= 9    ? 1.0 / 24
-                                         : size >= 36 ? 1.0 / 32
-                                                      : 1.0 / 24 + (size - 9) / 27 * (1.0 / 32 - 1.0 / 24))
-                               : 0;
-    // Laid out unhinted in the text's own space, as a browser's canvas measures it.
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    pango_cairo_update_context(cr_, r_.pango_);
-    cairo_restore(cr_);
-    PangoLayout* layout = r_.layout_;
-    pango_layout_context_changed(layout);
-    pango_layout_set_font_description(layout, desc);
-    pango_layout_set_text(layout, texts_.data() + off, len);
-    pango_font_description_free(desc);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const double width = logical.width / double(PANGO_SCALE);
-    const double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
-    PangoRectangle line;
-    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &line);
-    const double ascent = -line.y / double(PANGO_SCALE),
-                 descent = (line.height + line.y) / double(PANGO_SCALE);
-    const double middle = face.middle * size;
-    // Squeezed across to its width, if it asks for one, then aligned.
-    const double sx = maxWidth > 0 && width > maxWidth ? maxWidth / width : 1;
-    const double drawn = width * sx;
-    const double x = align == 0 ? a[2] : align == 2 ? a[2] - drawn : a[2] - drawn / 2;
-    const double y = a[3] + middle;  // the middle of the em box on y
-
-    auto paint = [&](cairo_t* cr, double extraAlpha) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        if (!stroke) SetFillSource(cr, extraAlpha);  // a gradient lies in the space the text is drawn in
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, sx, 1);
-        cairo_translate(cr, -logical.x / double(PANGO_SCALE), -baseline);
-        if (stroke) {
-            pango_cairo_layout_path(cr, layout);
-            cairo_restore(cr);  // the stroke's width in the text's space, not the squeezed one
-            cairo_save(cr);
-            StrokeSettings(cr);
-            cairo_set_line_width(cr, s_.lineWidth + thicken);
-            SetStrokeSource(cr, s_.alpha * extraAlpha);
-            cairo_stroke(cr);
-        } else if (thicken > 0) {
-            pango_cairo_layout_path(cr, layout);
-            cairo_set_line_width(cr, thicken);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-            // Fill and outline as one shape, so a translucent colour is not laid on twice.
-            cairo_push_group(cr);
-            cairo_fill_preserve(cr);
-            cairo_stroke(cr);
-            cairo_pop_group_to_source(cr);
-            cairo_paint(cr);
-        } else {
-            pango_cairo_show_layout(cr, layout);
-        }
-        cairo_restore(cr);
-    };
-    cairo_path_t* path = cairo_copy_path(cr_);
-    const double grow = stroke ? s_.lineWidth : 0;
-    Shadow(x - grow, y - ascent - grow, x + drawn + grow, y + descent + grow,
-           [&](cairo_t* t) { paint(t, 1.0 / std::max(1e-6, s_.alpha)); });
-    paint(cr_, 1);
-    cairo_new_path(cr_);
-    cairo_append_path(cr_, path);
-    cairo_path_destroy(path);
 }
 
 void CairoRenderer::Run::Keep(int id, const float* a, const float* body, const float* stop) {
@@ -857,53 +556,6 @@ CairoRenderer::~CairoRenderer() {
     pictures_.clear();
     if (layout_) g_object_unref(layout_);
     if (pango_) g_object_unref(pango_);
-}
-
-const CairoRenderer::Face& CairoRenderer::FaceOf(bool bold) {
-    Face& known = faces_[bold ? 1 : 0];
-    if (known.middle >= 0) return known;
-    // A browser's canvas puts a "middle" text's baseline below its y by half the difference of its
-    // first font's em box ascent and descent: the typographic ones of its OS/2 table, scaled so the
-    // two make one em (the font's own ascender and descender where it has no such table).
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family_static(desc, FONT_FAMILIES);
-    pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_MEDIUM);
-    pango_font_description_set_absolute_size(desc, 100.0 * PANGO_SCALE);
-    PangoFont* font = pango_context_load_font(pango_, desc);
-    pango_font_description_free(desc);
-    double ascent = 0.8, descent = 0.2;
-    if (font && PANGO_IS_FC_FONT(font)) {
-        // A face fontconfig makes bold itself: the page's browser draws the plain face thickened
-        // (and keeps its advances), which is what is done here too.
-        FcBool embolden = FcFalse;
-        if (FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font)))
-            FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &embolden);
-        known.fakeBold = bold && embolden;
-    }
-    if (font) {
-        hb_font_t* hb = pango_font_get_hb_font(font);
-        hb_face_t* face = hb ? hb_font_get_face(hb) : nullptr;
-        hb_blob_t* os2 = face ? hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2')) : nullptr;
-        unsigned length = 0;
-        const auto* t =
-            os2 ? reinterpret_cast<const unsigned char*>(hb_blob_get_data(os2, &length)) : nullptr;
-        if (t && length >= 72) {
-            const auto at = [t](int i) { return static_cast<int16_t>(t[i] << 8 | t[i + 1]); };
-            ascent = at(68), descent = -at(70);
-        } else if (hb) {
-            hb_font_extents_t e;
-            hb_font_get_h_extents(hb, &e);
-            ascent = e.ascender, descent = -e.descender;
-        }
-        if (os2) hb_blob_destroy(os2);
-        g_object_unref(font);
-    }
-    known.middle = ascent + descent > 0 ? (ascent - descent) / (ascent + descent) / 2 : 0.3;
-    return known;
-}
-
-const char* CairoRenderer::FontFamilies() {
-    return FONT_FAMILIES;
 }
 
 void CairoRenderer::Render(const gfx::Canvas& frame, cairo_surface_t* target, const RenderView& view) {
