@@ -12,22 +12,6 @@
 
 namespace mr {
 
-namespace {
-
-const char* ModeButton(GameMode m) {
-    switch (m) {
-        case GameMode::Endless:
-            return "ButtonPlayEndless";
-        case GameMode::Battle:
-            return "ButtonPlayBattle";
-        case GameMode::Level:
-            break;
-    }
-    return "ButtonPlayGameLevel";
-}
-
-}  // namespace
-
 std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServices platform,
                                             int64_t maxFrames) {
     PrefMap values{{LevelDataManager::KEY_GAME_LEVEL, std::to_string(plan.level)},
@@ -91,6 +75,18 @@ std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServ
         frame();
     }
     return std::nullopt;
+}
+
+const char* ModeButton(GameMode m) {
+    switch (m) {
+        case GameMode::Endless:
+            return "ButtonPlayEndless";
+        case GameMode::Battle:
+            return "ButtonPlayBattle";
+        case GameMode::Level:
+            break;
+    }
+    return "ButtonPlayGameLevel";
 }
 
 BotRunPlan SweepPlan(GameMode mode, int i) {

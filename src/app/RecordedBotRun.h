@@ -29,6 +29,9 @@ struct BotRunPlan {
 std::optional<RunRecord> PlayRecordedBotRun(const BotRunPlan& plan, PlatformServices platform,
                                             int64_t maxFrames = 60 * 60 * 20);
 
+// The board button that starts a run of `mode`.
+const char* ModeButton(GameMode mode);
+
 // The plan of the i-th run of a sweep over `mode`: levels, characters, ranks and seeds spread.
 BotRunPlan SweepPlan(GameMode mode, int i);
 

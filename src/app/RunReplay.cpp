@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "app/RecordedBotRun.h"
 #include "data/LevelDataManager.h"
 #include "data/MergeDataManager.h"
 #include "game/GameManager.h"
@@ -34,18 +35,6 @@ PrefMap StartingValues(const RunRecord& r) {
             {TutorialManager::KEY_TUTORIAL_GAME_STEP, "4"},
             {TutorialManager::KEY_TUTORIAL_ENDLESS, "1"},
             {TutorialManager::KEY_TUTORIAL_BATTLE, "1"}};
-}
-
-const char* ModeButton(GameMode m) {
-    switch (m) {
-        case GameMode::Endless:
-            return "ButtonPlayEndless";
-        case GameMode::Battle:
-            return "ButtonPlayBattle";
-        case GameMode::Level:
-            break;
-    }
-    return "ButtonPlayGameLevel";
 }
 
 bool Ascending(const std::vector<int64_t>& frames, int64_t count) {

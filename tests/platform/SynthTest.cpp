@@ -20,6 +20,7 @@
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "game/SoundManager.h"
+#include "support/Cli.h"
 #include "support/GameSession.h"
 
 namespace mr::desktop {
@@ -111,13 +112,7 @@ nlohmann::json PagePrints(const fs::path& recipes) {
     const std::string command = "node '" +
                                 (fs::path(MR_SOURCE_DIR) / "web" / "tests" / "sound-prints.mjs").string() +
                                 "' '" + recipes.string() + "' '" + out.string() + "' 2>&1";
-    std::string output;
-    int status = -1;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) output += buf;
-        status = pclose(p);
-    }
+    const auto [status, output] = mr::testing::RunCommand(command);
     EXPECT_EQ(status, 0) << output;
     if (status != 0) return nullptr;
     std::ifstream in(out);

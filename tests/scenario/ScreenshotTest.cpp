@@ -24,6 +24,7 @@
 #include "game/ScoreManager.h"
 #include "platform/cairo/CairoRenderer.h"
 #include "runner/GamePanel.h"
+#include "support/Cli.h"
 #include "support/GameSession.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
@@ -404,13 +405,7 @@ std::string ReplayCommand(const fs::path& dir) {
 
 // Replays every list in `dir` in Chromium (NAME.browser.png beside each).
 bool ReplayInBrowser(const std::string& command) {
-    std::string output;
-    int status = -1;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) output += buf;
-        status = pclose(p);
-    }
+    const auto [status, output] = mr::testing::RunCommand(command);
     EXPECT_EQ(status, 0) << output;
     return status == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The real mergeroll-cli binary run on a script, as a player or a bot would run it.
+// The real mergeroll-cli binary run on a script, as a player or a bot would run it, and other
+// programs a test runs (node with a browser).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +13,23 @@
 #include <string>
 
 namespace mr::testing {
+
+// A shell command's standard output and its status as pclose gives it (0: it exited with 0).
+struct CommandRun {
+    int status = -1;
+    std::string out;
+};
+
+inline CommandRun RunCommand(const std::string& cmd) {
+    CommandRun r;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        r.status = pclose(p);
+    }
+    return r;
+}
 
 struct CliRun {
     int status = -1;
@@ -31,12 +49,9 @@ inline CliRun RunCli(const std::string& script, const std::string& extraArgs = "
     const std::string cmd = std::string(MR_CLI_PATH) + " " + extraArgs + " --script " + scriptFile.string() +
                             " 2>" + errFile.string();
     CliRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const CommandRun run = RunCommand(cmd);
+    r.out = run.out;
+    r.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
     std::ifstream e(errFile);
     std::stringstream ss;
     ss << e.rdbuf();
