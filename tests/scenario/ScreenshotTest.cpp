@@ -321,11 +321,12 @@ class ScreenWalk {
             << "the revive offer came up";
         // A Battle: its opponent search, the found opponent's 3-2-1 and the race with both rows, then
         // its end card lost (the runner left alone) and, in a second one, won.
-        auto* hud = ui::As<GamePanel>(g.app->GetEngine().FindByName("GamePanel"));
-        ASSERT_NE(hud, nullptr);
         for (const bool win : {false, true}) {
             BackOnTheBoard(g);
             g.Do("tap ButtonPlayBattle");
+            // The HUD of this scene: going back to the board builds the scene, and its HUD, anew.
+            auto* hud = ui::As<GamePanel>(g.app->GetEngine().FindByName("GamePanel"));
+            ASSERT_NE(hud, nullptr);
             if (!win) {
                 g.Do("wait 0.8");
                 EXPECT_TRUE(hud->isConnect) << "searching";
